@@ -1,0 +1,24 @@
+#pragma once
+// The four drive throughput tests on the work file. Each returns KB/s (1024
+// bytes per second) and how the test went.
+
+#include <cstdint>
+
+#include "engine/test_result.h"
+#include "engine/workspace.h"
+
+namespace velmora {
+
+inline constexpr uint32_t kSeqBlockBytes = 1u << 20;
+inline constexpr uint32_t kRandomBlockBytes = 1u << 16;
+inline constexpr int32_t kMinTimedMs = 500;
+
+// ((total × 1000) ÷ (elapsed + 1)) >> 10, elapsed + 1 formed in 32 bits.
+uint64_t KbPerSec(uint64_t totalBytes, int32_t elapsedMs);
+
+DriveTestResult SeqWriteTest(BenchWorkspace& ws, uint32_t sizeMb);
+DriveTestResult SeqReadTest(BenchWorkspace& ws, uint32_t sizeMb);
+DriveTestResult RandomReadTest(BenchWorkspace& ws, uint32_t sizeMb);
+DriveTestResult RandomWriteTest(BenchWorkspace& ws, uint32_t sizeMb);
+
+}  // namespace velmora

@@ -1,0 +1,102 @@
+#pragma once
+// One benchmark run over the tests a button selects, talking to its window (or
+// the headless runner, or a test) only through RunHost.
+
+#include <atomic>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/platform_file.h"
+
+namespace velmora {
+
+// The score buttons, by control id.
+enum ScoreId : int {
+    kScoreRead = 1000,
+    kScoreWrite = 1001,
+    kScoreRandomRead = 1002,
+    kScoreRandomWrite = 1003,
+    kScore2K = 1004,
+    kScore32K = 1005,
+    kScore256K = 1006,
+    kScoreVariable = 1007,
+    kScoreAll = 1011,
+    kScoreDisk = 1012,
+    kScoreCopy = 1013,
+};
+
+// Selection mask bits.
+enum : uint32_t {
+    kMaskRead = 0x01,
+    kMaskWrite = 0x02,
+    kMaskRandomRead = 0x04,
+    kMaskRandomWrite = 0x08,
+    kMask2K = 0x10,
+    kMask32K = 0x20,
+    kMask256K = 0x40,
+    kMaskVariable = 0x80,
+    kMaskDisk = 0x0F,
+    kMaskCopy = 0xF0,
+    kMaskAll = 0xFF,
+};
+
+// What a run needs of its window.
+class RunHost {
+public:
+    virtual ~RunHost() = default;
+    // The selected drive item's text; nullopt when nothing is selected.
+    virtual std::optional<std::string> SelectedDriveText() = 0;
+    virtual std::optional<uint32_t> SelectedTestSizeMb() = 0;
+    virtual std::optional<uint32_t> SelectedCopySizeBytes() = 0;
+    // True when "Operation/min" is checked.
+    virtual bool UnitsOpsPerMin() = 0;
+    virtual void EnableControls(bool enable) = 0;
+    virtual int32_t GetValue(ScoreId id) = 0;
+    virtual void SetValue(ScoreId id, int32_t value) = 0;
+    virtual void SetPair(ScoreId id, int32_t kbPerSec, int32_t opsPerMin) = 0;
+    // A test is about to start: its name ("Random Read"), its place and the count.
+    virtual void TestStarting(const std::string& /*name*/, int /*number*/, int /*count*/) {}
+};
+
+// How one test of a run went, for the runner's JSON and the failure list.
+struct TestRecord {
+    std::string name;       // "Sequential Write", "2K", ...
+    ScoreId score{};
+    uint64_t bytes = 0;
+    uint32_t passes = 0;    // drive tests; copies for the copy tests
+    int32_t elapsedMs = 0;
+    bool cacheBypassed = true;
+};
+
+// A failure the user is told about, in plain words.
+struct RunFailure {
+    std::string test;     // empty for failures outside a test
+    std::string path;
+    std::string reason;   // the system's words, "Read-only file system"
+    std::string message;  // the whole sentence for the user
+    bool cacheNotBypassed = false;  // a mark rather than an error
+};
+
+struct RunOutcome {
+    bool started = false;   // got past reading the lists
+    bool tested = false;    // the work directory was made
+    bool cancelled = false;
+    std::vector<TestRecord> tests;
+    std::vector<RunFailure> failures;
+};
+
+struct RunEnvironment {
+    FileOps& files;
+    TickSource& tick;
+    const std::atomic<bool>* cancel = nullptr;
+    uint32_t copySeconds = 10;  // the copy tests' duration
+};
+
+RunOutcome RunBenchmark(RunHost& host, uint32_t selectionMask, const RunEnvironment& env);
+
+// (sum + 1) >> shift in unsigned 32-bit arithmetic.
+int32_t Composite(const int32_t* values, int count, int shift);
+
+}  // namespace velmora

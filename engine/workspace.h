@@ -1,0 +1,57 @@
+#pragma once
+// One run's place on the drive: the work directory, the work file in it and
+// the 1 MiB data buffer the drive tests write from and read into. It chooses
+// free names and makes and removes what it made; the tests do the timing.
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+
+#include "engine/platform_file.h"
+
+namespace velmora {
+
+inline constexpr uint32_t kBufferBytes = 1u << 20;
+
+class BenchWorkspace {
+public:
+    // Allocates the buffer and fills it from the generator; check HasBuffer().
+    BenchWorkspace(FileOps& files, TickSource& tick);
+    ~BenchWorkspace();  // frees the buffer; deletes nothing on the drive
+    BenchWorkspace(const BenchWorkspace&) = delete;
+    BenchWorkspace& operator=(const BenchWorkspace&) = delete;
+
+    bool HasBuffer() const { return m_buffer != nullptr; }
+
+    // Chooses a free TRUSKEL.XXXXXXXX name in driveRoot, creates it (0700) and
+    // switches compression off on it. False when the directory was not made.
+    bool MakeWorkDirectory(const std::string& driveRoot);
+    // Chooses a free VELMORA.XXXXXXXX name in the work directory.
+    bool MakeWorkFileName();
+    void CreateWorkFile();
+    void DeleteWorkFile();
+    void RemoveWorkDirectory();
+
+    const std::string& WorkDirectoryPath() const { return m_workDirectoryPath; }
+    const std::string& WorkFilePath() const { return m_workFilePath; }
+    unsigned char* Buffer() const { return m_buffer; }
+    FileOps& Files() const { return m_files; }
+    TickSource& Tick() const { return m_tick; }
+
+    // Set from outside (a signal) to end the current test at its next transfer.
+    void SetCancelFlag(const std::atomic<bool>* cancel) { m_cancel = cancel; }
+    bool Cancelled() const { return m_cancel && m_cancel->load(std::memory_order_relaxed); }
+
+private:
+    FileOps& m_files;
+    TickSource& m_tick;
+    unsigned char* m_buffer = nullptr;
+    std::string m_workDirectoryPath;
+    std::string m_workFilePath;
+    const std::atomic<bool>* m_cancel = nullptr;
+};
+
+// "dir" + "/" + name, without doubling a trailing slash.
+std::string JoinPath(const std::string& directory, const std::string& name);
+
+}  // namespace velmora

@@ -1,0 +1,144 @@
+#pragma once
+// Test doubles for the engine's platform layer: a clock moved by hand and a
+// file layer that passes every call to the real one unless a test says the
+// call is to fail (or to take time).
+
+#include <cerrno>
+#include <functional>
+#include <map>
+#include <string>
+
+#include "engine/platform_file.h"
+
+namespace velmora::testing {
+
+class ManualTick final : public TickSource {
+public:
+    explicit ManualTick(uint32_t startMs = 0) : nowMs(startMs) {}
+    uint32_t NowMs() override
+    {
+        ++reads;
+        if (onRead) onRead(*this);
+        return nowMs;
+    }
+    void Advance(uint32_t ms) { nowMs += ms; }
+
+    uint32_t nowMs;
+    int reads = 0;
+    std::function<void(ManualTick&)> onRead;  // e.g. advance on every reading
+};
+
+enum class Call {
+    Open, Read, Write, Seek, SetEndOfFile, Flush, Close, DeleteFile, CreateDirectory,
+    RemoveDirectory, Exists, IsCompressed, SetCompressionOff, WriteWholeFileBuffered, Allocate
+};
+
+// Wraps a real FileOps. `fault` returns an errno to make the call fail with,
+// or 0 to let it through; `before` runs ahead of every call (a clock can be
+// moved there). `calls[kind]` counts the calls made so far, including this one.
+class FaultyFiles final : public FileOps {
+public:
+    explicit FaultyFiles(FileOps& real) : m_real(real) {}
+
+    std::function<int(Call, const std::string& path, int callNumber)> fault;
+    std::function<void(Call, const std::string& path)> before;
+    std::map<Call, int> calls;
+    // Open: turn an O_DIRECT request into the EINVAL fallback path.
+    bool refuseDirect = false;
+
+    FileHandle Open(const std::string& path, Access access, Disposition disposition,
+                    bool unbuffered) override
+    {
+        if (Failing(Call::Open, path)) return {};
+        FileHandle h = m_real.Open(path, access, disposition, unbuffered && !refuseDirect);
+        m_paths[h.fd] = path;
+        return h;
+    }
+    bool Read(FileHandle& f, void* b, uint32_t n, uint32_t* done) override
+    {
+        if (Failing(Call::Read, PathOf(f))) { if (done) *done = 0; return false; }
+        return m_real.Read(f, b, n, done);
+    }
+    bool Write(FileHandle& f, const void* b, uint32_t n, uint32_t* done) override
+    {
+        if (Failing(Call::Write, PathOf(f))) { if (done) *done = 0; return false; }
+        return m_real.Write(f, b, n, done);
+    }
+    void Seek(FileHandle& f, uint64_t pos) override
+    {
+        if (Failing(Call::Seek, PathOf(f))) return;
+        m_real.Seek(f, pos);
+    }
+    bool SetEndOfFile(FileHandle& f) override
+    {
+        return !Failing(Call::SetEndOfFile, PathOf(f)) && m_real.SetEndOfFile(f);
+    }
+    bool Flush(FileHandle& f) override
+    {
+        return !Failing(Call::Flush, PathOf(f)) && m_real.Flush(f);
+    }
+    void Close(FileHandle& f) override
+    {
+        Failing(Call::Close, PathOf(f));
+        m_paths.erase(f.fd);
+        m_real.Close(f);
+    }
+    bool DeleteFile(const std::string& p) override
+    {
+        return !Failing(Call::DeleteFile, p) && m_real.DeleteFile(p);
+    }
+    bool CreateDirectory(const std::string& p) override
+    {
+        return !Failing(Call::CreateDirectory, p) && m_real.CreateDirectory(p);
+    }
+    bool RemoveDirectory(const std::string& p) override
+    {
+        return !Failing(Call::RemoveDirectory, p) && m_real.RemoveDirectory(p);
+    }
+    bool Exists(const std::string& p) override
+    {
+        return !Failing(Call::Exists, p) && m_real.Exists(p);
+    }
+    bool IsCompressed(const std::string& p) override
+    {
+        return !Failing(Call::IsCompressed, p) && m_real.IsCompressed(p);
+    }
+    void SetCompressionOff(const FileHandle& f) override
+    {
+        if (!Failing(Call::SetCompressionOff, PathOf(f))) m_real.SetCompressionOff(f);
+    }
+    void SetDirectoryCompressionOff(const std::string& p) override
+    {
+        if (!Failing(Call::SetCompressionOff, p)) m_real.SetDirectoryCompressionOff(p);
+    }
+    bool WriteWholeFileBuffered(const std::string& p, const void* b, size_t n) override
+    {
+        return !Failing(Call::WriteWholeFileBuffered, p) && m_real.WriteWholeFileBuffered(p, b, n);
+    }
+    void* AllocatePages(size_t n) override
+    {
+        return Failing(Call::Allocate, "") ? nullptr : m_real.AllocatePages(n);
+    }
+    void FreePages(void* p, size_t n) override { m_real.FreePages(p, n); }
+    int LastError() const override { return m_error ? m_error : m_real.LastError(); }
+
+private:
+    bool Failing(Call call, const std::string& path)
+    {
+        int number = ++calls[call];
+        if (before) before(call, path);
+        m_error = fault ? fault(call, path, number) : 0;
+        return m_error != 0;
+    }
+    std::string PathOf(const FileHandle& f) const
+    {
+        auto it = m_paths.find(f.fd);
+        return it == m_paths.end() ? std::string() : it->second;
+    }
+
+    FileOps& m_real;
+    std::map<int, std::string> m_paths;
+    int m_error = 0;
+};
+
+}  // namespace velmora::testing
