@@ -1,0 +1,37 @@
+# Shared by scripts/run and scripts/test: install what is missing, then build.
+
+top=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+
+# Everything the build, the window and the tests need, from Debian only.
+VELMORA_PACKAGES=(
+  cmake ninja-build g++ pkg-config
+  qt6-base-dev qt6-qpa-plugins libgtest-dev libgmock-dev
+  fonts-ipafont-gothic fontconfig
+  poppler-utils
+  e2fsprogs dosfstools util-linux mount
+)
+
+say() { printf 'velmora: %s\n' "$*" >&2; }
+
+ensure_packages() {
+  local missing=() p status
+  for p in "${VELMORA_PACKAGES[@]}" "$@"; do
+    status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
+    [[ "$status" == "install ok installed" ]] || missing+=("$p")
+  done
+  [[ ${#missing[@]} -eq 0 ]] && return 0
+  local sudo=()
+  if [[ $(id -u) -ne 0 ]]; then
+    command -v sudo >/dev/null || { say "need root or sudo to install: ${missing[*]}"; return 1; }
+    sudo=(sudo)
+  fi
+  say "installing ${missing[*]}"
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+build_preset() {
+  local preset=${1:-default}
+  cmake --preset "$preset" -S "$top" >/dev/null
+  cmake --build --preset "$preset" -j "$(nproc)"
+}
