@@ -77,6 +77,8 @@ public:
     // lstat succeeds: the name is taken (links and dangling links included).
     virtual bool Exists(const std::string& path) = 0;
     virtual bool IsCompressed(const std::string& path) = 0;
+    // The file's length now (fstat).
+    virtual bool SizeOf(const FileHandle& file, uint64_t* sizeBytes) = 0;
     // Clears FS_COMPR_FL and sets FS_NOCOMP_FL where the file system has flags.
     virtual void SetCompressionOff(const FileHandle& file) = 0;
     // Opens the directory read-only, switches compression off, closes it.
@@ -109,6 +111,7 @@ public:
     bool RemoveDirectory(const std::string& path) override;
     bool Exists(const std::string& path) override;
     bool IsCompressed(const std::string& path) override;
+    bool SizeOf(const FileHandle& file, uint64_t* sizeBytes) override;
     void SetCompressionOff(const FileHandle& file) override;
     void SetDirectoryCompressionOff(const std::string& path) override;
     bool WriteWholeFileBuffered(const std::string& path, const void* buffer,
@@ -117,7 +120,13 @@ public:
     void FreePages(void* pages, size_t countBytes) override;
     int LastError() const override { return m_lastError; }
 
+protected:
+    // open(2) itself; a test overrides it to have the kernel refuse O_DIRECT.
+    virtual int SystemOpen(const char* path, int flags, unsigned mode);
+
 private:
+    bool FallBackToBuffered(FileHandle& file);
+    void EvictPages(const FileHandle& file);
     void NoteError();
     void NoteError(int error) { m_lastError = error; }
     int m_lastError = 0;

@@ -22,14 +22,20 @@ public:
     BenchWorkspace& operator=(const BenchWorkspace&) = delete;
 
     bool HasBuffer() const { return m_buffer != nullptr; }
+    // The errno of the workspace's latest operation (the buffer's allocation
+    // included), 0 when it succeeded. EEXIST when no free name turned up.
+    int LastError() const { return m_lastError; }
 
     // Chooses a free TRUSKEL.XXXXXXXX name in driveRoot, creates it (0700) and
     // switches compression off on it. False when the directory was not made.
     bool MakeWorkDirectory(const std::string& driveRoot);
     // Chooses a free VELMORA.XXXXXXXX name in the work directory.
     bool MakeWorkFileName();
+    // Creates the work file empty; a failure shows in LastError() and later
+    // in the tests that open it.
     void CreateWorkFile();
     void DeleteWorkFile();
+    // Removes the work directory only if this workspace made it.
     void RemoveWorkDirectory();
 
     const std::string& WorkDirectoryPath() const { return m_workDirectoryPath; }
@@ -43,12 +49,16 @@ public:
     bool Cancelled() const { return m_cancel && m_cancel->load(std::memory_order_relaxed); }
 
 private:
+    bool ChooseFreeName(const std::string& directory, const char* stem, std::string* path);
+
     FileOps& m_files;
     TickSource& m_tick;
     unsigned char* m_buffer = nullptr;
     std::string m_workDirectoryPath;
     std::string m_workFilePath;
     const std::atomic<bool>* m_cancel = nullptr;
+    bool m_directoryMade = false;
+    int m_lastError = 0;
 };
 
 // "dir" + "/" + name, without doubling a trailing slash.

@@ -30,7 +30,8 @@ public:
 
 enum class Call {
     Open, Read, Write, Seek, SetEndOfFile, Flush, Close, DeleteFile, CreateDirectory,
-    RemoveDirectory, Exists, IsCompressed, SetCompressionOff, WriteWholeFileBuffered, Allocate
+    RemoveDirectory, Exists, IsCompressed, SetCompressionOff, WriteWholeFileBuffered, Allocate,
+    SizeOf
 };
 
 // Wraps a real FileOps. `fault` returns an errno to make the call fail with,
@@ -102,6 +103,10 @@ public:
     bool IsCompressed(const std::string& p) override
     {
         return !Failing(Call::IsCompressed, p) && m_real.IsCompressed(p);
+    }
+    bool SizeOf(const FileHandle& f, uint64_t* sizeBytes) override
+    {
+        return !Failing(Call::SizeOf, PathOf(f)) && m_real.SizeOf(f, sizeBytes);
     }
     void SetCompressionOff(const FileHandle& f) override
     {

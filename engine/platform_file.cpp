@@ -1,0 +1,317 @@
+#include "engine/platform_file.h"
+
+#include <fcntl.h>
+#include <linux/falloc.h>
+#include <linux/fs.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+
+namespace velmora {
+
+namespace {
+
+constexpr unsigned kFileMode = 0600;
+
+int AccessFlags(Access access)
+{
+    switch (access) {
+    case Access::Read: return O_RDONLY;
+    case Access::Write: return O_WRONLY;
+    case Access::ReadWrite: return O_RDWR;
+    }
+    return O_RDONLY;
+}
+
+int DispositionFlags(Disposition disposition)
+{
+    switch (disposition) {
+    case Disposition::CreateNew: return O_CREAT | O_EXCL;
+    case Disposition::OpenExisting: return 0;
+    case Disposition::CreateAlways: return O_CREAT;
+    }
+    return 0;
+}
+
+// File systems without locks still get their handle; only a lock held by
+// someone else refuses the open.
+bool LockRefused(int error)
+{
+    return error == EWOULDBLOCK || error == EINTR;
+}
+
+void ClearCompression(int fd)
+{
+    int flags = 0;
+    if (ioctl(fd, FS_IOC_GETFLAGS, &flags) != 0) return;
+    int wanted = (flags & ~FS_COMPR_FL) | FS_NOCOMP_FL;
+    if (wanted != flags) ioctl(fd, FS_IOC_SETFLAGS, &wanted);
+}
+
+}  // namespace
+
+uint32_t SystemTick::NowMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    uint64_t ms = static_cast<uint64_t>(now.tv_sec) * 1000u +
+                  static_cast<uint64_t>(now.tv_nsec) / 1000000u;
+    return static_cast<uint32_t>(ms);
+}
+
+int SystemFiles::SystemOpen(const char* path, int flags, unsigned mode)
+{
+    return ::open(path, flags, static_cast<mode_t>(mode));
+}
+
+void SystemFiles::NoteError()
+{
+    m_lastError = errno;
+}
+
+FileHandle SystemFiles::Open(const std::string& path, Access access, Disposition disposition,
+                             bool unbuffered)
+{
+    const int flags = O_CLOEXEC | O_NOFOLLOW | AccessFlags(access) | DispositionFlags(disposition);
+    FileHandle file;
+    file.direct = unbuffered;
+    int fd = SystemOpen(path.c_str(), flags | (unbuffered ? O_DIRECT : 0), kFileMode);
+    bool createdByRefusedOpen = false;
+    if (fd < 0 && unbuffered && errno == EINVAL) {
+        // Some file systems refuse O_DIRECT only after O_CREAT|O_EXCL has made
+        // the file; the name was free then, so the file there now is ours.
+        createdByRefusedOpen = disposition == Disposition::CreateNew;
+        int retryFlags = createdByRefusedOpen ? (flags & ~O_EXCL) : flags;
+        fd = SystemOpen(path.c_str(), retryFlags, kFileMode);
+        file.direct = false;
+    }
+    if (fd < 0) {
+        NoteError();
+        return {};
+    }
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0 && LockRefused(errno)) {
+        ::close(fd);
+        NoteError(EBUSY);
+        return {};
+    }
+    struct stat st {};
+    bool notOurs = createdByRefusedOpen && (fstat(fd, &st) != 0 || st.st_size != 0);
+    if (notOurs || (disposition == Disposition::CreateAlways && ftruncate(fd, 0) != 0)) {
+        NoteError(notOurs ? EEXIST : errno);
+        ::close(fd);
+        return {};
+    }
+    file.fd = fd;
+    if (!file.direct) EvictPages(file);
+    return file;
+}
+
+void SystemFiles::EvictPages(const FileHandle& file)
+{
+    fdatasync(file.fd);
+    posix_fadvise(file.fd, 0, 0, POSIX_FADV_DONTNEED);
+}
+
+bool SystemFiles::FallBackToBuffered(FileHandle& file)
+{
+    int flags = fcntl(file.fd, F_GETFL);
+    if (flags < 0 || fcntl(file.fd, F_SETFL, flags & ~O_DIRECT) != 0) return false;
+    file.direct = false;
+    EvictPages(file);
+    return true;
+}
+
+bool SystemFiles::Read(FileHandle& file, void* buffer, uint32_t countBytes, uint32_t* doneBytes)
+{
+    const off_t at = static_cast<off_t>(file.positionBytes);
+    ssize_t done = pread(file.fd, buffer, countBytes, at);
+    if (done < 0 && errno == EINVAL && file.direct && FallBackToBuffered(file))
+        done = pread(file.fd, buffer, countBytes, at);
+    if (done < 0) {
+        NoteError();
+        if (doneBytes) *doneBytes = 0;
+        return false;
+    }
+    file.positionBytes += static_cast<uint64_t>(done);
+    if (doneBytes) *doneBytes = static_cast<uint32_t>(done);
+    return true;
+}
+
+bool SystemFiles::Write(FileHandle& file, const void* buffer, uint32_t countBytes,
+                        uint32_t* doneBytes)
+{
+    const off_t at = static_cast<off_t>(file.positionBytes);
+    ssize_t done = pwrite(file.fd, buffer, countBytes, at);
+    if (done < 0 && errno == EINVAL && file.direct && FallBackToBuffered(file))
+        done = pwrite(file.fd, buffer, countBytes, at);
+    if (done < 0) {
+        NoteError();
+        if (doneBytes) *doneBytes = 0;
+        return false;
+    }
+    file.positionBytes += static_cast<uint64_t>(done);
+    if (doneBytes) *doneBytes = static_cast<uint32_t>(done);
+    return true;
+}
+
+void SystemFiles::Seek(FileHandle& file, uint64_t positionBytes)
+{
+    if (file.valid() && !file.direct && positionBytes < file.positionBytes) EvictPages(file);
+    file.positionBytes = positionBytes;
+}
+
+bool SystemFiles::SetEndOfFile(FileHandle& file)
+{
+    struct stat st {};
+    if (fstat(file.fd, &st) != 0) {
+        NoteError();
+        return false;
+    }
+    const off_t end = static_cast<off_t>(file.positionBytes);
+    if (end > st.st_size) {
+        if (fallocate(file.fd, 0, 0, end) == 0) return true;
+        if (errno != EOPNOTSUPP && errno != ENOSYS) {
+            NoteError();
+            return false;
+        }
+    }
+    if (ftruncate(file.fd, end) != 0) {
+        NoteError();
+        return false;
+    }
+    return true;
+}
+
+bool SystemFiles::Flush(FileHandle& file)
+{
+    if (fsync(file.fd) != 0) {
+        NoteError();
+        return false;
+    }
+    if (!file.direct) posix_fadvise(file.fd, 0, 0, POSIX_FADV_DONTNEED);
+    return true;
+}
+
+void SystemFiles::Close(FileHandle& file)
+{
+    if (!file.valid()) return;
+    if (!file.direct) EvictPages(file);
+    ::close(file.fd);
+    file.fd = -1;
+}
+
+bool SystemFiles::DeleteFile(const std::string& path)
+{
+    if (::unlink(path.c_str()) == 0) return true;
+    NoteError();
+    return false;
+}
+
+bool SystemFiles::CreateDirectory(const std::string& path)
+{
+    if (::mkdir(path.c_str(), 0700) == 0) return true;
+    NoteError();
+    return false;
+}
+
+bool SystemFiles::RemoveDirectory(const std::string& path)
+{
+    if (::rmdir(path.c_str()) == 0) return true;
+    NoteError();
+    return false;
+}
+
+bool SystemFiles::Exists(const std::string& path)
+{
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+bool SystemFiles::IsCompressed(const std::string& path)
+{
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return false;
+    int flags = 0;
+    bool compressed = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 && (flags & FS_COMPR_FL) != 0;
+    ::close(fd);
+    return compressed;
+}
+
+bool SystemFiles::SizeOf(const FileHandle& file, uint64_t* sizeBytes)
+{
+    struct stat st {};
+    if (fstat(file.fd, &st) != 0) {
+        NoteError();
+        return false;
+    }
+    *sizeBytes = static_cast<uint64_t>(st.st_size);
+    return true;
+}
+
+void SystemFiles::SetCompressionOff(const FileHandle& file)
+{
+    if (file.valid()) ClearCompression(file.fd);
+}
+
+void SystemFiles::SetDirectoryCompressionOff(const std::string& path)
+{
+    int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return;
+    ClearCompression(fd);
+    ::close(fd);
+}
+
+bool SystemFiles::WriteWholeFileBuffered(const std::string& path, const void* buffer,
+                                         size_t countBytes)
+{
+    FileHandle file = Open(path, Access::Write, Disposition::CreateAlways, false);
+    if (!file.valid()) return false;
+    const auto* bytes = static_cast<const unsigned char*>(buffer);
+    size_t writtenBytes = 0;
+    bool ok = true;
+    while (ok && writtenBytes < countBytes) {
+        size_t left = countBytes - writtenBytes;
+        uint32_t chunk = left > (1u << 30) ? (1u << 30) : static_cast<uint32_t>(left);
+        uint32_t done = 0;
+        ok = Write(file, bytes + writtenBytes, chunk, &done);
+        if (ok && done == 0) {
+            NoteError(EIO);
+            ok = false;
+        }
+        writtenBytes += done;
+    }
+    ok = ok && Flush(file);
+    Close(file);
+    return ok;
+}
+
+void* SystemFiles::AllocatePages(size_t countBytes)
+{
+    void* pages = mmap(nullptr, countBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS,
+                       -1, 0);
+    if (pages == MAP_FAILED) {
+        NoteError();
+        return nullptr;
+    }
+    return pages;
+}
+
+void SystemFiles::FreePages(void* pages, size_t countBytes)
+{
+    if (pages) munmap(pages, countBytes);
+}
+
+std::string ErrorText(int error)
+{
+    char text[256] = {};
+    // The GNU strerror_r returns the text, which may or may not be in `text`.
+    return strerror_r(error, text, sizeof text);
+}
+
+}  // namespace velmora
