@@ -19,15 +19,29 @@ struct CopyResult {
     TestFault fault;
 };
 
+// Copies VELMORA.000 to VELMORA.001, deletes the source, copies the copy on,
+// until `seconds` have passed. A failed copy ends the cycles; only successful
+// deletions count; the figures divide by the time actually spent. A test with
+// no successful copy reports (0, 0). The work directory is left as it was
+// unless a deletion fails (or the workspace is cancelled mid-copy, in which
+// case the current files are still deleted).
 CopyResult CopyTest(BenchWorkspace& ws, uint32_t fileBytes, uint32_t seconds);
 
-// One copy: read the whole source in one transfer, write it in one. When
-// fault is given, the first failure is recorded there.
+// One copy: read the whole source in one transfer, write it in one, flush the
+// destination. Both ends are opened unbuffered; *cacheBypassed is cleared when
+// either end fell back to buffered transfers. When fault is given, the first
+// failure is recorded there (an earlier one is kept).
 bool CopyOneFile(BenchWorkspace& ws, const std::string& source, const std::string& destination,
                  void* buffer, uint32_t fileBytes, bool* cacheBypassed = nullptr,
                  TestFault* fault = nullptr);
 
-// "<dir>/VELMORA.%03d"
+// "<dir>/VELMORA.%03d": VELMORA.000, VELMORA.001, ..., VELMORA.999, VELMORA.1000.
 std::string CopyFileName(const std::string& workDirectory, uint32_t fileNumber);
+
+// ((fileNumber × (2 × fileBytes)) × 1000 ÷ elapsed) >> 10; 2 × fileBytes is
+// formed in 32 bits, the rest in unsigned 64 bits; the low 32 bits are kept.
+uint32_t CopyKbPerSec(uint32_t fileNumber, uint32_t fileBytes, int32_t elapsedMs);
+// ((operationCount × seconds) × 1000) ÷ elapsed in unsigned 64 bits, low 32 bits.
+uint32_t ScaledOperations(uint32_t operationCount, uint32_t seconds, int32_t elapsedMs);
 
 }  // namespace velmora

@@ -1,0 +1,152 @@
+#include "engine/copy_tests.h"
+
+#include <cerrno>
+#include <cstdio>
+
+namespace velmora {
+
+namespace {
+
+void NoteFault(TestFault* fault, const char* operation, const std::string& path, int error)
+{
+    if (fault && !fault->happened()) *fault = TestFault{operation, path, error};
+}
+
+int32_t AtLeastOneMs(int32_t elapsedMs)
+{
+    return elapsedMs < 1 ? 1 : elapsedMs;
+}
+
+// Deletes a file of the test; a failure is noted unless the name was free anyway
+// (a failed copy need not have made its destination).
+bool DeleteCopyFile(FileOps& files, const std::string& path, bool mayBeMissing, TestFault* fault)
+{
+    if (files.DeleteFile(path)) return true;
+    int error = files.LastError();
+    if (!(mayBeMissing && error == ENOENT)) NoteFault(fault, "delete", path, error);
+    return false;
+}
+
+}  // namespace
+
+std::string CopyFileName(const std::string& workDirectory, uint32_t fileNumber)
+{
+    char name[32];
+    std::snprintf(name, sizeof name, "VELMORA.%03u", fileNumber);
+    return JoinPath(workDirectory, name);
+}
+
+uint32_t CopyKbPerSec(uint32_t fileNumber, uint32_t fileBytes, int32_t elapsedMs)
+{
+    const uint32_t bothEndsBytes = 2u * fileBytes;
+    const uint64_t totalBytes = uint64_t{fileNumber} * bothEndsBytes;
+    const uint64_t divisor = static_cast<uint64_t>(static_cast<int64_t>(AtLeastOneMs(elapsedMs)));
+    return static_cast<uint32_t>(((totalBytes * 1000u) / divisor) >> 10);
+}
+
+uint32_t ScaledOperations(uint32_t operationCount, uint32_t seconds, int32_t elapsedMs)
+{
+    const uint64_t scaled = uint64_t{operationCount} * seconds * 1000u;
+    const uint64_t divisor = static_cast<uint64_t>(static_cast<int64_t>(AtLeastOneMs(elapsedMs)));
+    return static_cast<uint32_t>(scaled / divisor);
+}
+
+bool CopyOneFile(BenchWorkspace& ws, const std::string& source, const std::string& destination,
+                 void* buffer, uint32_t fileBytes, bool* cacheBypassed, TestFault* fault)
+{
+    FileOps& files = ws.Files();
+    FileHandle in = files.Open(source, Access::Read, Disposition::OpenExisting, true);
+    if (!in.valid()) {
+        NoteFault(fault, "open", source, files.LastError());
+        return false;
+    }
+    FileHandle out = files.Open(destination, Access::Write, Disposition::CreateAlways, true);
+    if (!out.valid()) {
+        NoteFault(fault, "create", destination, files.LastError());
+        files.Close(in);
+        return false;
+    }
+    files.SetCompressionOff(out);
+
+    uint32_t doneBytes = 0;
+    bool copied = files.Read(in, buffer, fileBytes, &doneBytes);
+    if (!copied) {
+        NoteFault(fault, "read", source, files.LastError());
+    } else {
+        copied = files.Write(out, buffer, fileBytes, &doneBytes);
+        if (!copied) NoteFault(fault, "write", destination, files.LastError());
+    }
+    // On a handle that fell back to buffered transfers a write error shows here.
+    if (!files.Flush(out) && copied) {
+        NoteFault(fault, "write", destination, files.LastError());
+        copied = false;
+    }
+
+    if (cacheBypassed && (!in.direct || !out.direct)) *cacheBypassed = false;
+    files.Close(in);
+    files.Close(out);
+    return copied;
+}
+
+CopyResult CopyTest(BenchWorkspace& ws, uint32_t fileBytes, uint32_t seconds)
+{
+    CopyResult result;
+    FileOps& files = ws.Files();
+    const std::string& directory = ws.WorkDirectoryPath();
+    if (directory.empty()) {
+        result.fault = TestFault{"find the work directory", "", ENOENT};
+        return result;
+    }
+
+    void* buffer = files.AllocatePages(fileBytes);
+    if (!buffer) {
+        const int error = files.LastError();
+        result.fault = TestFault{"allocate the copy buffer", "", error ? error : ENOMEM};
+        return result;
+    }
+
+    std::string source = CopyFileName(directory, 0);
+    if (!files.WriteWholeFileBuffered(source, buffer, fileBytes)) {
+        result.fault = TestFault{"write", source, files.LastError()};
+        files.DeleteFile(source);
+        files.FreePages(buffer, fileBytes);
+        return result;
+    }
+
+    TickSource& tick = ws.Tick();
+    const int64_t limitMs = int64_t{seconds} * 1000;
+    uint32_t fileNumber = 1;
+    uint32_t operationCount = 0;
+    std::string failedDestination;
+    const uint32_t startMs = tick.NowMs();
+    int32_t elapsedMs = ElapsedMs(startMs, tick.NowMs());
+    while (elapsedMs < limitMs && !ws.Cancelled()) {
+        std::string destination = CopyFileName(directory, fileNumber);
+        const bool copied = CopyOneFile(ws, source, destination, buffer, fileBytes,
+                                        &result.cacheBypassed, &result.fault);
+        if (!copied) {
+            // Its source would be deleted next; no later copy could succeed.
+            failedDestination = std::move(destination);
+            elapsedMs = ElapsedMs(startMs, tick.NowMs());
+            break;
+        }
+        ++fileNumber;
+        operationCount += 2;
+        if (DeleteCopyFile(files, source, false, &result.fault)) ++operationCount;
+        source = std::move(destination);
+        elapsedMs = ElapsedMs(startMs, tick.NowMs());
+    }
+
+    DeleteCopyFile(files, source, false, &result.fault);
+    if (!failedDestination.empty()) DeleteCopyFile(files, failedDestination, true, &result.fault);
+
+    result.copies = fileNumber - 1;
+    result.elapsedMs = elapsedMs;
+    result.operations = ScaledOperations(operationCount, seconds, elapsedMs);
+    // With no copy made, the file number's 1 would count bytes never moved.
+    result.kbPerSec = result.copies ? CopyKbPerSec(fileNumber, fileBytes, elapsedMs) : 0;
+    files.FreePages(buffer, fileBytes);
+    return result;
+}
+
+}  // namespace velmora

@@ -1,0 +1,353 @@
+// The copy test on a real directory under /tmp, timed by a hand-driven clock
+// and, where a case needs it, with chosen calls made to fail.
+
+#include "engine/copy_tests.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <vector>
+
+#include "tests/support/fakes.h"
+#include "tests/support/scratch_dir.h"
+
+namespace velmora {
+namespace {
+
+using testing::Call;
+using testing::FaultyFiles;
+using testing::ManualTick;
+using testing::ScratchDir;
+
+class CopyTestFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(scratch.Made());
+        ASSERT_TRUE(ws.HasBuffer());
+        ASSERT_TRUE(ws.MakeWorkDirectory(scratch.Path()));
+        directory = ws.WorkDirectoryPath();
+    }
+
+    // Time passes in the copies: every open moves the clock on by stepMs, so a
+    // cycle (two opens) takes 2 × stepMs. The last path opened is kept.
+    void ClockMovesOnOpen(uint32_t stepMs)
+    {
+        files.before = [this, stepMs](Call call, const std::string& path) {
+            if (call != Call::Open) return;
+            tick.Advance(stepMs);
+            lastOpened = path;
+        };
+    }
+
+    std::vector<std::string> WorkDirectoryTree() const { return ScratchDir::TreeOf(directory); }
+
+    ScratchDir scratch;
+    SystemFiles real;
+    FaultyFiles files{real};
+    ManualTick tick;
+    BenchWorkspace ws{files, tick};
+    std::string directory;
+    std::string lastOpened;
+};
+
+TEST(CopyFileName, ThreeDigitsAtLeast)
+{
+    const struct {
+        uint32_t number;
+        const char* expected;
+    } cases[] = {
+        {0, "/w/VELMORA.000"},   {1, "/w/VELMORA.001"},     {42, "/w/VELMORA.042"},
+        {999, "/w/VELMORA.999"}, {1000, "/w/VELMORA.1000"}, {12345, "/w/VELMORA.12345"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(CopyFileName("/w", c.number), c.expected) << c.number;
+    EXPECT_EQ(CopyFileName("/w/", 7), "/w/VELMORA.007");
+}
+
+TEST(CopyFigures, FormulasKeepTheirWidths)
+{
+    // Worked example: 1001 × 4096 × 1000 ÷ 10000 = 410009, >> 10 = 400.
+    EXPECT_EQ(CopyKbPerSec(1001, 2048, 10000), 400u);
+    // 2 × file size is formed in 32 bits: 2 × 0x80000800 wraps to 4096.
+    EXPECT_EQ(CopyKbPerSec(1001, 0x80000800u, 10000), 400u);
+    // The product is 64-bit; only the low 32 bits of the figure are kept.
+    EXPECT_EQ(CopyKbPerSec(1000000, 40u << 20, 1), 2088763392u);
+    // Time actually spent may be 0 ms: it divides by 1.
+    EXPECT_EQ(CopyKbPerSec(1000, 2048, 0), 4000000u);
+
+    EXPECT_EQ(ScaledOperations(3000, 10, 10000), 3000u);
+    EXPECT_EQ(ScaledOperations(3000, 10, 10050), 2985u);
+    EXPECT_EQ(ScaledOperations(12, 10, 50), 2400u);
+    EXPECT_EQ(ScaledOperations(0xFFFFFFFFu, 10, 1), 4294957296u);  // low 32 bits
+    EXPECT_EQ(ScaledOperations(5, 10, 0), 50000u);
+}
+
+// 1000 successful cycles, the clock at 10,000 ms when the last one ends. Also
+// across the tick's wrap at 2^32.
+TEST_F(CopyTestFixture, WorkedExample)
+{
+    for (uint32_t startMs : {0u, 0xFFFFF000u}) {
+        SCOPED_TRACE(startMs);
+        tick.nowMs = startMs;
+        ClockMovesOnOpen(5);
+
+        const CopyResult result = CopyTest(ws, 2048, 10);
+
+        EXPECT_EQ(result.copies, 1000u);
+        EXPECT_EQ(result.elapsedMs, 10000);
+        EXPECT_EQ(result.operations, 3000u);
+        EXPECT_EQ(result.kbPerSec, 400u);
+        EXPECT_EQ(lastOpened, directory + "/VELMORA.1000");
+        EXPECT_FALSE(result.fault.happened()) << result.fault.operation << " " << result.fault.path;
+        EXPECT_TRUE(WorkDirectoryTree().empty());
+    }
+}
+
+TEST_F(CopyTestFixture, CopiesEveryByteThroughUnbufferedHandles)
+{
+    const uint32_t fileBytes = 32768;
+    unsigned char* buffer = static_cast<unsigned char*>(files.AllocatePages(fileBytes));
+    ASSERT_NE(buffer, nullptr);
+    for (uint32_t i = 0; i < fileBytes; ++i) buffer[i] = static_cast<unsigned char>(i * 7 + 3);
+    const std::string source = directory + "/VELMORA.000";
+    const std::string destination = directory + "/VELMORA.001";
+    ASSERT_TRUE(files.WriteWholeFileBuffered(source, buffer, fileBytes));
+    std::vector<unsigned char> expected(buffer, buffer + fileBytes);
+    std::memset(buffer, 0, fileBytes);
+
+    std::vector<Call> calls;
+    files.before = [&](Call call, const std::string&) { calls.push_back(call); };
+    bool cacheBypassed = true;
+    TestFault fault;
+    EXPECT_TRUE(CopyOneFile(ws, source, destination, buffer, fileBytes, &cacheBypassed, &fault));
+    files.FreePages(buffer, fileBytes);
+
+    EXPECT_FALSE(fault.happened());
+    EXPECT_EQ(calls, (std::vector<Call>{Call::Open, Call::Open, Call::SetCompressionOff, Call::Read,
+                                        Call::Write, Call::Flush, Call::Close, Call::Close}));
+    std::ifstream copy(destination, std::ios::binary);
+    std::vector<unsigned char> copied((std::istreambuf_iterator<char>(copy)),
+                                      std::istreambuf_iterator<char>());
+    EXPECT_EQ(copied, expected);
+    EXPECT_EQ(WorkDirectoryTree(), (std::vector<std::string>{"VELMORA.000", "VELMORA.001"}));
+    files.DeleteFile(source);
+    files.DeleteFile(destination);
+}
+
+// A copy onto its own source is refused by the exclusive lock and leaves the
+// source whole.
+TEST_F(CopyTestFixture, CopyOntoItsOwnSourceFailsAndKeepsIt)
+{
+    const std::string source = directory + "/VELMORA.000";
+    std::vector<unsigned char> data(2048, 0x5A);
+    ASSERT_TRUE(files.WriteWholeFileBuffered(source, data.data(), data.size()));
+    void* buffer = files.AllocatePages(2048);
+    ASSERT_NE(buffer, nullptr);
+
+    TestFault fault;
+    EXPECT_FALSE(CopyOneFile(ws, source, source, buffer, 2048, nullptr, &fault));
+    files.FreePages(buffer, 2048);
+
+    EXPECT_EQ(fault.operation, "create");
+    EXPECT_EQ(fault.path, source);
+    EXPECT_EQ(std::filesystem::file_size(source), 2048u);
+    files.DeleteFile(source);
+}
+
+TEST_F(CopyTestFixture, FallbackToBufferedTransfersIsMarked)
+{
+    files.refuseDirect = true;
+    ClockMovesOnOpen(100);
+
+    const CopyResult result = CopyTest(ws, 2048, 1);
+
+    EXPECT_EQ(result.copies, 5u);
+    EXPECT_FALSE(result.cacheBypassed);
+    EXPECT_TRUE(WorkDirectoryTree().empty());
+}
+
+// The first source cannot be made (nothing made, or a file left by the failed
+// write): (0, 0) at once, no copy tried, the clock not read, no file left.
+TEST_F(CopyTestFixture, FirstSourceThatCannotBeWrittenEndsTheTestAtOnce)
+{
+    for (bool leavesAFile : {false, true}) {
+        SCOPED_TRACE(leavesAFile);
+        files.before = [&](Call call, const std::string& path) {
+            if (call == Call::WriteWholeFileBuffered && leavesAFile) std::ofstream(path) << "part";
+        };
+        files.fault = [](Call call, const std::string&, int) {
+            return call == Call::WriteWholeFileBuffered ? ENOSPC : 0;
+        };
+        const int readsBefore = tick.reads;
+        files.calls.clear();
+
+        const CopyResult result = CopyTest(ws, 2048, 10);
+
+        EXPECT_EQ(result.operations, 0u);
+        EXPECT_EQ(result.kbPerSec, 0u);
+        EXPECT_EQ(tick.reads, readsBefore);
+        EXPECT_EQ(files.calls[Call::Open], 0);
+        EXPECT_EQ(result.fault.operation, "write");
+        EXPECT_EQ(result.fault.path, directory + "/VELMORA.000");
+        EXPECT_EQ(result.fault.error, ENOSPC);
+        EXPECT_TRUE(WorkDirectoryTree().empty());
+    }
+}
+
+TEST_F(CopyTestFixture, CopyBufferThatCannotBeAllocatedEndsTheTestAtOnce)
+{
+    files.fault = [](Call call, const std::string&, int) { return call == Call::Allocate ? ENOMEM : 0; };
+
+    const CopyResult result = CopyTest(ws, 2048, 10);
+
+    EXPECT_EQ(result.operations, 0u);
+    EXPECT_EQ(result.kbPerSec, 0u);
+    EXPECT_EQ(result.fault.error, ENOMEM);
+    EXPECT_EQ(files.calls[Call::WriteWholeFileBuffered], 0);
+    EXPECT_TRUE(WorkDirectoryTree().empty());
+}
+
+// The fifth copy fails at each of its steps in turn. Four copies were made
+// (8 operations) and four sources deleted (4): 12 operations over the 50 ms
+// actually spent. No later copy is tried and no file is left.
+TEST_F(CopyTestFixture, FailedCopyEndsTheCycles)
+{
+    const struct {
+        Call call;
+        int callNumber;
+        int error;
+        const char* operation;
+        const char* path;
+    } cases[] = {
+        {Call::Open, 10, EMFILE, "create", "VELMORA.005"},
+        {Call::Read, 5, EIO, "read", "VELMORA.004"},
+        {Call::Write, 5, ENOSPC, "write", "VELMORA.005"},
+        {Call::Flush, 5, EIO, "write", "VELMORA.005"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.operation);
+        tick.nowMs = 0;
+        files.calls.clear();
+        ClockMovesOnOpen(5);
+        files.fault = [&](Call call, const std::string&, int number) {
+            return call == c.call && number == c.callNumber ? c.error : 0;
+        };
+
+        const CopyResult result = CopyTest(ws, 2048, 10);
+
+        EXPECT_EQ(result.copies, 4u);
+        EXPECT_EQ(result.elapsedMs, 50);
+        EXPECT_EQ(result.operations, 2400u);
+        EXPECT_EQ(result.kbPerSec, 400u);  // (5 × 4096 × 1000 ÷ 50) >> 10
+        EXPECT_EQ(files.calls[Call::Open], 10);
+        EXPECT_EQ(result.fault.operation, c.operation);
+        EXPECT_EQ(result.fault.path, directory + "/" + c.path);
+        EXPECT_EQ(result.fault.error, c.error);
+        EXPECT_TRUE(WorkDirectoryTree().empty());
+    }
+}
+
+TEST_F(CopyTestFixture, FailingFirstCopyReportsNothingMeasured)
+{
+    ClockMovesOnOpen(5);
+    files.fault = [](Call call, const std::string&, int) { return call == Call::Read ? EIO : 0; };
+
+    const CopyResult result = CopyTest(ws, 262144, 10);
+
+    EXPECT_EQ(result.copies, 0u);
+    EXPECT_EQ(result.operations, 0u);
+    EXPECT_EQ(result.kbPerSec, 0u);
+    EXPECT_EQ(result.fault.operation, "read");
+    EXPECT_TRUE(WorkDirectoryTree().empty());
+}
+
+// The third deletion fails: the cycles go on, that deletion does not count,
+// the file stays and the failure is kept.
+TEST_F(CopyTestFixture, FailedDeletionIsNotCounted)
+{
+    ClockMovesOnOpen(5);  // 10 ms a cycle: 100 cycles in one second
+    files.fault = [](Call call, const std::string&, int number) {
+        return call == Call::DeleteFile && number == 3 ? EACCES : 0;
+    };
+
+    const CopyResult result = CopyTest(ws, 2048, 1);
+
+    EXPECT_EQ(result.copies, 100u);
+    EXPECT_EQ(result.operations, 299u);
+    EXPECT_EQ(result.fault.operation, "delete");
+    EXPECT_EQ(result.fault.path, directory + "/VELMORA.002");
+    EXPECT_EQ(result.fault.error, EACCES);
+    EXPECT_EQ(WorkDirectoryTree(), std::vector<std::string>{"VELMORA.002"});
+}
+
+TEST_F(CopyTestFixture, CancelledTestStopsAfterItsCurrentCopyAndCleansUp)
+{
+    std::atomic<bool> cancel{false};
+    ws.SetCancelFlag(&cancel);
+    ClockMovesOnOpen(5);
+    files.fault = [&](Call call, const std::string&, int number) {
+        if (call == Call::Write && number == 3) cancel = true;
+        return 0;
+    };
+
+    const CopyResult result = CopyTest(ws, 2048, 10);
+
+    EXPECT_EQ(result.copies, 3u);
+    EXPECT_EQ(files.calls[Call::Open], 6);
+    EXPECT_TRUE(WorkDirectoryTree().empty());
+}
+
+TEST_F(CopyTestFixture, NoTimeToRunMeansNoCycle)
+{
+    const CopyResult result = CopyTest(ws, 2048, 0);
+
+    EXPECT_EQ(result.copies, 0u);
+    EXPECT_EQ(result.operations, 0u);
+    EXPECT_EQ(result.kbPerSec, 0u);
+    EXPECT_FALSE(result.fault.happened());
+    EXPECT_TRUE(WorkDirectoryTree().empty());
+}
+
+// Without a work directory the test must not fall back to a relative name.
+TEST(CopyTestWithoutDirectory, WritesNothing)
+{
+    SystemFiles real;
+    FaultyFiles files{real};
+    ManualTick tick;
+    BenchWorkspace ws{files, tick};
+
+    const CopyResult result = CopyTest(ws, 2048, 10);
+
+    EXPECT_EQ(result.operations, 0u);
+    EXPECT_TRUE(result.fault.happened());
+    EXPECT_EQ(files.calls[Call::WriteWholeFileBuffered], 0);
+}
+
+// The real clock on a real directory: one second of copies leaves nothing
+// behind and its figures agree with its own counts.
+TEST(CopyTestOnRealClock, HealthyTestLeavesTheDirectoryEmpty)
+{
+    ScratchDir scratch;
+    ASSERT_TRUE(scratch.Made());
+    SystemFiles files;
+    SystemTick tick;
+    BenchWorkspace ws{files, tick};
+    ASSERT_TRUE(ws.MakeWorkDirectory(scratch.Path()));
+
+    const CopyResult result = CopyTest(ws, 2048, 1);
+
+    EXPECT_FALSE(result.fault.happened()) << result.fault.operation << " " << result.fault.path;
+    EXPECT_GE(result.copies, 1u);
+    EXPECT_GE(result.elapsedMs, 1000);
+    EXPECT_LE(result.operations, 3 * result.copies);
+    EXPECT_EQ(result.kbPerSec, CopyKbPerSec(result.copies + 1, 2048, result.elapsedMs));
+    EXPECT_TRUE(ScratchDir::TreeOf(ws.WorkDirectoryPath()).empty());
+    ws.RemoveWorkDirectory();
+    EXPECT_TRUE(scratch.Tree().empty());
+}
+
+}  // namespace
+}  // namespace velmora

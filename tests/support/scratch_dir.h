@@ -1,0 +1,50 @@
+#pragma once
+// A fresh directory under /tmp for one test, removed with everything in it
+// when the test ends.
+
+#include <stdlib.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace velmora::testing {
+
+class ScratchDir {
+public:
+    ScratchDir()
+    {
+        char pattern[] = "/tmp/velmora-test-XXXXXX";
+        if (mkdtemp(pattern)) m_path = pattern;
+    }
+    ~ScratchDir()
+    {
+        std::error_code ignored;
+        if (!m_path.empty()) std::filesystem::remove_all(m_path, ignored);
+    }
+    ScratchDir(const ScratchDir&) = delete;
+    ScratchDir& operator=(const ScratchDir&) = delete;
+
+    bool Made() const { return !m_path.empty(); }
+    const std::string& Path() const { return m_path; }
+
+    // Every path below the directory, relative to it, sorted.
+    std::vector<std::string> Tree() const { return TreeOf(m_path); }
+
+    static std::vector<std::string> TreeOf(const std::string& directory)
+    {
+        std::vector<std::string> names;
+        std::error_code error;
+        for (auto it = std::filesystem::recursive_directory_iterator(directory, error);
+             !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error))
+            names.push_back(std::filesystem::relative(it->path(), directory).string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+private:
+    std::string m_path;
+};
+
+}  // namespace velmora::testing
