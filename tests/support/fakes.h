@@ -3,6 +3,9 @@
 // file layer that passes every call to the real one unless a test says the
 // call is to fail (or to take time).
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <functional>
 #include <map>
@@ -43,6 +46,9 @@ public:
 
     std::function<int(Call, const std::string& path, int callNumber)> fault;
     std::function<void(Call, const std::string& path)> before;
+    // Runs ahead of every Read and Write with the handle as it stands (its
+    // position is where the transfer happens).
+    std::function<void(Call, const FileHandle&, uint32_t countBytes)> beforeTransfer;
     std::map<Call, int> calls;
     // Open: turn an O_DIRECT request into the EINVAL fallback path.
     bool refuseDirect = false;
@@ -57,11 +63,13 @@ public:
     }
     bool Read(FileHandle& f, void* b, uint32_t n, uint32_t* done) override
     {
+        if (beforeTransfer) beforeTransfer(Call::Read, f, n);
         if (Failing(Call::Read, PathOf(f))) { if (done) *done = 0; return false; }
         return m_real.Read(f, b, n, done);
     }
     bool Write(FileHandle& f, const void* b, uint32_t n, uint32_t* done) override
     {
+        if (beforeTransfer) beforeTransfer(Call::Write, f, n);
         if (Failing(Call::Write, PathOf(f))) { if (done) *done = 0; return false; }
         return m_real.Write(f, b, n, done);
     }
@@ -144,6 +152,25 @@ private:
     FileOps& m_real;
     std::map<int, std::string> m_paths;
     int m_error = 0;
+};
+
+// The real layer on a file system that refuses O_DIRECT the way the kernel
+// does: the open with O_CREAT has made the file when it fails with EINVAL.
+class NoDirectFiles final : public SystemFiles {
+public:
+    int refusedOpens = 0;
+
+protected:
+    int SystemOpen(const char* path, int flags, unsigned mode) override
+    {
+        if (!(flags & O_DIRECT)) return SystemFiles::SystemOpen(path, flags, mode);
+        int fd = SystemFiles::SystemOpen(path, flags & ~O_DIRECT, mode);
+        if (fd < 0) return fd;
+        ::close(fd);
+        ++refusedOpens;
+        errno = EINVAL;
+        return -1;
+    }
 };
 
 }  // namespace velmora::testing
