@@ -1,0 +1,172 @@
+#include "cli/cli_app.h"
+
+#include <sys/stat.h>
+
+#include <bit>
+#include <cerrno>
+#include <optional>
+
+#include "cli/cli_host.h"
+#include "cli/cli_options.h"
+#include "cli/result_lines.h"
+#include "cli/run_json.h"
+#include "engine/drives.h"
+#include "engine/run.h"
+#include "output/report.h"
+
+namespace velmora {
+
+namespace {
+
+constexpr const char* kProgramName = "velmora-cli";
+
+// The report with Linux line ends.
+std::string WithNewlines(const std::string& crlfText)
+{
+    std::string text;
+    text.reserve(crlfText.size());
+    for (size_t i = 0; i < crlfText.size(); ++i) {
+        if (crlfText[i] == '\r' && i + 1 < crlfText.size() && crlfText[i + 1] == '\n') continue;
+        text += crlfText[i];
+    }
+    return text;
+}
+
+int Finish(CliContext& context, int status)
+{
+    context.out.flush();
+    if (!context.out) {
+        context.err << kProgramName << ": cannot write the output\n";
+        return kExitFailed;
+    }
+    return status;
+}
+
+bool Cancelled(const CliContext& context)
+{
+    return context.cancel && context.cancel->load(std::memory_order_relaxed);
+}
+
+int CancelledStatus(const CliContext& context)
+{
+    const int status = context.cancelExitStatus ? context.cancelExitStatus() : 0;
+    return status ? status : 128 + 2;
+}
+
+int ListDrives(const CliOptions& options, CliContext& context)
+{
+    const DriveChoices drives = context.listDrives();
+    if (options.json) {
+        context.out << DriveListJson(drives) << '\n';
+    } else {
+        for (size_t i = 0; i < drives.items.size(); ++i) {
+            context.out << (i == drives.defaultIndex ? "* " : "  ") << drives.items[i] << '\n';
+        }
+    }
+    return Finish(context, kExitOk);
+}
+
+// The drive item the run is to use, or nullopt after a message on err.
+std::optional<std::string> ChooseDriveItem(const CliOptions& options, CliContext& context)
+{
+    if (options.drive) {
+        struct stat info {};
+        int error = 0;
+        if (stat(options.drive->c_str(), &info) != 0) {
+            error = errno;
+        } else if (!S_ISDIR(info.st_mode)) {
+            error = ENOTDIR;
+        }
+        if (error) {
+            context.err << kProgramName << ": cannot use " << *options.drive
+                        << " as the drive: " << ErrorText(error) << '\n';
+            return std::nullopt;
+        }
+        return DirectoryItemText(*options.drive);
+    }
+    const DriveChoices drives = context.listDrives();
+    if (drives.items.empty()) {
+        context.err << kProgramName << ": no drive found; name a directory with --drive DIR\n";
+        return std::nullopt;
+    }
+    return drives.items[drives.defaultIndex < drives.items.size() ? drives.defaultIndex : 0];
+}
+
+void PrintErrors(const RunOutcome& outcome, CliContext& context)
+{
+    for (const RunFailure& failure : outcome.failures) {
+        if (!failure.cacheNotBypassed) context.err << kProgramName << ": " << failure.message << '\n';
+    }
+}
+
+// Whether every selected test ran; tells why not on err.
+bool EveryTestRan(const RunOutcome& outcome, uint32_t mask, CliContext& context)
+{
+    if (!outcome.tested) {
+        if (outcome.failures.empty()) context.err << kProgramName << ": the run could not start\n";
+        return false;
+    }
+    const size_t selected = static_cast<size_t>(std::popcount(mask & kMaskAll));
+    if (outcome.tests.size() < selected) {
+        context.err << kProgramName << ": " << outcome.tests.size() << " of " << selected
+                    << " selected tests ran\n";
+        return false;
+    }
+    return !outcome.HasErrors();
+}
+
+void PrintTextResults(const CliOptions& options, const std::string& driveItem,
+                      const RunOutcome& outcome, CliHost& host, CliContext& context)
+{
+    for (const TestRecord& record : outcome.tests) context.err << TestResultLine(record, host) << '\n';
+    context.err.flush();
+    context.out << WithNewlines(BuildReport(host.Figures(), driveItem, options.sizeText,
+                                            options.copySizeText));
+}
+
+int RunTests(const CliOptions& options, CliContext& context)
+{
+    const std::optional<std::string> driveItem = ChooseDriveItem(options, context);
+    if (!driveItem) return kExitFailed;
+    if (Cancelled(context)) return CancelledStatus(context);
+
+    CliHost host(HostRequest{*driveItem, options.sizeMb, options.copySizeBytes,
+                             options.unitsOpsPerMin},
+                 context.progress ? &context.err : nullptr);
+    const RunEnvironment environment{context.files, context.tick, context.cancel,
+                                     context.copySeconds};
+    const RunOutcome outcome = RunBenchmark(host, options.mask, environment);
+
+    PrintErrors(outcome, context);
+    if (outcome.cancelled || Cancelled(context)) {
+        context.err << kProgramName << ": interrupted\n";
+        return CancelledStatus(context);
+    }
+    const bool complete = EveryTestRan(outcome, options.mask, context);
+    if (options.json) {
+        context.out << RunJson(options, DriveRootOfItem(*driveItem), outcome, host) << '\n';
+    } else if (outcome.tested) {
+        PrintTextResults(options, *driveItem, outcome, host, context);
+    }
+    return Finish(context, complete ? kExitOk : kExitFailed);
+}
+
+}  // namespace
+
+int RunCli(const std::vector<std::string>& args, CliContext& context)
+{
+    const ParsedOptions parsed = ParseCliOptions(args);
+    if (!parsed.options) {
+        context.err << kProgramName << ": " << parsed.error << "\n\n" << UsageText();
+        return kExitUsage;
+    }
+    const CliOptions& options = *parsed.options;
+    if (options.help) {
+        context.out << UsageText();
+        return Finish(context, kExitOk);
+    }
+    if (options.listDrives) return ListDrives(options, context);
+    return RunTests(options, context);
+}
+
+}  // namespace velmora

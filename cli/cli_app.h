@@ -1,0 +1,42 @@
+#pragma once
+// The headless runner from command line to exit status: parses the options,
+// runs the benchmark on the chosen directory and prints the report or JSON.
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "cli/drive_choices.h"
+#include "engine/platform_file.h"
+
+namespace velmora {
+
+struct CliContext {
+    CliContext(std::ostream& out, std::ostream& err, FileOps& files, TickSource& tick)
+        : out(out), err(err), files(files), tick(tick)
+    {
+    }
+
+    std::ostream& out;
+    std::ostream& err;
+    FileOps& files;
+    TickSource& tick;
+    const std::atomic<bool>* cancel = nullptr;
+    // The exit status for a cancelled run: 128 + the signal's number.
+    std::function<int()> cancelExitStatus;
+    bool progress = false;  // show "Random Read (3/8)" lines on err
+    std::function<DriveChoices()> listDrives;
+    uint32_t copySeconds = 10;
+};
+
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitFailed = 1;
+inline constexpr int kExitUsage = 2;
+
+// args excludes the program name.
+int RunCli(const std::vector<std::string>& args, CliContext& context);
+
+}  // namespace velmora

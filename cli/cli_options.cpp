@@ -1,0 +1,209 @@
+#include "cli/cli_options.h"
+
+#include <charconv>
+#include <string_view>
+
+#include "cli/list_choices.h"
+#include "cli/test_names.h"
+
+namespace velmora {
+
+namespace {
+
+// The unsigned decimal number that is the whole of text.
+std::optional<uint32_t> WholeNumber(std::string_view text)
+{
+    uint32_t value = 0;
+    const char* end = text.data() + text.size();
+    auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (text.empty() || error != std::errc() || stop != end) return std::nullopt;
+    return value;
+}
+
+bool HoldsControlCharacter(std::string_view text)
+{
+    for (char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F) return true;
+    }
+    return false;
+}
+
+// Applies one option with its value; returns the usage error or "".
+using OptionSetter = std::string (*)(CliOptions&, const std::string&);
+
+std::string SetDrive(CliOptions& options, const std::string& value)
+{
+    if (value.empty()) return "--drive needs a directory";
+    if (HoldsControlCharacter(value)) return "--drive: the path holds a control character";
+    options.drive = value;
+    return "";
+}
+
+std::string SetSize(CliOptions& options, const std::string& value)
+{
+    const std::optional<uint32_t> mb = WholeNumber(value);
+    const ListChoice* choice = mb ? FindChoice(SizeChoices(), *mb) : nullptr;
+    if (!choice) return "--size must be one of " + ChoiceValuesText(SizeChoices()) + " (MB)";
+    options.sizeMb = choice->value;
+    options.sizeText = choice->text;
+    return "";
+}
+
+std::string SetCopySize(CliOptions& options, const std::string& value)
+{
+    const std::optional<uint32_t> mb = WholeNumber(value);
+    const ListChoice* choice = mb ? FindChoice(CopySizeChoices(), *mb) : nullptr;
+    if (!choice) {
+        return "--copy-size must be one of " + ChoiceValuesText(CopySizeChoices()) + " (MB)";
+    }
+    options.copySizeBytes = choice->bytes;
+    options.copySizeText = choice->text;
+    return "";
+}
+
+std::string SetTests(CliOptions& options, const std::string& value)
+{
+    const std::optional<uint32_t> mask = ParseTestList(value);
+    if (!mask) return "--tests: unknown test list \"" + value + "\"";
+    options.mask = *mask;
+    return "";
+}
+
+std::string SetUnits(CliOptions& options, const std::string& value)
+{
+    if (value == "ops") {
+        options.unitsOpsPerMin = true;
+    } else if (value == "kbps") {
+        options.unitsOpsPerMin = false;
+    } else {
+        return "--units must be ops or kbps";
+    }
+    return "";
+}
+
+std::string SetJson(CliOptions& options, const std::string&)
+{
+    options.json = true;
+    return "";
+}
+
+std::string SetListDrives(CliOptions& options, const std::string&)
+{
+    options.listDrives = true;
+    return "";
+}
+
+std::string SetHelp(CliOptions& options, const std::string&)
+{
+    options.help = true;
+    return "";
+}
+
+struct OptionSpec {
+    std::string_view name;
+    bool takesValue;
+    OptionSetter set;
+};
+
+constexpr OptionSpec kOptions[] = {
+    {"--drive", true, SetDrive},
+    {"--size", true, SetSize},
+    {"--copy-size", true, SetCopySize},
+    {"--tests", true, SetTests},
+    {"--units", true, SetUnits},
+    {"--json", false, SetJson},
+    {"--list-drives", false, SetListDrives},
+    {"--help", false, SetHelp},
+    {"-h", false, SetHelp},
+};
+
+const OptionSpec* FindOption(std::string_view name)
+{
+    for (const OptionSpec& spec : kOptions) {
+        if (spec.name == name) return &spec;
+    }
+    return nullptr;
+}
+
+CliOptions Defaults()
+{
+    CliOptions options;
+    const ListChoice& size = SizeChoices()[DefaultSizeIndex()];
+    options.sizeMb = size.value;
+    options.sizeText = size.text;
+    const ListChoice& copySize = CopySizeChoices()[DefaultCopySizeIndex()];
+    options.copySizeBytes = copySize.bytes;
+    options.copySizeText = copySize.text;
+    options.mask = kMaskAll;
+    return options;
+}
+
+ParsedOptions Fail(std::string error)
+{
+    return ParsedOptions{std::nullopt, std::move(error)};
+}
+
+}  // namespace
+
+ParsedOptions ParseCliOptions(const std::vector<std::string>& args)
+{
+    CliOptions options = Defaults();
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg.empty() || arg[0] != '-') return Fail("unexpected argument \"" + arg + "\"");
+        const size_t equals = arg.rfind("--", 0) == 0 ? arg.find('=') : std::string::npos;
+        const std::string name = arg.substr(0, equals);
+        const OptionSpec* spec = FindOption(name);
+        if (!spec) return Fail("unknown option \"" + name + "\"");
+        std::string value;
+        if (equals != std::string::npos) {
+            if (!spec->takesValue) return Fail(name + " takes no value");
+            value = arg.substr(equals + 1);
+        } else if (spec->takesValue) {
+            if (i + 1 == args.size()) return Fail(name + " needs a value");
+            value = args[++i];
+        }
+        std::string error = spec->set(options, value);
+        if (!error.empty()) return Fail(std::move(error));
+    }
+    return ParsedOptions{options, ""};
+}
+
+std::string UsageText()
+{
+    return "Usage: velmora-cli [--drive DIR] [--size MB] [--copy-size MB] [--tests LIST]\n"
+           "                   [--units ops|kbps] [--json] [--list-drives]\n"
+           "\n"
+           "Runs the VELMORA drive benchmark without a window.\n"
+           "\n"
+           "  --drive DIR       the directory in which the work directory is made\n"
+           "                    (default: the drive list's default entry, see --list-drives)\n"
+           "  --size MB         work file size of the drive tests (default " +
+           std::to_string(SizeChoices()[DefaultSizeIndex()].value) + "):\n"
+           "                    " + ChoiceValuesText(SizeChoices()) + "\n"
+           "  --copy-size MB    file size of the variable copy test (default " +
+           std::to_string(CopySizeChoices()[DefaultCopySizeIndex()].value) + "):\n"
+           "                    " + ChoiceValuesText(CopySizeChoices()) + "\n"
+           "  --tests LIST      all (default), disk, copy, or a comma list of\n"
+           "                    write, read, rread, rwrite, 2k, 32k, 256k, variable\n"
+           "  --units ops|kbps  the copy figure the copy scores show, and so the ALL\n"
+           "                    composite: operations per minute (default) or KB/s\n"
+           "  --json            print one JSON object instead of the report\n"
+           "  --list-drives     print the drive list, the default marked with '*', and exit\n"
+           "  -h, --help        print this text and exit\n"
+           "\n"
+           "Output: the 13-line report on stdout. Before it, stderr gets one line per test\n"
+           "that ran, e.g. \"Write 123456 KB/s\" or \"2K 18000 ops/min 400 KB/s\", with\n"
+           "\" (cache not bypassed)\" where the file system refused unbuffered I/O. With\n"
+           "--json, stdout gets the JSON object (also when the run could not test) and\n"
+           "these lines are left out. When stderr is a terminal, it also shows the test\n"
+           "running and its place, e.g. \"Random Read (3/8)\".\n"
+           "\n"
+           "Exit status: 0 every selected test ran; 1 the run could not test or a test\n"
+           "failed (the reason is on stderr); 2 usage error; 130, 143 or 129 after SIGINT,\n"
+           "SIGTERM or SIGHUP, once the current transfer has ended and the work files and\n"
+           "directory are removed.\n";
+}
+
+}  // namespace velmora

@@ -1,0 +1,40 @@
+#pragma once
+// Builds compact JSON text: objects, arrays, strings, integers and booleans,
+// with the commas placed for the caller.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace velmora {
+
+// The JSON string literal for `text`, quotes included. Control characters are
+// escaped; bytes that are not valid UTF-8 become U+FFFD, so any path gives
+// valid JSON.
+std::string JsonQuoted(std::string_view text);
+
+class JsonWriter {
+public:
+    JsonWriter& BeginObject();
+    JsonWriter& EndObject();
+    JsonWriter& BeginArray();
+    JsonWriter& EndArray();
+    // The name of the next member; a value call must follow.
+    JsonWriter& Key(std::string_view name);
+    JsonWriter& String(std::string_view text);
+    JsonWriter& Number(int64_t value);
+    JsonWriter& Unsigned(uint64_t value);
+    JsonWriter& Bool(bool value);
+
+    const std::string& Text() const { return m_text; }
+
+private:
+    void BeforeValue();
+
+    std::string m_text;
+    std::vector<bool> m_hasItem;  // per open container: a value was written
+    bool m_afterKey = false;
+};
+
+}  // namespace velmora

@@ -1,0 +1,60 @@
+#include "cli/list_choices.h"
+
+#include <vector>
+
+#include "output/size_lists.h"
+
+namespace velmora {
+
+namespace {
+
+constexpr uint32_t kBytesPerMb = 1u << 20;
+
+template <size_t N>
+std::vector<ListChoice> ChoicesOf(const SizeChoice (&entries)[N], bool valueInMb)
+{
+    std::vector<ListChoice> choices;
+    for (const SizeChoice& entry : entries) {
+        const uint32_t mb = valueInMb ? entry.value : entry.value / kBytesPerMb;
+        choices.push_back(ListChoice{mb, mb * kBytesPerMb, entry.text});
+    }
+    return choices;
+}
+
+}  // namespace
+
+std::span<const ListChoice> SizeChoices()
+{
+    static const std::vector<ListChoice> choices = ChoicesOf(kTestSizes, true);
+    return choices;
+}
+
+std::span<const ListChoice> CopySizeChoices()
+{
+    static const std::vector<ListChoice> choices = ChoicesOf(kCopySizes, false);
+    return choices;
+}
+
+size_t DefaultSizeIndex() { return kDefaultTestSizeIndex; }
+
+size_t DefaultCopySizeIndex() { return kDefaultCopySizeIndex; }
+
+const ListChoice* FindChoice(std::span<const ListChoice> choices, uint32_t valueMb)
+{
+    for (const ListChoice& choice : choices) {
+        if (choice.value == valueMb) return &choice;
+    }
+    return nullptr;
+}
+
+std::string ChoiceValuesText(std::span<const ListChoice> choices)
+{
+    std::string text;
+    for (size_t i = 0; i < choices.size(); ++i) {
+        if (i > 0) text += i + 1 == choices.size() ? " or " : ", ";
+        text += std::to_string(choices[i].value);
+    }
+    return text;
+}
+
+}  // namespace velmora

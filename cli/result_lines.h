@@ -1,0 +1,14 @@
+#pragma once
+// The one-line summary of a test that ran: "Write 123456 KB/s",
+// "2K 18000 ops/min 400 KB/s", with " (cache not bypassed)" where it applies.
+
+#include <string>
+
+#include "cli/cli_host.h"
+#include "engine/run.h"
+
+namespace velmora {
+
+std::string TestResultLine(const TestRecord& record, CliHost& host);
+
+}  // namespace velmora

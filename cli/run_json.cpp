@@ -1,0 +1,107 @@
+#include "cli/run_json.h"
+
+#include "cli/json_writer.h"
+#include "cli/test_names.h"
+#include "engine/drives.h"
+
+namespace velmora {
+
+namespace {
+
+void WriteRequest(JsonWriter& json, const CliOptions& options, const std::string& driveRoot)
+{
+    json.Key("drive").String(driveRoot);
+    json.Key("sizeMb").Unsigned(options.sizeMb);
+    json.Key("sizeText").String(options.sizeText);
+    json.Key("copySizeBytes").Unsigned(options.copySizeBytes);
+    json.Key("copySizeText").String(options.copySizeText);
+    json.Key("units").String(options.unitsOpsPerMin ? "ops" : "kbps");
+    json.Key("selected").BeginArray();
+    for (const TestName& test : SingleTests()) {
+        if (options.mask & test.mask) json.String(test.token);
+    }
+    json.EndArray();
+}
+
+void WriteScores(JsonWriter& json, CliHost& host)
+{
+    json.Key("scores").BeginObject();
+    for (const TestName& score : AllScores()) json.Key(score.token).Number(host.GetValue(score.score));
+    json.EndObject();
+    json.Key("pairs").BeginObject();
+    for (const TestName& test : SingleTests()) {
+        if (!(test.mask & kMaskCopy)) continue;
+        const CopyPair pair = host.Pair(test.score);
+        json.Key(test.token).BeginObject();
+        json.Key("kbPerSec").Number(pair.kbPerSec);
+        json.Key("opsPerMin").Number(pair.opsPerMin);
+        json.EndObject();
+    }
+    json.EndObject();
+}
+
+void WriteTests(JsonWriter& json, const RunOutcome& outcome)
+{
+    json.Key("tests").BeginArray();
+    for (const TestRecord& record : outcome.tests) {
+        const TestName* test = SingleTestOf(record.score);
+        json.BeginObject();
+        json.Key("test").String(test ? test->token : std::string_view());
+        json.Key("name").String(record.name);
+        json.Key("passes").Unsigned(record.passes);
+        json.Key("bytes").Unsigned(record.bytes);
+        json.Key("elapsedMs").Number(record.elapsedMs);
+        json.Key("cacheBypassed").Bool(record.cacheBypassed);
+        json.EndObject();
+    }
+    json.EndArray();
+}
+
+void WriteFailures(JsonWriter& json, const RunOutcome& outcome)
+{
+    json.Key("failures").BeginArray();
+    for (const RunFailure& failure : outcome.failures) {
+        if (failure.cacheNotBypassed) continue;
+        json.BeginObject();
+        json.Key("test").String(failure.test);
+        json.Key("path").String(failure.path);
+        json.Key("reason").String(failure.reason);
+        json.Key("message").String(failure.message);
+        json.EndObject();
+    }
+    json.EndArray();
+}
+
+}  // namespace
+
+std::string RunJson(const CliOptions& options, const std::string& driveRoot,
+                    const RunOutcome& outcome, CliHost& host)
+{
+    JsonWriter json;
+    json.BeginObject();
+    WriteRequest(json, options, driveRoot);
+    json.Key("tested").Bool(outcome.tested);
+    json.Key("cancelled").Bool(outcome.cancelled);
+    WriteScores(json, host);
+    WriteTests(json, outcome);
+    WriteFailures(json, outcome);
+    json.EndObject();
+    return json.Text();
+}
+
+std::string DriveListJson(const DriveChoices& drives)
+{
+    JsonWriter json;
+    json.BeginObject().Key("drives").BeginArray();
+    for (size_t i = 0; i < drives.items.size(); ++i) {
+        json.BeginObject();
+        json.Key("item").String(drives.items[i]);
+        json.Key("root").String(DriveRootOfItem(drives.items[i]));
+        json.Key("default").Bool(i == drives.defaultIndex);
+        json.EndObject();
+    }
+    json.EndArray().EndObject();
+    return json.Text();
+}
+
+}  // namespace velmora

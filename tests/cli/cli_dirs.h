@@ -1,0 +1,55 @@
+#pragma once
+// Directories for the runner's tests: a fresh one under /tmp removed with
+// all it holds, and a snapshot of a tree to show it was left as it was.
+
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace velmora::testing {
+
+class CliTempDir {
+public:
+    CliTempDir()
+    {
+        char pattern[] = "/tmp/velmora-cli-test-XXXXXX";
+        if (mkdtemp(pattern)) m_path = pattern;
+    }
+    ~CliTempDir()
+    {
+        std::error_code ignored;
+        if (!m_path.empty()) std::filesystem::remove_all(m_path, ignored);
+    }
+    CliTempDir(const CliTempDir&) = delete;
+    CliTempDir& operator=(const CliTempDir&) = delete;
+
+    const std::string& Path() const { return m_path; }
+
+private:
+    std::string m_path;
+};
+
+// "name mode size mtime" for every entry below dir, sorted; the directory's
+// own mtime is left out, since making and removing the work directory moves it.
+inline std::vector<std::string> TreeSnapshot(const std::string& dir)
+{
+    std::vector<std::string> lines;
+    std::error_code error;
+    for (auto it = std::filesystem::recursive_directory_iterator(dir, error);
+         !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
+        struct stat info {};
+        lstat(it->path().c_str(), &info);
+        lines.push_back(std::filesystem::relative(it->path(), dir).string() + " " +
+                        std::to_string(info.st_mode) + " " + std::to_string(info.st_size) + " " +
+                        std::to_string(info.st_mtim.tv_sec) + "." +
+                        std::to_string(info.st_mtim.tv_nsec));
+    }
+    std::sort(lines.begin(), lines.end());
+    return lines;
+}
+
+}  // namespace velmora::testing

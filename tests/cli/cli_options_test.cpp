@@ -1,0 +1,134 @@
+#include "cli/cli_options.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/run.h"
+
+namespace velmora {
+namespace {
+
+using Args = std::vector<std::string>;
+
+TEST(CliOptions, DefaultsAreTheWindowsDefaults)
+{
+    const ParsedOptions parsed = ParseCliOptions({});
+    ASSERT_TRUE(parsed.options) << parsed.error;
+    const CliOptions& o = *parsed.options;
+    EXPECT_FALSE(o.drive);
+    EXPECT_EQ(o.sizeMb, 100u);
+    EXPECT_EQ(o.sizeText, "100MB");
+    EXPECT_EQ(o.copySizeBytes, 1048576u);
+    EXPECT_EQ(o.copySizeText, "1MB");
+    EXPECT_EQ(o.mask, uint32_t{kMaskAll});
+    EXPECT_TRUE(o.unitsOpsPerMin);
+    EXPECT_FALSE(o.json);
+    EXPECT_FALSE(o.listDrives);
+    EXPECT_FALSE(o.help);
+}
+
+struct GoodCase {
+    Args args;
+    std::function<void(const CliOptions&)> check;
+};
+
+TEST(CliOptions, AcceptsEveryFormTheUsageNames)
+{
+    const GoodCase cases[] = {
+        {{"--size", "1"}, [](const CliOptions& o) { EXPECT_EQ(o.sizeMb, 1u); EXPECT_EQ(o.sizeText, "1MB"); }},
+        {{"--size=2000"}, [](const CliOptions& o) { EXPECT_EQ(o.sizeMb, 2000u); EXPECT_EQ(o.sizeText, "2000MB"); }},
+        {{"--size", "50"}, [](const CliOptions& o) { EXPECT_EQ(o.sizeMb, 50u); }},
+        {{"--copy-size", "40"}, [](const CliOptions& o) {
+             EXPECT_EQ(o.copySizeBytes, 41943040u);
+             EXPECT_EQ(o.copySizeText, "40MB");
+         }},
+        {{"--copy-size=4"}, [](const CliOptions& o) { EXPECT_EQ(o.copySizeBytes, 4194304u); }},
+        {{"--tests", "all"}, [](const CliOptions& o) { EXPECT_EQ(o.mask, 0xFFu); }},
+        {{"--tests", "disk"}, [](const CliOptions& o) { EXPECT_EQ(o.mask, 0x0Fu); }},
+        {{"--tests", "copy"}, [](const CliOptions& o) { EXPECT_EQ(o.mask, 0xF0u); }},
+        {{"--tests", "read"}, [](const CliOptions& o) { EXPECT_EQ(o.mask, 0x01u); }},
+        {{"--tests", "write,read,rread,rwrite"}, [](const CliOptions& o) { EXPECT_EQ(o.mask, 0x0Fu); }},
+        {{"--tests", "2k"}, [](const CliOptions& o) { EXPECT_EQ(o.mask, 0x10u); }},
+        {{"--tests=32k,256k,variable"}, [](const CliOptions& o) { EXPECT_EQ(o.mask, 0xE0u); }},
+        {{"--tests", "rwrite,copy"}, [](const CliOptions& o) { EXPECT_EQ(o.mask, 0xF8u); }},
+        {{"--tests", "read,read"}, [](const CliOptions& o) { EXPECT_EQ(o.mask, 0x01u); }},
+        {{"--units", "kbps"}, [](const CliOptions& o) { EXPECT_FALSE(o.unitsOpsPerMin); }},
+        {{"--units", "kbps", "--units", "ops"}, [](const CliOptions& o) { EXPECT_TRUE(o.unitsOpsPerMin); }},
+        {{"--size", "1", "--size", "8"}, [](const CliOptions& o) { EXPECT_EQ(o.sizeMb, 8u); }},
+        {{"--json"}, [](const CliOptions& o) { EXPECT_TRUE(o.json); }},
+        {{"--list-drives"}, [](const CliOptions& o) { EXPECT_TRUE(o.listDrives); }},
+        {{"-h"}, [](const CliOptions& o) { EXPECT_TRUE(o.help); }},
+        {{"--help"}, [](const CliOptions& o) { EXPECT_TRUE(o.help); }},
+        {{"--drive", "/tmp/a b (c)"}, [](const CliOptions& o) { EXPECT_EQ(*o.drive, "/tmp/a b (c)"); }},
+        {{"--drive=/x=y"}, [](const CliOptions& o) { EXPECT_EQ(*o.drive, "/x=y"); }},
+        {{"--drive", "/tmp/\xff\xfe"}, [](const CliOptions& o) { EXPECT_EQ(*o.drive, "/tmp/\xff\xfe"); }},
+        {{"--drive", "--json"}, [](const CliOptions& o) { EXPECT_EQ(*o.drive, "--json"); EXPECT_FALSE(o.json); }},
+    };
+    for (const GoodCase& c : cases) {
+        const std::string shown = ::testing::PrintToString(c.args);
+        const ParsedOptions parsed = ParseCliOptions(c.args);
+        ASSERT_TRUE(parsed.options) << shown << ": " << parsed.error;
+        SCOPED_TRACE(shown);
+        c.check(*parsed.options);
+    }
+}
+
+struct BadCase {
+    Args args;
+    std::string errorPart;  // what the message must name
+};
+
+TEST(CliOptions, RefusesBadOptionsAndValuesWithAReason)
+{
+    const BadCase cases[] = {
+        {{"--size", "3"}, "--size must be one of 1, 2, 4, 8, 10, 20, 40, 50, 100, 200, 500, 1000 or 2000"},
+        {{"--size", "0"}, "--size"},
+        {{"--size", "-1"}, "--size"},
+        {{"--size", "+1"}, "--size"},
+        {{"--size", "1MB"}, "--size"},
+        {{"--size", " 1"}, "--size"},
+        {{"--size", ""}, "--size"},
+        {{"--size", "4294967297"}, "--size"},
+        {{"--size"}, "--size needs a value"},
+        {{"--copy-size", "2"}, "--copy-size must be one of 1, 4, 10, 20 or 40"},
+        {{"--copy-size", "100"}, "--copy-size"},
+        {{"--tests", "foo"}, "--tests"},
+        {{"--tests", ""}, "--tests"},
+        {{"--tests", "read,"}, "--tests"},
+        {{"--tests", ",read"}, "--tests"},
+        {{"--tests", "read,,write"}, "--tests"},
+        {{"--tests", "Read"}, "--tests"},
+        {{"--tests", "read write"}, "--tests"},
+        {{"--units", "KBPS"}, "--units"},
+        {{"--units", ""}, "--units"},
+        {{"--json=1"}, "--json takes no value"},
+        {{"--drive", ""}, "--drive"},
+        {{"--drive="}, "--drive"},
+        {{"--drive", "/tmp/a\nb"}, "control character"},
+        {{"--drive", "/tmp/a\tb"}, "control character"},
+        {{"--drive"}, "--drive needs a value"},
+        {{"--frobnicate"}, "--frobnicate"},
+        {{"-x"}, "-x"},
+        {{"extra"}, "extra"},
+        {{"--json", "/tmp"}, "/tmp"},
+    };
+    for (const BadCase& c : cases) {
+        const ParsedOptions parsed = ParseCliOptions(c.args);
+        EXPECT_FALSE(parsed.options) << ::testing::PrintToString(c.args);
+        EXPECT_NE(parsed.error.find(c.errorPart), std::string::npos)
+            << ::testing::PrintToString(c.args) << " gave: " << parsed.error;
+    }
+}
+
+TEST(CliOptions, UsageTextNamesEveryOptionAndTheListValues)
+{
+    const std::string usage = UsageText();
+    for (const char* part : {"--drive DIR", "--size MB", "--copy-size MB", "--tests LIST",
+                             "--units ops|kbps", "--json", "--list-drives",
+                             "1, 2, 4, 8, 10, 20, 40, 50, 100, 200, 500, 1000 or 2000",
+                             "1, 4, 10, 20 or 40", "cache not bypassed", "Exit status"}) {
+        EXPECT_NE(usage.find(part), std::string::npos) << part;
+    }
+}
+
+}  // namespace
+}  // namespace velmora

@@ -1,0 +1,66 @@
+#include "cli/json_writer.h"
+
+#include <gtest/gtest.h>
+
+#include "json_reader.h"
+
+namespace velmora {
+namespace {
+
+using testing::ParseJson;
+
+struct EscapeCase {
+    std::string text;
+    std::string quoted;
+};
+
+TEST(JsonQuoted, EscapesWhatJsonForbidsAndKeepsValidUtf8)
+{
+    const EscapeCase cases[] = {
+        {"/tmp/plain", "\"/tmp/plain\""},
+        {"a \"b\" \\c", "\"a \\\"b\\\" \\\\c\""},
+        {"\n\t\r\b\f", "\"\\n\\t\\r\\b\\f\""},
+        {std::string("a\0b", 3), "\"a\\u0000b\""},
+        {"\x01\x1f\x7f", "\"\\u0001\\u001f\\u007f\""},
+        {"caf\xc3\xa9 \xe6\x97\xa5 \xf0\x9f\x98\x80", "\"caf\xc3\xa9 \xe6\x97\xa5 \xf0\x9f\x98\x80\""},
+        {"a\xff" "b", "\"a\\ufffdb\""},
+        {"a\xc3", "\"a\\ufffd\""},                              // cut sequence at the end
+        {"\xc3(", "\"\\ufffd(\""},                               // bad continuation
+        {"\xc0\xaf", "\"\\ufffd\\ufffd\""},                      // overlong '/'
+        {"\xed\xa0\x80", "\"\\ufffd\\ufffd\\ufffd\""},           // surrogate
+        {"\xf4\x90\x80\x80", "\"\\ufffd\\ufffd\\ufffd\\ufffd\""},  // past U+10FFFF
+        {"\x80", "\"\\ufffd\""},                                 // lone continuation
+    };
+    for (const EscapeCase& c : cases) {
+        const std::string quoted = JsonQuoted(c.text);
+        EXPECT_EQ(quoted, c.quoted) << ::testing::PrintToString(c.text);
+        std::string error;
+        EXPECT_TRUE(ParseJson(quoted, &error)) << quoted << ": " << error;
+    }
+}
+
+TEST(JsonQuoted, ValidTextComesBackUnchanged)
+{
+    const std::string text = std::string("/tmp/x y\n\"q\"\\\x01 caf\xc3\xa9\0end", 24);
+    auto value = ParseJson(JsonQuoted(text));
+    ASSERT_TRUE(value);
+    EXPECT_EQ(value->String(), text);
+}
+
+TEST(JsonWriter, PlacesCommasInNestedContainers)
+{
+    JsonWriter json;
+    json.BeginObject();
+    json.Key("a").Number(-1);
+    json.Key("b").BeginArray().Unsigned(18446744073709551615u).String("x").BeginObject().EndObject();
+    json.BeginArray().EndArray().EndArray();
+    json.Key("c").Bool(false);
+    json.Key("d\n").Bool(true);
+    json.EndObject();
+    EXPECT_EQ(json.Text(),
+              "{\"a\":-1,\"b\":[18446744073709551615,\"x\",{},[]],\"c\":false,\"d\\n\":true}");
+    EXPECT_TRUE(ParseJson(json.Text()));
+}
+
+}  // namespace
+}  // namespace velmora
