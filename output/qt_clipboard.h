@@ -1,0 +1,12 @@
+#pragma once
+// Puts the report text on the system clipboard.
+
+#include <string>
+
+namespace velmora {
+
+// Offers the report as plain UTF-8 text (the bytes of reportText, no
+// terminating zero byte). Shows nothing, whatever the clipboard does.
+void PlaceReportOnClipboard(const std::string& reportText);
+
+}  // namespace velmora
