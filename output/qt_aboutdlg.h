@@ -1,0 +1,34 @@
+#pragma once
+// The about box: the program's icon, name, version and maker's notice, and an
+// OK button; closing it is all it does.
+
+#include <QDialog>
+
+class QLabel;
+class QPushButton;
+
+namespace velmora {
+
+class CAboutDlg : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit CAboutDlg(QWidget* parent = nullptr);
+
+    QLabel* IconLabel() const { return m_icon; }
+    QLabel* VersionLabel() const { return m_version; }
+    QLabel* NoticeLabel() const { return m_notice; }
+    QPushButton* OkButton() const { return m_ok; }
+
+private:
+    QLabel* m_icon;
+    QLabel* m_version;
+    QLabel* m_notice;
+    QPushButton* m_ok;
+};
+
+// Shows a new about box, modal to parent's window only, and waits until it
+// is closed. Event handling (and so a run's calls into the window) goes on.
+void ShowAboutBox(QWidget* parent);
+
+}  // namespace velmora
