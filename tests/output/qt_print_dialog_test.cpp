@@ -1,0 +1,171 @@
+#include <QApplication>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include "output/qt_print_dialog.h"
+#include "output/qt_print_error_box.h"
+#include "output/qt_printing.h"
+#include "output/report.h"
+#include "qt_pdf_text.h"
+
+namespace velmora {
+namespace {
+
+// What the stand-in for the print dialog does and saw.
+struct DialogScript {
+    bool accept = false;
+    QString pdfPath;
+    std::string* reportSource = nullptr;  // changed while the "dialog" is open
+    int calls = 0;
+    QStringList outputFilesSeen;
+    QStringList printerNamesSeen;
+};
+DialogScript g_script;
+int g_errorBoxes = 0;
+
+bool ScriptedDialog(QPrinter& printer, QWidget*)
+{
+    ++g_script.calls;
+    g_script.outputFilesSeen << printer.outputFileName();
+    g_script.printerNamesSeen << printer.printerName();
+    if (g_script.reportSource != nullptr) *g_script.reportSource = "figures stored meanwhile\r\n";
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(g_script.pdfPath);
+    return g_script.accept;
+}
+
+void CountErrorBox(QWidget*) { ++g_errorBoxes; }
+
+class PrintCommandTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        g_script = {};
+        g_script.pdfPath = m_dir.filePath(QStringLiteral("chosen.pdf"));
+        g_errorBoxes = 0;
+        m_previousRunner = SetPrintDialogRunnerForTests(&ScriptedDialog);
+        m_previousShower = SetStartDocErrorShowerForTests(&CountErrorBox);
+    }
+    void TearDown() override
+    {
+        SetPrintDialogRunnerForTests(m_previousRunner);
+        SetStartDocErrorShowerForTests(m_previousShower);
+    }
+
+    QTemporaryDir m_dir{QStringLiteral("/tmp/velmora-printcmd-XXXXXX")};
+    PrintDialogRunner m_previousRunner = nullptr;
+    StartDocErrorShower m_previousShower = nullptr;
+};
+
+std::string Report(int32_t disk)
+{
+    ReportFigures figures;
+    figures.disk = disk;
+    return BuildReport(figures, "/ (Hard Disk)", "100MB", "1MB");
+}
+
+TEST_F(PrintCommandTest, CancelledDialogPrintsAndShowsNothing)
+{
+    g_script.accept = false;
+
+    PrintReportWithDialog(nullptr, Report(324));
+
+    EXPECT_EQ(g_script.calls, 1);
+    EXPECT_FALSE(QFileInfo::exists(g_script.pdfPath));
+    EXPECT_EQ(g_errorBoxes, 0);
+}
+
+TEST_F(PrintCommandTest, PrintsTheReportTakenBeforeTheDialogOpened)
+{
+    std::string report = Report(324);
+    const std::string original = report;
+    g_script.accept = true;
+    g_script.reportSource = &report;
+
+    PrintReportWithDialog(nullptr, report);
+
+    QString error;
+    const auto info = testing::ReadPdfInfo(g_script.pdfPath, &error);
+    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+    EXPECT_EQ(info.pages, 1);
+    EXPECT_EQ(info.title, QStringLiteral("VELMORA"));
+    const auto lines = testing::ReadPdfLines(g_script.pdfPath, &error);
+    ASSERT_EQ(lines.size(), 9u);
+    EXPECT_EQ(lines[0].Text(), QString::fromUtf8(original.substr(0, original.find("\r\n"))).simplified());
+    EXPECT_EQ(lines[4].Text(), QStringLiteral("324 0 0 0 0"));
+}
+
+TEST_F(PrintCommandTest, EveryCommandStartsFromTheSystemDefaultPrinter)
+{
+    g_script.accept = true;
+
+    PrintReportWithDialog(nullptr, Report(1));
+    PrintReportWithDialog(nullptr, Report(2));
+
+    ASSERT_EQ(g_script.calls, 2);
+    EXPECT_TRUE(g_script.outputFilesSeen[1].isEmpty()) << "the first command's choice carried over";
+    EXPECT_EQ(g_script.printerNamesSeen[0], QPrinterInfo::defaultPrinterName());
+    EXPECT_EQ(g_script.printerNamesSeen[1], QPrinterInfo::defaultPrinterName());
+}
+
+TEST(PrintDialogTest, OffersAllPagesAndPrintToFileWithoutPageNumbersOrSelection)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPrintRange(QPrinter::Selection);
+
+    const auto dialog = MakeReportPrintDialog(printer, nullptr);
+
+    EXPECT_EQ(printer.printRange(), QPrinter::AllPages);
+    EXPECT_TRUE(dialog->testOption(QAbstractPrintDialog::PrintToFile));
+    EXPECT_FALSE(dialog->testOption(QAbstractPrintDialog::PrintPageRange));
+    EXPECT_FALSE(dialog->testOption(QAbstractPrintDialog::PrintSelection));
+    EXPECT_FALSE(dialog->testOption(QAbstractPrintDialog::PrintCurrentPage));
+    EXPECT_EQ(dialog->printer(), &printer);
+}
+
+TEST(StartDocErrorBoxTest, IsAWarningWithOkUnderTheProgramTitle)
+{
+    QWidget owner;
+    const auto box = MakeStartDocErrorBox(&owner);
+
+    EXPECT_EQ(box->text(), QStringLiteral("Error :StartDoc"));
+    EXPECT_EQ(box->windowTitle(), QStringLiteral("VELMORA"));
+    EXPECT_EQ(box->icon(), QMessageBox::Warning);
+    EXPECT_EQ(box->standardButtons(), QMessageBox::StandardButtons(QMessageBox::Ok));
+    EXPECT_EQ(box->defaultButton(), box->button(QMessageBox::Ok));
+    EXPECT_EQ(box->parentWidget(), &owner);
+}
+
+TEST(StartDocErrorBoxTest, RealBoxIsModalAndClosesWithOk)
+{
+    QWidget owner;
+    owner.show();
+    QString shownText;
+    bool wasModal = false;
+    QTimer::singleShot(0, [&] {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            auto* box = qobject_cast<QMessageBox*>(window);
+            if (box == nullptr || !box->isVisible()) continue;
+            shownText = box->text();
+            wasModal = QApplication::activeModalWidget() == box;
+            box->button(QMessageBox::Ok)->click();
+        }
+    });
+
+    ShowStartDocError(&owner);
+
+    EXPECT_EQ(shownText, QStringLiteral("Error :StartDoc"));
+    EXPECT_TRUE(wasModal);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+}  // namespace
+}  // namespace velmora

@@ -1,0 +1,211 @@
+#include <QDir>
+#include <QFileInfo>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QPageLayout>
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+#include "output/qt_print_error_box.h"
+#include "output/qt_print_layout.h"
+#include "output/qt_printing.h"
+#include "output/report.h"
+#include "qt_pdf_text.h"
+
+namespace velmora {
+namespace {
+
+using velmora::testing::PdfLine;
+using velmora::testing::ReadPdfFontNames;
+using velmora::testing::ReadPdfInfo;
+using velmora::testing::ReadPdfLines;
+
+std::string SampleReport()
+{
+    ReportFigures figures{324, 730, 410, 95, 60, {28, 320, 900, 960}, {840, 600, 300, 12}};
+    return BuildReport(figures, "/media/ann/USB (Removable)", "100MB", "1MB");
+}
+
+// The report's lines as the page should show them: index on the page (the
+// k in margin + k * pitch) and the words of every non-empty line.
+struct ExpectedLine {
+    int index;
+    QString words;
+};
+
+std::vector<ExpectedLine> NonEmptyLines(const std::string& report)
+{
+    std::vector<ExpectedLine> lines;
+    int index = 0;
+    for (std::string::size_type start = 0, end; (end = report.find("\r\n", start)) != std::string::npos;
+         start = end + 2, ++index) {
+        const QString line = QString::fromUtf8(report.substr(start, end - start)).simplified();
+        if (!line.isEmpty()) lines.push_back({index, line});
+    }
+    return lines;
+}
+
+struct ErrorBoxLog {
+    int shown = 0;
+    QWidget* parent = nullptr;
+};
+ErrorBoxLog g_errorBoxLog;
+
+void RecordErrorBox(QWidget* parent)
+{
+    ++g_errorBoxLog.shown;
+    g_errorBoxLog.parent = parent;
+}
+
+// A temporary directory of the test's own and an error box that is only counted.
+class PrintTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        g_errorBoxLog = {};
+        m_previousShower = SetStartDocErrorShowerForTests(&RecordErrorBox);
+    }
+    void TearDown() override { SetStartDocErrorShowerForTests(m_previousShower); }
+
+    QString PathIn(const QString& name) const { return m_dir.filePath(name); }
+    QStringList FilesLeft() const { return QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot); }
+
+    QTemporaryDir m_dir{QStringLiteral("/tmp/velmora-print-XXXXXX")};
+    StartDocErrorShower m_previousShower = nullptr;
+};
+
+struct PageCase {
+    const char* name;
+    int dpi;
+    QSizeF pagePt;
+    QMarginsF marginsPt;
+    int expectedMarginPx;  // -1: printable width / 20; else the page has no margins at 72 dpi
+};
+
+void PrintTo(const PageCase& page, std::ostream* out) { *out << page.name; }
+
+class PrintedPageTest : public PrintTest, public ::testing::WithParamInterface<PageCase> {
+protected:
+    void SetUpPrinter(QPrinter& printer, const QString& pdfPath) const
+    {
+        const PageCase& page = GetParam();
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdfPath);
+        printer.setResolution(page.dpi);
+        printer.setPageSize(QPageSize(page.pagePt, QPageSize::Point, QString(), QPageSize::ExactMatch));
+        printer.setPageMargins(page.marginsPt, QPageLayout::Point);
+    }
+};
+
+TEST_P(PrintedPageTest, ReportLinesStandAtMarginPlusLinePitchOnOnePage)
+{
+    const PageCase& page = GetParam();
+    const QString pdf = PathIn(QStringLiteral("report.pdf"));
+    QPrinter printer(QPrinter::HighResolution);
+    SetUpPrinter(printer, pdf);
+    const QFontMetrics defaultFont(QFont(), &printer);
+    const int pitchPx = defaultFont.height() + defaultFont.leading();
+    if (page.expectedMarginPx >= 0) ASSERT_EQ(printer.width(), qRound(page.pagePt.width()));
+    const int marginPx = page.expectedMarginPx >= 0 ? page.expectedMarginPx : printer.width() / 20;
+    const QPointF printableOriginPx = printer.pageRect(QPrinter::DevicePixel).topLeft();
+    const double pxPerPt = page.dpi / 72.0;
+
+    const std::string report = SampleReport();
+    ASSERT_TRUE(PrintReportOn(printer, report, nullptr));
+
+    EXPECT_EQ(g_errorBoxLog.shown, 0);
+    QString error;
+    const auto info = ReadPdfInfo(pdf, &error);
+    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+    EXPECT_EQ(info.pages, 1);
+    EXPECT_EQ(info.title, QStringLiteral("VELMORA"));
+    EXPECT_EQ(ReadPdfFontNames(pdf, &error), QStringList{QStringLiteral("IPAGothic")});
+
+    const std::vector<PdfLine> printed = ReadPdfLines(pdf, &error);
+    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+    const std::vector<ExpectedLine> expected = NonEmptyLines(report);
+    ASSERT_EQ(expected.size(), 9u);
+    ASSERT_EQ(printed.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE("report line " + std::to_string(expected[i].index + 1));
+        EXPECT_EQ(printed[i].Text(), expected[i].words);
+        const double topPx = printed[i].yMinPt * pxPerPt - printableOriginPx.y();
+        EXPECT_NEAR(topPx, marginPx + expected[i].index * pitchPx, 1.0);
+        if (expected[i].index < 3) {
+            const double leftPx = printed[i].words.front().xMinPt * pxPerPt - printableOriginPx.x();
+            EXPECT_NEAR(leftPx, marginPx, 1.0);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pages, PrintedPageTest,
+    ::testing::Values(PageCase{"A4At300DpiWithMargins", 300, {595, 842}, {28, 34, 28, 34}, -1},
+                      PageCase{"LetterAt600DpiNoMargins", 600, {612, 792}, {0, 0, 0, 0}, -1},
+                      PageCase{"Width640PxGivesMargin32", 72, {640, 842}, {0, 0, 0, 0}, 32},
+                      PageCase{"Width659PxGivesMargin32Too", 72, {659, 842}, {0, 0, 0, 0}, 32}),
+    [](const ::testing::TestParamInfo<PageCase>& info) { return std::string(info.param.name); });
+
+TEST_F(PrintTest, UnstartableJobShowsStartDocErrorOnceAndWritesNothing)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    const QString pdf = PathIn(QStringLiteral("missing-dir/report.pdf"));
+    printer.setOutputFileName(pdf);
+    QWidget owner;
+
+    EXPECT_FALSE(PrintReportOn(printer, SampleReport(), &owner));
+
+    EXPECT_EQ(g_errorBoxLog.shown, 1);
+    EXPECT_EQ(g_errorBoxLog.parent, &owner);
+    EXPECT_FALSE(QFileInfo::exists(pdf));
+    EXPECT_TRUE(FilesLeft().isEmpty()) << FilesLeft().join(QLatin1Char(' ')).toStdString();
+}
+
+TEST(PrintLayoutTest, PrintFontIsTheFixedPitchGothicWhoseCellFitsTheLinePitch)
+{
+    for (int dpi : {72, 300, 1200}) {
+        SCOPED_TRACE(dpi);
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setResolution(dpi);
+        const QFontMetrics defaultFont(QFont(), &printer);
+
+        const PrintLayout layout = MakePrintLayout(printer);
+
+        EXPECT_EQ(layout.linePitchPx, defaultFont.height() + defaultFont.leading());
+        const QFontInfo face(layout.font);
+        EXPECT_EQ(face.family(), QStringLiteral("IPAGothic"));
+        EXPECT_FALSE(face.bold() || face.italic());
+        const QFontMetrics printFont(layout.font, &printer);
+        EXPECT_EQ(printFont.horizontalAdvance(QLatin1Char('i')), printFont.horizontalAdvance(QLatin1Char('W')))
+            << "report columns need one advance for every half-width character";
+        const int cellPx = printFont.height();
+        EXPECT_LE(cellPx, layout.linePitchPx);
+        EXPECT_GE(cellPx, layout.linePitchPx - 1);
+    }
+}
+
+TEST(SplitCrLfLinesTest, LinesEndAtEachCrLfAndTheTailIsDropped)
+{
+    struct Case {
+        std::string text;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"", {}},
+        {"no line end", {}},
+        {"a\r\nb\r\n", {"a", "b"}},
+        {"a\r\n\r\n", {"a", ""}},
+        {"a\r\ntail", {"a"}},
+        {"lone\nfeed\r\n", {"lone\nfeed"}},
+        {"ドライブ\r\n", {"ドライブ"}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(SplitCrLfLines(c.text), c.lines) << c.text;
+}
+
+}  // namespace
+}  // namespace velmora
