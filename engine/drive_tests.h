@@ -1,6 +1,8 @@
 #pragma once
 // The four drive throughput tests on the work file. Each returns KB/s (1024
-// bytes per second) and how the test went.
+// bytes per second) and how the test went. The read tests first write a work
+// file shorter than the test size up to that size, before their start tick.
+// A cancelled test ends at its next transfer.
 
 #include <cstdint>
 

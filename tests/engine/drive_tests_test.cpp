@@ -1,0 +1,453 @@
+#include "engine/drive_tests.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <atomic>
+#include <cstring>
+#include <fstream>
+#include <vector>
+
+#include "tests/support/fakes.h"
+#include "tests/support/scratch_dir.h"
+
+namespace velmora {
+namespace {
+
+using testing::Call;
+using testing::FaultyFiles;
+using testing::ManualTick;
+using testing::NoDirectFiles;
+using testing::ScratchDir;
+
+constexpr uint64_t kMiB = 1u << 20;
+
+using DriveTest = DriveTestResult (*)(BenchWorkspace&, uint32_t);
+
+struct Named {
+    const char* name;
+    DriveTest run;
+};
+const Named kTimedTests[] = {
+    {"sequential read", SeqReadTest},
+    {"random read", RandomReadTest},
+    {"random write", RandomWriteTest},
+};
+const Named kRandomTests[] = {{"random read", RandomReadTest}, {"random write", RandomWriteTest}};
+
+uint64_t SizeOfPath(const std::string& path)
+{
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? static_cast<uint64_t>(st.st_size) : 0;
+}
+
+std::string ReadAll(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Every blockBytes-long piece of the file equals the buffer's first blockBytes.
+bool FileRepeatsBuffer(const std::string& path, const unsigned char* buffer, uint64_t blockBytes)
+{
+    std::string data = ReadAll(path);
+    if (data.empty() || data.size() % blockBytes != 0) return false;
+    for (uint64_t at = 0; at < data.size(); at += blockBytes)
+        if (std::memcmp(data.data() + at, buffer, blockBytes) != 0) return false;
+    return true;
+}
+
+// A workspace with its directory and empty work file in a scratch directory,
+// on the real file layer behind FaultyFiles and a clock moved by hand.
+class DriveTestsTest : public ::testing::Test {
+protected:
+    ScratchDir root;
+    SystemFiles real;
+    FaultyFiles files{real};
+    ManualTick tick{1000};
+    BenchWorkspace ws{files, tick};
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(ws.MakeWorkDirectory(root.Path()));
+        ASSERT_TRUE(ws.MakeWorkFileName());
+        ws.CreateWorkFile();
+        files.calls.clear();
+        tick.reads = 0;
+    }
+    void TearDown() override
+    {
+        files.fault = nullptr;
+        ws.DeleteWorkFile();
+        ws.RemoveWorkDirectory();
+        EXPECT_TRUE(root.Tree().empty()) << "the test left files behind";
+    }
+
+    // Every reading after the start tick comes passMs later than the one before.
+    void EachPassTakes(uint32_t passMs)
+    {
+        tick.onRead = [passMs](ManualTick& t) { if (t.reads > 1) t.nowMs += passMs; };
+    }
+    void FailCall(Call failing, int error, int callNumber = 0)
+    {
+        files.fault = [=](Call call, const std::string&, int number) {
+            return call == failing && (callNumber == 0 || number == callNumber) ? error : 0;
+        };
+    }
+    void RecordTransferOffsets()
+    {
+        offsets.clear();
+        files.beforeTransfer = [this](Call, const FileHandle& f, uint32_t countBytes) {
+            offsets.push_back(f.positionBytes);
+            EXPECT_EQ(countBytes, kRandomBlockBytes);
+        };
+    }
+    std::vector<uint64_t> offsets;
+};
+
+TEST(KbPerSecTest, DividesByElapsedPlusOne)
+{
+    struct Case {
+        uint64_t totalBytes;
+        int32_t elapsedMs;
+        uint64_t kbPerSec;
+    };
+    const Case cases[] = {
+        {100 * kMiB, 999, 102'400},
+        {kMiB, 0, 1'024'000},   // ended within the tick of its start
+        {kMiB, 600, 1'703},     // 1,048,576,000 / 601 >> 10
+        {0, 250, 0},
+        {kMiB, -1, 0},          // a tick that ran back: no division by zero
+        {kMiB, -600, 0},
+        {kMiB, INT32_MAX, 0},   // elapsed + 1 wraps negative in 32 bits
+        {2000 * kMiB * 40, 500, 163'512'974},  // no overflow at the largest size
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(KbPerSec(c.totalBytes, c.elapsedMs), c.kbPerSec)
+            << c.totalBytes << " bytes in " << c.elapsedMs << " ms";
+}
+
+TEST_F(DriveTestsTest, SequentialWriteMakesOnePassAndDividesByElapsedPlusOne)
+{
+    struct Case {
+        uint32_t sizeMb;
+        uint32_t takesMs;
+        uint64_t kbPerSec;
+    };
+    const Case cases[] = {{4, 0, 4'096'000}, {100, 999, 102'400}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sizeMb);
+        tick.reads = 0;
+        files.calls.clear();
+        tick.onRead = [&](ManualTick& t) { if (t.reads == 2) t.nowMs += c.takesMs; };
+        DriveTestResult r = SeqWriteTest(ws, c.sizeMb);
+        EXPECT_EQ(r.kbPerSec, c.kbPerSec);
+        EXPECT_EQ(r.bytes, c.sizeMb * kMiB);
+        EXPECT_EQ(r.elapsedMs, static_cast<int32_t>(c.takesMs));
+        EXPECT_EQ(r.passes, 1u);
+        EXPECT_EQ(tick.reads, 2);
+        EXPECT_EQ(files.calls[Call::Write], static_cast<int>(c.sizeMb));
+        EXPECT_EQ(files.calls[Call::Flush], 0) << "the sequential write has no flush";
+        EXPECT_TRUE(r.cacheBypassed);
+        EXPECT_FALSE(r.fault.happened());
+        EXPECT_EQ(SizeOfPath(ws.WorkFilePath()), c.sizeMb * kMiB);
+        EXPECT_TRUE(FileRepeatsBuffer(ws.WorkFilePath(), ws.Buffer(), kMiB));
+    }
+}
+
+TEST_F(DriveTestsTest, TimedTestWhoseFirstPassTakes600MsMakesOnePass)
+{
+    for (const Named& t : kTimedTests) {
+        SCOPED_TRACE(t.name);
+        tick.reads = 0;
+        EachPassTakes(600);
+        DriveTestResult r = t.run(ws, 1);
+        EXPECT_EQ(r.passes, 1u);
+        EXPECT_EQ(r.elapsedMs, 600);
+        EXPECT_EQ(r.bytes, kMiB);
+        EXPECT_EQ(r.kbPerSec, 1'703u);
+        EXPECT_EQ(tick.reads, 2);
+        EXPECT_FALSE(r.fault.happened()) << r.fault.operation;
+    }
+}
+
+TEST_F(DriveTestsTest, TimedTestsRepeatWholePassesUntil500MsAlsoAcrossTheWrap)
+{
+    for (uint32_t startMs : {1000u, 0xFFFFFF00u}) {
+        for (const Named& t : kTimedTests) {
+            SCOPED_TRACE(std::string(t.name) + " from " + std::to_string(startMs));
+            tick.nowMs = startMs;
+            tick.reads = 0;
+            files.calls.clear();
+            EachPassTakes(200);
+            DriveTestResult r = t.run(ws, 2);
+            EXPECT_EQ(r.passes, 3u);
+            EXPECT_EQ(r.elapsedMs, 600);
+            EXPECT_EQ(r.bytes, 3 * 2 * kMiB);
+            EXPECT_EQ(r.kbPerSec, KbPerSec(6 * kMiB, 600));
+        }
+    }
+}
+
+TEST_F(DriveTestsTest, RandomPassAlternatesFromTheFrontAndTheBack)
+{
+    const std::vector<uint64_t> expected = {
+        0,      983040, 65536,  917504, 131072, 851968, 196608, 786432,
+        262144, 720896, 327680, 655360, 393216, 589824, 458752, 524288,
+    };
+    for (const Named& t : kRandomTests) {
+        SCOPED_TRACE(t.name);
+        files.beforeTransfer = nullptr;
+        ASSERT_EQ(SeqWriteTest(ws, 1).bytes, kMiB);  // the random read finds a full file
+        EachPassTakes(600);
+        RecordTransferOffsets();
+        DriveTestResult r = t.run(ws, 1);
+        EXPECT_EQ(offsets, expected);
+        EXPECT_EQ(r.bytes, kMiB);
+    }
+}
+
+TEST_F(DriveTestsTest, LargestSizeKeepsItsOffsetsIn64Bits)
+{
+    FailCall(Call::Open, ENOENT);  // no 2000 MiB file: only the offsets matter
+    EachPassTakes(600);
+    RecordTransferOffsets();
+    DriveTestResult r = RandomReadTest(ws, 2000);
+    ASSERT_EQ(offsets.size(), 2u * 16'000);
+    EXPECT_EQ(offsets[0], 0u);
+    EXPECT_EQ(offsets[1], 2'097'086'464u);
+    EXPECT_EQ(offsets[2], 65'536u);
+    EXPECT_EQ(offsets[3], 2'097'020'928u);
+    EXPECT_EQ(offsets[31'998], 1'048'510'464u);
+    EXPECT_EQ(offsets[31'999], 1'048'576'000u);
+    EXPECT_EQ(r.bytes, 0u);
+}
+
+TEST_F(DriveTestsTest, UnopenableWorkFileGivesZeroAndTimedTestsStillStopAt500Ms)
+{
+    struct Case {
+        const char* name;
+        DriveTest run;
+        const char* operation;
+        uint32_t passes;
+        int32_t elapsedMs;
+    };
+    const Case cases[] = {
+        {"sequential write", SeqWriteTest, "open", 1, 100},
+        {"sequential read", SeqReadTest, "open", 5, 500},
+        {"random read", RandomReadTest, "open", 5, 500},
+        {"random write", RandomWriteTest, "create", 5, 500},
+    };
+    FailCall(Call::Open, EACCES);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        tick.onRead = [](ManualTick& t) { t.nowMs += 100; };
+        DriveTestResult r = c.run(ws, 2);
+        EXPECT_EQ(r.kbPerSec, 0u);
+        EXPECT_EQ(r.bytes, 0u);
+        EXPECT_EQ(r.passes, c.passes);
+        EXPECT_EQ(r.elapsedMs, c.elapsedMs);
+        EXPECT_EQ(r.fault.operation, c.operation);
+        EXPECT_EQ(r.fault.path, ws.WorkFilePath());
+        EXPECT_EQ(r.fault.error, EACCES);
+    }
+}
+
+TEST_F(DriveTestsTest, SingleFailingTransferAddsNothingAndTheTestGoesOn)
+{
+    struct Case {
+        const char* name;
+        DriveTest run;
+        Call transfer;
+        int transfers;
+        uint64_t bytes;
+    };
+    const Case cases[] = {
+        {"sequential write", SeqWriteTest, Call::Write, 2, 1 * kMiB},
+        {"sequential read", SeqReadTest, Call::Read, 2, 1 * kMiB},
+        {"random read", RandomReadTest, Call::Read, 32, 2 * kMiB - kRandomBlockBytes},
+        {"random write", RandomWriteTest, Call::Write, 32, 2 * kMiB - kRandomBlockBytes},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        files.fault = nullptr;
+        ASSERT_EQ(SeqWriteTest(ws, 2).bytes, 2 * kMiB);  // a full work file
+        files.calls.clear();
+        FailCall(c.transfer, EIO, 1);
+        EachPassTakes(600);
+        DriveTestResult r = c.run(ws, 2);
+        EXPECT_EQ(r.bytes, c.bytes);
+        EXPECT_EQ(files.calls[c.transfer], c.transfers) << "the test went on after the failure";
+        EXPECT_EQ(r.passes, 1u);
+        EXPECT_EQ(r.fault.operation, c.transfer == Call::Read ? "read" : "write");
+        EXPECT_EQ(r.fault.error, EIO);
+    }
+}
+
+TEST_F(DriveTestsTest, ReadTestsWriteAShortFileUpToSizeBeforeTheirStartTick)
+{
+    for (const Named& t : {Named{"sequential read", SeqReadTest}, kRandomTests[0]}) {
+        SCOPED_TRACE(t.name);
+        ws.DeleteWorkFile();
+        ws.CreateWorkFile();
+        // The reads overwrite the buffer, so compare with its bytes as they were.
+        const std::vector<unsigned char> data(ws.Buffer(), ws.Buffer() + kBufferBytes);
+        std::vector<int> ticksReadAtWrites;
+        files.before = [&](Call call, const std::string&) {
+            if (call == Call::Write) ticksReadAtWrites.push_back(tick.reads);
+        };
+        tick.reads = 0;
+        EachPassTakes(600);
+        DriveTestResult r = t.run(ws, 3);
+        EXPECT_EQ(ticksReadAtWrites, std::vector<int>(3, 0));
+        EXPECT_EQ(r.bytes, 3 * kMiB) << "one pass reads the whole test size";
+        EXPECT_EQ(SizeOfPath(ws.WorkFilePath()), 3 * kMiB);
+        EXPECT_TRUE(FileRepeatsBuffer(ws.WorkFilePath(), data.data(), kMiB));
+
+        // A file at least as long as the test size is read as it is.
+        ticksReadAtWrites.clear();
+        t.run(ws, 2);
+        EXPECT_TRUE(ticksReadAtWrites.empty());
+        EXPECT_EQ(SizeOfPath(ws.WorkFilePath()), 3 * kMiB);
+        files.before = nullptr;
+    }
+}
+
+TEST_F(DriveTestsTest, RandomWriteRecreatesExtendsBeforeTimingAndFlushesEachPass)
+{
+    ASSERT_EQ(SeqWriteTest(ws, 3).bytes, 3 * kMiB);
+    std::vector<std::pair<Call, int>> events;  // with the tick readings made so far
+    files.before = [&](Call call, const std::string&) {
+        if (call == Call::SetEndOfFile || call == Call::Flush || call == Call::DeleteFile ||
+            call == Call::Open)
+            events.emplace_back(call, tick.reads);
+    };
+    tick.reads = 0;
+    EachPassTakes(200);
+    DriveTestResult r = RandomWriteTest(ws, 1);
+    const std::vector<std::pair<Call, int>> expected = {
+        {Call::DeleteFile, 0}, {Call::Open, 0}, {Call::SetEndOfFile, 0}, {Call::Flush, 0},
+        {Call::Flush, 1},      {Call::Flush, 2}, {Call::Flush, 3},
+    };
+    EXPECT_EQ(events, expected);
+    EXPECT_EQ(r.passes, 3u);
+    EXPECT_EQ(SizeOfPath(ws.WorkFilePath()), kMiB);
+    EXPECT_TRUE(FileRepeatsBuffer(ws.WorkFilePath(), ws.Buffer(), kRandomBlockBytes));
+}
+
+TEST_F(DriveTestsTest, WorkFileHeldOpenElsewhereCannotBeOpened)
+{
+    FileHandle held = real.Open(ws.WorkFilePath(), Access::Read, Disposition::OpenExisting, true);
+    ASSERT_TRUE(held.valid());
+    EachPassTakes(600);
+    DriveTestResult r = SeqReadTest(ws, 1);
+    real.Close(held);
+    EXPECT_EQ(r.bytes, 0u);
+    EXPECT_EQ(r.fault.operation, "open");
+    EXPECT_EQ(r.fault.error, EBUSY);
+}
+
+TEST_F(DriveTestsTest, CancelEndsEveryTestAtTheNextTransfer)
+{
+    const Named all[] = {{"sequential write", SeqWriteTest}, kTimedTests[0], kTimedTests[1],
+                         kTimedTests[2]};
+    for (const Named& t : all) {
+        SCOPED_TRACE(t.name);
+        ASSERT_EQ(SeqWriteTest(ws, 8).bytes, 8 * kMiB);  // the read tests find a full file
+        std::atomic<bool> cancel{false};
+        ws.SetCancelFlag(&cancel);
+        int transfers = 0;
+        files.beforeTransfer = [&](Call, const FileHandle&, uint32_t) {
+            if (++transfers == 3) cancel = true;
+        };
+        tick.onRead = nullptr;  // a frozen clock: only the cancel can end the timed tests
+        t.run(ws, 8);
+        EXPECT_EQ(transfers, 3);
+        ws.SetCancelFlag(nullptr);
+        files.beforeTransfer = nullptr;
+    }
+}
+
+TEST_F(DriveTestsTest, BufferedFallbackMarksEveryTestCacheNotBypassed)
+{
+    NoDirectFiles noDirect;
+    ManualTick clock;
+    clock.onRead = [](ManualTick& t) { t.nowMs += 300; };
+    BenchWorkspace other(noDirect, clock);
+    ASSERT_TRUE(other.MakeWorkDirectory(root.Path()));
+    ASSERT_TRUE(other.MakeWorkFileName());
+    other.CreateWorkFile();
+    for (DriveTest run : {SeqWriteTest, SeqReadTest, RandomReadTest, RandomWriteTest}) {
+        DriveTestResult r = run(other, 2);
+        EXPECT_FALSE(r.cacheBypassed);
+        EXPECT_GE(r.bytes, 2 * kMiB);
+        EXPECT_FALSE(r.fault.happened()) << r.fault.operation;
+    }
+    EXPECT_GT(noDirect.refusedOpens, 0);
+    other.DeleteWorkFile();
+    other.RemoveWorkDirectory();
+}
+
+TEST(DriveTestsNoBufferTest, TestsWithoutTheBufferTouchNothing)
+{
+    SystemFiles real;
+    FaultyFiles files{real};
+    files.fault = [](Call call, const std::string&, int) { return call == Call::Allocate ? ENOMEM : 0; };
+    ManualTick tick;
+    BenchWorkspace ws(files, tick);
+    for (DriveTest run : {SeqWriteTest, SeqReadTest, RandomReadTest, RandomWriteTest}) {
+        DriveTestResult r = run(ws, 1);
+        EXPECT_EQ(r.kbPerSec, 0u);
+        EXPECT_EQ(r.fault.error, ENOMEM);
+    }
+    EXPECT_EQ(files.calls[Call::Open] + files.calls[Call::DeleteFile], 0);
+    EXPECT_EQ(tick.reads, 0);
+}
+
+// A whole drive-test run on ext4 with the real clock: every transfer bypasses
+// the cache, and afterwards the directory holds what it held before.
+TEST(DriveTestsRealTest, RunOnExt4UsesODirectAndLeavesTheDirectoryAsItWas)
+{
+    ScratchDir drive;
+    std::ofstream(drive.Path() + "/notes.txt") << "the user's file";
+    ::mkdir((drive.Path() + "/photos").c_str(), 0755);
+    const auto before = drive.Tree();
+
+    SystemFiles real;
+    FaultyFiles files{real};
+    SystemTick tick;
+    int bufferedTransfers = 0;
+    files.beforeTransfer = [&](Call, const FileHandle& f, uint32_t) {
+        if ((fcntl(f.fd, F_GETFL) & O_DIRECT) == 0) ++bufferedTransfers;
+    };
+    {
+        BenchWorkspace ws(files, tick);
+        ASSERT_TRUE(ws.MakeWorkDirectory(drive.Path()));
+        ASSERT_TRUE(ws.MakeWorkFileName());
+        ws.CreateWorkFile();
+        const Named run[] = {{"sequential write", SeqWriteTest}, {"sequential read", SeqReadTest},
+                             kRandomTests[0], kRandomTests[1]};
+        for (const Named& t : run) {
+            SCOPED_TRACE(t.name);
+            DriveTestResult r = t.run(ws, 8);
+            EXPECT_GT(r.kbPerSec, 0u);
+            EXPECT_GE(r.bytes, 8 * kMiB);
+            EXPECT_TRUE(r.cacheBypassed);
+            EXPECT_FALSE(r.fault.happened()) << r.fault.operation << ": " << ErrorText(r.fault.error);
+            if (t.run != SeqWriteTest) EXPECT_GE(r.elapsedMs, kMinTimedMs);
+        }
+        ws.DeleteWorkFile();
+        ws.RemoveWorkDirectory();
+        EXPECT_EQ(ws.LastError(), 0);
+    }
+    EXPECT_EQ(bufferedTransfers, 0);
+    EXPECT_EQ(drive.Tree(), before);
+    std::ifstream notes(drive.Path() + "/notes.txt");
+    std::string text;
+    std::getline(notes, text);
+    EXPECT_EQ(text, "the user's file");
+}
+
+}  // namespace
+}  // namespace velmora
