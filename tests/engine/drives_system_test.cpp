@@ -1,0 +1,229 @@
+#include <gtest/gtest.h>
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+
+#include "engine/drives.h"
+#include "tests/support/scratch_dir.h"
+
+namespace velmora {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::ScratchDir;
+
+void WriteFile(const fs::path& path, const std::string& text)
+{
+    fs::create_directories(path.parent_path());
+    std::ofstream(path) << text;
+}
+
+// Sets HOME for one test and puts the old value back.
+class HomeOverride {
+public:
+    explicit HomeOverride(const char* home)
+    {
+        if (const char* old = std::getenv("HOME")) m_old = old;
+        if (home) {
+            setenv("HOME", home, 1);
+        } else {
+            unsetenv("HOME");
+        }
+    }
+    ~HomeOverride()
+    {
+        if (m_old) {
+            setenv("HOME", m_old->c_str(), 1);
+        } else {
+            unsetenv("HOME");
+        }
+    }
+
+private:
+    std::optional<std::string> m_old;
+};
+
+// A sysfs tree with the shapes real machines have: partitions without a flag
+// of their own, disks behind USB and MMC hosts, a CD drive with the flag set.
+class FakeSysfs {
+public:
+    explicit FakeSysfs(const std::string& root) : m_root(root)
+    {
+        const std::string pci = "devices/pci0000:00/";
+        Disk("8:0", pci + "0000:00:17.0/ata1/host0/target0:0:0/0:0:0:0/block/sda", "0");
+        Partition("8:1", "8:0", "sda1");
+        Disk("8:16", pci + "0000:00:14.0/usb2/2-1/2-1:1.0/host6/target6:0:0/6:0:0:0/block/sdb",
+             "0");
+        Partition("8:17", "8:16", "sdb1");
+        Disk("8:48", pci + "0000:00:17.0/ata3/host2/target2:0:0/2:0:0:0/block/sdd", "1");
+        Partition("8:49", "8:48", "sdd1");
+        Disk("11:0", pci + "0000:00:17.0/ata2/host1/target1:0:0/1:0:0:0/block/sr0", "1");
+        Disk("179:0", "devices/platform/fe320000.mmc/mmc_host/mmc0/mmc0:aaaa/block/mmcblk0", "0");
+        Partition("179:1", "179:0", "mmcblk0p1");
+    }
+
+private:
+    void Disk(const std::string& number, const std::string& devicePath, const char* removable)
+    {
+        WriteFile(m_root / devicePath / "removable", removable);
+        Link(number, devicePath);
+    }
+    void Partition(const std::string& number, const std::string& diskNumber, const char* name)
+    {
+        const std::string devicePath = m_paths.at(diskNumber) + "/" + name;
+        fs::create_directories(m_root / devicePath);
+        Link(number, devicePath);
+    }
+    void Link(const std::string& number, const std::string& devicePath)
+    {
+        fs::create_directories(m_root / "dev/block");
+        fs::create_directory_symlink("../../" + devicePath, m_root / "dev/block" / number);
+        m_paths[number] = devicePath;
+    }
+
+    fs::path m_root;
+    std::map<std::string, std::string> m_paths;
+};
+
+TEST(SystemDriveProbe, TellsRemovableDevicesFromSysfs)
+{
+    ScratchDir dir;
+    ASSERT_TRUE(dir.Made());
+    FakeSysfs sysfs(dir.Path());
+    SystemDriveProbe probe(dir.Path());
+    const struct {
+        DeviceNumber device;
+        bool removable;
+        const char* why;
+    } cases[] = {
+        {{8, 0}, false, "SATA disk"},
+        {{8, 1}, false, "SATA partition"},
+        {{8, 16}, true, "USB disk"},
+        {{8, 17}, true, "USB partition"},
+        {{8, 48}, true, "card reader with the removable flag"},
+        {{8, 49}, true, "partition of a disk with the removable flag"},
+        {{11, 0}, true, "CD drive"},
+        {{179, 1}, true, "SD card partition on the MMC bus"},
+        {{9, 9}, false, "unknown device"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(probe.IsRemovable(c.device), c.removable) << c.why;
+}
+
+TEST(SystemDriveProbe, AnswersForRealPaths)
+{
+    ScratchDir dir;
+    ASSERT_TRUE(dir.Made());
+    const std::string file = dir.Path() + "/file";
+    WriteFile(file, "x");
+    SystemDriveProbe probe;
+
+    EXPECT_TRUE(probe.CanCreateDirectoryIn(dir.Path()));
+    EXPECT_FALSE(probe.CanCreateDirectoryIn(file));
+    EXPECT_FALSE(probe.CanCreateDirectoryIn(dir.Path() + "/missing"));
+    EXPECT_TRUE(probe.IsNonDirectory(file));
+    EXPECT_FALSE(probe.IsNonDirectory(dir.Path()));
+    EXPECT_FALSE(probe.IsNonDirectory(dir.Path() + "/missing"));
+    EXPECT_EQ(probe.BlockDeviceOfNode(file), std::nullopt);
+    EXPECT_EQ(probe.BlockDeviceOfNode(dir.Path() + "/missing"), std::nullopt);
+    if (geteuid() != 0) {
+        const std::string locked = dir.Path() + "/locked";
+        fs::create_directory(locked);
+        chmod(locked.c_str(), 0500);
+        EXPECT_FALSE(probe.CanCreateDirectoryIn(locked));
+        chmod(locked.c_str(), 0700);
+    }
+}
+
+TEST(SystemDriveProbe, ReadsTheDeviceNumberOfABlockNode)
+{
+    ScratchDir dir;
+    ASSERT_TRUE(dir.Made());
+    const std::string node = dir.Path() + "/sdb1";
+    if (mknod(node.c_str(), S_IFBLK | 0600, makedev(8, 17)) != 0) {
+        GTEST_SKIP() << "making a device node needs privileges";
+    }
+    SystemDriveProbe probe;
+    EXPECT_EQ(probe.BlockDeviceOfNode(node), (DeviceNumber{8, 17}));
+}
+
+TEST(SystemDriveProbe, HomeDirectoryIsResolved)
+{
+    ScratchDir dir;
+    ASSERT_TRUE(dir.Made());
+    const std::string real = dir.Path() + "/real/ann";
+    const std::string link = dir.Path() + "/link";
+    fs::create_directories(real);
+    fs::create_directory_symlink(real, link);
+    SystemDriveProbe probe;
+    {
+        HomeOverride home(link.c_str());
+        EXPECT_EQ(probe.HomeDirectory(), fs::canonical(real).string());
+    }
+    {
+        const std::string missing = dir.Path() + "/gone/ann/";
+        HomeOverride home(missing.c_str());
+        EXPECT_EQ(probe.HomeDirectory(), dir.Path() + "/gone/ann");
+    }
+    {
+        HomeOverride home(nullptr);
+        const passwd* user = getpwuid(getuid());
+        ASSERT_NE(user, nullptr);
+        std::error_code error;
+        const auto expected = fs::canonical(user->pw_dir, error);
+        EXPECT_EQ(probe.HomeDirectory(), error ? std::string(user->pw_dir) : expected.string());
+    }
+}
+
+// Mount points in a scratch directory, looked at with the real probe.
+TEST(DiscoverDrives, UsesTheRealFileSystemForRootPaths)
+{
+    ScratchDir dir;
+    ASSERT_TRUE(dir.Made());
+    const std::string base = fs::canonical(dir.Path()).string();
+    fs::create_directories(base + "/open");
+    fs::create_directories(base + "/with blank");
+    fs::create_directories(base + "/sys");
+    WriteFile(base + "/file", "x");
+    const std::string mountinfo =
+        "1 0 8:1 / " + base + "/open rw - ext4 /dev/sdx1 rw\n" +
+        "2 0 8:2 / " + base + "/absent rw - ext4 /dev/sdx2 rw\n" +
+        "3 0 8:3 / " + base + "/file rw - ext4 /dev/sdx3 rw\n" +
+        "4 0 8:4 / " + base + "/with\\040blank rw - ext4 /dev/sdx4 rw\n";
+    // The home lies on the filesystem whose mount point cannot be written.
+    HomeOverride home((base + "/absent/ann").c_str());
+    SystemDriveProbe probe(base + "/sys");
+
+    const auto items = DiscoverDrives(mountinfo, probe);
+
+    ASSERT_EQ(items.size(), 3u);
+    EXPECT_EQ(items[0].ItemText(), base + "/absent/ann (Hard Disk)");
+    EXPECT_EQ(items[1].ItemText(), base + "/open (Hard Disk)");
+    EXPECT_EQ(items[2].ItemText(), base + "/with blank (Hard Disk)");
+    EXPECT_EQ(DefaultDriveIndex(items), 0);
+}
+
+TEST(ListDrives, ListsThisMachine)
+{
+    const auto items = ListDrives();
+    ASSERT_FALSE(items.empty());
+    const int index = DefaultDriveIndex(items);
+    ASSERT_GE(index, 0);
+    ASSERT_LT(index, static_cast<int>(items.size()));
+    EXPECT_TRUE(fs::is_directory(items[index].rootPath)) << items[index].ItemText();
+    for (const DriveItem& item : items) {
+        EXPECT_EQ(DriveRootOfItem(item.ItemText()), item.rootPath);
+        EXPECT_FALSE(item.mountPoint.starts_with("/proc/") || item.mountPoint == "/proc");
+        EXPECT_FALSE(item.mountPoint.starts_with("/sys/") || item.mountPoint == "/sys");
+    }
+}
+
+}  // namespace
+}  // namespace velmora
