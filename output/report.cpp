@@ -1,0 +1,97 @@
+#include "output/report.h"
+
+#include <clocale>
+#include <cstdarg>
+#include <cstdio>
+#include <locale.h>
+
+#include "engine/drives.h"
+
+namespace velmora {
+
+const char* const kMakersNotice = "Copyright (C) 2026 The VELMORA developers";
+
+namespace {
+
+constexpr long double kVersion = 1.01L;
+
+// Switches this thread to the C locale while it lives, so the version keeps its
+// decimal point whatever locale the program was started in.
+class ClassicLocaleScope {
+public:
+    ClassicLocaleScope()
+        : m_classic(newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0)))
+    {
+        if (m_classic) m_previous = uselocale(m_classic);
+    }
+    ~ClassicLocaleScope()
+    {
+        if (!m_classic) return;
+        uselocale(m_previous);
+        freelocale(m_classic);
+    }
+    ClassicLocaleScope(const ClassicLocaleScope&) = delete;
+    ClassicLocaleScope& operator=(const ClassicLocaleScope&) = delete;
+
+private:
+    locale_t m_classic;
+    locale_t m_previous = LC_GLOBAL_LOCALE;
+};
+
+__attribute__((format(printf, 2, 3))) void AppendLine(std::string& out, const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    va_list sizing;
+    va_copy(sizing, args);
+    const int length = std::vsnprintf(nullptr, 0, format, sizing);
+    va_end(sizing);
+    if (length > 0) {
+        const size_t start = out.size();
+        out.resize(start + static_cast<size_t>(length) + 1);
+        std::vsnprintf(out.data() + start, static_cast<size_t>(length) + 1, format, args);
+        out.resize(start + static_cast<size_t>(length));
+    }
+    va_end(args);
+    out += "\r\n";
+}
+
+void AppendCopyRows(std::string& out, const char* unitTitle, const int32_t figures[4],
+                    const std::string& copySizeText)
+{
+    // "%5s" right-aligns the size text and never cuts it.
+    AppendLine(out, "  Copy    2k   32k  256k  %5s (%s) ", copySizeText.c_str(), unitTitle);
+    AppendLine(out, "% 6d% 6d% 6d% 6d % 6d", CopyComposite(figures), figures[0], figures[1],
+               figures[2], figures[3]);
+}
+
+}  // namespace
+
+int32_t CopyComposite(const int32_t figures[4])
+{
+    uint32_t sum = 1;
+    for (int i = 0; i < 4; ++i) sum += static_cast<uint32_t>(figures[i]);
+    return static_cast<int32_t>(sum >> 2);
+}
+
+std::string BuildReport(const ReportFigures& figures, const std::string& driveItemText,
+                        const std::string& sizeText, const std::string& copySizeText)
+{
+    ClassicLocaleScope classicLocale;
+    std::string out;
+    AppendLine(out, "***** VELMORA Ver %3.2Lf %s *****", kVersion, kMakersNotice);
+    AppendLine(out, "Drive %s", DriveRootOfItem(driveItemText).c_str());
+    AppendLine(out, "Drive Size %s", sizeText.c_str());
+    AppendLine(out, "%s", "");
+    AppendLine(out, "%s", "  Disk  Read Write  RRead RWrite (KByte/s) ");
+    AppendLine(out, "% 6d% 6d% 6d % 6d % 6d", figures.disk, figures.read, figures.write,
+               figures.randomRead, figures.randomWrite);
+    AppendLine(out, "%s", "");
+    AppendCopyRows(out, "Operations/min", figures.copyOpsPerMin, copySizeText);
+    AppendLine(out, "%s", "");
+    AppendCopyRows(out, "Kbyte/Sec", figures.copyKbPerSec, copySizeText);
+    AppendLine(out, "%s", "");
+    return out;
+}
+
+}  // namespace velmora

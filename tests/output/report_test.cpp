@@ -1,0 +1,183 @@
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "output/report.h"
+#include "tests/support/scratch_dir.h"
+
+namespace velmora {
+namespace {
+
+// The report cut into its lines; each must end in CR LF.
+std::vector<std::string> Lines(const std::string& report)
+{
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < report.size()) {
+        const size_t end = report.find("\r\n", start);
+        if (end == std::string::npos) {
+            ADD_FAILURE() << "text after the last CR LF: " << report.substr(start);
+            break;
+        }
+        lines.push_back(report.substr(start, end - start));
+        start = end + 2;
+    }
+    return lines;
+}
+
+ReportFigures WorkedExample()
+{
+    ReportFigures f;
+    f.disk = 324;
+    f.read = 730;
+    f.write = 410;
+    f.randomRead = 95;
+    f.randomWrite = 60;
+    const int32_t opsPerMin[4] = {840, 600, 300, 12};
+    const int32_t kbPerSec[4] = {28, 320, 900, 960};
+    for (int i = 0; i < 4; ++i) {
+        f.copyOpsPerMin[i] = opsPerMin[i];
+        f.copyKbPerSec[i] = kbPerSec[i];
+    }
+    return f;
+}
+
+TEST(BuildReport, ReproducesTheWorkedExampleByteForByte)
+{
+    const std::string expected =
+        std::string("***** VELMORA Ver 1.01 ") + kMakersNotice + " *****\r\n"
+        "Drive D:\\\r\n"
+        "Drive Size 100MB\r\n"
+        "\r\n"
+        "  Disk  Read Write  RRead RWrite (KByte/s) \r\n"
+        "   324   730   410     95     60\r\n"
+        "\r\n"
+        "  Copy    2k   32k  256k    1MB (Operations/min) \r\n"
+        "   438   840   600   300     12\r\n"
+        "\r\n"
+        "  Copy    2k   32k  256k    1MB (Kbyte/Sec) \r\n"
+        "   552    28   320   900    960\r\n"
+        "\r\n";
+    EXPECT_EQ(BuildReport(WorkedExample(), "D:\\ (Hard Disk)", "100MB", "1MB"), expected);
+}
+
+TEST(BuildReport, ZeroStateBeforeAnyRun)
+{
+    const auto lines = Lines(BuildReport(ReportFigures{}, "/ (Hard Disk)", "100MB", "1MB"));
+    ASSERT_EQ(lines.size(), 13u);
+    EXPECT_EQ(lines[1], "Drive /");
+    EXPECT_EQ(lines[5], "     0     0     0      0      0");
+    EXPECT_EQ(lines[8], "     0     0     0     0      0");
+    EXPECT_EQ(lines[11], "     0     0     0     0      0");
+    EXPECT_EQ(lines[12], "");
+}
+
+TEST(BuildReport, SixDigitDiskFigurePushesTheLineRight)
+{
+    ReportFigures f = WorkedExample();
+    f.disk = 123456;
+    const auto lines = Lines(BuildReport(f, "/ (Hard Disk)", "100MB", "1MB"));
+    ASSERT_EQ(lines.size(), 13u);
+    EXPECT_EQ(lines[5], " 123456   730   410     95     60");
+}
+
+TEST(BuildReport, NegativeAndLargestFiguresKeepTheirSign)
+{
+    ReportFigures f;
+    f.read = -5;
+    f.write = INT32_MAX;
+    const auto lines = Lines(BuildReport(f, "", "", ""));
+    ASSERT_EQ(lines.size(), 13u);
+    EXPECT_EQ(lines[5], "     0    -5 2147483647      0      0");
+}
+
+TEST(BuildReport, EmptySelectionsLeaveEmptyTexts)
+{
+    const std::string report = BuildReport(ReportFigures{}, "", "", "");
+    const auto lines = Lines(report);
+    ASSERT_EQ(lines.size(), 13u);
+    EXPECT_EQ(lines[1], "Drive ");
+    EXPECT_EQ(lines[2], "Drive Size ");
+    EXPECT_EQ(lines[7], "  Copy    2k   32k  256k        (Operations/min) ");
+    EXPECT_TRUE(report.ends_with("\r\n\r\n"));
+}
+
+TEST(BuildReport, DriveLineShowsTheRootWithoutTheKind)
+{
+    const struct {
+        const char* item;
+        const char* line;
+    } cases[] = {
+        {"/home/ann (Hard Disk)", "Drive /home/ann"},
+        {"/media/ann/My Disk (2) (Removable)", "Drive /media/ann/My Disk (2)"},
+        {"/mnt/nas (Remote)", "Drive /mnt/nas"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Lines(BuildReport(ReportFigures{}, c.item, "1MB", "1MB")).at(1), c.line);
+    }
+}
+
+TEST(BuildReport, SizeTextsAreRightAlignedAndNeverCut)
+{
+    const auto lines = Lines(BuildReport(ReportFigures{}, "/ (Hard Disk)", "2000MB", "40MB"));
+    EXPECT_EQ(lines.at(2), "Drive Size 2000MB");
+    EXPECT_EQ(lines.at(7), "  Copy    2k   32k  256k   40MB (Operations/min) ");
+    const auto wide = Lines(BuildReport(ReportFigures{}, "/ (Hard Disk)", "1MB", "1000MB"));
+    EXPECT_EQ(wide.at(10), "  Copy    2k   32k  256k  1000MB (Kbyte/Sec) ");
+}
+
+TEST(BuildReport, FirstLineCarriesVersionAndNotice)
+{
+    const auto lines = Lines(BuildReport(ReportFigures{}, "", "", ""));
+    EXPECT_EQ(lines.at(0), std::string("***** VELMORA Ver ") + kVersionText + " " + kMakersNotice +
+                               " *****");
+}
+
+// A program that took its locale from the environment (as a Qt application
+// does) must still print the version with a point.
+TEST(BuildReport, VersionKeepsItsPointInADecimalCommaLocale)
+{
+    velmora::testing::ScratchDir dir;
+    ASSERT_TRUE(dir.Made());
+    const std::string command = "localedef -i de_DE -f UTF-8 " + dir.Path() +
+                                "/de_DE.UTF-8 >/dev/null 2>&1";
+    if (std::system(command.c_str()) != 0) GTEST_SKIP() << "localedef cannot make de_DE";
+    setenv("LOCPATH", dir.Path().c_str(), 1);
+    const bool switched = std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr;
+    unsetenv("LOCPATH");
+    ASSERT_TRUE(switched);
+    char probe[16];
+    std::snprintf(probe, sizeof probe, "%3.2Lf", 1.01L);
+    const std::string report = BuildReport(ReportFigures{}, "", "", "");
+    std::setlocale(LC_ALL, "C");
+    ASSERT_STREQ(probe, "1,01");  // the locale is really in force
+    EXPECT_EQ(Lines(report).at(0).substr(0, 23), "***** VELMORA Ver 1.01 ");
+}
+
+TEST(CopyComposite, RoundsAQuarterOfSumPlusOneDown)
+{
+    const struct {
+        int32_t figures[4];
+        int32_t composite;
+    } cases[] = {
+        {{840, 600, 300, 12}, 438},
+        {{28, 320, 900, 960}, 552},
+        {{2, 2, 2, 1}, 2},
+        {{1, 1, 0, 0}, 0},
+        {{1, 1, 1, 0}, 1},
+        {{0, 0, 0, 0}, 0},
+        // Unsigned 32-bit: the sum wraps instead of overflowing.
+        {{INT32_MAX, INT32_MAX, INT32_MAX, INT32_MAX}, 0x3FFFFFFF},
+        {{-1, 0, 0, 0}, 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(CopyComposite(c.figures), c.composite)
+            << c.figures[0] << " " << c.figures[1] << " " << c.figures[2] << " " << c.figures[3];
+    }
+}
+
+}  // namespace
+}  // namespace velmora
