@@ -62,7 +62,7 @@ public:
 
 // How one test of a run went, for the runner's JSON and the failure list.
 struct TestRecord {
-    std::string name;       // "Sequential Write", "2K", ...
+    std::string name;       // the button's caption: "Write", "Random Read", "2K", ...
     ScoreId score{};
     uint64_t bytes = 0;
     uint32_t passes = 0;    // drive tests; copies for the copy tests
@@ -85,6 +85,13 @@ struct RunOutcome {
     bool cancelled = false;
     std::vector<TestRecord> tests;
     std::vector<RunFailure> failures;
+    // A failure other than a "cache not bypassed" mark.
+    bool HasErrors() const
+    {
+        for (const RunFailure& failure : failures)
+            if (!failure.cacheNotBypassed) return true;
+        return false;
+    }
 };
 
 struct RunEnvironment {
@@ -94,6 +101,11 @@ struct RunEnvironment {
     uint32_t copySeconds = 10;  // the copy tests' duration
 };
 
+// One run: reads the drive and the test size (ending at once when either is
+// unselected), disables the controls, makes the work directory and file, runs
+// the selected tests in the order Write, Read, Random Read, Random Write, 2K,
+// 32K, 256K, Variable, storing each score as its test ends, recomputes the
+// three composites, removes what it made and enables the controls again.
 RunOutcome RunBenchmark(RunHost& host, uint32_t selectionMask, const RunEnvironment& env);
 
 // (sum + 1) >> shift in unsigned 32-bit arithmetic.

@@ -1,0 +1,517 @@
+// Whole runs on an in-memory host, in a real directory under /tmp, timed by a
+// hand-driven clock (and once by the real one).
+
+#include "engine/run.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <regex>
+#include <vector>
+
+#include "tests/support/fakes.h"
+#include "tests/support/memory_host.h"
+#include "tests/support/scratch_dir.h"
+
+namespace velmora {
+namespace {
+
+using testing::Call;
+using testing::FaultyFiles;
+using testing::ManualTick;
+using testing::MemoryHost;
+using testing::ScratchDir;
+using Log = std::vector<std::string>;
+
+const std::regex kWorkFileName(R"(.*/TRUSKEL\.[0-9A-F]{8}/VELMORA\.[0-9A-F]{8}$)");
+
+// Write 100, Read 120, Random Read 30, Random Write 25; copies 180, 150, 60, 9.
+void SetWorkedExampleValues(MemoryHost& host)
+{
+    host.values = {{kScoreWrite, 100}, {kScoreRead, 120}, {kScoreRandomRead, 30},
+                   {kScoreRandomWrite, 25}, {kScore2K, 180}, {kScore32K, 150},
+                   {kScore256K, 60}, {kScoreVariable, 9}};
+}
+
+class RunFixture : public ::testing::Test {
+public:  // the case tables set the fixture up through a reference
+    void SetUp() override
+    {
+        ASSERT_TRUE(scratch.Made());
+        host.driveText = scratch.Path() + " (Hard Disk)";
+        host.copySizeBytes = 1u << 20;
+        // Every reading of the clock is 100 ms later: the timed tests end after
+        // a few passes and a one-second copy test after a few cycles.
+        tick.onRead = [](ManualTick& t) { t.Advance(100); };
+    }
+
+    RunOutcome Run(uint32_t mask) { return RunBenchmark(host, mask, env); }
+
+    std::vector<std::string> Messages(const RunOutcome& outcome) const
+    {
+        std::vector<std::string> messages;
+        for (const RunFailure& failure : outcome.failures) messages.push_back(failure.message);
+        return messages;
+    }
+
+    ScratchDir scratch;
+    SystemFiles real;
+    FaultyFiles files{real};
+    ManualTick tick;
+    std::atomic<bool> cancel{false};
+    RunEnvironment env{files, tick, &cancel, 1};
+    MemoryHost host;
+};
+
+// The order of a run: lists, controls off, drive tests, DISK, the units read
+// once, copy tests (the copy size read when its test is reached), COPY, ALL,
+// controls on. Each run leaves the drive as it found it.
+TEST_F(RunFixture, TestsRunInTheirOrderAndScoresArriveAsEachEnds)
+{
+    const struct {
+        uint32_t mask;
+        bool copySizeSelected;
+        Log expected;
+    } cases[] = {
+        {0xFF, true, {"drive", "size", "enable 0",
+                      "start Write 1/8", "set 1001", "start Read 2/8", "set 1000",
+                      "start Random Read 3/8", "set 1002", "start Random Write 4/8", "set 1003",
+                      "set 1012", "units",
+                      "start 2K 5/8", "pair 1004", "set 1004", "start 32K 6/8", "pair 1005",
+                      "set 1005", "start 256K 7/8", "pair 1006", "set 1006",
+                      "copy size", "start Variable 8/8", "pair 1007", "set 1007",
+                      "set 1013", "set 1011", "enable 1"}},
+        {0x0F, true, {"drive", "size", "enable 0",
+                      "start Write 1/4", "set 1001", "start Read 2/4", "set 1000",
+                      "start Random Read 3/4", "set 1002", "start Random Write 4/4", "set 1003",
+                      "set 1012", "units", "set 1013", "set 1011", "enable 1"}},
+        {0x01, true, {"drive", "size", "enable 0", "start Read 1/1", "set 1000",
+                      "set 1012", "units", "set 1013", "set 1011", "enable 1"}},
+        {0x10, true, {"drive", "size", "enable 0", "set 1012", "units",
+                      "start 2K 1/1", "pair 1004", "set 1004", "set 1013", "set 1011", "enable 1"}},
+        {0xF0, true, {"drive", "size", "enable 0", "set 1012", "units",
+                      "start 2K 1/4", "pair 1004", "set 1004", "start 32K 2/4", "pair 1005",
+                      "set 1005", "start 256K 3/4", "pair 1006", "set 1006",
+                      "copy size", "start Variable 4/4", "pair 1007", "set 1007",
+                      "set 1013", "set 1011", "enable 1"}},
+        {0x80, false, {"drive", "size", "enable 0", "set 1012", "units", "copy size",
+                       "set 1013", "set 1011", "enable 1"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mask);
+        host.log.clear();
+        if (!c.copySizeSelected) host.copySizeBytes.reset();
+
+        const RunOutcome outcome = Run(c.mask);
+
+        EXPECT_EQ(host.log, c.expected);
+        EXPECT_TRUE(outcome.started);
+        EXPECT_TRUE(outcome.tested);
+        EXPECT_FALSE(outcome.cancelled);
+        EXPECT_FALSE(outcome.HasErrors()) << ::testing::PrintToString(Messages(outcome));
+        EXPECT_TRUE(scratch.Tree().empty()) << ::testing::PrintToString(scratch.Tree());
+    }
+}
+
+TEST_F(RunFixture, OutcomeRecordsEachTestThatRan)
+{
+    const RunOutcome outcome = Run(kMaskAll);
+
+    const struct {
+        const char* name;
+        ScoreId score;
+    } expected[] = {
+        {"Write", kScoreWrite}, {"Read", kScoreRead}, {"Random Read", kScoreRandomRead},
+        {"Random Write", kScoreRandomWrite}, {"2K", kScore2K}, {"32K", kScore32K},
+        {"256K", kScore256K}, {"Variable", kScoreVariable},
+    };
+    ASSERT_EQ(outcome.tests.size(), std::size(expected));
+    for (size_t i = 0; i < outcome.tests.size(); ++i) {
+        const TestRecord& record = outcome.tests[i];
+        SCOPED_TRACE(record.name);
+        EXPECT_EQ(record.name, expected[i].name);
+        EXPECT_EQ(record.score, expected[i].score);
+        EXPECT_GE(record.passes, 1u);
+        EXPECT_GT(record.elapsedMs, 0);
+        EXPECT_GE(record.bytes, record.score >= kScore2K ? 2u * 2048u : 1u << 20);
+    }
+    EXPECT_EQ(outcome.tests[0].bytes, 1u << 20);          // one pass of 1 MiB
+    EXPECT_EQ(outcome.tests[4].bytes, outcome.tests[4].passes * 2u * 2048u);
+}
+
+// The work directory and the empty work file are made even for a copy test
+// alone, and the work file is gone before the copy test starts.
+TEST_F(RunFixture, CopyOnlyRunStillMakesAndRemovesTheWorkFile)
+{
+    Log events;
+    files.before = [&](Call call, const std::string& path) {
+        const bool workFile = std::regex_match(path, kWorkFileName);
+        if (call == Call::CreateDirectory) events.push_back("mkdir");
+        if (call == Call::Open && workFile) events.push_back("open work file");
+        if (call == Call::DeleteFile && workFile) events.push_back("delete work file");
+        if (call == Call::WriteWholeFileBuffered) events.push_back("first copy source");
+        if (call == Call::RemoveDirectory) events.push_back("rmdir");
+    };
+
+    Run(kMask2K);
+
+    EXPECT_EQ(events, (Log{"mkdir", "open work file", "delete work file", "first copy source",
+                           "rmdir"}));
+    EXPECT_TRUE(scratch.Tree().empty());
+}
+
+TEST(Composite, UnsignedSumPlusOneShifted)
+{
+    const struct {
+        std::vector<int32_t> values;
+        int shift;
+        int32_t expected;
+    } cases[] = {
+        {{120, 100, 30, 25}, 2, 69},
+        {{180, 150, 60, 9}, 2, 100},
+        {{120, 100, 30, 25, 180, 150, 60, 9}, 3, 84},
+        {{1, 1, 1, 0}, 2, 1},
+        {{1, 1, 0, 0}, 2, 0},
+        {{0, 0, 0, 0}, 2, 0},
+        {{0x7FFFFFFF, 0x7FFFFFFF, 0, 0}, 2, 0x3FFFFFFF},  // past INT32_MAX, no overflow
+        {{-1, 0, 0, 0}, 2, 0},                            // 0xFFFFFFFF + 1 wraps to 0
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Composite(c.values.data(), static_cast<int>(c.values.size()), c.shift),
+                  c.expected)
+            << ::testing::PrintToString(c.values);
+    }
+}
+
+// "Variable" with no copy size chosen runs no test, yet recomputes all three
+// composites from the values the buttons hold.
+TEST_F(RunFixture, VariableWithoutCopySizeRecomputesTheCompositesOnly)
+{
+    SetWorkedExampleValues(host);
+    host.copySizeBytes.reset();
+
+    const RunOutcome outcome = Run(kMaskVariable);
+
+    EXPECT_TRUE(outcome.tests.empty());
+    EXPECT_EQ(host.values[kScoreDisk], 69);
+    EXPECT_EQ(host.values[kScoreCopy], 100);
+    EXPECT_EQ(host.values[kScoreAll], 84);
+    EXPECT_EQ(host.values[kScoreVariable], 9);
+    EXPECT_TRUE(host.pairs.empty());
+    EXPECT_TRUE(scratch.Tree().empty());
+}
+
+TEST_F(RunFixture, DriveCompositeRoundsHalfDown)
+{
+    host.copySizeBytes.reset();
+    const struct {
+        int32_t read, write, randomRead, randomWrite, expected;
+    } cases[] = {{1, 1, 1, 0, 1}, {1, 1, 0, 0, 0}, {2, 0, 0, 0, 0}, {3, 0, 0, 0, 1}};
+    for (const auto& c : cases) {
+        host.values = {{kScoreRead, c.read}, {kScoreWrite, c.write},
+                       {kScoreRandomRead, c.randomRead}, {kScoreRandomWrite, c.randomWrite}};
+        Run(kMaskVariable);
+        EXPECT_EQ(host.values[kScoreDisk], c.expected)
+            << c.read << "," << c.write << "," << c.randomRead << "," << c.randomWrite;
+    }
+}
+
+// A "2K" run stores its own score and recomputes DISK from the unchanged drive
+// values, on a fresh window (all 0) and after earlier runs.
+TEST_F(RunFixture, TwoKRunRecomputesEveryCompositeFromTheButtons)
+{
+    for (bool earlierValues : {false, true}) {
+        SCOPED_TRACE(earlierValues);
+        host.values.clear();
+        if (earlierValues) SetWorkedExampleValues(host);
+        const std::map<ScoreId, int32_t> before = host.values;
+
+        Run(kMask2K);
+
+        const int32_t twoK = host.values[kScore2K];
+        EXPECT_GT(twoK, 0);
+        for (ScoreId id : {kScoreRead, kScoreWrite, kScoreRandomRead, kScoreRandomWrite,
+                           kScore32K, kScore256K, kScoreVariable}) {
+            const auto it = before.find(id);
+            EXPECT_EQ(host.values[id], it == before.end() ? 0 : it->second) << id;
+        }
+        const uint32_t othersCopy = earlierValues ? 150 + 60 + 9 : 0;
+        const uint32_t drives = earlierValues ? 275 : 0;
+        EXPECT_EQ(host.values[kScoreDisk], earlierValues ? 69 : 0);
+        EXPECT_EQ(host.values[kScoreCopy], static_cast<int32_t>((twoK + othersCopy + 1) >> 2));
+        EXPECT_EQ(host.values[kScoreAll],
+                  static_cast<int32_t>((drives + twoK + othersCopy + 1) >> 3));
+    }
+}
+
+// 1000 copies of 2 KiB, the last ending 10,000 ms after the start: 3000
+// operations, shown as 18,000 per minute or as 400 KB/s.
+TEST_F(RunFixture, CopyFiguresFollowTheUnitsReadAtTheStartOfTheCopyTests)
+{
+    tick.onRead = nullptr;
+    files.before = [&](Call call, const std::string&) {
+        if (call == Call::Open) tick.Advance(5);
+    };
+    env.copySeconds = 10;
+    for (bool opsPerMin : {true, false}) {
+        SCOPED_TRACE(opsPerMin);
+        host.opsPerMin = opsPerMin;
+
+        const RunOutcome outcome = Run(kMask2K);
+
+        ASSERT_EQ(outcome.tests.size(), 1u);
+        EXPECT_EQ(outcome.tests[0].passes, 1000u);
+        EXPECT_EQ(host.pairs[kScore2K], std::make_pair(400, 18000));
+        EXPECT_EQ(host.values[kScore2K], opsPerMin ? 18000 : 400);
+    }
+}
+
+// Early ends: with no drive or size chosen nothing happens at all; when the
+// run cannot make its place on the drive no score changes, the composites are
+// not recomputed, and the controls are enabled again.
+TEST_F(RunFixture, EarlyEnds)
+{
+    const std::string root = scratch.Path();
+    const struct {
+        const char* name;
+        std::function<void(RunFixture&)> setUp;
+        Log expectedLog;
+        std::string expectedMessage;  // a regex
+    } cases[] = {
+        {"no drive", [](RunFixture& f) { f.host.driveText.reset(); }, {"drive"}, ""},
+        {"no size", [](RunFixture& f) { f.host.testSizeMb.reset(); }, {"drive", "size"}, ""},
+        {"work directory not made",
+         [](RunFixture& f) {
+             f.files.fault = [](Call call, const std::string&, int) {
+                 return call == Call::CreateDirectory ? EROFS : 0;
+             };
+         },
+         {"drive", "size", "enable 0", "enable 1"},
+         "Cannot create the work directory in " + root + ": Read-only file system"},
+        {"out of memory",
+         [](RunFixture& f) {
+             f.files.fault = [](Call call, const std::string&, int) {
+                 return call == Call::Allocate ? ENOMEM : 0;
+             };
+         },
+         {"drive", "size", "enable 0", "enable 1"},
+         "Cannot allocate the 1 MiB data buffer: out of memory"},
+        {"no free work file name",
+         [](RunFixture& f) {
+             // A stuck clock and a file already under the one name it offers.
+             f.tick.onRead = nullptr;
+             f.files.before = [](Call call, const std::string& path) {
+                 if (call == Call::Exists && std::regex_match(path, kWorkFileName))
+                     std::ofstream(path) << "taken";
+                 if (call == Call::RemoveDirectory)
+                     std::filesystem::remove(path + "/VELMORA." + path.substr(path.size() - 8));
+             };
+         },
+         {"drive", "size", "enable 0", "enable 1"},
+         "Cannot choose a work file name in " + root + "/TRUSKEL\\.[0-9A-F]{8}: File exists"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RunFixture& fixture = *this;
+        host = MemoryHost{};
+        host.driveText = root + " (Hard Disk)";
+        SetWorkedExampleValues(host);
+        host.values[kScoreDisk] = 777;  // composites that a recomputation would change
+        host.values[kScoreCopy] = 777;
+        host.values[kScoreAll] = 777;
+        const std::map<ScoreId, int32_t> before = host.values;
+        files.fault = nullptr;
+        files.before = nullptr;
+        tick.onRead = [](ManualTick& t) { t.Advance(100); };
+        c.setUp(fixture);
+
+        const RunOutcome outcome = Run(kMaskAll);
+
+        EXPECT_EQ(host.log, c.expectedLog);
+        EXPECT_EQ(host.values, before);
+        EXPECT_TRUE(host.pairs.empty());
+        EXPECT_FALSE(outcome.tested);
+        EXPECT_TRUE(outcome.tests.empty());
+        if (c.expectedMessage.empty()) {
+            EXPECT_FALSE(outcome.started);
+            EXPECT_TRUE(outcome.failures.empty());
+        } else {
+            EXPECT_TRUE(outcome.started);
+            ASSERT_EQ(outcome.failures.size(), 1u) << ::testing::PrintToString(Messages(outcome));
+            EXPECT_TRUE(std::regex_match(outcome.failures[0].message, std::regex(c.expectedMessage)))
+                << outcome.failures[0].message;
+            EXPECT_TRUE(outcome.HasErrors());
+        }
+        EXPECT_TRUE(scratch.Tree().empty()) << ::testing::PrintToString(scratch.Tree());
+    }
+}
+
+// Failures inside tests reach the outcome as whole sentences, and the run goes on.
+TEST_F(RunFixture, FailuresAreCollectedInPlainWords)
+{
+    const std::string dir = scratch.Path() + "/TRUSKEL\\.[0-9A-F]{8}";
+    const struct {
+        const char* name;
+        uint32_t mask;
+        std::function<void(RunFixture&)> setUp;
+        std::vector<std::string> expectedMessages;  // regexes, in order
+        bool errors;
+    } cases[] = {
+        {"drive test write fails", kMaskWrite | kMaskRead,
+         [](RunFixture& f) {
+             f.files.fault = [](Call call, const std::string& path, int) {
+                 return call == Call::Write && std::regex_match(path, kWorkFileName) ? ENOSPC : 0;
+             };
+         },
+         {"Write: cannot write " + dir + "/VELMORA\\.[0-9A-F]{8}: No space left on device",
+          "Read: cannot \\w+ " + dir + "/VELMORA\\.[0-9A-F]{8}: No space left on device"},
+         true},
+        {"copy fails", kMask2K | kMask32K,
+         [](RunFixture& f) {
+             f.files.fault = [](Call call, const std::string& path, int) {
+                 return call == Call::Write && path.ends_with("/VELMORA.001") ? ENOSPC : 0;
+             };
+         },
+         {"2K: cannot write " + dir + "/VELMORA\\.001: No space left on device",
+          "32K: cannot write " + dir + "/VELMORA\\.001: No space left on device"},
+         true},
+        {"cache not bypassed", kMaskWrite | kMask2K,
+         [](RunFixture& f) { f.files.refuseDirect = true; },
+         {"Write: cache not bypassed \\(the file system refused unbuffered I/O\\); "
+          "the figure may show memory speed",
+          "2K: cache not bypassed \\(the file system refused unbuffered I/O\\); "
+          "the figure may show memory speed"},
+         false},
+        {"copy files left behind", kMask2K,
+         [](RunFixture& f) {
+             f.files.fault = [](Call call, const std::string& path, int) {
+                 return call == Call::DeleteFile && path.ends_with("/VELMORA.000") ? EACCES : 0;
+             };
+         },
+         {"2K: cannot delete " + dir + "/VELMORA\\.000: Permission denied",
+          "Cannot remove the work directory " + dir + " \\(left on the drive\\): "
+          "Directory not empty"},
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        files.fault = nullptr;
+        files.refuseDirect = false;
+        host.log.clear();
+        c.setUp(*this);
+
+        const RunOutcome outcome = Run(c.mask);
+
+        const std::vector<std::string> messages = Messages(outcome);
+        ASSERT_EQ(messages.size(), c.expectedMessages.size()) << ::testing::PrintToString(messages);
+        for (size_t i = 0; i < messages.size(); ++i)
+            EXPECT_TRUE(std::regex_match(messages[i], std::regex(c.expectedMessages[i])))
+                << messages[i];
+        EXPECT_EQ(outcome.HasErrors(), c.errors);
+        EXPECT_EQ(outcome.tests.size(), 2u - (c.mask == kMask2K));
+        EXPECT_EQ(host.log.back(), "enable 1");
+        for (const std::string& name : scratch.Tree()) std::filesystem::remove_all(scratch.Path() + "/" + name);
+    }
+}
+
+// Cancelling stops after the current test: it stores no score, no later test
+// starts, and the run still removes its files and enables the controls.
+TEST_F(RunFixture, CancelStopsAfterTheCurrentTestAndCleansUp)
+{
+    const struct {
+        const char* name;
+        std::function<bool(Call, int)> cancelAt;  // call kind and its number
+        Log expectedLog;
+        std::vector<ScoreId> stored;
+    } cases[] = {
+        {"during Read", [](Call call, int) { return call == Call::Read; },
+         {"drive", "size", "enable 0", "start Write 1/8", "set 1001", "start Read 2/8",
+          "set 1012", "units", "set 1013", "set 1011", "enable 1"},
+         {kScoreWrite}},
+        {"during 32K", [](Call call, int number) {
+             return call == Call::WriteWholeFileBuffered && number == 2;
+         },
+         {"drive", "size", "enable 0", "start Write 1/8", "set 1001", "start Read 2/8", "set 1000",
+          "start Random Read 3/8", "set 1002", "start Random Write 4/8", "set 1003", "set 1012",
+          "units", "start 2K 5/8", "pair 1004", "set 1004", "start 32K 6/8",
+          "set 1013", "set 1011", "enable 1"},
+         {kScoreWrite, kScoreRead, kScoreRandomRead, kScoreRandomWrite, kScore2K}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        host.log.clear();
+        host.values.clear();
+        cancel = false;
+        files.calls.clear();
+        files.before = [&](Call call, const std::string&) {
+            if (c.cancelAt(call, files.calls[call])) cancel = true;
+        };
+
+        const RunOutcome outcome = Run(kMaskAll);
+
+        EXPECT_TRUE(outcome.cancelled);
+        EXPECT_EQ(host.log, c.expectedLog);
+        EXPECT_EQ(outcome.tests.size(), c.stored.size());
+        for (ScoreId id : c.stored) EXPECT_TRUE(host.values.count(id)) << id;
+        EXPECT_EQ(host.values.count(kScoreRead) > 0, c.stored.size() > 1);
+        EXPECT_TRUE(scratch.Tree().empty()) << ::testing::PrintToString(scratch.Tree());
+    }
+}
+
+// The real file layer and the real clock: a whole run of every test leaves the
+// directory exactly as it was.
+TEST(RunOnRealDrive, WholeRunLeavesTheDirectoryAsItWas)
+{
+    ScratchDir scratch;
+    ASSERT_TRUE(scratch.Made());
+    std::ofstream(scratch.Path() + "/keep.txt") << "mine";
+    SystemFiles files;
+    SystemTick tick;
+    MemoryHost host;
+    host.driveText = scratch.Path() + " (Hard Disk)";
+    host.testSizeMb = 1;
+    host.copySizeBytes = 1u << 20;
+
+    const RunOutcome outcome = RunBenchmark(host, kMaskAll, RunEnvironment{files, tick, nullptr, 1});
+
+    EXPECT_EQ(scratch.Tree(), std::vector<std::string>{"keep.txt"});
+    EXPECT_TRUE(outcome.tested);
+    EXPECT_FALSE(outcome.HasErrors());
+    ASSERT_EQ(outcome.tests.size(), 8u);
+    for (const TestRecord& record : outcome.tests) {
+        EXPECT_GE(record.passes, 1u) << record.name;
+        EXPECT_GT(record.bytes, 0u) << record.name;
+    }
+    for (ScoreId id : {kScoreWrite, kScoreRead, kScoreRandomRead, kScoreRandomWrite})
+        EXPECT_GT(host.values[id], 0) << id;
+    EXPECT_EQ(host.log.front(), "drive");
+    EXPECT_EQ(host.log.back(), "enable 1");
+}
+
+TEST(RunOnRealDrive, MissingDriveRootIsReportedWithTheSystemsReason)
+{
+    ScratchDir scratch;
+    ASSERT_TRUE(scratch.Made());
+    SystemFiles files;
+    SystemTick tick;
+    MemoryHost host;
+    const std::string root = scratch.Path() + "/gone";
+    host.driveText = root + " (Hard Disk)";
+
+    const RunOutcome outcome = RunBenchmark(host, kMaskAll, RunEnvironment{files, tick, nullptr, 1});
+
+    ASSERT_EQ(outcome.failures.size(), 1u);
+    EXPECT_EQ(outcome.failures[0].message,
+              "Cannot create the work directory in " + root + ": No such file or directory");
+    EXPECT_EQ(outcome.failures[0].path, root);
+    EXPECT_EQ(host.log, (Log{"drive", "size", "enable 0", "enable 1"}));
+    EXPECT_TRUE(scratch.Tree().empty());
+}
+
+}  // namespace
+}  // namespace velmora

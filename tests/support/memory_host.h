@@ -1,0 +1,74 @@
+#pragma once
+// A RunHost kept in memory: the test sets the selections, the scores live in
+// maps, and every call with an effect or an input is logged in order.
+
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/run.h"
+
+namespace velmora::testing {
+
+class MemoryHost : public RunHost {
+public:
+    std::optional<std::string> driveText;
+    std::optional<uint32_t> testSizeMb = 1;
+    std::optional<uint32_t> copySizeBytes;
+    bool opsPerMin = true;
+
+    std::map<ScoreId, int32_t> values;                          // absent: 0
+    std::map<ScoreId, std::pair<int32_t, int32_t>> pairs;       // (KB/s, ops/min)
+    // "drive", "size", "copy size", "units", "enable 0", "set 1001",
+    // "pair 1004", "start Random Read 3/8", ...
+    std::vector<std::string> log;
+
+    std::optional<std::string> SelectedDriveText() override
+    {
+        log.push_back("drive");
+        return driveText;
+    }
+    std::optional<uint32_t> SelectedTestSizeMb() override
+    {
+        log.push_back("size");
+        return testSizeMb;
+    }
+    std::optional<uint32_t> SelectedCopySizeBytes() override
+    {
+        log.push_back("copy size");
+        return copySizeBytes;
+    }
+    bool UnitsOpsPerMin() override
+    {
+        log.push_back("units");
+        return opsPerMin;
+    }
+    void EnableControls(bool enable) override
+    {
+        log.push_back(enable ? "enable 1" : "enable 0");
+    }
+    int32_t GetValue(ScoreId id) override
+    {
+        auto it = values.find(id);
+        return it == values.end() ? 0 : it->second;
+    }
+    void SetValue(ScoreId id, int32_t value) override
+    {
+        log.push_back("set " + std::to_string(id));
+        values[id] = value;
+    }
+    void SetPair(ScoreId id, int32_t kbPerSec, int32_t opsPerMin) override
+    {
+        log.push_back("pair " + std::to_string(id));
+        pairs[id] = {kbPerSec, opsPerMin};
+    }
+    void TestStarting(const std::string& name, int number, int count) override
+    {
+        log.push_back("start " + name + " " + std::to_string(number) + "/" +
+                      std::to_string(count));
+    }
+};
+
+}  // namespace velmora::testing
