@@ -230,11 +230,15 @@ TEST_F(CliAppTest, JsonIsPrintedAlsoWhenTheRunCouldNotTest)
 
 TEST_F(CliAppTest, CancelDuringACopyTestRemovesEverythingAndGivesTheSignalStatus)
 {
-    files.before = [this](Call call, const std::string& path) {
-        if (call == Call::Open && path.find("VELMORA.003") != std::string::npos) cancel = true;
+    bool openedAfterCancel = false;
+    files.before = [&](Call call, const std::string& path) {
+        if (call != Call::Open) return;
+        if (path.find("VELMORA.005") != std::string::npos) openedAfterCancel = true;
+        if (path.find("VELMORA.003") != std::string::npos) cancel = true;
     };
     cancelStatus = 143;
     EXPECT_EQ(Run(RunArgs("write,2k")), 143);
+    EXPECT_FALSE(openedAfterCancel) << "the copy test went on after the cancel";
     EXPECT_EQ(out.str(), "");
     EXPECT_NE(err.str().find("interrupted"), std::string::npos);
     EXPECT_TRUE(TreeSnapshot(dir.Path()).empty());

@@ -33,8 +33,8 @@ private:
     std::string m_path;
 };
 
-// "name mode size mtime" for every entry below dir, sorted; the directory's
-// own mtime is left out, since making and removing the work directory moves it.
+// "name mode size mtime" for every entry below dir, sorted. A directory's
+// mtime is left out: making and removing the work directory moves it.
 inline std::vector<std::string> TreeSnapshot(const std::string& dir)
 {
     std::vector<std::string> lines;
@@ -43,10 +43,12 @@ inline std::vector<std::string> TreeSnapshot(const std::string& dir)
          !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
         struct stat info {};
         lstat(it->path().c_str(), &info);
-        lines.push_back(std::filesystem::relative(it->path(), dir).string() + " " +
-                        std::to_string(info.st_mode) + " " + std::to_string(info.st_size) + " " +
-                        std::to_string(info.st_mtim.tv_sec) + "." +
-                        std::to_string(info.st_mtim.tv_nsec));
+        std::string line = std::filesystem::relative(it->path(), dir).string() + " " +
+                           std::to_string(info.st_mode) + " " + std::to_string(info.st_size);
+        if (!S_ISDIR(info.st_mode))
+            line += " " + std::to_string(info.st_mtim.tv_sec) + "." +
+                    std::to_string(info.st_mtim.tv_nsec);
+        lines.push_back(line);
     }
     std::sort(lines.begin(), lines.end());
     return lines;

@@ -1,0 +1,212 @@
+// Runs of the built velmora-cli on the real file system.
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "cli_dirs.h"
+#include "json_reader.h"
+#include "program_run.h"
+
+namespace velmora {
+namespace {
+
+using testing::CliTempDir;
+using testing::ParseJson;
+using testing::ProgramResult;
+using testing::RunProgram;
+using testing::SignalPlan;
+using testing::TreeSnapshot;
+
+std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+std::vector<long> Numbers(const std::string& line)
+{
+    std::vector<long> numbers;
+    std::istringstream in(line);
+    for (long n; in >> n;) numbers.push_back(n);
+    return numbers;
+}
+
+void WriteFile(const std::string& path, const std::string& content)
+{
+    std::ofstream(path) << content;
+}
+
+// A directory the runner cannot create anything in, even as root: a
+// read-only tmpfs for root, a mode 0555 directory otherwise.
+class ReadOnlyDir {
+public:
+    explicit ReadOnlyDir(const std::string& path) : m_path(path)
+    {
+        mkdir(path.c_str(), 0755);
+        if (geteuid() == 0) {
+            m_mounted = mount("tmpfs", path.c_str(), "tmpfs", MS_RDONLY, "size=64k") == 0;
+            m_ready = m_mounted;
+        } else {
+            m_ready = chmod(path.c_str(), 0555) == 0;
+        }
+    }
+    ~ReadOnlyDir()
+    {
+        if (m_mounted) umount2(m_path.c_str(), MNT_DETACH);
+        chmod(m_path.c_str(), 0755);
+    }
+    bool Ready() const { return m_ready; }
+
+private:
+    std::string m_path;
+    bool m_mounted = false;
+    bool m_ready = false;
+};
+
+// True once the work directory holds a copy test's files.
+bool CopyTestRunning(const std::string& dir)
+{
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(dir, error)) {
+        if (entry.path().filename().string().rfind("TRUSKEL.", 0) != 0) continue;
+        for (const auto& file : std::filesystem::directory_iterator(entry.path(), error)) {
+            const std::string name = file.path().filename().string();
+            if (name.rfind("VELMORA.0", 0) == 0 && name.size() <= 12) return true;
+        }
+    }
+    return false;
+}
+
+TEST(CliProgram, DriveTestsPrintAConsistentReportAndLeaveTheDirectoryAsItWas)
+{
+    CliTempDir dir;
+    WriteFile(dir.Path() + "/keep.txt", "left alone");
+    const auto before = TreeSnapshot(dir.Path());
+
+    const ProgramResult run = RunProgram({"--drive", dir.Path(), "--size", "1", "--tests", "disk"});
+    ASSERT_EQ(run.exitStatus, 0) << run.err;
+    EXPECT_EQ(TreeSnapshot(dir.Path()), before);
+
+    const auto report = Lines(run.out);
+    ASSERT_EQ(report.size(), 13u) << run.out;
+    EXPECT_EQ(report[0].rfind("***** VELMORA Ver 1.01 ", 0), 0u);
+    EXPECT_EQ(report[1], "Drive " + dir.Path());
+    EXPECT_EQ(report[2], "Drive Size 1MB");
+    const auto drive = Numbers(report[5]);  // Disk Read Write RRead RWrite
+    ASSERT_EQ(drive.size(), 5u) << report[5];
+    for (long figure : drive) EXPECT_GT(figure, 0) << report[5];
+    EXPECT_EQ(drive[0], (drive[1] + drive[2] + drive[3] + drive[4] + 1) >> 2);
+    EXPECT_EQ(Numbers(report[8]), (std::vector<long>{0, 0, 0, 0, 0}));
+    EXPECT_EQ(Numbers(report[11]), (std::vector<long>{0, 0, 0, 0, 0}));
+
+    // stderr is no terminal here: the result lines only, no progress.
+    const auto results = Lines(run.err);
+    ASSERT_EQ(results.size(), 4u) << run.err;
+    EXPECT_EQ(results[0], "Write " + std::to_string(drive[2]) + " KB/s");
+    EXPECT_EQ(results[1], "Read " + std::to_string(drive[1]) + " KB/s");
+    EXPECT_EQ(results[2], "Random Read " + std::to_string(drive[3]) + " KB/s");
+    EXPECT_EQ(results[3], "Random Write " + std::to_string(drive[4]) + " KB/s");
+}
+
+TEST(CliProgram, JsonRunInADirectoryWithBlanksAndInvalidUtf8)
+{
+    CliTempDir parent;
+    const std::string drive = parent.Path() + "/a b (c) \xff";
+    ASSERT_EQ(mkdir(drive.c_str(), 0755), 0);
+    const auto before = TreeSnapshot(parent.Path());
+
+    const ProgramResult run =
+        RunProgram({"--drive", drive, "--size", "1", "--tests", "write,read", "--json"});
+    ASSERT_EQ(run.exitStatus, 0) << run.err;
+    EXPECT_EQ(TreeSnapshot(parent.Path()), before);
+    EXPECT_EQ(run.err, "");
+
+    std::string error;
+    auto json = ParseJson(run.out, &error);
+    ASSERT_TRUE(json) << error << "\n" << run.out;
+    EXPECT_EQ((*json)["drive"].String(), parent.Path() + "/a b (c) \xef\xbf\xbd");
+    const auto& tests = (*json)["tests"].Array();
+    ASSERT_EQ(tests.size(), 2u);
+    for (const auto& test : tests) {
+        EXPECT_GE(test["passes"].Number(), 1);
+        EXPECT_GE(test["bytes"].Number(), 1048576 * test["passes"].Number());
+        EXPECT_GE(test["elapsedMs"].Number(), 0);
+        EXPECT_TRUE(test["cacheBypassed"].IsBool());
+    }
+    EXPECT_EQ(tests[0]["test"].String(), "write");
+    EXPECT_EQ(tests[1]["test"].String(), "read");
+    EXPECT_GT((*json)["scores"]["read"].Number(), 0);
+}
+
+TEST(CliProgram, ADriveThatCannotHoldTheWorkDirectoryExitsOneNamingPathAndReason)
+{
+    CliTempDir dir;
+    const std::string file = dir.Path() + "/plain file";
+    WriteFile(file, "x");
+    const std::string readOnly = dir.Path() + "/read only";
+    ReadOnlyDir guard(readOnly);
+    ASSERT_TRUE(guard.Ready()) << "cannot make a read-only directory here";
+
+    struct Case {
+        std::string drive;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {dir.Path() + "/missing", "No such file or directory"},
+        {file, "Not a directory"},
+        {readOnly, geteuid() == 0 ? "Read-only file system" : "Permission denied"},
+    };
+    for (const Case& c : cases) {
+        const ProgramResult run = RunProgram({"--drive", c.drive, "--size", "1", "--tests", "disk"});
+        EXPECT_EQ(run.exitStatus, 1) << c.drive;
+        EXPECT_EQ(run.out, "") << c.drive;
+        EXPECT_NE(run.err.find(c.drive), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find(c.reason), std::string::npos) << run.err;
+    }
+}
+
+TEST(CliProgram, UsageErrorExitsTwoWithTheUsageText)
+{
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--tests", "read,bogus"}, {"--size", "3"}, {"--copy-size"}}) {
+        const ProgramResult run = RunProgram(args);
+        EXPECT_EQ(run.exitStatus, 2) << run.err;
+        EXPECT_EQ(run.out, "");
+        EXPECT_NE(run.err.find("Usage: velmora-cli"), std::string::npos) << run.err;
+    }
+}
+
+TEST(CliProgram, SignalDuringACopyTestRemovesTheWorkFilesAndGivesItsStatus)
+{
+    struct Case {
+        int signal;
+        int exitStatus;
+    };
+    for (const Case c : {Case{SIGINT, 130}, Case{SIGTERM, 143}}) {
+        CliTempDir dir;
+        WriteFile(dir.Path() + "/keep.txt", "left alone");
+        const auto before = TreeSnapshot(dir.Path());
+        SignalPlan plan{c.signal, [&] { return CopyTestRunning(dir.Path()); }, 500};
+
+        const ProgramResult run = RunProgram({"--drive", dir.Path(), "--tests", "2k"}, plan);
+        EXPECT_EQ(run.killedBy, 0) << strsignal(c.signal);
+        EXPECT_EQ(run.exitStatus, c.exitStatus) << run.err;
+        EXPECT_EQ(run.out, "");
+        EXPECT_NE(run.err.find("interrupted"), std::string::npos) << run.err;
+        EXPECT_EQ(TreeSnapshot(dir.Path()), before);
+    }
+}
+
+}  // namespace
+}  // namespace velmora
