@@ -83,7 +83,9 @@ DriveItem MakeItem(const MountEntry& mount, DriveProbe& probe, const std::string
     item.fsType = mount.fsType;
     item.device = mount.device;
     item.holdsHome = homeDevice && *homeDevice == mount.device;
-    const bool useHome = item.holdsHome && !probe.CanCreateDirectoryIn(mount.mountPoint);
+    // A home that is missing or locked would be no better than the mount point.
+    const bool useHome = item.holdsHome && !probe.CanCreateDirectoryIn(mount.mountPoint) &&
+                         probe.CanCreateDirectoryIn(home);
     item.rootPath = useHome ? home : mount.mountPoint;
     return item;
 }

@@ -37,6 +37,9 @@ inline std::string DriveRootOfItem(const std::string& itemText)
 }
 
 // The drive list of a mount table, ordered by mount path.
+// An item's root path is its mount point when the user may create a
+// directory there, else the home directory when it lies on that filesystem
+// and is writable, else the mount point.
 std::vector<DriveItem> DiscoverDrives(const std::string& mountinfo, DriveProbe& probe);
 
 // The drive list of this machine.

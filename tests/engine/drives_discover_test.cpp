@@ -45,7 +45,7 @@ TEST(DiscoverDrives, ListsTheDrivesOfEachMachine)
          [](FakeDriveProbe& p) {
              p.home = "/home/ann";
              p.writable = {"/media/ann/KINGSTON", "/media/ann/My Photos", "/tmp", "/dev/shm",
-                           "/mnt/nas", "/run/media/ann/CAMERA"};
+                           "/mnt/nas", "/run/media/ann/CAMERA", "/home/ann"};
              p.removable = {{8, 17}, {179, 1}};
          },
          {"/ (Hard Disk)", "/boot/efi (Hard Disk)", "/dev/shm (RAM Disk)",
@@ -70,7 +70,7 @@ TEST(DiscoverDrives, ListsTheDrivesOfEachMachine)
         {"btrfs subvolumes for / and /home, USB stick with btrfs", "btrfs_home.txt",
          [](FakeDriveProbe& p) {
              p.home = "/home/ann";
-             p.writable = {"/mnt/stick"};
+             p.writable = {"/mnt/stick", "/home/ann"};
              p.blockNodes = {{"/dev/nvme0n1p2", {259, 2}}, {"/dev/sdb1", {8, 17}}};
              p.removable = {{8, 17}};
          },
@@ -113,6 +113,14 @@ TEST(DiscoverDrives, HomeOnAWritableMountKeepsTheMountPointAsRoot)
     probe.writable = {"/home"};
     const auto items = DiscoverDrives(ReadFixture("laptop.txt"), probe);
     EXPECT_EQ(items.at(DefaultDriveIndex(items)).ItemText(), "/home (Hard Disk)");
+}
+
+TEST(DiscoverDrives, UnwritableHomeLeavesTheMountPointAsRoot)
+{
+    FakeDriveProbe probe;
+    probe.home = "/home/ann";
+    const auto items = DiscoverDrives(ReadFixture("btrfs_home.txt"), probe);
+    EXPECT_EQ(items.at(DefaultDriveIndex(items)).ItemText(), "/ (Hard Disk)");
 }
 
 TEST(DiscoverDrives, EmptyOrUnreadableTableGivesNoDrives)

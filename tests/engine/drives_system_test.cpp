@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <linux/fs.h>
 #include <pwd.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -182,32 +185,88 @@ TEST(SystemDriveProbe, HomeDirectoryIsResolved)
     }
 }
 
+// A directory the user cannot create anything in, even as root (the
+// immutable flag), until the object ends.
+class LockedDirectory {
+public:
+    explicit LockedDirectory(const std::string& path) : m_path(path)
+    {
+        if (geteuid() != 0) {
+            m_locked = chmod(path.c_str(), 0500) == 0;
+            return;
+        }
+        m_locked = SetImmutable(true);
+    }
+    ~LockedDirectory()
+    {
+        if (!m_locked) return;
+        if (geteuid() != 0) {
+            chmod(m_path.c_str(), 0700);
+        } else {
+            SetImmutable(false);
+        }
+    }
+    bool Locked() const { return m_locked; }
+
+private:
+    bool SetImmutable(bool on)
+    {
+        const int fd = open(m_path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0) return false;
+        int flags = 0;
+        bool done = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+        flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+        done = done && ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        close(fd);
+        return done;
+    }
+
+    std::string m_path;
+    bool m_locked = false;
+};
+
 // Mount points in a scratch directory, looked at with the real probe.
 TEST(DiscoverDrives, UsesTheRealFileSystemForRootPaths)
 {
     ScratchDir dir;
     ASSERT_TRUE(dir.Made());
     const std::string base = fs::canonical(dir.Path()).string();
-    fs::create_directories(base + "/open");
-    fs::create_directories(base + "/with blank");
-    fs::create_directories(base + "/sys");
+    for (const char* sub : {"/open", "/with blank", "/sys", "/locked/ann"}) {
+        fs::create_directories(base + sub);
+    }
     WriteFile(base + "/file", "x");
+    LockedDirectory locked(base + "/locked");
+    if (!locked.Locked()) GTEST_SKIP() << "cannot lock a directory here";
+    SystemDriveProbe probe(base + "/sys");
+    ASSERT_FALSE(probe.CanCreateDirectoryIn(base + "/locked"));
+
     const std::string mountinfo =
         "1 0 8:1 / " + base + "/open rw - ext4 /dev/sdx1 rw\n" +
-        "2 0 8:2 / " + base + "/absent rw - ext4 /dev/sdx2 rw\n" +
+        "2 0 8:2 / " + base + "/locked rw - ext4 /dev/sdx2 rw\n" +
         "3 0 8:3 / " + base + "/file rw - ext4 /dev/sdx3 rw\n" +
-        "4 0 8:4 / " + base + "/with\\040blank rw - ext4 /dev/sdx4 rw\n";
-    // The home lies on the filesystem whose mount point cannot be written.
-    HomeOverride home((base + "/absent/ann").c_str());
-    SystemDriveProbe probe(base + "/sys");
-
-    const auto items = DiscoverDrives(mountinfo, probe);
-
-    ASSERT_EQ(items.size(), 3u);
-    EXPECT_EQ(items[0].ItemText(), base + "/absent/ann (Hard Disk)");
-    EXPECT_EQ(items[1].ItemText(), base + "/open (Hard Disk)");
-    EXPECT_EQ(items[2].ItemText(), base + "/with blank (Hard Disk)");
-    EXPECT_EQ(DefaultDriveIndex(items), 0);
+        "4 0 8:4 / " + base + "/with\\040blank rw - ext4 /dev/sdx4 rw\n" +
+        "5 0 8:5 / " + base + "/absent rw - ext4 /dev/sdx5 rw\n";
+    const struct {
+        std::string home;
+        std::vector<std::string> items;
+    } cases[] = {
+        {base + "/locked/ann",
+         {base + "/absent (Hard Disk)", base + "/locked/ann (Hard Disk)", base + "/open (Hard Disk)",
+          base + "/with blank (Hard Disk)"}},
+        // A home that is not there is no place for the work directory.
+        {base + "/absent/ann",
+         {base + "/absent (Hard Disk)", base + "/locked (Hard Disk)", base + "/open (Hard Disk)",
+          base + "/with blank (Hard Disk)"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.home);
+        HomeOverride home(c.home.c_str());
+        std::vector<std::string> texts;
+        for (const DriveItem& item : DiscoverDrives(mountinfo, probe)) {
+            texts.push_back(item.ItemText());
+        }
+        EXPECT_EQ(texts, c.items);
+    }
 }
 
 TEST(ListDrives, ListsThisMachine)
