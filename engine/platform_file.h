@@ -54,9 +54,12 @@ public:
     virtual ~FileOps() = default;
 
     // Opened with O_CLOEXEC | O_NOFOLLOW, mode 0600, and an exclusive
-    // non-blocking flock taken at once (a second open of an open file fails).
-    // unbuffered asks for O_DIRECT; a file system that refuses it (EINVAL)
-    // gives a buffered handle with direct == false instead.
+    // non-blocking flock taken at once: a second open of an open file fails
+    // with EBUSY (a file system without locks opens unlocked). unbuffered asks
+    // for O_DIRECT; a file system that refuses it (EINVAL) gives a buffered
+    // handle with direct == false instead, whose pages are evicted on open,
+    // on every seek back, on Flush and on Close. A transfer refused with
+    // EINVAL switches its handle the same way and is made again.
     virtual FileHandle Open(const std::string& path, Access access, Disposition disposition,
                             bool unbuffered) = 0;
     // One pread/pwrite at the handle's position. True on success; doneBytes

@@ -78,7 +78,11 @@ protected:
     }
     void TearDown() override
     {
-        files.fault = nullptr;
+        files.fault = nullptr;  // hooks may point at the test's locals
+        files.before = nullptr;
+        files.beforeTransfer = nullptr;
+        tick.onRead = nullptr;
+        ws.SetCancelFlag(nullptr);
         ws.DeleteWorkFile();
         ws.RemoveWorkDirectory();
         EXPECT_TRUE(root.Tree().empty()) << "the test left files behind";
