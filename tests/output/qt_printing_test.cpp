@@ -108,7 +108,9 @@ TEST_P(PrintedPageTest, ReportLinesStandAtMarginPlusLinePitchOnOnePage)
     SetUpPrinter(printer, pdf);
     const QFontMetrics defaultFont(QFont(), &printer);
     const int pitchPx = defaultFont.height() + defaultFont.leading();
-    if (page.expectedMarginPx >= 0) ASSERT_EQ(printer.width(), qRound(page.pagePt.width()));
+    if (page.expectedMarginPx >= 0) {
+        ASSERT_EQ(printer.width(), qRound(page.pagePt.width()));
+    }
     const int marginPx = page.expectedMarginPx >= 0 ? page.expectedMarginPx : printer.width() / 20;
     const QPointF printableOriginPx = printer.pageRect(QPrinter::DevicePixel).topLeft();
     const double pxPerPt = page.dpi / 72.0;
