@@ -122,7 +122,7 @@ TEST(CliProgram, DriveTestsPrintAConsistentReportAndLeaveTheDirectoryAsItWas)
 TEST(CliProgram, JsonRunInADirectoryWithBlanksAndInvalidUtf8)
 {
     CliTempDir parent;
-    const std::string drive = parent.Path() + "/a b (c) \xff";
+    const std::string drive = parent.Path() + "/\xff a b (c)";
     ASSERT_EQ(mkdir(drive.c_str(), 0755), 0);
     const auto before = TreeSnapshot(parent.Path());
 
@@ -135,7 +135,7 @@ TEST(CliProgram, JsonRunInADirectoryWithBlanksAndInvalidUtf8)
     std::string error;
     auto json = ParseJson(run.out, &error);
     ASSERT_TRUE(json) << error << "\n" << run.out;
-    EXPECT_EQ((*json)["drive"].String(), parent.Path() + "/a b (c) \xef\xbf\xbd");
+    EXPECT_EQ((*json)["drive"].String(), parent.Path() + "/\xef\xbf\xbd a b (c)");
     const auto& tests = (*json)["tests"].Array();
     ASSERT_EQ(tests.size(), 2u);
     for (const auto& test : tests) {
