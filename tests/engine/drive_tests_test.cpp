@@ -439,7 +439,9 @@ TEST(DriveTestsRealTest, RunOnExt4UsesODirectAndLeavesTheDirectoryAsItWas)
             EXPECT_GE(r.bytes, 8 * kMiB);
             EXPECT_TRUE(r.cacheBypassed);
             EXPECT_FALSE(r.fault.happened()) << r.fault.operation << ": " << ErrorText(r.fault.error);
-            if (t.run != SeqWriteTest) EXPECT_GE(r.elapsedMs, kMinTimedMs);
+            if (t.run != SeqWriteTest) {
+                EXPECT_GE(r.elapsedMs, kMinTimedMs);
+            }
         }
         ws.DeleteWorkFile();
         ws.RemoveWorkDirectory();
