@@ -1,0 +1,67 @@
+#include "controls/digit_strip.h"
+
+#include "controls/digit_strip_data.h"
+
+namespace {
+
+using namespace digit_strip_data;
+
+using CellMask = std::array<std::array<bool, kDigitCellWidth>, kDigitCellHeight>;
+
+CellMask LitPixels(int digit)
+{
+    CellMask lit{};
+    for (size_t s = 0; s < kSegments.size(); ++s) {
+        if (!(kDigitSegments[digit] & (1u << s))) continue;
+        const Segment& segment = kSegments[s];
+        for (int i = 0; i < segment.spanCount; ++i) {
+            const Span& span = segment.spans[i];
+            for (int col = span.firstCol; col <= span.lastCol; ++col) lit[span.row][col] = true;
+        }
+    }
+    return lit;
+}
+
+bool IsRim(const CellMask& lit, int row, int col)
+{
+    const auto off = [&](int r, int c) {
+        return r < 0 || r >= kDigitCellHeight || c < 0 || c >= kDigitCellWidth || !lit[r][c];
+    };
+    return off(row - 1, col) || off(row + 1, col) || off(row, col - 1) || off(row, col + 1);
+}
+
+void DrawCell(QImage& strip, int cell)
+{
+    const CellMask lit = cell < 10 ? LitPixels(cell) : CellMask{};
+    const int left = cell * kDigitCellWidth;
+    for (int row = 0; row < kDigitCellHeight; ++row) {
+        for (int col = 0; col < kDigitCellWidth; ++col) {
+            QRgb colour = qRgb(kRed[row], kGreen[row], kBlue[row]);
+            if (lit[row][col]) {
+                const uint8_t* rgb = IsRim(lit, row, col) ? kRimRgb : kCoreRgb;
+                colour = qRgb(rgb[0], rgb[1], rgb[2]);
+            }
+            strip.setPixel(left + col, row, colour);
+        }
+    }
+}
+
+QImage DrawStrip()
+{
+    QImage strip(kDigitCellCount * kDigitCellWidth, kDigitCellHeight, QImage::Format_RGB32);
+    for (int cell = 0; cell < kDigitCellCount; ++cell) DrawCell(strip, cell);
+    return strip;
+}
+
+}  // namespace
+
+const QImage& DigitStrip()
+{
+    static const QImage strip = DrawStrip();
+    return strip;
+}
+
+QRect DigitCellRect(int cell)
+{
+    return QRect(cell * kDigitCellWidth, 0, kDigitCellWidth, kDigitCellHeight);
+}

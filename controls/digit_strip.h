@@ -1,0 +1,15 @@
+#pragma once
+// The strip of seven-segment digit cells the score button copies its digits from.
+
+#include <QImage>
+
+inline constexpr int kDigitCellWidth = 15;
+inline constexpr int kDigitCellHeight = 23;
+inline constexpr int kDigitCellCount = 11;  // digits 0 to 9, then the blank cell
+inline constexpr int kBlankDigitCell = 10;
+
+// The strip, 165 x 23 pixels, cell k at x = 15 k; drawn on first use and kept.
+const QImage& DigitStrip();
+
+// The source rectangle of cell k within the strip.
+QRect DigitCellRect(int cell);

@@ -1,0 +1,146 @@
+#include "controls/ebutton.h"
+
+#include <QMetaObject>
+#include <QMutexLocker>
+#include <QPainter>
+#include <QThread>
+
+#include "controls/bevel.h"
+#include "controls/digit_strip.h"
+
+namespace {
+
+constexpr int kBandHeightPx = 15;
+
+// A dotted rectangle over the band, every other pixel inverted, as an XOR of
+// the freshly filled band would leave it.
+void DrawFocusDots(QPainter& painter, const QRect& rect, QColor band)
+{
+    const QColor inverted(255 - band.red(), 255 - band.green(), 255 - band.blue());
+    const auto dot = [&](int x, int y) {
+        if ((x + y) % 2 == 0) painter.fillRect(x, y, 1, 1, inverted);
+    };
+    for (int x = rect.left(); x <= rect.right(); ++x) {
+        dot(x, rect.top());
+        dot(x, rect.bottom());
+    }
+    for (int y = rect.top() + 1; y < rect.bottom(); ++y) {
+        dot(rect.left(), y);
+        dot(rect.right(), y);
+    }
+}
+
+}  // namespace
+
+EButton::EButton(QWidget* parent) : QAbstractButton(parent)
+{
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+EButton::~EButton()
+{
+    m_visible = false;
+}
+
+void EButton::SetCaption(const QString& caption)
+{
+    QMutexLocker lock(&m_captionMutex);
+    m_caption = caption.isNull() ? QString(QLatin1String("")) : caption;
+}
+
+QString EButton::Caption() const
+{
+    QMutexLocker lock(&m_captionMutex);
+    return m_caption;
+}
+
+void EButton::SetValue(int32_t value)
+{
+    m_value = value;
+    RedrawNow();
+}
+
+int32_t EButton::GetValue() const
+{
+    return m_value;
+}
+
+void EButton::SetPair(int32_t first, int32_t second)
+{
+    m_first = first;
+    m_second = second;
+    RedrawNow();
+}
+
+void EButton::GetPair(int32_t* first, int32_t* second) const
+{
+    if (first) *first = m_first;
+    if (second) *second = m_second;
+}
+
+QColor EButton::SetColor(QColor bandColour)
+{
+    const QRgb previous = m_bandRgb.exchange(bandColour.rgb());
+    RedrawNow();
+    return QColor::fromRgb(previous);
+}
+
+void EButton::SetBlank(int blank)
+{
+    m_blank = blank;
+}
+
+QSize EButton::sizeHint() const
+{
+    return QSize(kWidthPx, kHeightPx);
+}
+
+void EButton::RedrawNow()
+{
+    if (QThread::currentThread() == thread()) {
+        repaint();  // paints at once when visible, does nothing otherwise
+        return;
+    }
+    if (!m_visible) return;  // no window to paint yet: the value shows at the first paint
+    QMetaObject::invokeMethod(this, [this] { repaint(); }, Qt::BlockingQueuedConnection);
+}
+
+void EButton::showEvent(QShowEvent* event)
+{
+    m_visible = true;
+    QAbstractButton::showEvent(event);
+}
+
+void EButton::hideEvent(QHideEvent* event)
+{
+    m_visible = false;
+    QAbstractButton::hideEvent(event);
+}
+
+void EButton::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    const QRect face = rect();
+    const bool pressed = isDown();
+    const QColor band = QColor::fromRgb(m_bandRgb.load());
+
+    painter.fillRect(QRect(face.left(), face.top(), face.width(), kBandHeightPx), band);
+    DrawBevel(painter, face, pressed, palette().color(QPalette::Active, QPalette::Light),
+              palette().color(QPalette::Active, QPalette::Dark));
+    if (!pressed && hasFocus()) {
+        DrawFocusDots(painter, QRect(face.left() + 1, face.top() + 1, face.width() - 3, kBandHeightPx - 2),
+                      band);
+    }
+
+    const QPoint content = face.topLeft() + (pressed ? QPoint(1, 1) : QPoint(0, 0));
+    painter.setPen(Qt::black);
+    painter.drawText(QRect(content, QSize(face.width(), kBandHeightPx)),
+                     Qt::AlignCenter | Qt::TextSingleLine, Caption());
+
+    const std::array<int, kDigitCells> cells = ScoreCells(m_value, m_blank != 0);
+    for (int i = 0; i < kDigitCells; ++i) {
+        const QRect target(content.x() + 1 + kDigitCellWidth * i, content.y() + kBandHeightPx,
+                           kDigitCellWidth, kDigitCellHeight);
+        painter.drawImage(target, DigitStrip(), DigitCellRect(cells[i]));
+    }
+}

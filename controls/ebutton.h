@@ -1,0 +1,56 @@
+#pragma once
+// The score button: a push button whose face is a caption band over eight
+// seven-segment digit cells showing one score.
+
+#include <QAbstractButton>
+#include <QMutex>
+#include <QString>
+#include <atomic>
+#include <cstdint>
+
+#include "controls/digit_strip.h"
+#include "controls/score_cells.h"
+
+class EButton : public QAbstractButton {
+    Q_OBJECT
+public:
+    static constexpr int kDigitCells = kScoreDigitCells;
+    static constexpr int kWidthPx = 1 + kDigitCells * kDigitCellWidth + 2;  // 123
+    static constexpr int kHeightPx = 40;
+    static constexpr QRgb kDefaultBandRgb = 0xFFD4E9FF;  // RGB(212, 233, 255)
+
+    explicit EButton(QWidget* parent = nullptr);
+    ~EButton() override;
+
+    // Not repainted: the caption shows at the next paint. A null string is empty.
+    void SetCaption(const QString& caption);
+    // The setters below repaint at once from any thread: the new face has been
+    // painted when they return (while the button is visible).
+    void SetValue(int32_t value);
+    int32_t GetValue() const;
+    void SetPair(int32_t first, int32_t second);
+    void GetPair(int32_t* first, int32_t* second) const;
+    QColor SetColor(QColor bandColour);  // returns the colour set before
+    // Not repainted: nonzero shows blank cells from the next paint on.
+    void SetBlank(int blank);
+
+    QString Caption() const;
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    void RedrawNow();
+
+    mutable QMutex m_captionMutex;
+    QString m_caption;
+    std::atomic<int32_t> m_value{0};
+    std::atomic<int32_t> m_first{0};
+    std::atomic<int32_t> m_second{0};
+    std::atomic<QRgb> m_bandRgb{kDefaultBandRgb};
+    std::atomic<int32_t> m_blank{0};
+    std::atomic<bool> m_visible{false};  // read by other threads before they wait for a repaint
+};

@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+
+#include <QFontInfo>
+#include <QImage>
+#include <QSet>
+
+#include "res/fonts.h"
+#include "res/strings.h"
+
+namespace {
+
+TEST(ResourceStrings, KnownIdsGiveTheirTextsAndUnknownIdsAreEmpty)
+{
+    const struct {
+        int id;
+        const char* text;
+    } cases[] = {
+        {101, "バージョン情報 VELMORA(&A)..."},
+        {1000, "ベンチマークを行うドライブを設定出来ます"},
+        {1001, "ベンチマーク時に使用する容量を指定出来ます。"},
+        {1002, "ベンチマーク時に使用する容量を指定出来ます。"},
+        {0, ""},
+        {102, ""},
+        {1003, ""},
+        {-1, ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(LoadResourceString(c.id), QString::fromUtf8(c.text)) << c.id;
+}
+
+// A picture's transparent and opaque pixels, and how many colours it uses.
+struct IconFacts {
+    int opaque = 0;
+    int transparent = 0;
+    QSet<QRgb> colours;
+};
+
+IconFacts Inspect(const QPixmap& pixmap)
+{
+    IconFacts facts;
+    const QImage image = pixmap.toImage().convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            if (qAlpha(pixel) == 0) {
+                ++facts.transparent;
+            } else {
+                ++facts.opaque;
+                facts.colours.insert(pixel);
+            }
+        }
+    }
+    return facts;
+}
+
+TEST(ResourceIcons, EveryIconLoadsAtItsDrawnSizesWithAMaskAndAtMostSixteenColours)
+{
+    const struct {
+        int id;
+        std::vector<int> sizesPx;
+        QRgb mustUse;
+    } cases[] = {
+        {128, {16, 32, 48}, qRgb(255, 0, 0)},   // red indicator
+        {130, {16, 32}, qRgb(255, 255, 0)},     // yellow lamp
+        {131, {16, 32}, qRgb(0, 0, 128)},       // navy outline of the front sheet
+        {132, {16, 32}, qRgb(255, 255, 0)},     // yellow question mark
+    };
+    for (const auto& c : cases) {
+        for (int sizePx : c.sizesPx) {
+            const QPixmap icon = LoadResourceIcon(c.id, sizePx);
+            ASSERT_EQ(icon.size(), QSize(sizePx, sizePx)) << c.id << "@" << sizePx;
+            const IconFacts facts = Inspect(icon);
+            EXPECT_GT(facts.transparent, 0) << c.id << "@" << sizePx;
+            EXPECT_GT(facts.opaque, sizePx * sizePx / 4) << c.id << "@" << sizePx;
+            EXPECT_LE(facts.colours.size(), 16) << c.id << "@" << sizePx;
+            EXPECT_TRUE(facts.colours.contains(c.mustUse)) << c.id << "@" << sizePx;
+        }
+    }
+}
+
+TEST(ResourceIcons, OtherSizesAreScaledAndUnknownIdsAreNull)
+{
+    EXPECT_EQ(LoadResourceIcon(130, 24).size(), QSize(24, 24));
+    EXPECT_EQ(LoadResourceIcon(128, 64).size(), QSize(64, 64));
+    EXPECT_TRUE(LoadResourceIcon(129, 16).isNull());
+    EXPECT_TRUE(LoadResourceIcon(130, 0).isNull());
+
+    const QIcon app = LoadAppIcon();
+    EXPECT_EQ(app.availableSizes(), (QList<QSize>{QSize(16, 16), QSize(32, 32), QSize(48, 48)}));
+}
+
+TEST(ResourceFonts, GothicFacesAreInstalledAndUsed)
+{
+    EXPECT_EQ(QFontInfo(GothicUiFont(9)).family(), "IPAPGothic");
+    EXPECT_EQ(QFontInfo(GothicFixedFont()).family(), "IPAGothic");
+}
+
+}  // namespace
