@@ -1,0 +1,31 @@
+#pragma once
+// The icon button of the top bar: a light-blue face with a 16 x 16 icon and a
+// caption, framed by a bevel that flips when pressed.
+
+#include <QAbstractButton>
+#include <QPixmap>
+#include <QString>
+
+class CMenuButton : public QAbstractButton {
+    Q_OBJECT
+public:
+    static constexpr QRgb kFaceRgb = 0xFFC0D5FF;  // RGB(192, 213, 255)
+    static constexpr int kIconPx = 16;
+
+    explicit CMenuButton(QWidget* parent = nullptr);
+
+    // Stores caption and icon without repainting; a null caption or icon draws nothing.
+    void SetCaptionIcon(const QString& caption, const QPixmap& icon);
+    QString Caption() const { return m_caption; }
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void DrawFocusUnderline(QPainter& painter, const QRect& face) const;
+
+    QString m_caption;
+    QPixmap m_icon;
+};
