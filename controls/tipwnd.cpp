@@ -1,0 +1,207 @@
+#include "controls/tipwnd.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QEnterEvent>
+#include <QFontMetrics>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+#include <algorithm>
+#include <climits>
+
+#include "res/fonts.h"
+#include "res/strings.h"
+
+namespace {
+
+constexpr int kPointerOffsetPx = 10;
+constexpr QSize kTextPaddingPx(10, 4);
+constexpr QMargins kTextInsetPx(5, 2, 5, 2);
+constexpr int kEdgeGapPx = 10;
+
+bool IsHidingClick(const QEvent* event)
+{
+    const Qt::MouseButton button = static_cast<const QMouseEvent*>(event)->button();
+    return button == Qt::LeftButton || button == Qt::RightButton;
+}
+
+}  // namespace
+
+CTipWnd::CTipWnd()
+    : QWidget(nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus)
+{
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setFocusPolicy(Qt::NoFocus);
+    QFont hintFont = GothicUiFont(9);
+    hintFont.setPixelSize(kFontPixelSize);
+    hintFont.setWeight(QFont::Normal);
+    setFont(hintFont);
+    m_hideTimer.setSingleShot(true);
+    m_showTimer.setSingleShot(true);
+    connect(&m_hideTimer, &QTimer::timeout, this, &CTipWnd::OnHideTimer);
+    connect(&m_showTimer, &QTimer::timeout, this, &CTipWnd::OnShowTimer);
+}
+
+CTipWnd::~CTipWnd()
+{
+    if (qApp) qApp->removeEventFilter(this);
+}
+
+bool CTipWnd::Create(QWidget* owner)
+{
+    m_owner = owner;
+    if (!owner) return false;
+    setParent(owner, windowFlags());
+    qApp->installEventFilter(this);
+    return true;
+}
+
+void CTipWnd::AddTool(QWidget* tool, int stringId, QColor colour, int displayTimeSec, int showDelayMs)
+{
+    AddTool(tool, LoadResourceString(stringId), colour, displayTimeSec, showDelayMs);
+}
+
+void CTipWnd::AddTool(QWidget* tool, const QString& text, QColor colour, int displayTimeSec, int showDelayMs)
+{
+    if (!tool) return;
+    if (!m_tools.contains(tool)) {
+        connect(tool, &QObject::destroyed, this, [this, tool] {
+            m_tools.remove(tool);
+            if (m_currentTool == tool) m_currentTool = nullptr;
+        });
+    }
+    m_tools.insert(tool, HintRecord{text, colour,
+                                    displayTimeSec < 0 ? kDefaultDisplayTimeSec : displayTimeSec,
+                                    showDelayMs < 0 ? kDefaultShowDelayMs : showDelayMs});
+}
+
+bool CTipWnd::eventFilter(QObject* watched, QEvent* event)
+{
+    RelayEvent(watched, event);
+    return false;
+}
+
+void CTipWnd::RelayEvent(QObject* receiver, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::Enter:
+        if (auto* widget = qobject_cast<QWidget*>(receiver)) {
+            const QPoint globalPos = static_cast<QEnterEvent*>(event)->globalPosition().toPoint();
+            // The pointer is on the deepest widget under it; its ancestors' enters are not steps.
+            if (!widget->childAt(widget->mapFromGlobal(globalPos))) PointerStep(widget, globalPos);
+        }
+        break;
+    case QEvent::Leave:
+        // Leaving the current tool puts the pointer on a window that is not it.
+        if (receiver == m_currentTool && m_currentTool) PointerStep(nullptr, QCursor::pos());
+        break;
+    case QEvent::MouseButtonPress:
+    case QEvent::NonClientAreaMouseButtonPress:
+        if (IsHidingClick(event)) Hide();
+        break;
+    case QEvent::KeyPress:
+        Hide();
+        break;
+    default:
+        break;
+    }
+}
+
+void CTipWnd::PointerStep(QWidget* target, QPoint globalPos)
+{
+    if (!QApplication::focusWidget()) return;
+    const auto found = target ? m_tools.constFind(target) : m_tools.constEnd();
+    if (found == m_tools.constEnd()) {
+        Hide();
+        m_currentTool = nullptr;
+        return;
+    }
+    if (target == m_currentTool) return;
+    if (m_currentTool) Hide();
+    m_textColour = found->colour;
+    m_hintText = found->text;
+    ShowAt(globalPos.x() + kPointerOffsetPx, globalPos.y() + kPointerOffsetPx, found->displayTimeSec,
+           found->showDelayMs);
+    m_currentTool = target;
+}
+
+void CTipWnd::ShowAt(int x, int y, int displayTimeSec, int showDelayMs)
+{
+    const QSize textSize = QFontMetrics(font()).size(0, m_hintText);
+    setGeometry(PlaceFor(QPoint(x, y), textSize + kTextPaddingPx));
+    update();
+
+    m_hideTimer.stop();
+    if (displayTimeSec > 0) {
+        m_hideTimer.start(static_cast<int>(std::min<long long>(displayTimeSec * 1000LL, INT_MAX)));
+    }
+    m_showTimer.stop();
+    if (showDelayMs > 0) m_showTimer.start(showDelayMs);
+}
+
+// At the point, but kept on the screen under it: a box that would run past the
+// right or bottom edge is moved to end 10 pixels inside it.
+QRect CTipWnd::PlaceFor(QPoint point, QSize size) const
+{
+    QScreen* screen = QGuiApplication::screenAt(point);
+    if (!screen && m_owner) screen = m_owner->screen();
+    if (!screen) screen = QGuiApplication::primaryScreen();
+    const QRect area = screen ? screen->geometry() : QRect(0, 0, INT_MAX / 2, INT_MAX / 2);
+    const int areaRight = area.left() + area.width();
+    const int areaBottom = area.top() + area.height();
+
+    int left = std::max(point.x(), area.left());
+    int top = std::max(point.y(), area.top());
+    if (left + size.width() > areaRight) left = areaRight - size.width() - kEdgeGapPx;
+    if (top + size.height() > areaBottom) top = areaBottom - size.height() - kEdgeGapPx;
+    return QRect(QPoint(left, top), size);
+}
+
+void CTipWnd::Hide()
+{
+    if (!isVisible()) return;
+    hide();
+    m_hideTimer.stop();
+    m_showTimer.stop();
+}
+
+void CTipWnd::OnHideTimer()
+{
+    m_hideTimer.stop();
+    m_showTimer.stop();
+    hide();
+}
+
+// Shows the hint only while the pointer is over the owner or a widget inside it.
+void CTipWnd::OnShowTimer()
+{
+    m_showTimer.stop();
+    if (m_hintText.isEmpty() || !IsOverOwner(QCursor::pos())) return;
+    show();
+}
+
+bool CTipWnd::IsOverOwner(QPoint globalPos) const
+{
+    QWidget* under = QApplication::widgetAt(globalPos);
+    return under && m_owner && under != m_owner && m_owner->isAncestorOf(under);
+}
+
+CTipWnd::State CTipWnd::CurrentState() const
+{
+    return State{m_currentTool, m_hintText, m_textColour, m_hideTimer.isActive(),
+                 m_hideTimer.interval(), m_showTimer.isActive(), m_showTimer.interval()};
+}
+
+void CTipWnd::paintEvent(QPaintEvent*)
+{
+    if (m_hintText.isEmpty()) return;
+    QPainter painter(this);
+    const QRect box = rect();
+    painter.fillRect(box, m_backgroundColour);
+    painter.setPen(m_frameColour);
+    painter.drawRect(box.adjusted(0, 0, -1, -1));
+    painter.setPen(m_textColour);
+    painter.drawText(box.marginsRemoved(kTextInsetPx), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
+                     m_hintText);
+}
