@@ -1,0 +1,97 @@
+// Shows every control in its typical states, for checking them by eye
+// (for example under Xvfb with a screenshot). Quits after the given number of
+// milliseconds when one is passed.
+
+#include <QApplication>
+#include <QLabel>
+#include <QPainter>
+#include <QTimer>
+
+#include "controls/ebutton.h"
+#include "controls/menubutton.h"
+#include "controls/tipwnd.h"
+#include "res/fonts.h"
+#include "res/strings.h"
+
+namespace {
+
+class Background : public QWidget {
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), QColor(242, 255, 255)); }
+};
+
+EButton* AddScore(QWidget* parent, int x, int y, const char* caption, int32_t value, QColor band)
+{
+    auto* button = new EButton(parent);
+    button->setGeometry(x, y, EButton::kWidthPx, EButton::kHeightPx);
+    button->SetCaption(caption);
+    button->SetColor(band);
+    button->SetValue(value);
+    return button;
+}
+
+void AddMenuButtons(QWidget* parent)
+{
+    const struct {
+        const char* caption;
+        int iconId;
+    } buttons[] = {{"Print", kIconPrint}, {"Copy", kIconCopy}, {"Version", kIconVersion}};
+    int x = 0;
+    for (const auto& b : buttons) {
+        auto* button = new CMenuButton(parent);
+        button->setGeometry(x, 0, 68, 24);
+        button->SetCaptionIcon(b.caption, LoadResourceIcon(b.iconId, 16));
+        x += 68;
+    }
+}
+
+void AddAppIcons(QWidget* parent, int x, int y)
+{
+    for (int sizePx : {16, 32, 48}) {
+        auto* label = new QLabel(parent);
+        label->setPixmap(LoadResourceIcon(kIconApp, sizePx));
+        label->setGeometry(x, y, sizePx, sizePx);
+        x += sizePx + 8;
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setFont(GothicUiFont(9));
+    Background window;
+    window.setWindowTitle("VELMORA controls");
+    window.setWindowIcon(LoadAppIcon());
+    window.setGeometry(40, 40, 640, 260);
+    AddMenuButtons(&window);
+
+    const QColor composite(192, 213, 255), single(212, 233, 255);
+    AddScore(&window, 10, 37, "ALL", 0, composite)->SetBlank(1);
+    AddScore(&window, 10, 87, "ReadWrite", 1185000, composite);
+    AddScore(&window, 138, 87, "Read", 2370000, single);
+    AddScore(&window, 266, 87, "Write", 1234567, single)->setDown(true);
+    EButton* focused = AddScore(&window, 394, 87, "Random Read", 45678, single);
+    AddScore(&window, 10, 137, "Copy", 0, QColor(192, 113, 155));
+    AddScore(&window, 138, 137, "2K", 9876, QColor(112, 133, 155));
+    AddScore(&window, 266, 137, "32K", -5, single);
+    AddScore(&window, 394, 137, "Variable", 99999999, single);
+    AddAppIcons(&window, 10, 190);
+
+    auto* hintTarget = new QLabel("hint target", &window);
+    hintTarget->setGeometry(230, 200, 100, 24);
+    CTipWnd tip;
+    tip.Create(&window);
+    tip.AddTool(hintTarget, kStringHintSize, Qt::black, -1, -1);
+
+    window.show();
+    window.activateWindow();
+    focused->setFocus();
+    QTimer::singleShot(500, [&] {
+        // Put the pointer on the registered label so the hint shows as it would for a user.
+        QCursor::setPos(hintTarget->mapToGlobal(QPoint(20, 8)));
+    });
+    if (argc > 1) QTimer::singleShot(QString(argv[1]).toInt(), &app, &QApplication::quit);
+    return app.exec();
+}
