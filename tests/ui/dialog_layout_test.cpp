@@ -1,0 +1,98 @@
+// Where every control of the main dialog goes, and the window's own size.
+
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QScreen>
+
+#include "dialog_support.h"
+
+namespace velmora::testing {
+namespace {
+
+class DialogLayoutTest : public DialogFixture {};
+
+TEST_F(DialogLayoutTest, ScoreButtonsAndRightColumnAnchors)
+{
+    MakeDialog();
+    struct Case {
+        const char* member;
+        QRect geometry;
+    };
+    const Case cases[] = {
+        {"m_btnAll", {10, 37, 123, 40}},
+        {"m_btnDisk", {10, 87, 123, 40}},
+        {"m_btnRead", {135, 87, 123, 40}},
+        {"m_btnWrite", {260, 87, 123, 40}},
+        {"m_btnRandomRead", {385, 87, 123, 40}},
+        {"m_btnRandomWrite", {510, 87, 123, 40}},
+        {"m_btnCopy", {10, 137, 123, 40}},
+        {"m_btn2K", {135, 137, 123, 40}},
+        {"m_btn32K", {260, 137, 123, 40}},
+        {"m_btn256K", {385, 137, 123, 40}},
+        {"m_btnVariable", {510, 137, 123, 40}},
+        {"m_comboDrive", {640, 87, 90, 24}},
+        {"m_comboCopySize", {640, 137, 90, 24}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Get(c.member).geometry(), c.geometry) << c.member;
+    }
+    for (const char* member : {"m_comboSize", "m_radioOpsPerMin", "m_radioKBPerSec"}) {
+        EXPECT_EQ(Get(member).x(), 640) << member;
+    }
+    EXPECT_EQ(Get("m_comboSize").size(), QSize(90, 24));
+    EXPECT_EQ(Get("m_radioOpsPerMin").size(), QSize(90, 15));
+    EXPECT_EQ(Get("m_btnPrint").size(), QSize(68, 24));
+}
+
+TEST_F(DialogLayoutTest, ListsAndRadiosStackOnePixelApartAndIconButtonsTouch)
+{
+    MakeDialog();
+    const auto bottom = [this](const char* member) {
+        const QRect r = Get(member).geometry();
+        return r.y() + r.height();
+    };
+    const auto right = [this](const char* member) {
+        const QRect r = Get(member).geometry();
+        return r.x() + r.width();
+    };
+    EXPECT_EQ(Get("m_comboSize").y(), bottom("m_comboDrive") + 1);
+    EXPECT_EQ(Get("m_radioOpsPerMin").y(), bottom("m_comboCopySize") + 1);
+    EXPECT_EQ(Get("m_radioKBPerSec").y(), bottom("m_radioOpsPerMin") + 1);
+
+    EXPECT_EQ(Get("m_btnPrint").pos(), QPoint(0, 0));
+    EXPECT_EQ(Get("m_btnCopyText").x(), right("m_btnPrint"));
+    EXPECT_EQ(Get("m_btnVersion").x(), right("m_btnCopyText"));
+    EXPECT_EQ(Get("m_btnCopyText").y(), 0);
+    EXPECT_EQ(Get("m_btnVersion").y(), 0);
+
+    // Nothing reaches past the client area.
+    for (QWidget* child : dialog->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (child->isWindow()) continue;
+        EXPECT_TRUE(dialog->rect().contains(child->geometry())) << child->objectName().toStdString();
+    }
+}
+
+TEST_F(DialogLayoutTest, WindowIsFixedCentredAndHasNoMaximiseButton)
+{
+    CBenchDlg& dlg = MakeDialog();
+    const int driveWidthPx = Get("m_comboDrive").width();
+    EXPECT_EQ(dlg.size(), QSize(640 + driveWidthPx + 14, 203));
+    EXPECT_EQ(dlg.minimumSize(), dlg.size());
+    EXPECT_EQ(dlg.maximumSize(), dlg.size());
+
+    const Qt::WindowFlags flags = dlg.windowFlags();
+    EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
+    EXPECT_TRUE(flags & Qt::WindowMinimizeButtonHint);
+    EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+    EXPECT_EQ(dlg.windowTitle(), QStringLiteral("VELMORA"));
+
+    dlg.show();
+    const QRect screen = dlg.screen()->availableGeometry();
+    const QPoint centre = dlg.frameGeometry().center();
+    EXPECT_LE(std::abs(centre.x() - screen.center().x()), 1);
+    EXPECT_LE(std::abs(centre.y() - screen.center().y()), 1);
+}
+
+}  // namespace
+}  // namespace velmora::testing

@@ -1,0 +1,109 @@
+// The drive, size and copy-size lists: their texts, item values and defaults,
+// and what the run reads back from them.
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QDir>
+#include <sys/stat.h>
+
+#include "dialog_support.h"
+
+namespace velmora::testing {
+namespace {
+
+class DialogListsTest : public DialogFixture {};
+
+std::vector<QString> TextsOf(QComboBox& list)
+{
+    std::vector<QString> texts;
+    for (int i = 0; i < list.count(); ++i) texts.push_back(list.itemText(i));
+    return texts;
+}
+
+TEST_F(DialogListsTest, SizeListsHoldTheirTextsValuesAndDefaults)
+{
+    CBenchDlg& dlg = MakeDialog();
+    struct Case {
+        const char* member;
+        std::vector<std::pair<const char*, uint32_t>> items;
+        int defaultIndex;
+    };
+    const Case cases[] = {
+        {"m_comboSize",
+         {{"1MB", 1}, {"2MB", 2}, {"4MB", 4}, {"8MB", 8}, {"10MB", 10}, {"20MB", 20},
+          {"40MB", 40}, {"50MB", 50}, {"100MB", 100}, {"200MB", 200}, {"500MB", 500},
+          {"1000MB", 1000}, {"2000MB", 2000}},
+         8},
+        {"m_comboCopySize",
+         {{"1MB", 1048576}, {"4MB", 4194304}, {"10MB", 10485760}, {"20MB", 20971520},
+          {"40MB", 41943040}},
+         0},
+    };
+    for (const Case& c : cases) {
+        QComboBox& list = Get<QComboBox>(c.member);
+        EXPECT_FALSE(list.isEditable()) << c.member;
+        ASSERT_EQ(list.count(), static_cast<int>(c.items.size())) << c.member;
+        for (int i = 0; i < list.count(); ++i) {
+            EXPECT_EQ(list.itemText(i), QString::fromLatin1(c.items[i].first)) << c.member << " " << i;
+            EXPECT_EQ(list.itemData(i).toUInt(), c.items[i].second) << c.member << " " << i;
+        }
+        EXPECT_EQ(list.currentIndex(), c.defaultIndex) << c.member;
+    }
+    // What a run reads: a count of MB, and a count of bytes.
+    EXPECT_EQ(dlg.SelectedTestSizeMb(), std::optional<uint32_t>(100));
+    EXPECT_EQ(dlg.SelectedCopySizeBytes(), std::optional<uint32_t>(1048576));
+}
+
+TEST_F(DialogListsTest, DriveItemsInOrderWithTheHomeFileSystemSelected)
+{
+    CBenchDlg& dlg = MakeDialog({DriveAt("/"), DriveAt("/home/ann", "Hard Disk", true),
+                                 DriveAt("/media/ann/USB", "Removable")});
+    QComboBox& drives = Get<QComboBox>("m_comboDrive");
+    EXPECT_EQ(TextsOf(drives), (std::vector<QString>{QStringLiteral("/ (Hard Disk)"),
+                                                     QStringLiteral("/home/ann (Hard Disk)"),
+                                                     QStringLiteral("/media/ann/USB (Removable)")}));
+    EXPECT_EQ(drives.currentIndex(), 1);
+    EXPECT_EQ(dlg.SelectedDriveText(), std::optional<std::string>("/home/ann (Hard Disk)"));
+}
+
+// A mount path that is not UTF-8 reaches the run byte for byte.
+TEST_F(DialogListsTest, DriveTextKeepsItsBytes)
+{
+    const std::string latin1Path = "/media/caf\xe9";
+    CBenchDlg& dlg = MakeDialog({DriveAt(latin1Path, "Removable")});
+    EXPECT_EQ(dlg.SelectedDriveText(), std::optional<std::string>(latin1Path + " (Removable)"));
+}
+
+// With no drive there is no selection, and a run ends at once: nothing is
+// disabled, no score changes, the dialog is idle again.
+TEST_F(DialogListsTest, EmptyDriveListMakesRunsEndAtOnce)
+{
+    CBenchDlg& dlg = MakeDialog({});
+    EXPECT_EQ(Get<QComboBox>("m_comboDrive").currentIndex(), -1);
+    EXPECT_EQ(dlg.SelectedDriveText(), std::nullopt);
+
+    dlg.SetValue(kScoreDisk, 7);
+    dlg.StartRun(kMaskAll);
+    ASSERT_TRUE(WaitForIdle());
+    EXPECT_EQ(dlg.GetValue(kScoreDisk), 7);
+    EXPECT_FALSE(Get("m_btnRead").isEnabled());  // EnableControls(true) never came
+    EXPECT_EQ(files.calls[Call::CreateDirectory], 0);
+}
+
+// On this machine: the selected drive is the file system of the home directory.
+TEST(DialogListsOfThisMachine, DefaultDriveHoldsTheHomeDirectory)
+{
+    CBenchDlg dlg;
+    auto& drives = Control<QComboBox>(dlg, "m_comboDrive");
+    ASSERT_GT(drives.count(), 0);
+    const std::optional<std::string> selected = dlg.SelectedDriveText();
+    ASSERT_TRUE(selected);
+    struct stat root {}, home {};
+    ASSERT_EQ(stat(DriveRootOfItem(*selected).c_str(), &root), 0) << *selected;
+    ASSERT_EQ(stat(QDir::homePath().toLocal8Bit().constData(), &home), 0);
+    EXPECT_EQ(root.st_dev, home.st_dev) << *selected;
+}
+
+}  // namespace
+}  // namespace velmora::testing

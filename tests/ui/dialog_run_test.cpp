@@ -1,0 +1,184 @@
+// Runs in the window: a real copy test on a scratch directory, the state of
+// the window while a run goes on, closing during a run, and failures.
+
+#include <gtest/gtest.h>
+
+#include <QMessageBox>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+
+#include "dialog_support.h"
+
+namespace velmora::testing {
+namespace {
+
+class DialogRunTest : public DialogFixture {
+protected:
+    // Earlier scores: the run's composites must count them.
+    void SetEarlierScores()
+    {
+        const std::pair<ScoreId, int32_t> earlier[] = {
+            {kScoreWrite, 100}, {kScoreRead, 120}, {kScoreRandomRead, 30},
+            {kScoreRandomWrite, 25}, {kScore32K, 150}, {kScore256K, 60}, {kScoreVariable, 9}};
+        for (const auto& [id, value] : earlier) dialog->SetValue(id, value);
+    }
+};
+
+TEST_F(DialogRunTest, TwoKRunStoresItsScoreAndRecomputesTheComposites)
+{
+    CBenchDlg& dlg = MakeDialog();
+    dlg.show();
+    SetEarlierScores();
+
+    QTest::mouseClick(&Get("m_btn2K"), Qt::LeftButton);
+    EXPECT_TRUE(dlg.IsBusy());
+    ASSERT_TRUE(WaitForIdle());
+
+    const int32_t twoK = dlg.GetValue(kScore2K);
+    EXPECT_GT(twoK, 0);
+    int32_t kbPerSec = 0, opsPerMin = 0;
+    dlg.ScoreButton(kScore2K).GetPair(&kbPerSec, &opsPerMin);
+    EXPECT_GT(kbPerSec, 0);
+    EXPECT_EQ(opsPerMin, twoK);  // "Operation/min" was checked
+    EXPECT_EQ(opsPerMin % 6, 0);
+
+    EXPECT_EQ(dlg.GetValue(kScoreDisk), (275 + 1) >> 2);
+    EXPECT_EQ(dlg.GetValue(kScoreCopy), (twoK + 150 + 60 + 9 + 1) >> 2);
+    EXPECT_EQ(dlg.GetValue(kScoreAll), (275 + twoK + 219 + 1) >> 3);
+    EXPECT_EQ(dlg.GetValue(kScoreRead), 120);
+
+    // The controls are enabled again, the four drive tests now as well.
+    for (const char* member : {"m_btnRead", "m_btnWrite", "m_btnRandomRead", "m_btnRandomWrite",
+                               "m_btnAll", "m_btn2K", "m_comboDrive", "m_comboSize"}) {
+        EXPECT_TRUE(Get(member).isEnabled()) << member;
+    }
+    EXPECT_EQ(BandOf(dlg.ScoreButton(kScore2K)), QColor(212, 233, 255));
+    EXPECT_EQ(dlg.windowTitle(), QStringLiteral("VELMORA"));
+    EXPECT_EQ(files.calls[Call::CreateDirectory], 1);
+    EXPECT_TRUE(scratch.Tree().empty());
+    EXPECT_EQ(dlg.findChild<QMessageBox*>(), nullptr);
+}
+
+TEST_F(DialogRunTest, CopyResultsShowInTheUnitCheckedWhenTheCopyPhaseStarts)
+{
+    CBenchDlg& dlg = MakeDialog();
+    dlg.show();
+    QTest::mouseClick(&Get<QRadioButton>("m_radioKBPerSec"), Qt::LeftButton);
+    dlg.StartRun(kMask2K);
+    ASSERT_TRUE(WaitForIdle());
+    int32_t kbPerSec = 0, opsPerMin = 0;
+    dlg.ScoreButton(kScore2K).GetPair(&kbPerSec, &opsPerMin);
+    EXPECT_GT(kbPerSec, 0);
+    EXPECT_EQ(dlg.GetValue(kScore2K), kbPerSec);
+}
+
+// While the worker is held inside the copy test: the title names the test, the
+// test controls are disabled, the radios and icon buttons are not, a second
+// press and Escape do nothing.
+TEST_F(DialogRunTest, WhileARunGoesOn)
+{
+    CBenchDlg& dlg = MakeDialog();
+    dlg.show();
+    SetEarlierScores();
+    HoldAtFirstCopy();
+    dlg.StartRun(kMask2K);
+    ASSERT_TRUE(PumpUntil([this] { return gate.Reached(); }));
+
+    EXPECT_EQ(dlg.windowTitle(), QStringLiteral("VELMORA - 2K (1/1)"));
+    for (const char* member : {"m_btnAll", "m_btnDisk", "m_btnCopy", "m_btn2K", "m_btnVariable",
+                               "m_comboDrive", "m_comboSize", "m_comboCopySize"}) {
+        EXPECT_FALSE(Get(member).isEnabled()) << member;
+    }
+    EXPECT_EQ(BandOf(dlg.ScoreButton(kScoreAll)), QColor(192, 113, 155));
+    for (const char* member : {"m_radioOpsPerMin", "m_radioKBPerSec", "m_btnPrint",
+                               "m_btnCopyText", "m_btnVersion"}) {
+        EXPECT_TRUE(Get(member).isEnabled()) << member;
+    }
+
+    dlg.StartRun(kMaskCopy);  // past the disabled button, straight to the handler
+    QTest::keyClick(&Get("m_radioKBPerSec"), Qt::Key_Escape);
+    EXPECT_FALSE(dlg.close());
+    EXPECT_TRUE(dlg.isVisible());
+    EXPECT_TRUE(dlg.IsBusy());
+
+    gate.Open();
+    ASSERT_TRUE(WaitForIdle());
+    EXPECT_EQ(files.calls[Call::CreateDirectory], 1);  // one run only
+    EXPECT_EQ(dlg.GetValue(kScore32K), 150);            // the second press ran nothing
+    EXPECT_TRUE(dlg.isVisible());
+
+    // Idle again, Escape closes.
+    QTest::keyClick(&dlg, Qt::Key_Escape);
+    EXPECT_FALSE(dlg.isVisible());
+    EXPECT_EQ(dlg.result(), QDialog::Rejected);
+}
+
+// Return during a run: the window goes at once, the dialog's modal loop ends
+// only after the run has ended and removed its files.
+TEST_F(DialogRunTest, ReturnDuringARunEndsTheDialogAfterTheRun)
+{
+    CBenchDlg& dlg = MakeDialog();
+    HoldAtFirstCopy();
+    bool hiddenWhileBusy = false;
+    QTimer::singleShot(0, &dlg, [&] {
+        dlg.StartRun(kMask2K);
+        PumpUntil([this] { return gate.Reached(); });
+        QTimer::singleShot(50, [this] { gate.Open(); });
+        QTest::keyClick(&Get("m_radioOpsPerMin"), Qt::Key_Return);
+    });
+    QObject::connect(&dlg, &CBenchDlg::runEnded, &dlg, [&] { hiddenWhileBusy = !dlg.isVisible(); });
+
+    const int result = dlg.exec();
+
+    EXPECT_EQ(result, QDialog::Accepted);
+    EXPECT_TRUE(hiddenWhileBusy);
+    EXPECT_FALSE(dlg.IsBusy());
+    EXPECT_GT(dlg.GetValue(kScore2K), 0);
+    EXPECT_TRUE(scratch.Tree().empty());
+}
+
+// A drive root with no directory: nothing is tested, the scores stay, the
+// controls come back, and one box names the path and the system's reason.
+TEST_F(DialogRunTest, FailuresAreListedInOneBox)
+{
+    const std::string missing = scratch.Path() + "/missing";
+    CBenchDlg& dlg = MakeDialog({DriveAt(missing)});
+    dlg.show();
+    SetEarlierScores();
+    dlg.StartRun(kMaskAll);
+    ASSERT_TRUE(WaitForIdle());
+
+    const QList<QMessageBox*> boxes = dlg.findChildren<QMessageBox*>();
+    ASSERT_EQ(boxes.size(), 1);
+    const QString text = boxes.front()->informativeText();
+    EXPECT_TRUE(text.contains(QString::fromStdString(missing))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("No such file or directory"))) << text.toStdString();
+    EXPECT_EQ(dlg.GetValue(kScoreRead), 120);
+    EXPECT_EQ(dlg.GetValue(kScoreDisk), 0);
+    EXPECT_TRUE(Get("m_btnAll").isEnabled());
+    boxes.front()->close();
+}
+
+// A call that fails inside a test is reported with the test's name.
+TEST_F(DialogRunTest, FailureInsideATestNamesTheTest)
+{
+    CBenchDlg& dlg = MakeDialog();
+    dlg.show();
+    files.fault = [](Call call, const std::string&, int) {
+        return call == Call::WriteWholeFileBuffered ? ENOSPC : 0;
+    };
+    dlg.StartRun(kMask2K);
+    ASSERT_TRUE(WaitForIdle());
+    auto* box = dlg.findChild<QMessageBox*>();
+    ASSERT_NE(box, nullptr);
+    const QString text = box->informativeText();
+    EXPECT_TRUE(text.startsWith(QStringLiteral("2K: "))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("No space left on device"))) << text.toStdString();
+    EXPECT_EQ(dlg.GetValue(kScore2K), 0);
+    EXPECT_TRUE(scratch.Tree().empty());
+    box->close();
+}
+
+}  // namespace
+}  // namespace velmora::testing

@@ -1,0 +1,152 @@
+// The main dialog as it starts: captions, colours, enabled controls, focus,
+// the units radio, the blank ALL button, the hint window, the background and
+// its context menu; and EnableControls.
+
+#include <gtest/gtest.h>
+
+#include <QEnterEvent>
+#include <QMenu>
+#include <QRadioButton>
+#include <QTest>
+
+#include "controls/tipwnd.h"
+#include "res/strings.h"
+#include "dialog_support.h"
+
+namespace velmora::testing {
+namespace {
+
+class DialogStateTest : public DialogFixture {};
+
+const char* const kCompositeButtons[] = {"m_btnAll", "m_btnDisk", "m_btnCopy"};
+const char* const kSingleButtons[] = {"m_btnRead", "m_btnWrite", "m_btnRandomRead",
+                                      "m_btnRandomWrite", "m_btn2K", "m_btn32K",
+                                      "m_btn256K", "m_btnVariable"};
+const char* const kDriveTestButtons[] = {"m_btnRead", "m_btnWrite", "m_btnRandomRead",
+                                         "m_btnRandomWrite"};
+
+TEST_F(DialogStateTest, CaptionsOfTheScoreAndIconButtons)
+{
+    MakeDialog();
+    const std::pair<const char*, const char*> scoreCaptions[] = {
+        {"m_btnAll", "ALL"},           {"m_btnDisk", "ReadWrite"},
+        {"m_btnRead", "Read"},         {"m_btnWrite", "Write"},
+        {"m_btnRandomRead", "Random Read"}, {"m_btnRandomWrite", "Random Write"},
+        {"m_btnCopy", "Copy"},         {"m_btn2K", "2K"},
+        {"m_btn32K", "32K"},           {"m_btn256K", "256K"},
+        {"m_btnVariable", "Variable"},
+    };
+    for (const auto& [member, caption] : scoreCaptions) {
+        EXPECT_EQ(Get<EButton>(member).Caption(), QString::fromLatin1(caption)) << member;
+    }
+    const std::pair<const char*, const char*> iconCaptions[] = {
+        {"m_btnPrint", "Print"}, {"m_btnCopyText", "Copy"}, {"m_btnVersion", "Version"}};
+    for (const auto& [member, caption] : iconCaptions) {
+        EXPECT_EQ(Get<CMenuButton>(member).Caption(), QString::fromLatin1(caption)) << member;
+    }
+}
+
+TEST_F(DialogStateTest, StartsWithDriveTestsDisabledOpsPerMinCheckedAndFocusOnAll)
+{
+    CBenchDlg& dlg = MakeDialog();
+    for (const char* member : kDriveTestButtons) EXPECT_FALSE(Get(member).isEnabled()) << member;
+    for (const char* member : {"m_btnAll", "m_btnDisk", "m_btnCopy", "m_btn2K", "m_btn32K",
+                               "m_btn256K", "m_btnVariable", "m_comboDrive", "m_comboSize",
+                               "m_comboCopySize", "m_radioOpsPerMin", "m_radioKBPerSec",
+                               "m_btnPrint", "m_btnCopyText", "m_btnVersion"}) {
+        EXPECT_TRUE(Get(member).isEnabled()) << member;
+    }
+    EXPECT_TRUE(Get<QRadioButton>("m_radioOpsPerMin").isChecked());
+    EXPECT_FALSE(Get<QRadioButton>("m_radioKBPerSec").isChecked());
+    EXPECT_FALSE(dlg.IsBusy());
+
+    dlg.show();
+    dlg.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
+    EXPECT_EQ(QApplication::focusWidget(), &Get("m_btnAll"));
+}
+
+TEST_F(DialogStateTest, ColoursFollowEnableControls)
+{
+    CBenchDlg& dlg = MakeDialog();
+    const auto expectColours = [this](QColor composite, QColor single, const char* when) {
+        for (const char* member : kCompositeButtons) {
+            EXPECT_EQ(BandOf(Get<EButton>(member)), composite) << member << " " << when;
+        }
+        for (const char* member : kSingleButtons) {
+            EXPECT_EQ(BandOf(Get<EButton>(member)), single) << member << " " << when;
+        }
+    };
+    // The drive-test buttons start disabled but drawn in the enabled colour.
+    expectColours(QColor(192, 213, 255), QColor(212, 233, 255), "at start");
+
+    dlg.EnableControls(false);
+    expectColours(QColor(192, 113, 155), QColor(112, 133, 155), "disabled");
+    for (const char* member : {"m_btnAll", "m_btnDisk", "m_btnCopy", "m_btn2K", "m_btn32K",
+                               "m_btn256K", "m_btnVariable", "m_comboDrive", "m_comboSize",
+                               "m_comboCopySize"}) {
+        EXPECT_FALSE(Get(member).isEnabled()) << member;
+    }
+    for (const char* member : {"m_radioOpsPerMin", "m_radioKBPerSec", "m_btnPrint",
+                               "m_btnCopyText", "m_btnVersion"}) {
+        EXPECT_TRUE(Get(member).isEnabled()) << member;
+    }
+
+    dlg.EnableControls(true);
+    expectColours(QColor(192, 213, 255), QColor(212, 233, 255), "enabled again");
+    for (const char* member : kSingleButtons) EXPECT_TRUE(Get(member).isEnabled()) << member;
+    for (const char* member : kCompositeButtons) EXPECT_TRUE(Get(member).isEnabled()) << member;
+}
+
+// ALL keeps blank cells whatever it holds; DISK shows its value.
+TEST_F(DialogStateTest, AllButtonStaysBlank)
+{
+    CBenchDlg& dlg = MakeDialog();
+    dlg.show();
+    const auto faceAfter = [&](ScoreId id, int32_t value) {
+        dlg.SetValue(id, value);
+        return dlg.ScoreButton(id).grab().toImage();
+    };
+    EXPECT_EQ(faceAfter(kScoreAll, 0), faceAfter(kScoreAll, 88888));
+    EXPECT_NE(faceAfter(kScoreDisk, 0), faceAfter(kScoreDisk, 88888));
+}
+
+TEST_F(DialogStateTest, ListsAreRegisteredWithTheHintWindow)
+{
+    CBenchDlg& dlg = MakeDialog();
+    dlg.show();
+    dlg.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
+    auto* tip = dlg.findChild<CTipWnd*>();
+    ASSERT_NE(tip, nullptr);
+
+    const std::pair<const char*, int> lists[] = {
+        {"m_comboDrive", 1000}, {"m_comboSize", 1001}, {"m_comboCopySize", 1002}};
+    for (const auto& [member, stringId] : lists) {
+        QWidget& list = Get(member);
+        const QPointF inside(5, 5);
+        QEnterEvent enter(inside, list.mapTo(&dlg, inside), list.mapToGlobal(inside));
+        tip->RelayEvent(&list, &enter);
+        const CTipWnd::State state = tip->CurrentState();
+        EXPECT_EQ(state.currentTool, &list) << member;
+        EXPECT_EQ(state.hintText, LoadResourceString(stringId)) << member;
+        EXPECT_FALSE(state.hintText.isEmpty()) << member;
+        EXPECT_EQ(state.textColour, QColor(Qt::black)) << member;
+    }
+}
+
+TEST_F(DialogStateTest, BackgroundColourAndAboutEntry)
+{
+    CBenchDlg& dlg = MakeDialog();
+    const QImage face = dlg.grab().toImage();
+    EXPECT_EQ(QColor(face.pixel(400, 10)), QColor(242, 255, 255));
+    EXPECT_EQ(QColor(face.pixel(5, 200)), QColor(242, 255, 255));
+
+    const std::unique_ptr<QMenu> menu = dlg.CreateContextMenu();
+    ASSERT_EQ(menu->actions().size(), 1);
+    EXPECT_EQ(menu->actions().back()->text(),
+              QString::fromUtf8("バージョン情報 VELMORA(&A)..."));
+}
+
+}  // namespace
+}  // namespace velmora::testing

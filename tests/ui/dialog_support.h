@@ -1,0 +1,156 @@
+#pragma once
+// Helpers for the main dialog's tests: a drive entry for a scratch directory,
+// control lookup by member name, event pumping and a gate that holds the
+// run's worker at a chosen file call.
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
+
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "tests/support/fakes.h"
+#include "tests/support/scratch_dir.h"
+#include "ui/bench_dlg.h"
+
+namespace velmora::testing {
+
+inline DriveItem DriveAt(const std::string& rootPath, const std::string& kind = "Hard Disk",
+                         bool holdsHome = false)
+{
+    DriveItem item;
+    item.rootPath = rootPath;
+    item.mountPoint = rootPath;
+    item.kind = kind;
+    item.fsType = "ext4";
+    item.holdsHome = holdsHome;
+    return item;
+}
+
+template <typename Widget>
+Widget& Control(CBenchDlg& dialog, const char* memberName)
+{
+    Widget* widget = dialog.findChild<Widget*>(QString::fromLatin1(memberName));
+    if (!widget) throw std::runtime_error(std::string("no control ") + memberName);
+    return *widget;
+}
+
+// Keeps the event loop going until done() holds; false if it never did
+// within the limit (a hang guard, not a timing check).
+inline bool PumpUntil(const std::function<bool()>& done, int limitMs = 120000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > limitMs) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(1);
+    }
+    return true;
+}
+
+// The band colour a score button has now.
+inline QColor BandOf(EButton& button)
+{
+    const QColor colour = button.SetColor(Qt::white);
+    button.SetColor(colour);
+    return colour;
+}
+
+// Holds the worker where Hold() is called until the test opens it.
+class Gate {
+public:
+    void Hold()
+    {
+        std::unique_lock lock(m_mutex);
+        m_reached = true;
+        m_changed.notify_all();
+        m_changed.wait(lock, [this] { return m_open; });
+    }
+    bool Reached()
+    {
+        std::lock_guard lock(m_mutex);
+        return m_reached;
+    }
+    void Open()
+    {
+        std::lock_guard lock(m_mutex);
+        m_open = true;
+        m_changed.notify_all();
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_reached = false;
+    bool m_open = false;
+};
+
+// A dialog whose drive list holds a scratch directory, measuring with the
+// real file layer (through FaultyFiles, so a test can hold or fail a call) and
+// a clock that moves 100 ms at every reading, with one-second copy tests.
+class DialogFixture : public ::testing::Test {
+protected:
+    DialogFixture()
+    {
+        tick.onRead = [](ManualTick& clock) { clock.Advance(100); };
+    }
+    void TearDown() override
+    {
+        gate.Open();
+        dialog.reset();
+    }
+
+    CBenchDlg& MakeDialog(std::vector<DriveItem> drives)
+    {
+        BenchDlgOptions options;
+        options.drives = std::move(drives);
+        options.files = &files;
+        options.tick = &tick;
+        options.copySeconds = 1;
+        dialog = std::make_unique<CBenchDlg>(std::move(options));
+        return *dialog;
+    }
+    CBenchDlg& MakeDialog() { return MakeDialog({DriveAt(scratch.Path())}); }
+
+    template <typename Widget = QWidget>
+    Widget& Get(const char* memberName)
+    {
+        return Control<Widget>(*dialog, memberName);
+    }
+
+    // Holds the worker when the copy test writes its first source file, that
+    // is inside the first copy test, after the controls were disabled.
+    void HoldAtFirstCopy()
+    {
+        files.before = [this](Call call, const std::string&) {
+            if (call == Call::WriteWholeFileBuffered) gate.Hold();
+        };
+    }
+
+    // Until the run has ended and its worker is joined; false on a hang.
+    bool WaitForIdle()
+    {
+        if (!PumpUntil([this] { return !dialog->IsBusy(); })) return false;
+        dialog->WaitForRunToEnd();
+        return true;
+    }
+
+    ScratchDir scratch;
+    SystemFiles systemFiles;
+    FaultyFiles files{systemFiles};
+    ManualTick tick;
+    Gate gate;
+    std::unique_ptr<CBenchDlg> dialog;
+};
+
+}  // namespace velmora::testing

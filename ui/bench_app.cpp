@@ -1,0 +1,39 @@
+#include "ui/bench_app.h"
+
+#include "res/fonts.h"
+#include "res/strings.h"
+#include "ui/bench_dlg.h"
+
+namespace velmora {
+
+namespace {
+
+// QApplication keeps references to its argument count and vector for its
+// whole life.
+int& ArgumentCount()
+{
+    static int count = 1;
+    return count;
+}
+
+char** ArgumentsOf(char* programPath)
+{
+    static char* arguments[2] = {nullptr, nullptr};
+    arguments[0] = programPath;
+    return arguments;
+}
+
+}  // namespace
+
+CBenchApp::CBenchApp(char* programPath) : QApplication(ArgumentCount(), ArgumentsOf(programPath)) {}
+
+int CBenchApp::InitInstance()
+{
+    setFont(GothicUiFont(9));
+    setWindowIcon(LoadAppIcon());
+    CBenchDlg dialog;
+    dialog.exec();
+    return 0;
+}
+
+}  // namespace velmora

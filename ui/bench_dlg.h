@@ -1,0 +1,140 @@
+#pragma once
+// The main dialog: the score buttons that start runs and show their results,
+// the three lists that carry a run's input, the units radios and the icon
+// buttons; it hosts one run at a time on a worker thread.
+
+#include <atomic>
+#include <memory>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <QComboBox>
+#include <QDialog>
+#include <QRadioButton>
+
+#include "controls/ebutton.h"
+#include "controls/menubutton.h"
+#include "controls/tipwnd.h"
+#include "engine/drives.h"
+#include "engine/platform_file.h"
+#include "engine/run.h"
+
+class QMenu;
+
+namespace velmora {
+
+// What the dialog measures with, and on which drives. The program leaves all
+// defaults; a test puts a temporary directory in the drive list and a clock
+// of its own in place of the system's.
+struct BenchDlgOptions {
+    std::optional<std::vector<DriveItem>> drives;  // else the mounted file systems
+    FileOps* files = nullptr;                      // else the system's
+    TickSource* tick = nullptr;                    // else the system's
+    uint32_t copySeconds = 10;
+};
+
+class CBenchDlg : public QDialog, public RunHost {
+    Q_OBJECT
+
+public:
+    explicit CBenchDlg(BenchDlgOptions options = {});
+    ~CBenchDlg() override;
+
+    // RunHost: called by the worker; each call is carried out on the window's thread.
+    std::optional<std::string> SelectedDriveText() override;
+    std::optional<uint32_t> SelectedTestSizeMb() override;
+    std::optional<uint32_t> SelectedCopySizeBytes() override;
+    bool UnitsOpsPerMin() override;
+    void EnableControls(bool enable) override;
+    int32_t GetValue(ScoreId id) override;
+    void SetValue(ScoreId id, int32_t value) override;
+    void SetPair(ScoreId id, int32_t kbPerSec, int32_t opsPerMin) override;
+    void TestStarting(const std::string& name, int number, int count) override;
+
+    // Starts a run of the tests in mask unless one is going.
+    void StartRun(uint32_t mask);
+    bool IsBusy() const { return m_busy.load() != 0; }
+    // Keeps the event loop running until the current run (if any) has ended.
+    void WaitForRunToEnd();
+
+    void OnUnitsClicked();
+    void OnCopyReport();
+    void OnPrintReport();
+    void OnVersion();
+
+    // The background's context menu, with the about entry.
+    std::unique_ptr<QMenu> CreateContextMenu();
+
+    EButton& ScoreButton(ScoreId id);
+
+    // Enter and Return end the dialog, also during a run (the end then waits
+    // for the run); Escape and the close button are refused during a run.
+    void done(int result) override;
+    void reject() override;
+
+signals:
+    // A run has ended and its worker is joined.
+    void runEnded();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    void CreateControls();
+    void NameControls();
+    void SetTabOrder();
+    void OnInitDialog();
+    void InitLists();
+    void PlaceScoreButtons();
+    void PlaceRightColumn();
+    void PlaceIconButtons();
+    void SizeAndCentreWindow();
+    void CentreOnScreen();
+    void ConnectCommands();
+    void SetControlsEnabled(bool enable);
+    void SetTitle(const QString& title);
+
+    void BenchThreadProc(uint32_t mask, uint64_t runId);
+    void FinishRun(uint64_t runId);
+    void ShowFailures(const std::vector<RunFailure>& failures);
+    std::string BuildCurrentReport();
+
+    std::atomic<int32_t> m_busy{0};
+    uint32_t m_selectionMask = 0;
+    CTipWnd m_tip;
+    EButton m_btnAll;
+    EButton m_btnDisk;
+    EButton m_btnRead;
+    EButton m_btnWrite;
+    EButton m_btnRandomRead;
+    EButton m_btnRandomWrite;
+    EButton m_btnCopy;
+    EButton m_btn2K;
+    EButton m_btn32K;
+    EButton m_btn256K;
+    EButton m_btnVariable;
+    QComboBox m_comboDrive;
+    QComboBox m_comboSize;
+    QComboBox m_comboCopySize;
+    QRadioButton m_radioOpsPerMin;
+    QRadioButton m_radioKBPerSec;
+    CMenuButton m_btnPrint;
+    CMenuButton m_btnVersion;
+    CMenuButton m_btnCopyText;
+
+    BenchDlgOptions m_options;
+    SystemFiles m_systemFiles;
+    SystemTick m_systemTick;
+    std::thread m_worker;
+    uint64_t m_runId = 0;
+    RunOutcome m_outcome;  // written by the worker, read once it is joined
+    bool m_centredWithFrame = false;
+};
+
+}  // namespace velmora

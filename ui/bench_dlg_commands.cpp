@@ -1,0 +1,144 @@
+// The main dialog's commands: the test buttons, enabling the controls around
+// a run, the units switch, the report, print and about commands, and the
+// rules for accepting and cancelling.
+
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QMenu>
+
+#include "output/qt_aboutdlg.h"
+#include "output/qt_clipboard.h"
+#include "output/qt_printing.h"
+#include "output/report.h"
+#include "res/strings.h"
+#include "ui/bench_dlg.h"
+#include "ui/dialog_tables.h"
+
+namespace velmora {
+
+void CBenchDlg::ConnectCommands()
+{
+    for (const ScoreButtonRow& row : kScoreButtonRows) {
+        const uint32_t mask = row.mask;
+        connect(&ScoreButton(row.id), &QAbstractButton::clicked, this, [this, mask] { StartRun(mask); });
+    }
+    connect(&m_radioOpsPerMin, &QAbstractButton::clicked, this, &CBenchDlg::OnUnitsClicked);
+    connect(&m_radioKBPerSec, &QAbstractButton::clicked, this, &CBenchDlg::OnUnitsClicked);
+    connect(&m_btnCopyText, &QAbstractButton::clicked, this, &CBenchDlg::OnCopyReport);
+    connect(&m_btnVersion, &QAbstractButton::clicked, this, &CBenchDlg::OnVersion);
+    connect(&m_btnPrint, &QAbstractButton::clicked, this, &CBenchDlg::OnPrintReport);
+}
+
+// The score buttons and the lists; the radios and the icon buttons stay
+// usable during a run.
+void CBenchDlg::SetControlsEnabled(bool enable)
+{
+    for (QWidget* control : std::initializer_list<QWidget*>{
+             &m_btnAll, &m_btnDisk, &m_btnRead, &m_btnWrite, &m_btnRandomRead, &m_btnRandomWrite,
+             &m_btnCopy, &m_btn2K, &m_btn32K, &m_btn256K, &m_btnVariable, &m_comboDrive,
+             &m_comboSize, &m_comboCopySize}) {
+        control->setEnabled(enable);
+    }
+    const ScoreColors colors = ScoreColorsFor(enable);
+    for (EButton* button : {&m_btnAll, &m_btnCopy, &m_btnDisk}) button->SetColor(colors.composite);
+    for (EButton* button : {&m_btnRead, &m_btnWrite, &m_btnRandomRead, &m_btnRandomWrite, &m_btn2K,
+                            &m_btn32K, &m_btn256K, &m_btnVariable}) {
+        button->SetColor(colors.single);
+    }
+}
+
+// The copy buttons show the figure of the checked unit; COPY is recomputed
+// from the four figures now shown.
+void CBenchDlg::OnUnitsClicked()
+{
+    const bool opsPerMin = m_radioOpsPerMin.isChecked();
+    int32_t shown[4];
+    int i = 0;
+    for (EButton* button : {&m_btn2K, &m_btn32K, &m_btn256K, &m_btnVariable}) {
+        int32_t kbPerSec = 0;
+        int32_t perMin = 0;
+        button->GetPair(&kbPerSec, &perMin);
+        button->SetValue(opsPerMin ? perMin : kbPerSec);
+        shown[i++] = button->GetValue();
+    }
+    m_btnCopy.SetValue(Composite(shown, 4, 2));
+}
+
+std::string CBenchDlg::BuildCurrentReport()
+{
+    ReportFigures figures;
+    figures.disk = m_btnDisk.GetValue();
+    figures.read = m_btnRead.GetValue();
+    figures.write = m_btnWrite.GetValue();
+    figures.randomRead = m_btnRandomRead.GetValue();
+    figures.randomWrite = m_btnRandomWrite.GetValue();
+    int i = 0;
+    for (EButton* button : {&m_btn2K, &m_btn32K, &m_btn256K, &m_btnVariable}) {
+        button->GetPair(&figures.copyKbPerSec[i], &figures.copyOpsPerMin[i]);
+        ++i;
+    }
+    const QByteArray drive = m_comboDrive.currentData().toByteArray();
+    return BuildReport(figures, std::string(drive.constData(), static_cast<size_t>(drive.size())),
+                       m_comboSize.currentText().toStdString(),
+                       m_comboCopySize.currentText().toStdString());
+}
+
+void CBenchDlg::OnCopyReport()
+{
+    PlaceReportOnClipboard(BuildCurrentReport());
+}
+
+void CBenchDlg::OnPrintReport()
+{
+    PrintReportWithDialog(this, BuildCurrentReport());
+}
+
+void CBenchDlg::OnVersion()
+{
+    ShowAboutBox(this);
+}
+
+std::unique_ptr<QMenu> CBenchDlg::CreateContextMenu()
+{
+    auto menu = std::make_unique<QMenu>(this);
+    const QString aboutText = LoadResourceString(kStringAboutMenu);
+    if (!aboutText.isEmpty()) menu->addAction(aboutText, this, &CBenchDlg::OnVersion);
+    return menu;
+}
+
+// On the background only; the controls keep their own.
+void CBenchDlg::contextMenuEvent(QContextMenuEvent* event)
+{
+    if (childAt(event->pos())) return;
+    const std::unique_ptr<QMenu> menu = CreateContextMenu();
+    if (!menu->isEmpty()) menu->exec(event->globalPos());
+}
+
+void CBenchDlg::keyPressEvent(QKeyEvent* event)
+{
+    const bool plain = event->modifiers() == Qt::NoModifier ||
+                       (event->modifiers() == Qt::KeypadModifier && event->key() == Qt::Key_Enter);
+    if (plain && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+        accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);  // Escape: reject()
+}
+
+void CBenchDlg::reject()
+{
+    if (m_busy.load() != 0) return;
+    QDialog::reject();
+}
+
+// The window goes at once; the dialog ends only when a running run has
+// ended, removed its files and been joined.
+void CBenchDlg::done(int result)
+{
+    m_tip.Hide();
+    hide();
+    WaitForRunToEnd();
+    QDialog::done(result);
+}
+
+}  // namespace velmora

@@ -1,0 +1,144 @@
+// The run side of the main dialog: starting a run on a worker thread, the
+// window as the run's host, and the end of a run.
+
+#include <QEventLoop>
+#include <QMessageBox>
+
+#include "ui/bench_dlg.h"
+#include "ui/dialog_tables.h"
+#include "ui/gui_call.h"
+
+namespace velmora {
+
+void CBenchDlg::StartRun(uint32_t mask)
+{
+    if (m_busy.load() != 0) return;
+    // A run that has ended while its end is still queued is finished first.
+    if (m_worker.joinable()) FinishRun(m_runId);
+    m_busy.exchange(1);
+    m_selectionMask = mask;
+    const uint64_t runId = ++m_runId;
+    try {
+        m_worker = std::thread(&CBenchDlg::BenchThreadProc, this, mask, runId);
+    } catch (const std::system_error&) {
+        m_busy.exchange(0);  // no worker: nobody else would clear the flag
+    }
+}
+
+// The worker: one run, then the window is told that the run is over. The
+// busy flag is cleared last; after that the worker touches nothing of the
+// dialog.
+void CBenchDlg::BenchThreadProc(uint32_t mask, uint64_t runId)
+{
+    FileOps& files = m_options.files ? *m_options.files : m_systemFiles;
+    TickSource& tick = m_options.tick ? *m_options.tick : m_systemTick;
+    const RunEnvironment environment{files, tick, nullptr, m_options.copySeconds};
+    m_outcome = RunBenchmark(*this, mask, environment);
+    QMetaObject::invokeMethod(this, [this, runId] { FinishRun(runId); }, Qt::QueuedConnection);
+    m_busy.exchange(0);
+}
+
+void CBenchDlg::FinishRun(uint64_t runId)
+{
+    if (runId != m_runId || !m_worker.joinable()) return;
+    m_worker.join();
+    const RunOutcome outcome = std::move(m_outcome);
+    m_outcome = RunOutcome{};
+    SetTitle(QString::fromLatin1(kWindowTitle));
+    emit runEnded();
+    if (isVisible() && !outcome.failures.empty()) ShowFailures(outcome.failures);
+}
+
+void CBenchDlg::WaitForRunToEnd()
+{
+    while (m_worker.joinable()) {
+        QEventLoop loop;
+        connect(this, &CBenchDlg::runEnded, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+}
+
+// One box for all of a run's failures, not modal to the program: the window
+// stays usable and a closing dialog is not held up by it.
+void CBenchDlg::ShowFailures(const std::vector<RunFailure>& failures)
+{
+    QStringList lines;
+    for (const RunFailure& failure : failures) lines << QString::fromStdString(failure.message);
+    auto* box = new QMessageBox(QMessageBox::Warning, QString::fromLatin1(kWindowTitle),
+                                tr("The run did not measure everything as it should:"),
+                                QMessageBox::Ok, this);
+    box->setInformativeText(lines.join(QLatin1Char('\n')));
+    box->setObjectName(QStringLiteral("runFailures"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
+}
+
+void CBenchDlg::SetTitle(const QString& title)
+{
+    setWindowTitle(title);
+}
+
+std::optional<std::string> CBenchDlg::SelectedDriveText()
+{
+    return CallOnThreadOf(this, [this]() -> std::optional<std::string> {
+        const int index = m_comboDrive.currentIndex();
+        if (index < 0) return std::nullopt;
+        const QByteArray text = m_comboDrive.itemData(index).toByteArray();
+        return std::string(text.constData(), static_cast<size_t>(text.size()));
+    });
+}
+
+std::optional<uint32_t> CBenchDlg::SelectedTestSizeMb()
+{
+    return CallOnThreadOf(this, [this]() -> std::optional<uint32_t> {
+        const int index = m_comboSize.currentIndex();
+        if (index < 0) return std::nullopt;
+        return m_comboSize.itemData(index).toUInt();
+    });
+}
+
+std::optional<uint32_t> CBenchDlg::SelectedCopySizeBytes()
+{
+    return CallOnThreadOf(this, [this]() -> std::optional<uint32_t> {
+        const int index = m_comboCopySize.currentIndex();
+        if (index < 0) return std::nullopt;
+        return m_comboCopySize.itemData(index).toUInt();
+    });
+}
+
+bool CBenchDlg::UnitsOpsPerMin()
+{
+    return CallOnThreadOf(this, [this] { return m_radioOpsPerMin.isChecked(); });
+}
+
+void CBenchDlg::EnableControls(bool enable)
+{
+    CallOnThreadOf(this, [this, enable] { SetControlsEnabled(enable); });
+}
+
+int32_t CBenchDlg::GetValue(ScoreId id)
+{
+    return ScoreButton(id).GetValue();
+}
+
+void CBenchDlg::SetValue(ScoreId id, int32_t value)
+{
+    ScoreButton(id).SetValue(value);
+}
+
+void CBenchDlg::SetPair(ScoreId id, int32_t kbPerSec, int32_t opsPerMin)
+{
+    ScoreButton(id).SetPair(kbPerSec, opsPerMin);
+}
+
+// "VELMORA - Random Read (3/8)" while the test runs.
+void CBenchDlg::TestStarting(const std::string& name, int number, int count)
+{
+    const QString title = QStringLiteral("%1 - %2 (%3/%4)")
+                              .arg(QString::fromLatin1(kWindowTitle), QString::fromStdString(name))
+                              .arg(number)
+                              .arg(count);
+    CallOnThreadOf(this, [this, &title] { SetTitle(title); });
+}
+
+}  // namespace velmora
