@@ -7,6 +7,7 @@
 
 #include "controls/bevel.h"
 #include "controls/digit_strip.h"
+#include "controls/score_accessible.h"
 
 namespace {
 
@@ -35,6 +36,7 @@ void DrawFocusDots(QPainter& painter, const QRect& rect, QColor band)
 EButton::EButton(QWidget* parent) : QAbstractButton(parent)
 {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    ScoreAccessible::InstallFactory();
 }
 
 EButton::~EButton()
@@ -44,8 +46,28 @@ EButton::~EButton()
 
 void EButton::SetCaption(const QString& caption)
 {
+    {
+        QMutexLocker lock(&m_captionMutex);
+        m_caption = caption.isNull() ? QString(QLatin1String("")) : caption;
+    }
+    ScoreAccessible::NotifyChanged(this, true);
+}
+
+void EButton::SetUnitText(const QString& unit)
+{
+    {
+        QMutexLocker lock(&m_captionMutex);
+        m_unit = unit;
+    }
+    ScoreAccessible::NotifyChanged(this, false);
+}
+
+QString EButton::FigureText() const
+{
+    if (IsBlank()) return QString();
+    const QString figure = QString::number(GetValue());
     QMutexLocker lock(&m_captionMutex);
-    m_caption = caption.isNull() ? QString(QLatin1String("")) : caption;
+    return m_unit.isEmpty() ? figure : figure + QLatin1Char(' ') + m_unit;
 }
 
 QString EButton::Caption() const
@@ -58,6 +80,7 @@ void EButton::SetValue(int32_t value)
 {
     m_value = value;
     RedrawNow();
+    if (!IsBlank()) ScoreAccessible::NotifyChanged(this, false);
 }
 
 int32_t EButton::GetValue() const
@@ -88,6 +111,7 @@ QColor EButton::SetColor(QColor bandColour)
 void EButton::SetBlank(int blank)
 {
     m_blank = blank;
+    ScoreAccessible::NotifyChanged(this, false);
 }
 
 QSize EButton::sizeHint() const

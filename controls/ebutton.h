@@ -33,8 +33,15 @@ public:
     QColor SetColor(QColor bandColour);  // returns the colour set before
     // Not repainted: nonzero shows blank cells from the next paint on.
     void SetBlank(int blank);
+    // The unit a screen reader says after the figure, e.g. "KB/s"; empty
+    // leaves the bare number. Never drawn.
+    void SetUnitText(const QString& unit);
 
     QString Caption() const;
+    bool IsBlank() const { return m_blank != 0; }
+    // The figure with its unit as a screen reader reads it, e.g. "730 KB/s";
+    // empty while the cells are blank.
+    QString FigureText() const;
     QSize sizeHint() const override;
 
 protected:
@@ -47,6 +54,7 @@ private:
 
     mutable QMutex m_captionMutex;
     QString m_caption;
+    QString m_unit;
     std::atomic<int32_t> m_value{0};
     std::atomic<int32_t> m_first{0};
     std::atomic<int32_t> m_second{0};

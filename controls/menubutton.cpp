@@ -13,6 +13,7 @@ void CMenuButton::SetCaptionIcon(const QString& caption, const QPixmap& icon)
 {
     m_caption = caption.isNull() ? QString(QLatin1String("")) : caption;
     m_icon = icon;
+    setAccessibleName(m_caption);  // what a screen reader says for the button
 }
 
 QSize CMenuButton::sizeHint() const

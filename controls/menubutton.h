@@ -14,7 +14,8 @@ public:
 
     explicit CMenuButton(QWidget* parent = nullptr);
 
-    // Stores caption and icon without repainting; a null caption or icon draws nothing.
+    // Stores caption and icon without repainting; a null caption or icon draws
+    // nothing. The caption is also the button's accessible name.
     void SetCaptionIcon(const QString& caption, const QPixmap& icon);
     QString Caption() const { return m_caption; }
 

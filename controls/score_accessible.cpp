@@ -1,0 +1,132 @@
+#include "controls/score_accessible.h"
+
+#include <QMetaObject>
+#include <QThread>
+#include <atomic>
+#include <limits>
+#include <mutex>
+
+#include "controls/ebutton.h"
+
+namespace {
+
+std::atomic<ScoreAccessible::EventSink> g_eventSink{nullptr};
+
+void Send(QAccessibleEvent* event)
+{
+    const ScoreAccessible::EventSink sink = g_eventSink.load();
+    if (sink) {
+        sink(event);
+    } else {
+        QAccessible::updateAccessibility(event);
+    }
+}
+
+QAccessibleInterface* ScoreAccessibleFactory(const QString& className, QObject* object)
+{
+    if (className != QLatin1String("EButton")) return nullptr;
+    auto* button = qobject_cast<EButton*>(object);
+    return button ? new ScoreAccessible(button) : nullptr;
+}
+
+void SendChangeEvents(EButton* button, bool captionChanged)
+{
+    if (captionChanged) {
+        QAccessibleEvent name(button, QAccessible::NameChanged);
+        Send(&name);
+        return;
+    }
+    QAccessibleEvent description(button, QAccessible::DescriptionChanged);
+    Send(&description);
+    QAccessibleValueChangeEvent value(button, button->IsBlank() ? QVariant() : QVariant(button->GetValue()));
+    Send(&value);
+}
+
+}  // namespace
+
+ScoreAccessible::ScoreAccessible(EButton* button) : QAccessibleWidget(button, QAccessible::Button) {}
+
+EButton* ScoreAccessible::Button() const
+{
+    return static_cast<EButton*>(widget());
+}
+
+QString ScoreAccessible::text(QAccessible::Text kind) const
+{
+    switch (kind) {
+    case QAccessible::Name: {
+        const QString set = widget()->accessibleName();
+        return set.isEmpty() ? Button()->Caption() : set;
+    }
+    case QAccessible::Value:
+    case QAccessible::Description:
+        return Button()->FigureText();
+    default:
+        return QAccessibleWidget::text(kind);
+    }
+}
+
+QAccessible::State ScoreAccessible::state() const
+{
+    QAccessible::State state = QAccessibleWidget::state();
+    state.pressed = Button()->isDown();
+    return state;
+}
+
+void* ScoreAccessible::interface_cast(QAccessible::InterfaceType type)
+{
+    if (type == QAccessible::ValueInterface) return static_cast<QAccessibleValueInterface*>(this);
+    return QAccessibleWidget::interface_cast(type);
+}
+
+QStringList ScoreAccessible::actionNames() const
+{
+    return QStringList{pressAction()} + QAccessibleWidget::actionNames();
+}
+
+void ScoreAccessible::doAction(const QString& actionName)
+{
+    if (actionName != pressAction()) {
+        QAccessibleWidget::doAction(actionName);
+        return;
+    }
+    if (Button()->isEnabled()) Button()->click();
+}
+
+QVariant ScoreAccessible::currentValue() const
+{
+    return Button()->IsBlank() ? QVariant() : QVariant(Button()->GetValue());
+}
+
+QVariant ScoreAccessible::maximumValue() const
+{
+    return std::numeric_limits<int32_t>::max();
+}
+
+QVariant ScoreAccessible::minimumValue() const
+{
+    return std::numeric_limits<int32_t>::min();
+}
+
+void ScoreAccessible::InstallFactory()
+{
+    static std::once_flag installed;
+    std::call_once(installed, [] { QAccessible::installFactory(ScoreAccessibleFactory); });
+}
+
+void ScoreAccessible::NotifyChanged(EButton* button, bool captionChanged)
+{
+    if (QThread::currentThread() == button->thread()) {
+        SendChangeEvents(button, captionChanged);
+        return;
+    }
+    // Dropped by Qt if the button is gone before the event loop gets to it.
+    QMetaObject::invokeMethod(
+        button, [button, captionChanged] { SendChangeEvents(button, captionChanged); },
+        Qt::QueuedConnection);
+}
+
+void ScoreAccessible::SetEventSink(EventSink sink)
+{
+    g_eventSink = sink;
+}

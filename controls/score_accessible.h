@@ -1,0 +1,44 @@
+#pragma once
+// The score button as assistive technology sees it: a push button named by
+// its caption whose value is the figure it shows, with its unit.
+
+#include <QAccessible>
+#include <QAccessibleValueInterface>
+#include <QAccessibleWidget>
+
+class EButton;
+
+class ScoreAccessible : public QAccessibleWidget, public QAccessibleValueInterface {
+public:
+    explicit ScoreAccessible(EButton* button);
+
+    // Name: the caption. Value and description: the figure with its unit,
+    // e.g. "730 KB/s"; empty while the button shows blank cells.
+    QString text(QAccessible::Text kind) const override;
+    QAccessible::State state() const override;
+    void* interface_cast(QAccessible::InterfaceType type) override;
+
+    QStringList actionNames() const override;
+    void doAction(const QString& actionName) override;
+
+    // The figure as a number; null while blank. Read-only.
+    QVariant currentValue() const override;
+    void setCurrentValue(const QVariant&) override {}
+    QVariant maximumValue() const override;
+    QVariant minimumValue() const override;
+    QVariant minimumStepSize() const override { return 0; }
+
+    // Makes Qt build this interface for every EButton; the first call counts.
+    static void InstallFactory();
+    // Tells assistive technology that the caption, or else the figure, has
+    // changed. From any thread: the event goes out on the button's thread.
+    static void NotifyChanged(EButton* button, bool captionChanged);
+
+    // Where change events go: Qt's accessibility by default, which passes
+    // them on only while assistive technology listens; a test records them.
+    using EventSink = void (*)(QAccessibleEvent* event);
+    static void SetEventSink(EventSink sink);  // null: Qt's again
+
+private:
+    EButton* Button() const;
+};

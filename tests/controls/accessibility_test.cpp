@@ -1,0 +1,221 @@
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QApplication>
+#include <QSignalSpy>
+#include <QThread>
+#include <thread>
+#include <vector>
+
+#include "controls/ebutton.h"
+#include "controls/menubutton.h"
+#include "controls/score_accessible.h"
+
+namespace {
+
+QAccessibleInterface* Accessible(QWidget& widget)
+{
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(&widget);
+    if (!iface) throw std::runtime_error("no accessible interface");
+    return iface;
+}
+
+struct ReadingCase {
+    const char* caption;
+    const char* unit;
+    int32_t value;
+    bool blank;
+    const char* expected;  // caption ": " figure, or the caption alone
+};
+
+// What a screen reader reads for a score button: the caption, then the figure
+// with its unit; a blank button has no figure.
+TEST(ScoreButtonAccessible, ReadsCaptionAndFigureWithUnit)
+{
+    const ReadingCase cases[] = {
+        {"Read", "KB/s", 730, false, "Read: 730 KB/s"},
+        {"2K", "operations per minute", 600, false, "2K: 600 operations per minute"},
+        {"Copy", "KB/s", 0, false, "Copy: 0 KB/s"},
+        {"ALL", "", 1234, true, "ALL"},
+        {"ReadWrite", "", 99, false, "ReadWrite: 99"},
+        {"Random Write", "KB/s", 123456789, false, "Random Write: 123456789 KB/s"},
+    };
+    for (const ReadingCase& c : cases) {
+        EButton button;
+        button.SetCaption(QString::fromUtf8(c.caption));
+        button.SetUnitText(QString::fromUtf8(c.unit));
+        button.SetBlank(c.blank ? 1 : 0);
+        button.SetValue(c.value);
+
+        QAccessibleInterface* iface = Accessible(button);
+        EXPECT_EQ(iface->role(), QAccessible::Button) << c.caption;
+        const QString name = iface->text(QAccessible::Name);
+        const QString value = iface->text(QAccessible::Value);
+        const QString read = value.isEmpty() ? name : name + QStringLiteral(": ") + value;
+        EXPECT_EQ(read.toStdString(), c.expected);
+        EXPECT_EQ(iface->text(QAccessible::Description), value) << c.caption;
+
+        QAccessibleValueInterface* numeric = iface->valueInterface();
+        ASSERT_NE(numeric, nullptr);
+        if (c.blank) {
+            EXPECT_FALSE(numeric->currentValue().isValid()) << c.caption;
+        } else {
+            EXPECT_EQ(numeric->currentValue().toInt(), c.value) << c.caption;
+        }
+    }
+}
+
+TEST(ScoreButtonAccessible, FollowsCaptionUnitAndValueChanges)
+{
+    EButton button;
+    QAccessibleInterface* iface = Accessible(button);
+    EXPECT_EQ(iface->text(QAccessible::Name), QString());
+    EXPECT_EQ(iface->text(QAccessible::Value), QStringLiteral("0"));
+
+    button.SetCaption(QStringLiteral("32K"));
+    button.SetUnitText(QStringLiteral("operations per minute"));
+    button.SetValue(2400);
+    EXPECT_EQ(iface->text(QAccessible::Value), QStringLiteral("2400 operations per minute"));
+    button.SetUnitText(QStringLiteral("KB/s"));
+    button.SetValue(1280);
+    EXPECT_EQ(iface->text(QAccessible::Name), QStringLiteral("32K"));
+    EXPECT_EQ(iface->text(QAccessible::Value), QStringLiteral("1280 KB/s"));
+}
+
+TEST(ScoreButtonAccessible, PressActionClicksOnlyAnEnabledButton)
+{
+    EButton button;
+    QSignalSpy clicks(&button, &QAbstractButton::clicked);
+    QAccessibleActionInterface* actions = Accessible(button)->actionInterface();
+    ASSERT_NE(actions, nullptr);
+    ASSERT_TRUE(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
+
+    actions->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(clicks.count(), 1);
+    button.setEnabled(false);
+    actions->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(clicks.count(), 1);
+    EXPECT_TRUE(Accessible(button)->state().disabled);
+}
+
+// Records the score buttons' accessibility events while it lives. (Qt itself
+// drops events while no assistive technology listens, as in these tests.)
+class EventLog {
+public:
+    struct Entry {
+        QAccessible::Event type;
+        QObject* object;
+        QVariant value;
+        bool onGuiThread;
+    };
+
+    EventLog()
+    {
+        s_entries.clear();
+        ScoreAccessible::SetEventSink(&EventLog::Record);
+    }
+    ~EventLog() { ScoreAccessible::SetEventSink(nullptr); }
+
+    std::vector<QAccessible::Event> TypesFor(QObject* object) const
+    {
+        std::vector<QAccessible::Event> types;
+        for (const Entry& entry : s_entries) {
+            if (entry.object == object) types.push_back(entry.type);
+        }
+        return types;
+    }
+    const std::vector<Entry>& Entries() const { return s_entries; }
+    void Clear() { s_entries.clear(); }
+
+private:
+    static void Record(QAccessibleEvent* event)
+    {
+        const bool gui = QThread::currentThread() == qApp->thread();
+        QVariant value;
+        if (event->type() == QAccessible::ValueChanged) {
+            value = static_cast<QAccessibleValueChangeEvent*>(event)->value();
+        }
+        s_entries.push_back({event->type(), event->object(), value, gui});
+    }
+
+    static inline std::vector<Entry> s_entries;
+};
+
+using Types = std::vector<QAccessible::Event>;
+
+TEST(ScoreButtonAccessible, ChangesAreAnnounced)
+{
+    EButton button;
+    EventLog log;
+
+    button.SetCaption(QStringLiteral("Read"));
+    EXPECT_EQ(log.TypesFor(&button), Types{QAccessible::NameChanged});
+
+    log.Clear();
+    button.SetValue(730);
+    EXPECT_EQ(log.TypesFor(&button), (Types{QAccessible::DescriptionChanged, QAccessible::ValueChanged}));
+    ASSERT_EQ(log.Entries().size(), 2u);
+    EXPECT_EQ(log.Entries().back().value.toInt(), 730);
+
+    log.Clear();
+    button.SetUnitText(QStringLiteral("KB/s"));
+    EXPECT_EQ(log.TypesFor(&button), (Types{QAccessible::DescriptionChanged, QAccessible::ValueChanged}));
+
+    log.Clear();
+    button.SetPair(1, 2);
+    EXPECT_EQ(log.TypesFor(&button), Types{}) << "the pair is not read out";
+}
+
+TEST(ScoreButtonAccessible, BlankButtonAnnouncesNoFigure)
+{
+    EButton button;
+    EventLog log;
+    button.SetBlank(1);
+    EXPECT_EQ(log.TypesFor(&button), (Types{QAccessible::DescriptionChanged, QAccessible::ValueChanged}));
+    EXPECT_FALSE(log.Entries().back().value.isValid());
+
+    log.Clear();
+    button.SetValue(5000);
+    EXPECT_EQ(log.TypesFor(&button), Types{}) << "a blank button's reading does not change";
+}
+
+// The run stores scores from its worker thread; the events go out on the
+// window's thread.
+TEST(ScoreButtonAccessible, ValueStoredFromWorkerIsAnnouncedOnGuiThread)
+{
+    EButton button;
+    EventLog log;
+    std::thread worker([&button] { button.SetValue(4321); });
+    worker.join();
+    EXPECT_EQ(log.TypesFor(&button), Types{}) << "nothing is sent from the worker itself";
+
+    QCoreApplication::processEvents();
+    ASSERT_EQ(log.TypesFor(&button), (Types{QAccessible::DescriptionChanged, QAccessible::ValueChanged}));
+    for (const EventLog::Entry& entry : log.Entries()) EXPECT_TRUE(entry.onGuiThread);
+    EXPECT_EQ(log.Entries().back().value.toInt(), 4321);
+}
+
+TEST(ScoreButtonAccessible, EventQueuedForDeletedButtonIsDropped)
+{
+    EventLog log;
+    auto button = std::make_unique<EButton>();
+    QObject* const address = button.get();
+    std::thread worker([&button] { button->SetValue(1); });
+    worker.join();
+    button.reset();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(log.TypesFor(address), Types{});
+}
+
+TEST(IconButtonAccessible, NamedByItsCaption)
+{
+    CMenuButton button;
+    button.SetCaptionIcon(QStringLiteral("Print"), QPixmap());
+    EXPECT_EQ(Accessible(button)->text(QAccessible::Name), QStringLiteral("Print"));
+    EXPECT_EQ(Accessible(button)->role(), QAccessible::Button);
+
+    button.SetCaptionIcon(QString(), QPixmap());
+    EXPECT_EQ(Accessible(button)->text(QAccessible::Name), QString());
+}
+
+}  // namespace
