@@ -1,5 +1,7 @@
 #include "ui/bench_dlg.h"
 
+#include <algorithm>
+
 #include <QGuiApplication>
 #include <QPainter>
 #include <QScreen>
@@ -56,8 +58,10 @@ CBenchDlg::CBenchDlg(BenchDlgOptions options)
     OnInitDialog();
 }
 
+// A run still going is waited for (serving its calls) with the window hidden.
 CBenchDlg::~CBenchDlg()
 {
+    hide();
     WaitForRunToEnd();
 }
 
@@ -67,12 +71,18 @@ void CBenchDlg::CreateControls()
 {
     setWindowTitle(QString::fromLatin1(kWindowTitle));
     setFont(GothicUiFont(9));
+    // The right-hand column is as wide as the wider of the lists' width and
+    // the radios' texts, so "Operation/min" is never cut.
+    int columnWidthPx = kListWidthPx;
+    for (QRadioButton* radio : {&m_radioOpsPerMin, &m_radioKBPerSec}) {
+        columnWidthPx = std::max(columnWidthPx, radio->sizeHint().width());
+    }
     for (QComboBox* list : {&m_comboDrive, &m_comboSize, &m_comboCopySize}) {
         list->setEditable(false);
-        list->resize(kListWidthPx, kListHeightPx);
+        list->resize(columnWidthPx, kListHeightPx);
     }
     for (QRadioButton* radio : {&m_radioOpsPerMin, &m_radioKBPerSec}) {
-        radio->resize(kRadioWidthPx, kRadioHeightPx);
+        radio->resize(columnWidthPx, kRadioHeightPx);
     }
     for (CMenuButton* button : {&m_btnPrint, &m_btnCopyText, &m_btnVersion}) {
         button->resize(button->sizeHint());

@@ -21,6 +21,7 @@
 #include "engine/drives.h"
 #include "engine/platform_file.h"
 #include "engine/run.h"
+#include "ui/gui_call_queue.h"
 
 class QMenu;
 
@@ -129,6 +130,7 @@ private:
     CMenuButton m_btnCopyText;
 
     BenchDlgOptions m_options;
+    GuiCallQueue m_calls;  // the worker's way into the window
     SystemFiles m_systemFiles;
     SystemTick m_systemTick;
     std::thread m_worker;

@@ -6,7 +6,6 @@
 
 #include "ui/bench_dlg.h"
 #include "ui/dialog_tables.h"
-#include "ui/gui_call.h"
 
 namespace velmora {
 
@@ -34,7 +33,7 @@ void CBenchDlg::BenchThreadProc(uint32_t mask, uint64_t runId)
     TickSource& tick = m_options.tick ? *m_options.tick : m_systemTick;
     const RunEnvironment environment{files, tick, nullptr, m_options.copySeconds};
     m_outcome = RunBenchmark(*this, mask, environment);
-    QMetaObject::invokeMethod(this, [this, runId] { FinishRun(runId); }, Qt::QueuedConnection);
+    m_calls.Post([this, runId] { FinishRun(runId); });
     m_busy.exchange(0);
 }
 
@@ -80,7 +79,7 @@ void CBenchDlg::SetTitle(const QString& title)
 
 std::optional<std::string> CBenchDlg::SelectedDriveText()
 {
-    return CallOnThreadOf(this, [this]() -> std::optional<std::string> {
+    return m_calls.CallFor([this]() -> std::optional<std::string> {
         const int index = m_comboDrive.currentIndex();
         if (index < 0) return std::nullopt;
         const QByteArray text = m_comboDrive.itemData(index).toByteArray();
@@ -90,7 +89,7 @@ std::optional<std::string> CBenchDlg::SelectedDriveText()
 
 std::optional<uint32_t> CBenchDlg::SelectedTestSizeMb()
 {
-    return CallOnThreadOf(this, [this]() -> std::optional<uint32_t> {
+    return m_calls.CallFor([this]() -> std::optional<uint32_t> {
         const int index = m_comboSize.currentIndex();
         if (index < 0) return std::nullopt;
         return m_comboSize.itemData(index).toUInt();
@@ -99,7 +98,7 @@ std::optional<uint32_t> CBenchDlg::SelectedTestSizeMb()
 
 std::optional<uint32_t> CBenchDlg::SelectedCopySizeBytes()
 {
-    return CallOnThreadOf(this, [this]() -> std::optional<uint32_t> {
+    return m_calls.CallFor([this]() -> std::optional<uint32_t> {
         const int index = m_comboCopySize.currentIndex();
         if (index < 0) return std::nullopt;
         return m_comboCopySize.itemData(index).toUInt();
@@ -108,12 +107,12 @@ std::optional<uint32_t> CBenchDlg::SelectedCopySizeBytes()
 
 bool CBenchDlg::UnitsOpsPerMin()
 {
-    return CallOnThreadOf(this, [this] { return m_radioOpsPerMin.isChecked(); });
+    return m_calls.CallFor([this] { return m_radioOpsPerMin.isChecked(); });
 }
 
 void CBenchDlg::EnableControls(bool enable)
 {
-    CallOnThreadOf(this, [this, enable] { SetControlsEnabled(enable); });
+    m_calls.CallFor([this, enable] { SetControlsEnabled(enable); });
 }
 
 int32_t CBenchDlg::GetValue(ScoreId id)
@@ -121,24 +120,26 @@ int32_t CBenchDlg::GetValue(ScoreId id)
     return ScoreButton(id).GetValue();
 }
 
+// Stored and repainted on the window's thread, so the score shows at once.
 void CBenchDlg::SetValue(ScoreId id, int32_t value)
 {
-    ScoreButton(id).SetValue(value);
+    m_calls.Call([this, id, value] { ScoreButton(id).SetValue(value); });
 }
 
 void CBenchDlg::SetPair(ScoreId id, int32_t kbPerSec, int32_t opsPerMin)
 {
-    ScoreButton(id).SetPair(kbPerSec, opsPerMin);
+    m_calls.Call([this, id, kbPerSec, opsPerMin] { ScoreButton(id).SetPair(kbPerSec, opsPerMin); });
 }
 
 // "VELMORA - Random Read (3/8)" while the test runs.
 void CBenchDlg::TestStarting(const std::string& name, int number, int count)
 {
-    const QString title = QStringLiteral("%1 - %2 (%3/%4)")
-                              .arg(QString::fromLatin1(kWindowTitle), QString::fromStdString(name))
-                              .arg(number)
-                              .arg(count);
-    CallOnThreadOf(this, [this, &title] { SetTitle(title); });
+    m_calls.Call([&] {
+        SetTitle(QStringLiteral("%1 - %2 (%3/%4)")
+                     .arg(QString::fromLatin1(kWindowTitle), QString::fromStdString(name))
+                     .arg(number)
+                     .arg(count));
+    });
 }
 
 }  // namespace velmora

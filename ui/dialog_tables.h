@@ -26,10 +26,10 @@ inline constexpr int kCopyRowYPx = 137;
 inline constexpr int kClientRightMarginPx = 14;
 inline constexpr int kClientHeightPx = 203;
 
-// The standard controls' own sizes (the lists closed).
+// The standard controls' own sizes (the lists closed). The lists and radios
+// share one width, at least kListWidthPx and wide enough for the radios' texts.
 inline constexpr int kListWidthPx = 90;
 inline constexpr int kListHeightPx = 24;
-inline constexpr int kRadioWidthPx = 90;
 inline constexpr int kRadioHeightPx = 15;
 
 // One score button: where it goes, what it draws, what its press starts.

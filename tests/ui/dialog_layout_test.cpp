@@ -31,17 +31,26 @@ TEST_F(DialogLayoutTest, ScoreButtonsAndRightColumnAnchors)
         {"m_btn32K", {260, 137, 123, 40}},
         {"m_btn256K", {385, 137, 123, 40}},
         {"m_btnVariable", {510, 137, 123, 40}},
-        {"m_comboDrive", {640, 87, 90, 24}},
-        {"m_comboCopySize", {640, 137, 90, 24}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Get(c.member).geometry(), c.geometry) << c.member;
     }
-    for (const char* member : {"m_comboSize", "m_radioOpsPerMin", "m_radioKBPerSec"}) {
+    EXPECT_EQ(Get("m_comboDrive").pos(), QPoint(640, 87));
+    EXPECT_EQ(Get("m_comboCopySize").pos(), QPoint(640, 137));
+
+    // One column width for lists and radios: at least 90, and the radios'
+    // texts fit.
+    const int columnWidthPx = Get("m_comboDrive").width();
+    EXPECT_GE(columnWidthPx, 90);
+    for (const char* member : {"m_comboDrive", "m_comboSize", "m_comboCopySize"}) {
         EXPECT_EQ(Get(member).x(), 640) << member;
+        EXPECT_EQ(Get(member).size(), QSize(columnWidthPx, 24)) << member;
     }
-    EXPECT_EQ(Get("m_comboSize").size(), QSize(90, 24));
-    EXPECT_EQ(Get("m_radioOpsPerMin").size(), QSize(90, 15));
+    for (const char* member : {"m_radioOpsPerMin", "m_radioKBPerSec"}) {
+        EXPECT_EQ(Get(member).x(), 640) << member;
+        EXPECT_EQ(Get(member).size(), QSize(columnWidthPx, 15)) << member;
+        EXPECT_GE(columnWidthPx, Get(member).sizeHint().width()) << member;
+    }
     EXPECT_EQ(Get("m_btnPrint").size(), QSize(68, 24));
 }
 

@@ -1,0 +1,71 @@
+// The icon buttons and the background menu reach the report, the clipboard,
+// the print dialog and the about box.
+
+#include <gtest/gtest.h>
+
+#include <QClipboard>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QPrintDialog>
+#include <QTest>
+#include <QTimer>
+
+#include "output/qt_aboutdlg.h"
+#include "dialog_support.h"
+
+namespace velmora::testing {
+namespace {
+
+class DialogCommandsTest : public DialogFixture {
+protected:
+    // Clicks the button; returns the class name of the modal window that opened
+    // (closing it), or an empty string.
+    std::string ModalOpenedBy(const char* member)
+    {
+        std::string opened;
+        QTimer watcher;
+        QObject::connect(&watcher, &QTimer::timeout, [&] {
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                opened = modal->metaObject()->className();
+                watcher.stop();
+                modal->close();
+            }
+        });
+        watcher.start(50);
+        QTest::mouseClick(&Get(member), Qt::LeftButton);
+        return opened;
+    }
+};
+
+TEST_F(DialogCommandsTest, CopyPutsTheReportOfTheShownScoresOnTheClipboard)
+{
+    CBenchDlg& dlg = MakeDialog();
+    dlg.show();
+    Get<QComboBox>("m_comboSize").setCurrentIndex(2);
+    dlg.SetValue(kScoreDisk, 69);
+    dlg.SetValue(kScoreRead, 120);
+    dlg.SetPair(kScore2K, 1234, 600);
+    QGuiApplication::clipboard()->clear();
+
+    QTest::mouseClick(&Get("m_btnCopyText"), Qt::LeftButton);
+
+    const QString report = QGuiApplication::clipboard()->text();
+    EXPECT_TRUE(report.contains(QString::fromStdString("Drive " + scratch.Path() + "\r\n")))
+        << report.toStdString();
+    EXPECT_TRUE(report.contains(QStringLiteral("Drive Size 4MB\r\n"))) << report.toStdString();
+    EXPECT_TRUE(report.contains(QStringLiteral("    69   120"))) << report.toStdString();
+    EXPECT_TRUE(report.contains(QStringLiteral("   600"))) << report.toStdString();
+    EXPECT_TRUE(report.contains(QStringLiteral("  1234"))) << report.toStdString();
+}
+
+TEST_F(DialogCommandsTest, VersionAndPrintOpenTheirDialogs)
+{
+    CBenchDlg& dlg = MakeDialog();
+    dlg.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    EXPECT_EQ(ModalOpenedBy("m_btnVersion"), "velmora::CAboutDlg");
+    EXPECT_EQ(ModalOpenedBy("m_btnPrint"), "QPrintDialog");
+}
+
+}  // namespace
+}  // namespace velmora::testing

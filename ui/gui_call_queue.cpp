@@ -1,0 +1,81 @@
+#include "ui/gui_call_queue.h"
+
+#include <QSocketNotifier>
+#include <QThread>
+
+#include <cerrno>
+
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+namespace velmora {
+
+GuiCallQueue::GuiCallQueue(QObject* parent)
+    : QObject(parent), m_eventFd(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))
+{
+    if (m_eventFd < 0) return;  // woken through Qt's own queue instead
+    m_notifier = new QSocketNotifier(m_eventFd, QSocketNotifier::Read, this);
+    connect(m_notifier, &QSocketNotifier::activated, this, &GuiCallQueue::RunPending);
+}
+
+GuiCallQueue::~GuiCallQueue()
+{
+    delete m_notifier;
+    if (m_eventFd >= 0) close(m_eventFd);
+}
+
+void GuiCallQueue::Call(const std::function<void()>& function)
+{
+    if (QThread::currentThread() == thread()) {
+        function();
+        return;
+    }
+    Waiter waiter;
+    Enqueue(Item{function, &waiter});
+    std::unique_lock lock(m_mutex);
+    m_ran.wait(lock, [&waiter] { return waiter.done; });
+}
+
+void GuiCallQueue::Post(std::function<void()> function)
+{
+    Enqueue(Item{std::move(function), nullptr});
+}
+
+void GuiCallQueue::Enqueue(Item item)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_items.push_back(std::move(item));
+    }
+    if (m_eventFd < 0) {
+        QMetaObject::invokeMethod(this, &GuiCallQueue::RunPending, Qt::QueuedConnection);
+        return;
+    }
+    const uint64_t one = 1;
+    while (write(m_eventFd, &one, sizeof one) < 0 && errno == EINTR) {
+    }
+}
+
+void GuiCallQueue::RunPending()
+{
+    uint64_t count = 0;
+    while (m_eventFd >= 0 && read(m_eventFd, &count, sizeof count) < 0 && errno == EINTR) {
+    }
+    for (;;) {
+        Item item;
+        {
+            std::lock_guard lock(m_mutex);
+            if (m_items.empty()) return;
+            item = std::move(m_items.front());
+            m_items.pop_front();
+        }
+        item.function();
+        if (item.waiter) {
+            std::lock_guard lock(m_mutex);
+            item.waiter->done = true;
+            m_ran.notify_all();
+        }
+    }
+}
+
+}  // namespace velmora
