@@ -58,12 +58,25 @@ TEST_F(DialogCommandsTest, CopyPutsTheReportOfTheShownScoresOnTheClipboard)
     EXPECT_TRUE(report.contains(QStringLiteral("  1234"))) << report.toStdString();
 }
 
-TEST_F(DialogCommandsTest, VersionAndPrintOpenTheirDialogs)
+TEST_F(DialogCommandsTest, VersionOpensTheAboutBox)
 {
     CBenchDlg& dlg = MakeDialog();
     dlg.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
     EXPECT_EQ(ModalOpenedBy("m_btnVersion"), "velmora::CAboutDlg");
+}
+
+// Qt's print dialog watches the file system from a thread of its own, which the
+// race detector cannot follow inside the uninstrumented Qt libraries.
+#if defined(__SANITIZE_THREAD__)
+TEST_F(DialogCommandsTest, DISABLED_PrintOpensThePrintDialog)
+#else
+TEST_F(DialogCommandsTest, PrintOpensThePrintDialog)
+#endif
+{
+    CBenchDlg& dlg = MakeDialog();
+    dlg.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
     EXPECT_EQ(ModalOpenedBy("m_btnPrint"), "QPrintDialog");
 }
 
