@@ -4,8 +4,8 @@
 // buttons; it hosts one run at a time on a worker thread.
 
 #include <atomic>
-#include <memory>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
@@ -44,7 +44,8 @@ public:
     explicit CBenchDlg(BenchDlgOptions options = {});
     ~CBenchDlg() override;
 
-    // RunHost: called by the worker; each call is carried out on the window's thread.
+    // RunHost, called by the worker: everything but GetValue (an atomic read)
+    // is carried out on the window's thread while the worker waits.
     std::optional<std::string> SelectedDriveText() override;
     std::optional<uint32_t> SelectedTestSizeMb() override;
     std::optional<uint32_t> SelectedCopySizeBytes() override;
