@@ -90,7 +90,8 @@ public:
     virtual bool WriteWholeFileBuffered(const std::string& path, const void* buffer,
                                         size_t countBytes) = 0;
 
-    // Page-aligned, zero-filled memory (mmap) or nullptr.
+    // Page-aligned, zero-filled memory (mmap) or nullptr. From 1 MiB on, whole
+    // 2 MiB-aligned huge pages where the system has them; free with the same size.
     virtual void* AllocatePages(size_t countBytes) = 0;
     virtual void FreePages(void* pages, size_t countBytes) = 0;
 

@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <vector>
@@ -319,14 +321,70 @@ TEST_F(PlatformFileTest, WriteWholeFileBufferedReplacesTheContents)
     EXPECT_EQ(files.LastError(), ENOENT);
 }
 
-TEST_F(PlatformFileTest, PagesAreAlignedAndZeroedOrRefused)
+// The system's transparent huge page mode, e.g. "madvise", from "always [madvise] never".
+std::string HugePageMode()
 {
-    Pages pages{files, 3 * 4096 + 10};
-    ASSERT_NE(pages.data, nullptr);
-    EXPECT_EQ(reinterpret_cast<uintptr_t>(pages.data) % sysconf(_SC_PAGESIZE), 0u);
-    for (size_t i = 0; i < pages.bytes; ++i) ASSERT_EQ(pages.data[i], 0) << i;
+    std::string text = ReadAll("/sys/kernel/mm/transparent_hugepage/enabled");
+    size_t open = text.find('['), close = text.find(']');
+    return open == std::string::npos || close == std::string::npos
+               ? "never"
+               : text.substr(open + 1, close - open - 1);
+}
+
+// True when /proc/self/smaps says the mapping that starts at `start` may get huge pages.
+bool MayGetHugePages(const void* start)
+{
+    std::ifstream smaps("/proc/self/smaps");
+    char head[32];
+    std::snprintf(head, sizeof head, "%lx-", static_cast<unsigned long>(reinterpret_cast<uintptr_t>(start)));
+    bool inMapping = false;
+    for (std::string line; std::getline(smaps, line);) {
+        if (line.find('-') != std::string::npos && line.find(' ') > line.find('-'))
+            inMapping = line.rfind(head, 0) == 0;
+        if (inMapping && line.rfind("THPeligible:", 0) == 0) return line.find('1') != std::string::npos;
+    }
+    return false;
+}
+
+bool Mapped(const void* start, size_t bytes)
+{
+    std::vector<unsigned char> pages((bytes + 4095) / 4096);
+    return mincore(const_cast<void*>(start), bytes, pages.data()) == 0;
+}
+
+TEST_F(PlatformFileTest, PagesAreAlignedZeroedFreedWholeOrRefused)
+{
+    struct Case {
+        size_t bytes;
+        size_t alignBytes;   // huge-page aligned from 1 MiB on
+        size_t mappedBytes;  // what FreePages must unmap
+    };
+    const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+    const Case cases[] = {
+        {3 * 4096 + 10, page, 3 * 4096 + 10},
+        {kMiB, 2 * kMiB, 2 * kMiB},
+        {2 * kMiB, 2 * kMiB, 2 * kMiB},
+        {3 * kMiB + 5, 2 * kMiB, 4 * kMiB},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        auto* data = static_cast<unsigned char*>(files.AllocatePages(c.bytes));
+        ASSERT_NE(data, nullptr);
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(data) % c.alignBytes, 0u);
+        for (size_t i = 0; i < c.bytes; ++i) ASSERT_EQ(data[i], 0) << i;
+        std::memset(data, 0x5A, c.bytes);
+        EXPECT_TRUE(Mapped(data, c.mappedBytes));
+        if (c.alignBytes > page && HugePageMode() != "never") {
+            EXPECT_TRUE(MayGetHugePages(data));
+        }
+        files.FreePages(data, c.bytes);
+        EXPECT_FALSE(Mapped(data, page));
+        EXPECT_FALSE(Mapped(data + c.mappedBytes - page, page));
+    }
 
     EXPECT_EQ(files.AllocatePages(size_t{1} << 62), nullptr);
+    EXPECT_EQ(files.LastError(), ENOMEM);
+    EXPECT_EQ(files.AllocatePages(SIZE_MAX - 4096), nullptr);
     EXPECT_EQ(files.LastError(), ENOMEM);
 }
 
