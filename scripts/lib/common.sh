@@ -9,6 +9,7 @@ VELMORA_PACKAGES=(
   fonts-ipafont-gothic fontconfig
   poppler-utils
   e2fsprogs dosfstools util-linux mount
+  desktop-file-utils dpkg-dev file
 )
 
 say() { printf 'velmora: %s\n' "$*" >&2; }

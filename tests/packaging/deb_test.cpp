@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <set>
+#include <sstream>
+
+#include "installed_files.h"
+#include "run_command.h"
+#include "tests/support/scratch_dir.h"
+
+namespace velmora::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Trimmed(std::string text)
+{
+    while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
+    while (!text.empty() && text.front() == ' ') text.erase(0, 1);
+    return text;
+}
+
+// Package names of a Depends field, without versions.
+std::vector<std::string> PackageNames(const std::string& depends)
+{
+    std::vector<std::string> names;
+    std::istringstream items(depends);
+    std::string item;
+    while (std::getline(items, item, ',')) {
+        item = Trimmed(item);
+        names.push_back(item.substr(0, item.find(' ')));
+    }
+    return names;
+}
+
+// `cpack -G DEB` of this build tree, into a scratch directory.
+class DebianPackage : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(out.Made());
+        ASSERT_FALSE(BuildDir().empty()) << "VELMORA_BUILD_DIR is not set";
+        const CommandResult cpack = RunCommand({VELMORA_CPACK, "--config", BuildDir() + "/CPackConfig.cmake",
+                                                "-G", "DEB", "-B", out.Path()});
+        ASSERT_EQ(cpack.exitStatus, 0) << cpack.output;
+        const CommandResult arch = RunCommand({"dpkg", "--print-architecture"});
+        ASSERT_EQ(arch.exitStatus, 0);
+        deb = out.Path() + "/velmora_" VELMORA_VERSION "_" + Trimmed(arch.output) + ".deb";
+        ASSERT_TRUE(fs::exists(deb)) << "no " << deb;
+    }
+
+    std::string Field(const char* name)
+    {
+        const CommandResult field = RunCommand({"dpkg-deb", "-f", deb, name});
+        EXPECT_EQ(field.exitStatus, 0) << field.output;
+        return Trimmed(field.output);
+    }
+
+    ScratchDir out;
+    std::string deb;
+};
+
+TEST_F(DebianPackage, HoldsTheInstalledFilesUnderUsr)
+{
+    const CommandResult list = RunCommand({"dpkg-deb", "-c", deb});
+    ASSERT_EQ(list.exitStatus, 0) << list.output;
+    std::set<std::string> files;
+    std::set<std::string> programs;
+    std::istringstream lines(list.output);
+    std::string line;
+    while (std::getline(lines, line)) {
+        if (line.empty() || line[0] != '-') continue;  // regular files only
+        const std::string path = line.substr(line.find("./") + 2);
+        files.insert(path);
+        if (line.rfind("-rwxr-xr-x root/root", 0) == 0) programs.insert(path);
+    }
+    std::set<std::string> expected;
+    std::set<std::string> expectedPrograms;
+    for (const InstalledFile& file : InstalledFiles()) {
+        expected.insert(std::string("usr/") + file.path);
+        if (file.kind == FileKind::Program) expectedPrograms.insert(std::string("usr/") + file.path);
+    }
+    EXPECT_EQ(files, expected) << list.output;
+    EXPECT_EQ(programs, expectedPrograms) << list.output;
+
+    // The programs are stripped and run from the unpacked package.
+    const std::string unpacked = out.Path() + "/unpacked";
+    ASSERT_EQ(RunCommand({"dpkg-deb", "-x", deb, unpacked}).exitStatus, 0);
+    for (const char* program : {"velmora", "velmora-cli"}) {
+        const std::string path = unpacked + "/usr/bin/" + program;
+        const CommandResult sections = RunCommand({"readelf", "-S", path});
+        ASSERT_EQ(sections.exitStatus, 0) << sections.output;
+        EXPECT_EQ(sections.output.find(".debug_info"), std::string::npos) << program << " is not stripped";
+    }
+    const CommandResult help = RunCommand({unpacked + "/usr/bin/velmora-cli", "--help"});
+    EXPECT_EQ(help.exitStatus, 0) << help.output;
+}
+
+// The libraries' packages come from dpkg-shlibdeps (so they carry versions);
+// what is loaded at run time is named by hand.
+TEST_F(DebianPackage, DependsOnComputedLibrariesAndRuntimePackages)
+{
+    EXPECT_EQ(Field("Package"), "velmora");
+    EXPECT_EQ(Field("Version"), VELMORA_VERSION);
+    EXPECT_FALSE(Field("Maintainer").empty());
+    EXPECT_FALSE(Field("Description").empty());
+
+    const std::string depends = Field("Depends");
+    for (const char* computed : {"libqt6widgets6 (>= ", "libqt6gui6 (>= ", "libqt6core6 (>= ",
+                                 "libqt6printsupport6 (>= ", "libc6 (>= ", "libstdc++6 (>= "}) {
+        EXPECT_NE(depends.find(computed), std::string::npos) << computed << " in " << depends;
+    }
+    const std::vector<std::string> names = PackageNames(depends);
+    for (const char* runtime : {"qt6-qpa-plugins", "fonts-ipafont-gothic"}) {
+        EXPECT_EQ(std::count(names.begin(), names.end(), runtime), 1) << runtime << " in " << depends;
+    }
+    EXPECT_EQ(std::set<std::string>(names.begin(), names.end()).size(), names.size())
+        << "a package named twice: " << depends;
+}
+
+}  // namespace
+}  // namespace velmora::testing

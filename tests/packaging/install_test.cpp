@@ -1,0 +1,169 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
+
+#include "installed_files.h"
+#include "run_command.h"
+#include "tests/support/scratch_dir.h"
+
+namespace velmora::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+uint32_t BigEndian32(const std::string& bytes, size_t at)
+{
+    uint32_t value = 0;
+    for (size_t i = 0; i < 4; ++i) value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
+    return value;
+}
+
+// The keys of the [Desktop Entry] group.
+std::map<std::string, std::string> DesktopEntry(const fs::path& path)
+{
+    std::map<std::string, std::string> keys;
+    std::istringstream lines(ReadFile(path));
+    std::string line;
+    bool inEntry = false;
+    while (std::getline(lines, line)) {
+        if (!line.empty() && line[0] == '[') inEntry = line == "[Desktop Entry]";
+        const size_t equals = line.find('=');
+        if (inEntry && equals != std::string::npos) keys[line.substr(0, equals)] = line.substr(equals + 1);
+    }
+    return keys;
+}
+
+// `cmake --install` of this build tree into a scratch prefix.
+class InstallTree : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(prefix.Made());
+        ASSERT_FALSE(BuildDir().empty()) << "VELMORA_BUILD_DIR is not set";
+        const CommandResult install =
+            RunCommand({VELMORA_CMAKE, "--install", BuildDir(), "--prefix", prefix.Path()});
+        ASSERT_EQ(install.exitStatus, 0) << install.output;
+    }
+
+    fs::path At(const std::string& relative) const { return fs::path(prefix.Path()) / relative; }
+
+    ScratchDir prefix;
+};
+
+TEST_F(InstallTree, HoldsTheProgramsDesktopEntryIconsAndManPages)
+{
+    std::set<std::string> expected;
+    for (const InstalledFile& file : InstalledFiles()) expected.insert(file.path);
+    std::set<std::string> found;
+    for (const std::string& path : prefix.Tree()) {
+        if (fs::is_regular_file(At(path))) found.insert(path);
+    }
+    EXPECT_EQ(found, expected);
+
+    for (const InstalledFile& file : InstalledFiles()) {
+        SCOPED_TRACE(file.path);
+        const std::string bytes = ReadFile(At(file.path));
+        struct stat info {};
+        ASSERT_EQ(stat(At(file.path).c_str(), &info), 0);
+        const bool executable = (info.st_mode & 0111) == 0111;
+        switch (file.kind) {
+        case FileKind::Program:
+            EXPECT_EQ(bytes.substr(0, 4), "\x7f" "ELF");
+            EXPECT_TRUE(executable);
+            break;
+        case FileKind::Png:
+            ASSERT_GE(bytes.size(), 24u);
+            EXPECT_EQ(bytes.substr(0, 8), "\x89PNG\r\n\x1a\n");
+            EXPECT_EQ(bytes.substr(12, 4), "IHDR");
+            EXPECT_EQ(BigEndian32(bytes, 16), static_cast<uint32_t>(file.sizePx)) << "width";
+            EXPECT_EQ(BigEndian32(bytes, 20), static_cast<uint32_t>(file.sizePx)) << "height";
+            EXPECT_FALSE(executable);
+            break;
+        case FileKind::ManPage:
+            EXPECT_EQ(bytes.substr(0, 2), "\x1f\x8b");
+            EXPECT_FALSE(executable);
+            break;
+        case FileKind::DesktopEntry:
+            EXPECT_FALSE(executable);
+            break;
+        }
+    }
+}
+
+TEST_F(InstallTree, DesktopEntryValidatesAndNamesTheInstalledProgramAndIcon)
+{
+    const fs::path entry = At("share/applications/velmora.desktop");
+    const CommandResult validate = RunCommand({"desktop-file-validate", entry.string()});
+    ASSERT_NE(validate.exitStatus, 127) << "desktop-file-validate is missing (Debian desktop-file-utils)";
+    EXPECT_EQ(validate.exitStatus, 0) << validate.output;
+    EXPECT_EQ(validate.output.find("error:"), std::string::npos) << validate.output;
+
+    const std::map<std::string, std::string> keys = DesktopEntry(entry);
+    const std::pair<const char*, const char*> fixed[] = {
+        {"Type", "Application"}, {"Name", "VELMORA"},  {"Exec", "velmora"},
+        {"Icon", "velmora"},     {"Terminal", "false"}, {"Categories", "System;Utility;"},
+    };
+    for (const auto& [key, value] : fixed) {
+        ASSERT_TRUE(keys.count(key)) << key;
+        EXPECT_EQ(keys.at(key), value) << key;
+    }
+    ASSERT_TRUE(keys.count("Comment"));
+    EXPECT_FALSE(keys.at("Comment").empty());
+
+    EXPECT_TRUE(fs::exists(At("bin/" + keys.at("Exec"))));
+    for (const char* size : {"16x16", "32x32", "48x48", "256x256"}) {
+        EXPECT_TRUE(fs::exists(At(std::string("share/icons/hicolor/") + size + "/apps/" +
+                                  keys.at("Icon") + ".png")))
+            << size;
+    }
+}
+
+// Every option that `velmora-cli --help` names is described in its man page.
+TEST_F(InstallTree, ManPageDescribesEveryOptionOfTheInstalledRunner)
+{
+    const CommandResult help = RunCommand({At("bin/velmora-cli").string(), "--help"});
+    ASSERT_EQ(help.exitStatus, 0) << help.output;
+    const CommandResult page = RunCommand({"gzip", "-dc", At("share/man/man1/velmora-cli.1.gz").string()});
+    ASSERT_EQ(page.exitStatus, 0) << page.output;
+
+    const std::regex option("--[a-z][a-z-]*");
+    std::set<std::string> options;
+    for (auto it = std::sregex_iterator(help.output.begin(), help.output.end(), option);
+         it != std::sregex_iterator(); ++it) {
+        options.insert(it->str());
+    }
+    ASSERT_GE(options.size(), 7u) << help.output;
+    for (const std::string& name : options) {
+        const std::string roff = "\\-\\-" + std::regex_replace(name.substr(2), std::regex("-"), "\\-");
+        EXPECT_NE(page.output.find(roff), std::string::npos) << name;
+    }
+    for (const char* section : {".SH OPTIONS", ".SH EXIT STATUS", ".SH FILES"}) {
+        EXPECT_NE(page.output.find(section), std::string::npos) << section;
+    }
+    EXPECT_EQ(page.output.find('@'), std::string::npos) << "an unreplaced @VARIABLE@";
+}
+
+TEST_F(InstallTree, InstalledRunnerListsDrives)
+{
+    const CommandResult drives = RunCommand({At("bin/velmora-cli").string(), "--list-drives"});
+    EXPECT_EQ(drives.exitStatus, 0) << drives.output;
+    EXPECT_NE(drives.output.find("* "), std::string::npos) << "a default entry:\n" << drives.output;
+}
+
+}  // namespace
+}  // namespace velmora::testing

@@ -1,0 +1,41 @@
+#pragma once
+// What an installation holds, relative to its prefix, and how each file is
+// checked; shared by the install test and the package test.
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace velmora::testing {
+
+enum class FileKind { Program, DesktopEntry, Png, ManPage };
+
+struct InstalledFile {
+    const char* path;  // below the prefix
+    FileKind kind;
+    int sizePx = 0;    // Png: width and height
+};
+
+inline const std::vector<InstalledFile>& InstalledFiles()
+{
+    static const std::vector<InstalledFile> files = {
+        {"bin/velmora", FileKind::Program},
+        {"bin/velmora-cli", FileKind::Program},
+        {"share/applications/velmora.desktop", FileKind::DesktopEntry},
+        {"share/icons/hicolor/16x16/apps/velmora.png", FileKind::Png, 16},
+        {"share/icons/hicolor/32x32/apps/velmora.png", FileKind::Png, 32},
+        {"share/icons/hicolor/48x48/apps/velmora.png", FileKind::Png, 48},
+        {"share/icons/hicolor/256x256/apps/velmora.png", FileKind::Png, 256},
+        {"share/man/man1/velmora-cli.1.gz", FileKind::ManPage},
+        {"share/man/man1/velmora.1.gz", FileKind::ManPage},
+    };
+    return files;
+}
+
+inline std::string BuildDir()
+{
+    const char* dir = std::getenv("VELMORA_BUILD_DIR");
+    return dir ? dir : "";
+}
+
+}  // namespace velmora::testing
