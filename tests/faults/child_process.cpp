@@ -1,0 +1,232 @@
+#include "child_process.h"
+
+#include <fcntl.h>
+#include <grp.h>
+#include <poll.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <sstream>
+
+extern char** environ;
+
+namespace velmora::faults {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::string NameOf(const std::string& assignment)
+{
+    return assignment.substr(0, assignment.find('='));
+}
+
+// The inherited environment with the extra assignments in place of their names.
+std::vector<std::string> Environment(const std::vector<std::string>& extra)
+{
+    std::vector<std::string> env;
+    for (char** entry = environ; *entry; ++entry) {
+        const std::string assignment = *entry;
+        bool replaced = false;
+        for (const std::string& e : extra) replaced = replaced || NameOf(e) == NameOf(assignment);
+        if (!replaced) env.push_back(assignment);
+    }
+    env.insert(env.end(), extra.begin(), extra.end());
+    return env;
+}
+
+std::vector<char*> Pointers(std::vector<std::string>& strings)
+{
+    std::vector<char*> pointers;
+    for (std::string& s : strings) pointers.push_back(s.data());
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
+// The read end and the child's end of a terminal for stderr.
+bool OpenTerminal(int* masterFd, int* slaveFd)
+{
+    *masterFd = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (*masterFd < 0) return false;
+    const char* name = nullptr;
+    if (grantpt(*masterFd) != 0 || unlockpt(*masterFd) != 0 || !(name = ptsname(*masterFd))) {
+        close(*masterFd);
+        return false;
+    }
+    *slaveFd = open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (*slaveFd < 0) {
+        close(*masterFd);
+        return false;
+    }
+    return true;
+}
+
+// A program name without a slash, looked up where system tools live too.
+std::string FindProgram(const std::string& name)
+{
+    if (name.find('/') != std::string::npos) return name;
+    std::string path = getenv("PATH") ? getenv("PATH") : "";
+    std::istringstream dirs(path + ":/usr/local/sbin:/usr/sbin:/sbin:/usr/bin:/bin");
+    for (std::string dir; std::getline(dirs, dir, ':');) {
+        if (dir.empty()) continue;
+        const std::string candidate = dir + "/" + name;
+        if (access(candidate.c_str(), X_OK) == 0) return candidate;
+    }
+    return name;
+}
+
+void CloseFd(int* fd)
+{
+    if (*fd >= 0) close(*fd);
+    *fd = -1;
+}
+
+std::string WithoutCarriageReturns(const std::string& text)
+{
+    std::string clean;
+    for (char c : text)
+        if (c != '\r') clean += c;
+    return clean;
+}
+
+}  // namespace
+
+ChildProcess::ChildProcess(ChildOptions options)
+{
+    Launch(options);
+}
+
+ChildProcess::~ChildProcess()
+{
+    if (m_pid > 0 && !m_reaped) {
+        kill(m_pid, SIGKILL);
+        Reap(true);
+    }
+    CloseFd(&m_outFd);
+    CloseFd(&m_errFd);
+}
+
+void ChildProcess::Launch(const ChildOptions& options)
+{
+    int outPipe[2];
+    int errRead = -1, errWrite = -1;
+    if (pipe2(outPipe, O_CLOEXEC) != 0) return;
+    int errPipe[2];
+    const bool haveErr = options.stderrOnTerminal ? OpenTerminal(&errRead, &errWrite)
+                                                  : pipe2(errPipe, O_CLOEXEC) == 0;
+    if (!haveErr) {
+        close(outPipe[0]);
+        close(outPipe[1]);
+        return;
+    }
+    if (!options.stderrOnTerminal) {
+        errRead = errPipe[0];
+        errWrite = errPipe[1];
+    }
+
+    std::vector<std::string> args = options.argv;
+    std::vector<std::string> env = Environment(options.extraEnv);
+    std::vector<char*> argv = Pointers(args);
+    std::vector<char*> envp = Pointers(env);
+    const std::string program = FindProgram(args.empty() ? "" : args[0]);
+
+    m_pid = fork();
+    if (m_pid == 0) {
+        setsid();  // signals meant for the test's own group stay away
+        const int nullFd = open("/dev/null", O_RDONLY);
+        dup2(nullFd, STDIN_FILENO);
+        dup2(outPipe[1], STDOUT_FILENO);
+        dup2(errWrite, STDERR_FILENO);
+        if (!options.workingDirectory.empty() && chdir(options.workingDirectory.c_str()) != 0)
+            _exit(126);
+        if (options.gid && (setgroups(0, nullptr) != 0 || setgid(*options.gid) != 0)) _exit(126);
+        if (options.uid && setuid(*options.uid) != 0) _exit(126);
+        execve(program.c_str(), argv.data(), envp.data());
+        _exit(127);
+    }
+    close(outPipe[1]);
+    close(errWrite);
+    m_outFd = outPipe[0];
+    m_errFd = errRead;
+    if (m_pid < 0) {
+        CloseFd(&m_outFd);
+        CloseFd(&m_errFd);
+    }
+}
+
+void ChildProcess::Pump(int waitMs)
+{
+    pollfd fds[2] = {{m_outFd, POLLIN, 0}, {m_errFd, POLLIN, 0}};
+    if (OutputClosed()) {
+        if (waitMs > 0) poll(nullptr, 0, waitMs);
+        return;
+    }
+    if (poll(fds, 2, waitMs) <= 0) return;
+    int* fdsOwned[2] = {&m_outFd, &m_errFd};
+    std::string* sinks[2] = {&m_result.out, &m_result.err};
+    for (int i = 0; i < 2; ++i) {
+        if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+        char buffer[4096];
+        const ssize_t n = read(fds[i].fd, buffer, sizeof buffer);
+        if (n > 0) {
+            sinks[i]->append(buffer, static_cast<size_t>(n));
+        } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
+            CloseFd(fdsOwned[i]);  // a terminal says EIO once the child has gone
+        }
+    }
+    m_result.err = WithoutCarriageReturns(m_result.err);
+}
+
+bool ChildProcess::PumpUntil(const std::function<bool()>& ready, int limitMs)
+{
+    const Clock::time_point limit = Clock::now() + std::chrono::milliseconds(limitMs);
+    while (!ready()) {
+        if (OutputClosed() || Clock::now() >= limit) return ready();
+        Pump(5);
+    }
+    return true;
+}
+
+void ChildProcess::Signal(int signal)
+{
+    if (m_pid > 0 && !m_reaped) kill(m_pid, signal);
+}
+
+void ChildProcess::Reap(bool block)
+{
+    int status = 0;
+    if (waitpid(m_pid, &status, block ? 0 : WNOHANG) != m_pid) return;
+    m_reaped = true;
+    if (WIFEXITED(status)) m_result.exitStatus = WEXITSTATUS(status);
+    if (WIFSIGNALED(status)) m_result.killedBy = WTERMSIG(status);
+}
+
+ChildResult ChildProcess::Wait(int limitSeconds)
+{
+    if (m_pid <= 0) return m_result;
+    const Clock::time_point limit = Clock::now() + std::chrono::seconds(limitSeconds);
+    while (!m_reaped) {
+        Pump(20);
+        if (OutputClosed()) Reap(false);
+        if (!m_reaped && Clock::now() >= limit) {
+            kill(m_pid, SIGKILL);
+            Reap(true);
+        }
+    }
+    // What it wrote before it ended; a daemon it left behind may keep the pipes.
+    const Clock::time_point drained = Clock::now() + std::chrono::seconds(2);
+    while (!OutputClosed() && Clock::now() < drained) Pump(20);
+    return m_result;
+}
+
+ChildResult RunCommand(const std::vector<std::string>& argv)
+{
+    ChildProcess child(ChildOptions{argv, {}, "", std::nullopt, std::nullopt, false});
+    return child.Wait(120);
+}
+
+}  // namespace velmora::faults

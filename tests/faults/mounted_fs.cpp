@@ -1,0 +1,172 @@
+#include "mounted_fs.h"
+
+#include <fcntl.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "child_process.h"
+
+namespace velmora::faults {
+
+namespace {
+
+bool KernelHas(const std::string& fsType)
+{
+    std::ifstream in("/proc/filesystems");
+    for (std::string line; std::getline(in, line);) {
+        const size_t tab = line.rfind('\t');
+        if (line.substr(tab == std::string::npos ? 0 : tab + 1) == fsType) return true;
+    }
+    return false;
+}
+
+std::string Trimmed(const std::string& text)
+{
+    size_t end = text.find_last_not_of(" \n");
+    return end == std::string::npos ? text : text.substr(0, end + 1);
+}
+
+// "" when the command succeeded, else what it said.
+std::string Run(const std::vector<std::string>& argv)
+{
+    const ChildResult result = RunCommand(argv);
+    if (result.exitStatus == 0) return "";
+    std::string said = Trimmed(result.err + result.out);
+    if (result.exitStatus == 127) said = argv[0] + " not found";
+    return argv[0] + " failed: " + (said.empty() ? "status " + std::to_string(result.exitStatus)
+                                                  : said);
+}
+
+}  // namespace
+
+std::string MountUnavailableReason()
+{
+    if (geteuid() != 0) return "mounting test file systems needs root (CI runs as root)";
+    return "";
+}
+
+MountedFileSystem::MountedFileSystem(FsRequest request)
+{
+    m_why = MountUnavailableReason();
+    if (!m_why.empty()) return;
+    if (!m_scratch.Made()) {
+        m_why = "cannot make a scratch directory under /tmp";
+        return;
+    }
+    m_mountPoint = m_scratch.Path() + "/mnt";
+    m_image = m_scratch.Path() + "/image";
+    if (mkdir(m_mountPoint.c_str(), 0755) != 0) {
+        m_why = "cannot make the mount point: " + std::string(strerror(errno));
+        return;
+    }
+    switch (request.kind) {
+    case FsKind::Ext4: m_mounted = MakeImage(request) && MountImage(request); break;
+    case FsKind::Vfat: m_mounted = MakeImage(request) && MountVfat(request); break;
+    case FsKind::Tmpfs:
+    case FsKind::Ramfs: m_mounted = MountMemory(request); break;
+    }
+}
+
+MountedFileSystem::~MountedFileSystem()
+{
+    if (m_mounted) Unmount();
+    DetachLoopDevices();
+}
+
+bool MountedFileSystem::MakeImage(const FsRequest& request)
+{
+    const int fd = open(m_image.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600);
+    const bool sized = fd >= 0 && ftruncate(fd, off_t{request.sizeMiB} << 20) == 0;
+    if (fd >= 0) close(fd);
+    if (!sized) {
+        m_why = "cannot make the image file: " + std::string(strerror(errno));
+        return false;
+    }
+    m_why = request.kind == FsKind::Ext4
+                ? Run({"mkfs.ext4", "-q", "-F", "-m", "0", m_image})
+                : Run({"mkfs.vfat", m_image});
+    return m_why.empty();
+}
+
+bool MountedFileSystem::MountImage(const FsRequest& request)
+{
+    m_name = "ext4";
+    m_why = Run({"mount", "-t", "ext4", "-o", request.readOnly ? "loop,ro" : "loop", m_image,
+                 m_mountPoint});
+    return m_why.empty();
+}
+
+// The kernel's vfat where it has one, else the FUSE driver fusefat.
+bool MountedFileSystem::MountVfat(const FsRequest& request)
+{
+    const std::string options = request.readOnly ? "loop,ro" : "loop";
+    if (KernelHas("vfat")) {
+        m_name = "vfat (kernel)";
+        m_why = Run({"mount", "-t", "vfat", "-o", options, m_image, m_mountPoint});
+        return m_why.empty();
+    }
+    m_name = "vfat (fusefat)";
+    m_why = Run({"fusefat", "-o", request.readOnly ? "ro" : "rw+", m_image, m_mountPoint});
+    if (!m_why.empty()) {
+        m_why = "this kernel has no vfat driver, and " + m_why + " (Debian package fusefat)";
+        return false;
+    }
+    // fusefat answers once its daemon is up; until then the directory is the bare mount point.
+    for (int i = 0; i < 100; ++i) {
+        struct stat point {}, parent {};
+        if (stat(m_mountPoint.c_str(), &point) == 0 && stat(Scratch().c_str(), &parent) == 0 &&
+            point.st_dev != parent.st_dev)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    m_why = "fusefat did not mount " + m_mountPoint;
+    return false;
+}
+
+bool MountedFileSystem::MountMemory(const FsRequest& request)
+{
+    const bool tmpfs = request.kind == FsKind::Tmpfs;
+    m_name = tmpfs ? "tmpfs" : "ramfs";
+    const std::string data = tmpfs ? "size=" + std::to_string(request.sizeMiB) + "m" : "";
+    const unsigned long flags = request.readOnly ? MS_RDONLY : 0;
+    if (mount(m_name.c_str(), m_mountPoint.c_str(), m_name.c_str(), flags, data.c_str()) != 0) {
+        m_why = "cannot mount " + m_name + ": " + strerror(errno);
+        return false;
+    }
+    return true;
+}
+
+// A busy file system is detached lazily rather than left mounted.
+void MountedFileSystem::Unmount()
+{
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        if (umount2(m_mountPoint.c_str(), 0) == 0 || errno == EINVAL || errno == ENOENT) {
+            m_mounted = false;
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    umount2(m_mountPoint.c_str(), MNT_DETACH);
+    m_mounted = false;
+}
+
+// mount -o loop frees its device on unmount; one left over is detached here.
+void MountedFileSystem::DetachLoopDevices()
+{
+    if (m_image.empty() || access(m_image.c_str(), F_OK) != 0) return;
+    const ChildResult list = RunCommand({"losetup", "-j", m_image});
+    std::istringstream lines(list.out);
+    for (std::string line; std::getline(lines, line);) {
+        const size_t colon = line.find(':');
+        if (colon != std::string::npos) RunCommand({"losetup", "-d", line.substr(0, colon)});
+    }
+}
+
+}  // namespace velmora::faults

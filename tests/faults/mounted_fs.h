@@ -1,0 +1,57 @@
+#pragma once
+// A real file system of the test's own, mounted in a fresh directory under
+// /tmp: an ext4 or vfat loop image, a tmpfs or a ramfs. Unmounted, its loop
+// device detached and its directory removed when the object goes, also when
+// the test has failed. Mounting needs root; when it cannot be done, Why()
+// says why, for the test's skip message.
+
+#include <cstdint>
+#include <string>
+
+#include "tests/support/scratch_dir.h"
+
+namespace velmora::faults {
+
+enum class FsKind { Ext4, Vfat, Tmpfs, Ramfs };
+
+struct FsRequest {
+    FsKind kind = FsKind::Ext4;
+    uint32_t sizeMiB = 16;  // the image's or the tmpfs's size
+    bool readOnly = false;
+};
+
+class MountedFileSystem {
+public:
+    explicit MountedFileSystem(FsRequest request);
+    ~MountedFileSystem();
+    MountedFileSystem(const MountedFileSystem&) = delete;
+    MountedFileSystem& operator=(const MountedFileSystem&) = delete;
+
+    bool Mounted() const { return m_mounted; }
+    const std::string& Why() const { return m_why; }
+    const std::string& MountPoint() const { return m_mountPoint; }
+    // The directory that holds the mount point (and the image), mode 0700.
+    const std::string& Scratch() const { return m_scratch.Path(); }
+    // "ext4", "vfat (kernel)", "vfat (fusefat)", "tmpfs", "ramfs".
+    const std::string& Name() const { return m_name; }
+
+private:
+    bool MakeImage(const FsRequest& request);
+    bool MountImage(const FsRequest& request);
+    bool MountVfat(const FsRequest& request);
+    bool MountMemory(const FsRequest& request);
+    void Unmount();
+    void DetachLoopDevices();
+
+    testing::ScratchDir m_scratch;  // declared first: removed after the unmount
+    std::string m_image;
+    std::string m_mountPoint;
+    std::string m_name;
+    std::string m_why;
+    bool m_mounted = false;
+};
+
+// Why mounting cannot be tried at all ("" when it can): not root.
+std::string MountUnavailableReason();
+
+}  // namespace velmora::faults

@@ -1,0 +1,110 @@
+// The runner as a user who may not write the mount point of a drive: the
+// drive's root path falls back to that user's home directory on it, and a run
+// named at the mount point itself says "Permission denied".
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "mounted_fs.h"
+#include "runner.h"
+#include "tree_state.h"
+
+namespace velmora::faults {
+namespace {
+
+std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+// The runner as `nobody`, HOME set, from a copy the user can reach whatever
+// the build tree's modes are.
+class AsNobody {
+public:
+    AsNobody(const std::string& scratch, const std::string& home) : m_home(home)
+    {
+        const passwd* user = getpwnam("nobody");
+        if (!user) return;
+        m_uid = user->pw_uid;
+        m_gid = user->pw_gid;
+        m_program = scratch + "/velmora-cli";
+        std::error_code error;
+        std::filesystem::copy_file(RunnerPath(), m_program, error);
+        m_ready = !error && chmod(m_program.c_str(), 0755) == 0 && chmod(scratch.c_str(), 0755) == 0;
+    }
+    bool Ready() const { return m_ready; }
+    uid_t Uid() const { return m_uid; }
+    gid_t Gid() const { return m_gid; }
+
+    ChildResult Run(const std::vector<std::string>& args) const
+    {
+        ChildOptions options;
+        options.argv.push_back(m_program);
+        options.argv.insert(options.argv.end(), args.begin(), args.end());
+        options.extraEnv = {"HOME=" + m_home};
+        options.workingDirectory = "/";
+        options.uid = m_uid;
+        options.gid = m_gid;
+        ChildProcess child(options);
+        return child.Wait(120);
+    }
+
+private:
+    std::string m_home;
+    std::string m_program;
+    uid_t m_uid = 0;
+    gid_t m_gid = 0;
+    bool m_ready = false;
+};
+
+TEST(FaultPermissions, UnwritableMountPointFallsBackToTheHomeDirectoryOrSaysPermissionDenied)
+{
+    MountedFileSystem fs({FsKind::Ext4, 16, false});
+    if (!fs.Mounted()) GTEST_SKIP() << fs.Name() << " not mounted: " << fs.Why();
+    const std::string home = fs.MountPoint() + "/home";
+    AsNobody nobody(fs.Scratch(), home);
+    ASSERT_TRUE(nobody.Ready()) << "no user nobody, or the runner cannot be copied for it";
+    ASSERT_EQ(mkdir(home.c_str(), 0755), 0);
+    ASSERT_EQ(chown(home.c_str(), nobody.Uid(), nobody.Gid()), 0);
+    ASSERT_EQ(chmod(fs.MountPoint().c_str(), 0755), 0);
+    const TreeState before = TreeState::Of(home);
+
+    // The drive list offers the home directory for this file system, as the default.
+    const ChildResult list = nobody.Run({"--list-drives"});
+    ASSERT_EQ(list.exitStatus, 0) << list.err;
+    bool listed = false;
+    for (const std::string& line : Lines(list.out)) {
+        EXPECT_NE(line.find(fs.MountPoint() + " ("), 2u) << "the bare mount point: " << line;
+        listed = listed || line.rfind("* " + home + " (", 0) == 0;
+    }
+    EXPECT_TRUE(listed) << list.out;
+
+    // So the run with the default drive works there and leaves nothing.
+    const ChildResult run = nobody.Run({"--size", "1", "--tests", "write,read"});
+    EXPECT_EQ(run.exitStatus, 0) << run.err;
+    const std::vector<std::string> report = Lines(run.out);
+    ASSERT_GE(report.size(), 2u) << run.out;
+    EXPECT_EQ(report[1], "Drive " + home);
+
+    // Named at the mount point, the run explains why it cannot test.
+    const ChildResult refused = nobody.Run({"--drive", fs.MountPoint(), "--size", "1"});
+    EXPECT_EQ(refused.exitStatus, 1);
+    EXPECT_EQ(refused.out, "");
+    EXPECT_EQ(refused.err, "velmora-cli: Cannot create the work directory in " + fs.MountPoint() +
+                               ": Permission denied\n");
+
+    EXPECT_EQ(TreeDifference(before, TreeState::Of(home)), "");
+    EXPECT_EQ(NamesStartingWith(fs.MountPoint(), ""), (std::vector<std::string>{"home", "lost+found"}));
+}
+
+}  // namespace
+}  // namespace velmora::faults

@@ -1,0 +1,29 @@
+#pragma once
+// The built headless runner as the fault tests start it: its path, its
+// options for a child process, and reading its JSON output.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "child_process.h"
+#include "json_reader.h"
+
+namespace velmora::faults {
+
+// ${VELMORA_BUILD_DIR}/cli/velmora-cli, else the one in this program's build tree.
+std::string RunnerPath();
+
+// The runner with args, stderr on a pipe, as the test's own user.
+ChildOptions RunnerOptions(const std::vector<std::string>& args);
+
+// Runs the runner to its end (limit: two minutes).
+ChildResult RunRunner(const std::vector<std::string>& args);
+
+// The JSON object the runner printed; nullopt (and the reason in *error) if none.
+std::optional<testing::JsonValue> RunnerJson(const ChildResult& result, std::string* error);
+
+// How a test of the runner's JSON went: its "tests" entry by short name.
+const testing::JsonValue* TestEntry(const testing::JsonValue& json, const std::string& name);
+
+}  // namespace velmora::faults
