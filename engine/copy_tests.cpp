@@ -17,13 +17,11 @@ int32_t AtLeastOneMs(int32_t elapsedMs)
     return elapsedMs < 1 ? 1 : elapsedMs;
 }
 
-// Deletes a file of the test; a failure is noted unless the name was free anyway
-// (a failed copy need not have made its destination).
-bool DeleteCopyFile(FileOps& files, const std::string& path, bool mayBeMissing, TestFault* fault)
+// Deletes a file the test made; a failure is noted.
+bool DeleteCopyFile(FileOps& files, const std::string& path, TestFault* fault)
 {
     if (files.DeleteFile(path)) return true;
-    int error = files.LastError();
-    if (!(mayBeMissing && error == ENOENT)) NoteFault(fault, "delete", path, error);
+    NoteFault(fault, "delete", path, files.LastError());
     return false;
 }
 
@@ -60,7 +58,8 @@ bool CopyOneFile(BenchWorkspace& ws, const std::string& source, const std::strin
         NoteFault(fault, "open", source, files.LastError());
         return false;
     }
-    FileHandle out = files.Open(destination, Access::Write, Disposition::CreateAlways, true);
+    // A new file only: whatever already has the name is not the test's own.
+    FileHandle out = files.Open(destination, Access::Write, Disposition::CreateNew, true);
     if (!out.valid()) {
         NoteFault(fault, "create", destination, files.LastError());
         files.Close(in);
@@ -85,6 +84,8 @@ bool CopyOneFile(BenchWorkspace& ws, const std::string& source, const std::strin
     if (cacheBypassed && (!in.direct || !out.direct)) *cacheBypassed = false;
     files.Close(in);
     files.Close(out);
+    // The destination is this copy's own: a failed copy takes it away again.
+    if (!copied) DeleteCopyFile(files, destination, fault);
     return copied;
 }
 
@@ -106,6 +107,12 @@ CopyResult CopyTest(BenchWorkspace& ws, uint32_t fileBytes, uint32_t seconds)
     }
 
     std::string source = CopyFileName(directory, 0);
+    // A name already taken (by something planted there) is neither emptied nor removed.
+    if (files.Exists(source)) {
+        result.fault = TestFault{"create", source, EEXIST};
+        files.FreePages(buffer, fileBytes);
+        return result;
+    }
     if (!files.WriteWholeFileBuffered(source, buffer, fileBytes)) {
         result.fault = TestFault{"write", source, files.LastError()};
         files.DeleteFile(source);
@@ -117,7 +124,6 @@ CopyResult CopyTest(BenchWorkspace& ws, uint32_t fileBytes, uint32_t seconds)
     const int64_t limitMs = int64_t{seconds} * 1000;
     uint32_t fileNumber = 1;
     uint32_t operationCount = 0;
-    std::string failedDestination;
     const uint32_t startMs = tick.NowMs();
     int32_t elapsedMs = ElapsedMs(startMs, tick.NowMs());
     while (elapsedMs < limitMs && !ws.Cancelled()) {
@@ -126,19 +132,17 @@ CopyResult CopyTest(BenchWorkspace& ws, uint32_t fileBytes, uint32_t seconds)
                                         &result.cacheBypassed, &result.fault);
         if (!copied) {
             // Its source would be deleted next; no later copy could succeed.
-            failedDestination = std::move(destination);
             elapsedMs = ElapsedMs(startMs, tick.NowMs());
             break;
         }
         ++fileNumber;
         operationCount += 2;
-        if (DeleteCopyFile(files, source, false, &result.fault)) ++operationCount;
+        if (DeleteCopyFile(files, source, &result.fault)) ++operationCount;
         source = std::move(destination);
         elapsedMs = ElapsedMs(startMs, tick.NowMs());
     }
 
-    DeleteCopyFile(files, source, false, &result.fault);
-    if (!failedDestination.empty()) DeleteCopyFile(files, failedDestination, true, &result.fault);
+    DeleteCopyFile(files, source, &result.fault);
 
     result.copies = fileNumber - 1;
     result.elapsedMs = elapsedMs;

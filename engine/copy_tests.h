@@ -24,13 +24,17 @@ struct CopyResult {
 // deletions count; the figures divide by the time actually spent. A test with
 // no successful copy reports (0, 0). The work directory is left as it was
 // unless a deletion fails (or the workspace is cancelled mid-copy, in which
-// case the current files are still deleted).
+// case the current files are still deleted). A name that is already taken
+// ends the test and is left alone: nothing the test did not make is emptied,
+// written or deleted.
 CopyResult CopyTest(BenchWorkspace& ws, uint32_t fileBytes, uint32_t seconds);
 
 // One copy: read the whole source in one transfer, write it in one, flush the
-// destination. Both ends are opened unbuffered; *cacheBypassed is cleared when
-// either end fell back to buffered transfers. When fault is given, the first
-// failure is recorded there (an earlier one is kept).
+// destination. Both ends are opened unbuffered; the destination must be a new
+// file (O_EXCL), and a copy that fails after making it deletes it again.
+// *cacheBypassed is cleared when either end fell back to buffered transfers.
+// When fault is given, the first failure is recorded there (an earlier one is
+// kept).
 bool CopyOneFile(BenchWorkspace& ws, const std::string& source, const std::string& destination,
                  void* buffer, uint32_t fileBytes, bool* cacheBypassed = nullptr,
                  TestFault* fault = nullptr);

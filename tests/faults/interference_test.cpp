@@ -1,0 +1,172 @@
+// Other processes in the runner's way: its work directory removed in the
+// middle of a copy test, decoys and planted links where it chooses names or
+// makes files, and a second runner on the same drive at the same time.
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "engine/platform_file.h"
+#include "runner.h"
+#include "tests/support/scratch_dir.h"
+#include "tree_state.h"
+
+namespace velmora::faults {
+namespace {
+
+using testing::ScratchDir;
+
+bool Contains(const std::string& text, const std::string& part)
+{
+    return text.find(part) != std::string::npos;
+}
+
+void WriteFile(const std::string& path, const std::string& content)
+{
+    std::ofstream(path) << content;
+}
+
+std::string Hex8(uint32_t value)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%08X", value);
+    return text;
+}
+
+// The runner's own work directory in root: a TRUSKEL.* directory that is not
+// among those there before it started.
+std::string WorkDirectoryIn(const std::string& root, const std::vector<std::string>& before)
+{
+    for (const std::string& name : NamesStartingWith(root, "TRUSKEL.")) {
+        if (std::find(before.begin(), before.end(), name) == before.end()) return root + "/" + name;
+    }
+    return "";
+}
+
+// The highest copy file number now in dir (VELMORA.000, VELMORA.001, ...); -1 for none.
+int HighestCopyNumber(const std::string& dir)
+{
+    int highest = -1;
+    for (const std::string& name : NamesStartingWith(dir, "VELMORA.")) {
+        const std::string digits = name.substr(8);
+        if (digits.size() < 3 || digits.size() > 6 ||
+            digits.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        highest = std::max(highest, std::stoi(digits));
+    }
+    return highest;
+}
+
+// Symbolic links TRUSKEL.<tick> in root for every tick of the next
+// `spanMs` milliseconds, so the runner must pass over them all to find a
+// name. Half point at `target`, half at nothing.
+void PlantWorkDirectoryLinks(const std::string& root, const std::string& target, uint32_t spanMs)
+{
+    SystemTick tick;
+    const uint32_t nowMs = tick.NowMs();
+    for (uint32_t i = 0; i < spanMs; ++i) {
+        const std::string link = root + "/TRUSKEL." + Hex8(nowMs + i);
+        const std::string to = i % 2 ? target : root + "/nothing-here";
+        ASSERT_EQ(symlink(to.c_str(), link.c_str()), 0) << link;
+    }
+}
+
+ChildOptions WithProgressOnTerminal(const std::vector<std::string>& args)
+{
+    ChildOptions options = RunnerOptions(args);
+    options.stderrOnTerminal = true;
+    return options;
+}
+
+// Files and directories with the runner's own name patterns, and links where
+// it would choose its work directory's name: not one is opened, changed or
+// removed, nor anything they point at.
+TEST(FaultInterference, DecoysAndPlantedLinksInTheRootAreLeftUntouched)
+{
+    ScratchDir scratch;
+    ASSERT_TRUE(scratch.Made());
+    const std::string root = scratch.Path() + "/root";
+    const std::string victim = scratch.Path() + "/victim";
+    ASSERT_EQ(mkdir(root.c_str(), 0755), 0);
+    ASSERT_EQ(mkdir(victim.c_str(), 0755), 0);
+    WriteFile(victim + "/precious", "not the runner's");
+    WriteFile(root + "/TRUSKEL.00000000", "a file named like a work directory");
+    ASSERT_EQ(mkdir((root + "/TRUSKEL.FFFFFFFF").c_str(), 0700), 0);
+    WriteFile(root + "/TRUSKEL.FFFFFFFF/VELMORA.000", "inside a decoy directory");
+    WriteFile(root + "/VELMORA.000", "a file named like a copy");
+    WriteFile(root + "/VELMORA.12345678", "a file named like a work file");
+    ASSERT_EQ(mkdir((root + "/VELMORA.001").c_str(), 0755), 0);
+    ASSERT_EQ(symlink((victim + "/precious").c_str(), (root + "/VELMORA.002").c_str()), 0);
+    PlantWorkDirectoryLinks(root, victim, 1500);
+    const TreeState rootBefore = TreeState::Of(root);
+    const TreeState victimBefore = TreeState::Of(victim);
+
+    const ChildResult run = RunRunner({"--drive", root, "--size", "1", "--tests", "write,read,2k"});
+    EXPECT_EQ(run.exitStatus, 0) << run.err;
+    EXPECT_EQ(TreeDifference(rootBefore, TreeState::Of(root)), "");
+    EXPECT_EQ(TreeDifference(victimBefore, TreeState::Of(victim)), "");
+}
+
+struct PlantCase {
+    const char* name;
+    bool linkAtCopyName;  // else a regular file there, and a link at VELMORA.000
+};
+
+// During the 2K test, a file or link appears at the name of a copy still to
+// come, and at VELMORA.000, the name the 32K test starts from. Each test ends
+// at the planted name with a message; the planted entries and what they point
+// at stay as they were, and so the work directory stays too.
+TEST(FaultInterference, FilesPlantedInTheWorkDirectoryDuringARunAreLeftUntouched)
+{
+    for (const PlantCase c : {PlantCase{"link at a copy name", true},
+                              PlantCase{"file at a copy name", false}}) {
+        SCOPED_TRACE(c.name);
+        ScratchDir scratch;
+        ASSERT_TRUE(scratch.Made());
+        const std::string root = scratch.Path() + "/root";
+        const std::string victim = scratch.Path() + "/victim";
+        ASSERT_EQ(mkdir(root.c_str(), 0755), 0);
+        WriteFile(victim, "not the runner's");
+
+        ChildProcess runner(WithProgressOnTerminal({"--drive", root, "--tests", "2k,32k"}));
+        std::string workDir;
+        ASSERT_TRUE(runner.PumpUntil(
+            [&] {
+                if (workDir.empty()) workDir = WorkDirectoryIn(root, {});
+                return !workDir.empty() && HighestCopyNumber(workDir) >= 2;
+            },
+            60000))
+            << runner.Err();
+        char number[16];
+        std::snprintf(number, sizeof number, "%03d", HighestCopyNumber(workDir) + 300);
+        const std::string copyName = workDir + "/VELMORA." + number;
+        const std::string firstSource = workDir + "/VELMORA.000";
+        const std::string& linkAt = c.linkAtCopyName ? copyName : firstSource;
+        const std::string& fileAt = c.linkAtCopyName ? firstSource : copyName;
+        ASSERT_EQ(symlink(victim.c_str(), linkAt.c_str()), 0);
+        WriteFile(fileAt, "planted");
+        const std::vector<std::string> planted = {EntryOf(linkAt), EntryOf(fileAt), EntryOf(victim)};
+
+        const ChildResult result = runner.Wait(120);
+        EXPECT_EQ(result.exitStatus, 1) << result.err;
+        EXPECT_TRUE(Contains(result.err, "velmora-cli: 2K: cannot create " + copyName))
+            << result.err;
+        EXPECT_TRUE(Contains(result.err, "velmora-cli: 32K: cannot create " + firstSource))
+            << result.err;
+        EXPECT_TRUE(Contains(result.err, "velmora-cli: Cannot remove the work directory " +
+                                             workDir + " (left on the drive)"))
+            << result.err;
+        EXPECT_EQ((std::vector<std::string>{EntryOf(linkAt), EntryOf(fileAt), EntryOf(victim)}),
+                  planted);
+    }
+}
+
+}  // namespace
+}  // namespace velmora::faults
