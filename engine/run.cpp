@@ -225,9 +225,14 @@ void BenchmarkRun::CleanUp()
 {
     const std::string directory = m_ws.WorkDirectoryPath();
     m_ws.RemoveWorkDirectory();
-    if (m_ws.LastError() != 0) {
+    const int error = m_ws.LastError();
+    if (error == ENOENT) {
+        // Someone else removed it during the run: nothing is left, but say so.
         m_outcome.failures.push_back(RunLevelFailure(
-            directory, m_ws.LastError(),
+            directory, error, "The work directory " + directory + " was gone at the end of the run"));
+    } else if (error != 0) {
+        m_outcome.failures.push_back(RunLevelFailure(
+            directory, error,
             "Cannot remove the work directory " + directory + " (left on the drive)"));
     }
 }

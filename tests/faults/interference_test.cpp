@@ -85,6 +85,36 @@ ChildOptions WithProgressOnTerminal(const std::vector<std::string>& args)
     return options;
 }
 
+TEST(FaultInterference, WorkDirectoryRemovedDuringACopyTestEndsThatTestWithAMessage)
+{
+    ScratchDir root;
+    ASSERT_TRUE(root.Made());
+    const TreeState before = TreeState::Of(root.Path());
+
+    ChildProcess runner(WithProgressOnTerminal({"--drive", root.Path(), "--tests", "2k,32k"}));
+    std::string workDir;
+    ASSERT_TRUE(runner.PumpUntil(
+        [&] {
+            if (workDir.empty()) workDir = WorkDirectoryIn(root.Path(), {});
+            return !workDir.empty() && HighestCopyNumber(workDir) >= 2;
+        },
+        60000))
+        << runner.Err();
+    // Another process removes it, as often as it takes while the copies go on.
+    for (int attempt = 0; attempt < 100 && std::filesystem::exists(workDir); ++attempt)
+        RunCommand({"rm", "-rf", workDir});
+    EXPECT_FALSE(std::filesystem::exists(workDir));
+
+    const ChildResult result = runner.Wait(120);
+    EXPECT_EQ(result.killedBy, 0);
+    EXPECT_EQ(result.exitStatus, 1) << result.err;
+    EXPECT_TRUE(Contains(result.err, "velmora-cli: 2K: cannot ")) << result.err;
+    EXPECT_TRUE(Contains(result.err, workDir + "/VELMORA.")) << result.err;
+    EXPECT_TRUE(Contains(result.err, ": No such file or directory")) << result.err;
+    EXPECT_FALSE(Contains(result.err, "left on the drive")) << result.err;
+    EXPECT_EQ(TreeDifference(before, TreeState::Of(root.Path())), "");
+}
+
 // Files and directories with the runner's own name patterns, and links where
 // it would choose its work directory's name: not one is opened, changed or
 // removed, nor anything they point at.
