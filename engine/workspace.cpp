@@ -70,14 +70,19 @@ bool BenchWorkspace::ChooseFreeName(const std::string& directory, const char* st
 bool BenchWorkspace::MakeWorkDirectory(const std::string& driveRoot)
 {
     m_lastError = 0;
-    if (!ChooseFreeName(driveRoot, "TRUSKEL", &m_workDirectoryPath)) return false;
-    m_directoryMade = m_files.CreateDirectory(m_workDirectoryPath);
-    if (!m_directoryMade) {
+    // Another run may take the free name between the look and the mkdir (two
+    // runs started in the same millisecond): then the next free name is tried.
+    for (uint32_t attempt = 0; attempt < kMaxNamesTried; ++attempt) {
+        if (!ChooseFreeName(driveRoot, "TRUSKEL", &m_workDirectoryPath)) return false;
+        m_directoryMade = m_files.CreateDirectory(m_workDirectoryPath);
+        if (m_directoryMade) {
+            m_files.SetDirectoryCompressionOff(m_workDirectoryPath);
+            return true;
+        }
         m_lastError = m_files.LastError();
-        return false;
+        if (m_lastError != EEXIST) return false;
     }
-    m_files.SetDirectoryCompressionOff(m_workDirectoryPath);
-    return true;
+    return false;
 }
 
 bool BenchWorkspace::MakeWorkFileName()

@@ -27,7 +27,9 @@ public:
     int LastError() const { return m_lastError; }
 
     // Chooses a free TRUSKEL.XXXXXXXX name in driveRoot, creates it (0700) and
-    // switches compression off on it. False when the directory was not made.
+    // switches compression off on it; a name taken between the choice and the
+    // creation is passed over for the next free one. False when the directory
+    // was not made.
     bool MakeWorkDirectory(const std::string& driveRoot);
     // Chooses a free VELMORA.XXXXXXXX name in the work directory.
     bool MakeWorkFileName();

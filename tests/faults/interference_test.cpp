@@ -198,5 +198,45 @@ TEST(FaultInterference, FilesPlantedInTheWorkDirectoryDuringARunAreLeftUntouched
     }
 }
 
+// Runners started together pass over the same planted names and reach the
+// first free one in the same millisecond, where all but one find the name
+// taken by the time they make it. Each still makes a work directory of its
+// own, and all complete.
+TEST(FaultInterference, RunnersStartedTogetherOnOneDriveEachMakeTheirOwnWorkDirectory)
+{
+    constexpr size_t kRunners = 4;
+    ScratchDir scratch;
+    ASSERT_TRUE(scratch.Made());
+    const std::string root = scratch.Path() + "/root";
+    ASSERT_EQ(mkdir(root.c_str(), 0755), 0);
+    PlantWorkDirectoryLinks(root, scratch.Path(), 1000);
+    const std::vector<std::string> planted = NamesStartingWith(root, "TRUSKEL.");
+    const TreeState before = TreeState::Of(root);
+
+    const std::vector<std::string> args = {"--drive", root, "--size", "1", "--tests", "read,rread"};
+    std::vector<std::unique_ptr<ChildProcess>> runners;
+    for (size_t i = 0; i < kRunners; ++i)
+        runners.push_back(std::make_unique<ChildProcess>(RunnerOptions(args)));
+    std::vector<std::string> seen;
+    auto running = [&] {
+        return std::any_of(runners.begin(), runners.end(),
+                           [](const auto& runner) { return !runner->OutputClosed(); });
+    };
+    while (running()) {
+        for (auto& runner : runners) runner->Pump(1);
+        for (const std::string& name : NamesStartingWith(root, "TRUSKEL.")) {
+            if (std::find(planted.begin(), planted.end(), name) == planted.end() &&
+                std::find(seen.begin(), seen.end(), name) == seen.end())
+                seen.push_back(name);
+        }
+    }
+    for (auto& runner : runners) {
+        const ChildResult result = runner->Wait(120);
+        EXPECT_EQ(result.exitStatus, 0) << result.err;
+    }
+    EXPECT_EQ(seen.size(), kRunners) << ::testing::PrintToString(seen);
+    EXPECT_EQ(TreeDifference(before, TreeState::Of(root)), "");
+}
+
 }  // namespace
 }  // namespace velmora::faults
