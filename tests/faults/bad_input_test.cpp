@@ -1,0 +1,157 @@
+// Bad and odd input to the runner, as a process: every refusal is a usage
+// error or a clear message, never a crash, and nothing is made anywhere but
+// in a work directory that is removed again.
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "runner.h"
+#include "tests/support/scratch_dir.h"
+#include "tree_state.h"
+
+namespace velmora::faults {
+namespace {
+
+constexpr int kUsage = 2;
+constexpr int kCannotTest = 1;
+
+struct BadCase {
+    std::vector<std::string> args;  // "@" stands for the sandbox's path
+    int exitStatus;
+    std::string errPart;
+};
+
+class FaultBadInput : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_sandbox.Made());
+        cwd = m_sandbox.Path() + "/cwd";
+        ASSERT_EQ(mkdir(cwd.c_str(), 0755), 0);
+        std::ofstream(m_sandbox.Path() + "/file") << "a file";
+        ASSERT_EQ(symlink("missing", (m_sandbox.Path() + "/dangling").c_str()), 0);
+        ASSERT_EQ(symlink("file", (m_sandbox.Path() + "/to-file").c_str()), 0);
+    }
+
+    // The args with "@" replaced by the sandbox's path.
+    std::vector<std::string> Resolved(const std::vector<std::string>& args) const
+    {
+        std::vector<std::string> resolved;
+        for (const std::string& arg : args) {
+            const size_t at = arg.find('@');
+            resolved.push_back(at == std::string::npos
+                                   ? arg
+                                   : arg.substr(0, at) + m_sandbox.Path() + arg.substr(at + 1));
+        }
+        return resolved;
+    }
+
+    ChildResult Run(const std::vector<std::string>& args) const
+    {
+        ChildOptions options = RunnerOptions(Resolved(args));
+        options.workingDirectory = cwd;
+        ChildProcess child(options);
+        return child.Wait(120);
+    }
+
+    const std::string& Sandbox() const { return m_sandbox.Path(); }
+    std::string cwd;
+
+private:
+    testing::ScratchDir m_sandbox;
+};
+
+TEST_F(FaultBadInput, RefusalsAreUsageErrorsOrClearMessagesAndMakeNothing)
+{
+    const std::string longName(300, 'n');
+    std::string longPath = "@";
+    while (longPath.size() < 5000) longPath += "/" + std::string(200, 'p');
+    const BadCase cases[] = {
+        {{"--tests", "bogus"}, kUsage, "--tests: unknown test list \"bogus\""},
+        {{"--tests", ""}, kUsage, "--tests"},
+        {{"--tests", "read,,write"}, kUsage, "--tests"},
+        {{"--size", "0"}, kUsage, "--size must be one of"},
+        {{"--size", "3"}, kUsage, "--size must be one of"},
+        {{"--size", "2001"}, kUsage, "--size must be one of"},
+        {{"--size", "4294967297"}, kUsage, "--size must be one of"},
+        {{"--size", "-1"}, kUsage, "--size must be one of"},
+        {{"--size", "1e2"}, kUsage, "--size must be one of"},
+        {{"--size", "0x10"}, kUsage, "--size must be one of"},
+        {{"--copy-size", "0"}, kUsage, "--copy-size must be one of"},
+        {{"--copy-size", "41"}, kUsage, "--copy-size must be one of"},
+        {{"--units", "bytes"}, kUsage, "--units must be ops or kbps"},
+        {{"--json=yes"}, kUsage, "--json takes no value"},
+        {{"--drive"}, kUsage, "--drive needs a value"},
+        {{"--drive", ""}, kUsage, "--drive needs a directory"},
+        {{"--drive", "@/new\nline"}, kUsage, "control character"},
+        {{"--drive", "@/tab\there"}, kUsage, "control character"},
+        {{"--drive", "@/del\x7f"}, kUsage, "control character"},
+        {{"--", "--help"}, kUsage, "unknown option \"--\""},
+        {{"-"}, kUsage, "unknown option \"-\""},
+        {{"stray"}, kUsage, "unexpected argument \"stray\""},
+        {{"--drive", "@/missing", "--size", "1"}, kCannotTest, ": No such file or directory"},
+        {{"--drive", "@/file", "--size", "1"}, kCannotTest, ": Not a directory"},
+        {{"--drive", "@/dangling", "--size", "1"}, kCannotTest, ": No such file or directory"},
+        {{"--drive", "@/to-file", "--size", "1"}, kCannotTest, ": Not a directory"},
+        {{"--drive", "/dev/null", "--size", "1"}, kCannotTest, ": Not a directory"},
+        {{"--drive", "@/" + longName, "--size", "1"}, kCannotTest, ": File name too long"},
+        {{"--drive", longPath, "--size", "1"}, kCannotTest, ": File name too long"},
+        {{"--drive", "/proc/self", "--size", "1", "--tests", "write"}, kCannotTest,
+         "Cannot create the work directory in /proc/self: "},
+    };
+    const TreeState before = TreeState::Of(Sandbox());
+    for (const BadCase& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.args));
+        const ChildResult run = Run(c.args);
+        EXPECT_EQ(run.killedBy, 0);
+        EXPECT_EQ(run.exitStatus, c.exitStatus) << run.err;
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err.rfind("velmora-cli: ", 0), 0u) << run.err;
+        EXPECT_NE(run.err.find(c.errPart), std::string::npos) << run.err;
+        EXPECT_EQ(run.err.find("Usage: velmora-cli") != std::string::npos, c.exitStatus == kUsage)
+            << run.err;
+    }
+    EXPECT_EQ(TreeDifference(before, TreeState::Of(Sandbox())), "");
+}
+
+// Paths that look odd but name a directory: the run works there and leaves
+// it, the directories it passes through and the working directory as they were.
+TEST_F(FaultBadInput, OddButValidDrivePathsWorkAndLeaveNothing)
+{
+    const struct {
+        const char* made;   // the directory to make, relative to the sandbox
+        std::string drive;  // how the runner is told it
+    } cases[] = {
+        {"blanks  and (parentheses)", "@/blanks  and (parentheses)"},
+        {"invalid \xff\xfe utf-8", "@/invalid \xff\xfe utf-8"},
+        {"trailing", "@/trailing/"},
+        {"dots", "@/dots/../dots/."},
+        {"cwd/relative dir", "relative dir"},
+        {"target", "@/link-to-target"},
+        {"-starts-with-dash", "@/-starts-with-dash"},
+    };
+    ASSERT_EQ(symlink("target", (Sandbox() + "/link-to-target").c_str()), 0);
+    for (const auto& c : cases) ASSERT_EQ(mkdir((Sandbox() + "/" + c.made).c_str(), 0755), 0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.made);
+        const std::string dir = Sandbox() + "/" + c.made;
+        std::ofstream(dir + "/keep") << "kept";
+        const TreeState before = TreeState::Of(dir);
+        const TreeState cwdBefore = TreeState::Of(cwd);
+
+        const ChildResult run = Run({"--drive", c.drive, "--size", "1", "--tests", "write"});
+        EXPECT_EQ(run.killedBy, 0);
+        EXPECT_EQ(run.exitStatus, 0) << run.err;
+        EXPECT_EQ(TreeDifference(before, TreeState::Of(dir)), "");
+        if (std::string(c.made).rfind("cwd/", 0) != 0) {
+            EXPECT_EQ(TreeDifference(cwdBefore, TreeState::Of(cwd)), "");
+        }
+    }
+}
+
+}  // namespace
+}  // namespace velmora::faults
