@@ -3,6 +3,7 @@
 #include "res/fonts.h"
 #include "res/strings.h"
 #include "ui/bench_dlg.h"
+#include "ui/bench_probe.h"
 
 namespace velmora {
 
@@ -31,7 +32,11 @@ int CBenchApp::InitInstance()
 {
     setFont(GothicUiFont(9));
     setWindowIcon(LoadAppIcon());
-    CBenchDlg dialog;
+    BenchDlgOptions options;
+    options.drives = BenchProbe::Drives();
+    CBenchDlg dialog(std::move(options));
+    BenchProbe probe(dialog, [&dialog] { dialog.StartRun(kMaskDisk); });
+    connect(&dialog, &CBenchDlg::runEnded, &probe, &BenchProbe::RunEnded);
     dialog.exec();
     return 0;
 }
