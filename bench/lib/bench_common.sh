@@ -1,0 +1,83 @@
+# Shared by the bench scripts: packages, the build, the directory under test
+# and its cleanup. Sourced; sets bench_dir, bench_work, bench_python.
+
+bench_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+source "$bench_root/../scripts/lib/common.sh"   # top, say, ensure_packages
+
+build_dir=${VELMORA_BUILD_DIR:-$top/build}
+velmora_cli=$build_dir/cli/velmora-cli
+
+bench_say() { printf '%s: %s\n' "$(basename "$0")" "$*" >&2; }
+bench_die() { bench_say "$*"; exit 1; }
+
+# Installs the extra Debian packages a script needs when they are missing.
+bench_packages() {
+  local p status missing=()
+  for p in python3-minimal "$@"; do
+    status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
+    [[ "$status" == "install ok installed" ]] || missing+=("$p")
+  done
+  [[ ${#missing[@]} -eq 0 ]] || ensure_packages "${missing[@]}"
+  bench_python=/usr/bin/python3
+}
+
+bench_need_cli() {
+  [[ -x "$velmora_cli" ]] || bench_die "no $velmora_cli: run scripts/test first (or set VELMORA_BUILD_DIR)"
+}
+
+# A file system that keeps data in memory measures memory, not a drive.
+bench_is_memory_fs() {
+  case $(stat -f -c %T "$1") in
+    tmpfs|ramfs) return 0 ;;
+  esac
+  return 1
+}
+
+bench_default_parent() {
+  local candidate
+  for candidate in "$HOME" /var/tmp; do
+    [[ -d "$candidate" && -w "$candidate" ]] || continue
+    bench_is_memory_fs "$candidate" || { echo "$candidate"; return 0; }
+  done
+  bench_die "no directory on a real file system found; name one"
+}
+
+# bench_open_dir DIR ALLOW_MEMORY: checks the directory and makes the
+# script's own work directory in it, removed again on exit.
+bench_open_dir() {
+  local parent=${1:-} allow_memory=${2:-0}
+  [[ -n "$parent" ]] || parent=$(bench_default_parent)
+  [[ -d "$parent" ]] || bench_die "$parent is not a directory"
+  if bench_is_memory_fs "$parent" && [[ "$allow_memory" != 1 ]]; then
+    bench_die "$parent is on $(stat -f -c %T "$parent"), which measures memory; pass --allow-tmpfs to use it anyway"
+  fi
+  bench_dir=$(cd "$parent" && pwd)
+  bench_work=$(mktemp -d "$bench_dir/velmora-bench.XXXXXX")
+  trap bench_cleanup EXIT
+  trap 'exit 130' INT
+  trap 'exit 143' TERM
+}
+
+# Commands run on exit before the work directory goes, e.g. to give back a setting.
+bench_exit_hooks=()
+
+bench_cleanup() {
+  local hook
+  for hook in "${bench_exit_hooks[@]}"; do eval "$hook" || true; done
+  [[ -n "${bench_work:-}" && -d "$bench_work" ]] && rm -rf -- "$bench_work"
+  return 0
+}
+
+# Runs a command, its CPU seconds ("user sys") going to the file $1.
+bench_timed() {
+  local cpu_file=$1
+  shift
+  "$bench_python" "$bench_root/lib/rusage.py" "$cpu_file" "$@"
+}
+
+bench_machine() {
+  local cpu
+  cpu=$(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -1)
+  printf '%s, %s cores, kernel %s, %s on %s\n' "${cpu:-unknown CPU}" "$(nproc)" "$(uname -r)" \
+    "$(findmnt -no FSTYPE -T "$bench_dir")" "$(df --output=source "$bench_dir" | tail -1)"
+}
