@@ -1,14 +1,10 @@
 // The runner on real file systems the test mounts itself: read-only, full,
 // and the kinds a user meets, some of which refuse unbuffered I/O.
 
-#include <fcntl.h>
 #include <sys/statvfs.h>
-#include <stdlib.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <sstream>
 
 #include "engine/drive_tests.h"
@@ -33,25 +29,6 @@ std::vector<std::string> Lines(const std::string& text)
 bool Contains(const std::string& text, const std::string& part)
 {
     return text.find(part) != std::string::npos;
-}
-
-// Whether the file system in dir refuses an unbuffered open or transfer, the
-// way the kernel tells it: EINVAL.
-bool RefusesUnbufferedIo(const std::string& dir)
-{
-    const std::string path = dir + "/direct-probe";
-    const int fd = open(path.c_str(), O_CREAT | O_EXCL | O_RDWR | O_DIRECT | O_CLOEXEC, 0600);
-    bool refused = fd < 0 && errno == EINVAL;
-    if (fd >= 0) {
-        void* block = nullptr;
-        if (posix_memalign(&block, 4096, 4096) == 0) {
-            refused = pwrite(fd, block, 4096, 0) < 0 && errno == EINVAL;
-            free(block);
-        }
-        close(fd);
-    }
-    unlink(path.c_str());
-    return refused;
 }
 
 TEST(FaultFileSystems, ReadOnlyFileSystemNamesTheDriveChangesNoScoreAndExitsOne)

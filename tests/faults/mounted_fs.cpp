@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -46,6 +47,23 @@ std::string Run(const std::vector<std::string>& argv)
 
 }  // namespace
 
+bool RefusesUnbufferedIo(const std::string& dir)
+{
+    const std::string path = dir + "/direct-probe";
+    const int fd = open(path.c_str(), O_CREAT | O_EXCL | O_RDWR | O_DIRECT | O_CLOEXEC, 0600);
+    bool refused = fd < 0 && errno == EINVAL;
+    if (fd >= 0) {
+        void* block = nullptr;
+        if (posix_memalign(&block, 4096, 4096) == 0) {
+            refused = pwrite(fd, block, 4096, 0) < 0 && errno == EINVAL;
+            free(block);
+        }
+        close(fd);
+    }
+    unlink(path.c_str());
+    return refused;
+}
+
 std::string MountUnavailableReason()
 {
     if (geteuid() != 0) return "mounting test file systems needs root (CI runs as root)";
@@ -54,6 +72,8 @@ std::string MountUnavailableReason()
 
 MountedFileSystem::MountedFileSystem(FsRequest request)
 {
+    static const char* const kNames[] = {"ext4", "vfat", "tmpfs", "ramfs"};
+    m_name = kNames[static_cast<int>(request.kind)];
     m_why = MountUnavailableReason();
     if (!m_why.empty()) return;
     if (!m_scratch.Made()) {
@@ -97,7 +117,6 @@ bool MountedFileSystem::MakeImage(const FsRequest& request)
 
 bool MountedFileSystem::MountImage(const FsRequest& request)
 {
-    m_name = "ext4";
     m_why = Run({"mount", "-t", "ext4", "-o", request.readOnly ? "loop,ro" : "loop", m_image,
                  m_mountPoint});
     return m_why.empty();
@@ -133,7 +152,6 @@ bool MountedFileSystem::MountVfat(const FsRequest& request)
 bool MountedFileSystem::MountMemory(const FsRequest& request)
 {
     const bool tmpfs = request.kind == FsKind::Tmpfs;
-    m_name = tmpfs ? "tmpfs" : "ramfs";
     const std::string data = tmpfs ? "size=" + std::to_string(request.sizeMiB) + "m" : "";
     const unsigned long flags = request.readOnly ? MS_RDONLY : 0;
     if (mount(m_name.c_str(), m_mountPoint.c_str(), m_name.c_str(), flags, data.c_str()) != 0) {

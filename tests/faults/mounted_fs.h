@@ -51,6 +51,10 @@ private:
     bool m_mounted = false;
 };
 
+// Whether the file system holding dir refuses an unbuffered open or transfer
+// the way the kernel says it: EINVAL.
+bool RefusesUnbufferedIo(const std::string& dir);
+
 // Why mounting cannot be tried at all ("" when it can): not root.
 std::string MountUnavailableReason();
 

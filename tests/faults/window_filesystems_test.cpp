@@ -1,0 +1,205 @@
+// The window's runs, through RunHost, on real file systems the test mounts:
+// read-only, full, each kind a user meets, and a close during a run. What the
+// user sees is the scores and the one box that lists the run's failures.
+
+#include <sys/statvfs.h>
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+
+#include "dialog_support.h"
+#include "engine/drive_tests.h"
+#include "mounted_fs.h"
+#include "tree_state.h"
+
+namespace velmora::faults {
+namespace {
+
+using testing::DialogFixture;
+using testing::DriveAt;
+
+#define SKIP_UNLESS_MOUNTED(fs) \
+    if (!(fs).Mounted()) GTEST_SKIP() << (fs).Name() << " not mounted: " << (fs).Why()
+
+constexpr ScoreId kEveryScore[] = {kScoreRead, kScoreWrite, kScoreRandomRead, kScoreRandomWrite,
+                                   kScore2K,   kScore32K,   kScore256K,       kScoreVariable,
+                                   kScoreAll,  kScoreDisk,  kScoreCopy};
+
+class WindowFaultTest : public DialogFixture {
+protected:
+    // The failure box's lines; empty when the run showed none.
+    std::vector<std::string> BoxLines()
+    {
+        std::vector<std::string> lines;
+        auto* box = dialog->findChild<QMessageBox*>();
+        if (!box) return lines;
+        for (const QString& line : box->informativeText().split(QLatin1Char('\n')))
+            lines.push_back(line.toStdString());
+        box->close();
+        return lines;
+    }
+
+    // Picks the 1 MB entry of the size list (the list starts at 100 MB).
+    void ChooseOneMegabyte()
+    {
+        auto& sizes = Get<QComboBox>("m_comboSize");
+        sizes.setCurrentIndex(sizes.findData(1u));
+        ASSERT_EQ(sizes.currentData().toUInt(), 1u);
+    }
+
+    std::map<ScoreId, int32_t> Scores()
+    {
+        std::map<ScoreId, int32_t> scores;
+        for (ScoreId id : kEveryScore) scores[id] = dialog->GetValue(id);
+        return scores;
+    }
+};
+
+bool Contains(const std::string& text, const std::string& part)
+{
+    return text.find(part) != std::string::npos;
+}
+
+TEST_F(WindowFaultTest, ReadOnlyFileSystemIsNamedInTheBoxAndNoScoreChanges)
+{
+    MountedFileSystem fs({FsKind::Ext4, 16, true});
+    SKIP_UNLESS_MOUNTED(fs);
+    CBenchDlg& dlg = MakeDialog({DriveAt(fs.MountPoint())});
+    dlg.show();
+    for (ScoreId id : kEveryScore) dlg.SetValue(id, 100 + id % 100);
+    const std::map<ScoreId, int32_t> before = Scores();
+
+    dlg.StartRun(kMaskAll);
+    ASSERT_TRUE(WaitForIdle());
+
+    EXPECT_EQ(BoxLines(), std::vector<std::string>{"Cannot create the work directory in " +
+                                                   fs.MountPoint() + ": Read-only file system"});
+    EXPECT_EQ(Scores(), before);
+    EXPECT_TRUE(Get("m_btnAll").isEnabled());
+}
+
+// The 100 MB drive tests on a 16 MiB file system.
+TEST_F(WindowFaultTest, FullDriveIsNamedTheWriteFigureCountsWhatWasWrittenAndAllIsRemoved)
+{
+    MountedFileSystem fs({FsKind::Ext4, 16, false});
+    SKIP_UNLESS_MOUNTED(fs);
+    struct statvfs info {};
+    ASSERT_EQ(statvfs(fs.MountPoint().c_str(), &info), 0);
+    const uint64_t capacityBytes = uint64_t{info.f_bavail} * info.f_frsize;
+    const TreeState treeBefore = TreeState::Of(fs.MountPoint());
+    const FreeCounts freeBefore = FreeCountsOf(fs.MountPoint());
+    CBenchDlg& dlg = MakeDialog({DriveAt(fs.MountPoint())});
+    dlg.show();
+
+    dlg.StartRun(kMaskDisk);
+    ASSERT_TRUE(WaitForIdle());
+
+    const std::vector<std::string> lines = BoxLines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_TRUE(Contains(lines[0], "Write: cannot write " + fs.MountPoint() + "/TRUSKEL."))
+        << lines[0];
+    for (const std::string& line : lines)
+        EXPECT_TRUE(line.ends_with(": No space left on device")) << line;
+    // The clock moves 100 ms at every reading: the write took 100 ms.
+    const int32_t write = dlg.GetValue(kScoreWrite);
+    EXPECT_GT(write, 0);
+    EXPECT_LE(uint64_t(write), KbPerSec(capacityBytes, 100));
+    EXPECT_EQ(TreeDifference(treeBefore, TreeState::Of(fs.MountPoint())), "");
+    EXPECT_EQ(FreeCountsOf(fs.MountPoint()), freeBefore);
+}
+
+struct KindCase {
+    FsKind kind;
+    uint32_t sizeMiB;
+    const char* name;
+};
+
+void PrintTo(const KindCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class WindowFaultKinds : public WindowFaultTest, public ::testing::WithParamInterface<KindCase> {};
+
+// Where the file system refuses unbuffered I/O, the box marks every test
+// "cache not bypassed"; elsewhere no box appears. Nothing is left.
+TEST_P(WindowFaultKinds, RunWorksAndTheBoxMarksWhereTheCacheIsNotBypassed)
+{
+    MountedFileSystem fs({GetParam().kind, GetParam().sizeMiB, false});
+    SKIP_UNLESS_MOUNTED(fs);
+    const bool refused = RefusesUnbufferedIo(fs.MountPoint());
+    const TreeState before = TreeState::Of(fs.MountPoint());
+    CBenchDlg& dlg = MakeDialog({DriveAt(fs.MountPoint())});
+    dlg.show();
+    ChooseOneMegabyte();
+    // fusefat cannot grow a file by truncation, which the random write test does first.
+    const bool fusefat = fs.Name() == "vfat (fusefat)";
+    const uint32_t mask = kMask2K | (fusefat ? kMaskRead | kMaskWrite | kMaskRandomRead : kMaskDisk);
+
+    dlg.StartRun(mask);
+    ASSERT_TRUE(WaitForIdle());
+
+    const std::vector<std::string> lines = BoxLines();
+    EXPECT_EQ(lines.size(), refused ? (fusefat ? 4u : 5u) : 0u) << ::testing::PrintToString(lines);
+    for (const std::string& line : lines) EXPECT_TRUE(Contains(line, ": cache not bypassed")) << line;
+    for (ScoreId id : {kScoreWrite, kScoreRead, kScoreRandomRead, kScore2K})
+        EXPECT_GT(dlg.GetValue(id), 0) << id;
+    EXPECT_EQ(TreeDifference(before, TreeState::Of(fs.MountPoint())), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, WindowFaultKinds,
+                         ::testing::Values(KindCase{FsKind::Ext4, 16, "ext4"},
+                                           KindCase{FsKind::Vfat, 32, "vfat"},
+                                           KindCase{FsKind::Tmpfs, 64, "tmpfs"},
+                                           KindCase{FsKind::Ramfs, 0, "ramfs"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Enter while a copy test runs: the window goes, and the dialog ends once
+// the run has removed its files.
+TEST_F(WindowFaultTest, EnterDuringARunEndsTheDialogAfterTheRunLeavingNothing)
+{
+    MountedFileSystem fs({FsKind::Ext4, 16, false});
+    SKIP_UNLESS_MOUNTED(fs);
+    const TreeState before = TreeState::Of(fs.MountPoint());
+    const FreeCounts freeBefore = FreeCountsOf(fs.MountPoint());
+    CBenchDlg& dlg = MakeDialog({DriveAt(fs.MountPoint())});
+    HoldAtFirstCopy();
+    QTimer::singleShot(0, &dlg, [&] {
+        dlg.StartRun(kMaskWrite | kMask2K);
+        testing::PumpUntil([this] { return gate.Reached(); });
+        QTimer::singleShot(50, [this] { gate.Open(); });
+        QTest::keyClick(&dlg, Qt::Key_Return);
+    });
+
+    EXPECT_EQ(dlg.exec(), QDialog::Accepted);
+    EXPECT_FALSE(dlg.IsBusy());
+    EXPECT_GT(dlg.GetValue(kScore2K), 0);
+    EXPECT_EQ(TreeDifference(before, TreeState::Of(fs.MountPoint())), "");
+    EXPECT_EQ(FreeCountsOf(fs.MountPoint()), freeBefore);
+}
+
+// The dialog destroyed while its worker is inside a copy test waits for the
+// run, which removes its files.
+TEST_F(WindowFaultTest, DialogDestroyedDuringARunLeavesNothing)
+{
+    MountedFileSystem fs({FsKind::Ext4, 16, false});
+    SKIP_UNLESS_MOUNTED(fs);
+    const TreeState before = TreeState::Of(fs.MountPoint());
+    CBenchDlg& dlg = MakeDialog({DriveAt(fs.MountPoint())});
+    HoldAtFirstCopy();
+    dlg.show();
+    dlg.StartRun(kMask2K);
+    ASSERT_TRUE(testing::PumpUntil([this] { return gate.Reached(); }));
+    EXPECT_FALSE(NamesStartingWith(fs.MountPoint(), "TRUSKEL.").empty());
+
+    QTimer::singleShot(50, [this] { gate.Open(); });
+    dialog.reset();
+    EXPECT_EQ(TreeDifference(before, TreeState::Of(fs.MountPoint())), "");
+}
+
+}  // namespace
+}  // namespace velmora::faults
