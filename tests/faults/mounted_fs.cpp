@@ -8,7 +8,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <sstream>
 #include <thread>
 
@@ -17,16 +16,6 @@
 namespace velmora::faults {
 
 namespace {
-
-bool KernelHas(const std::string& fsType)
-{
-    std::ifstream in("/proc/filesystems");
-    for (std::string line; std::getline(in, line);) {
-        const size_t tab = line.rfind('\t');
-        if (line.substr(tab == std::string::npos ? 0 : tab + 1) == fsType) return true;
-    }
-    return false;
-}
 
 std::string Trimmed(const std::string& text)
 {
@@ -122,19 +111,21 @@ bool MountedFileSystem::MountImage(const FsRequest& request)
     return m_why.empty();
 }
 
-// The kernel's vfat where it has one, else the FUSE driver fusefat.
+// The kernel's vfat where it has one (a module loads on demand), else the
+// FUSE driver fusefat.
 bool MountedFileSystem::MountVfat(const FsRequest& request)
 {
-    const std::string options = request.readOnly ? "loop,ro" : "loop";
-    if (KernelHas("vfat")) {
+    const std::string kernelWhy =
+        Run({"mount", "-t", "vfat", "-o", request.readOnly ? "loop,ro" : "loop", m_image,
+             m_mountPoint});
+    if (kernelWhy.empty()) {
         m_name = "vfat (kernel)";
-        m_why = Run({"mount", "-t", "vfat", "-o", options, m_image, m_mountPoint});
-        return m_why.empty();
+        return true;
     }
     m_name = "vfat (fusefat)";
     m_why = Run({"fusefat", "-o", request.readOnly ? "ro" : "rw+", m_image, m_mountPoint});
     if (!m_why.empty()) {
-        m_why = "this kernel has no vfat driver, and " + m_why + " (Debian package fusefat)";
+        m_why = kernelWhy + "; and " + m_why + " (Debian package fusefat)";
         return false;
     }
     // fusefat answers once its daemon is up; until then the directory is the bare mount point.
