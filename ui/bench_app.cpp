@@ -32,6 +32,7 @@ int CBenchApp::InitInstance()
 {
     setFont(GothicUiFont(9));
     setWindowIcon(LoadAppIcon());
+    setDesktopFileName(QStringLiteral("velmora"));  // ties the window to its menu entry and icon
     BenchDlgOptions options;
     options.drives = BenchProbe::Drives();
     CBenchDlg dialog(std::move(options));

@@ -162,6 +162,7 @@ void CBenchDlg::OnInitDialog()
     m_btnCopyText.SetCaptionIcon(QStringLiteral("Copy"), LoadResourceIcon(kIconCopy, 16));
 
     m_btnAll.SetBlank(1);
+    LabelForScreenReaders();
     m_btnAll.setFocus();
 }
 

@@ -101,6 +101,10 @@ private:
     void ConnectCommands();
     void SetControlsEnabled(bool enable);
     void SetTitle(const QString& title);
+    // Screen readers: names of the lists and radios, the score buttons' units.
+    void LabelForScreenReaders();
+    void ShowCopyUnit(bool opsPerMin);
+    void ShowRunUnit(ScoreId id);
 
     void BenchThreadProc(uint32_t mask, uint64_t runId);
     void FinishRun(uint64_t runId);
@@ -138,6 +142,7 @@ private:
     uint64_t m_runId = 0;
     RunOutcome m_outcome;  // written by the worker, read once it is joined
     bool m_centredWithFrame = false;
+    bool m_runCopyOpsPerMin = true;  // the copy unit the current run shows; window thread only
 };
 
 }  // namespace velmora

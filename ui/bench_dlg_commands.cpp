@@ -52,6 +52,7 @@ void CBenchDlg::SetControlsEnabled(bool enable)
 void CBenchDlg::OnUnitsClicked()
 {
     const bool opsPerMin = m_radioOpsPerMin.isChecked();
+    ShowCopyUnit(opsPerMin);
     int32_t shown[4];
     int i = 0;
     for (EButton* button : {&m_btn2K, &m_btn32K, &m_btn256K, &m_btnVariable}) {

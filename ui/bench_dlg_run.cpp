@@ -107,7 +107,10 @@ std::optional<uint32_t> CBenchDlg::SelectedCopySizeBytes()
 
 bool CBenchDlg::UnitsOpsPerMin()
 {
-    return m_calls.CallFor([this] { return m_radioOpsPerMin.isChecked(); });
+    return m_calls.CallFor([this] {
+        m_runCopyOpsPerMin = m_radioOpsPerMin.isChecked();
+        return m_runCopyOpsPerMin;
+    });
 }
 
 void CBenchDlg::EnableControls(bool enable)
@@ -123,7 +126,10 @@ int32_t CBenchDlg::GetValue(ScoreId id)
 // Stored and repainted on the window's thread, so the score shows at once.
 void CBenchDlg::SetValue(ScoreId id, int32_t value)
 {
-    m_calls.Call([this, id, value] { ScoreButton(id).SetValue(value); });
+    m_calls.Call([this, id, value] {
+        ShowRunUnit(id);
+        ScoreButton(id).SetValue(value);
+    });
 }
 
 void CBenchDlg::SetPair(ScoreId id, int32_t kbPerSec, int32_t opsPerMin)

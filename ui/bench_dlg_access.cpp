@@ -1,0 +1,73 @@
+// What the main dialog tells screen readers: the names of its lists and
+// radios, and the unit each score button's figure is in.
+
+#include <QLabel>
+
+#include "res/strings.h"
+#include "ui/bench_dlg.h"
+
+namespace velmora {
+
+namespace {
+
+constexpr const char* kUnitKbPerSec = "KB/s";
+constexpr const char* kUnitOpsPerMin = "operations per minute";
+
+QString CopyUnitText(bool opsPerMin)
+{
+    return QString::fromLatin1(opsPerMin ? kUnitOpsPerMin : kUnitKbPerSec);
+}
+
+bool IsCopyScore(ScoreId id)
+{
+    return id == kScoreCopy || id == kScore2K || id == kScore32K || id == kScore256K ||
+           id == kScoreVariable;
+}
+
+}  // namespace
+
+// The lists are described by their hints; ALL shows no figure and needs no unit.
+void CBenchDlg::LabelForScreenReaders()
+{
+    const std::pair<QComboBox*, std::pair<const char*, int>> lists[] = {
+        {&m_comboDrive, {"Drive", kStringHintDrive}},
+        {&m_comboSize, {"Test size", kStringHintSize}},
+        {&m_comboCopySize, {"Copy size", kStringHintCopySize}},
+    };
+    for (const auto& [list, label] : lists) {
+        const QString name = QString::fromLatin1(label.first);
+        list->setAccessibleName(name);
+        list->setAccessibleDescription(LoadResourceString(label.second));
+        // On Linux a list reads its current item as its name; assistive
+        // technology finds the list's label through a label whose buddy it is.
+        // The window shows none, so this one stays hidden.
+        auto* tag = new QLabel(name, this);
+        tag->setObjectName(QStringLiteral("label:") + list->objectName());
+        tag->setBuddy(list);
+        tag->setGeometry(list->geometry());
+        tag->hide();
+    }
+    m_radioOpsPerMin.setAccessibleDescription(QStringLiteral("Copy scores in operations per minute"));
+    m_radioKBPerSec.setAccessibleDescription(QStringLiteral("Copy scores in KB/s"));
+
+    for (EButton* button : {&m_btnDisk, &m_btnRead, &m_btnWrite, &m_btnRandomRead, &m_btnRandomWrite}) {
+        button->SetUnitText(QString::fromLatin1(kUnitKbPerSec));
+    }
+    ShowCopyUnit(m_radioOpsPerMin.isChecked());
+}
+
+void CBenchDlg::ShowCopyUnit(bool opsPerMin)
+{
+    for (EButton* button : {&m_btnCopy, &m_btn2K, &m_btn32K, &m_btn256K, &m_btnVariable}) {
+        button->SetUnitText(CopyUnitText(opsPerMin));
+    }
+}
+
+// A copy figure the run stores is in the unit the run read when its copy
+// phase began, also when the radios have been switched since.
+void CBenchDlg::ShowRunUnit(ScoreId id)
+{
+    if (IsCopyScore(id)) ScoreButton(id).SetUnitText(CopyUnitText(m_runCopyOpsPerMin));
+}
+
+}  // namespace velmora
