@@ -114,8 +114,10 @@ CopyResult CopyTest(BenchWorkspace& ws, uint32_t fileBytes, uint32_t seconds)
         return result;
     }
     if (!files.WriteWholeFileBuffered(source, buffer, fileBytes)) {
-        result.fault = TestFault{"write", source, files.LastError()};
-        files.DeleteFile(source);
+        const int error = files.LastError();
+        result.fault = TestFault{"write", source, error};
+        // Remove what we made; a name someone else took in the meantime stays theirs.
+        if (error != EEXIST) files.DeleteFile(source);
         files.FreePages(buffer, fileBytes);
         return result;
     }

@@ -283,7 +283,7 @@ void SystemFiles::SetDirectoryCompressionOff(const std::string& path)
 bool SystemFiles::WriteWholeFileBuffered(const std::string& path, const void* buffer,
                                          size_t countBytes)
 {
-    FileHandle file = Open(path, Access::Write, Disposition::CreateAlways, false);
+    FileHandle file = Open(path, Access::Write, Disposition::CreateNew, false);
     if (!file.valid()) return false;
     const auto* bytes = static_cast<const unsigned char*>(buffer);
     size_t writtenBytes = 0;

@@ -86,7 +86,7 @@ public:
     virtual void SetCompressionOff(const FileHandle& file) = 0;
     // Opens the directory read-only, switches compression off, closes it.
     virtual void SetDirectoryCompressionOff(const std::string& path) = 0;
-    // Buffered create-or-empty, one write, fsync, close (O_NOFOLLOW).
+    // Buffered create of a new file (O_EXCL, O_NOFOLLOW), one write, fsync, close.
     virtual bool WriteWholeFileBuffered(const std::string& path, const void* buffer,
                                         size_t countBytes) = 0;
 

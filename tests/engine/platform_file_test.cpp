@@ -312,10 +312,13 @@ TEST_F(PlatformFileTest, CompressionFlagsOnExt4)
     EXPECT_EQ(ReadAll(path), "data");
 }
 
-TEST_F(PlatformFileTest, WriteWholeFileBufferedReplacesTheContents)
+// It makes a new file only: a name that is taken stays whole.
+TEST_F(PlatformFileTest, WriteWholeFileBufferedMakesANewFileOnly)
 {
-    WriteText(path, "a much longer old text");
     ASSERT_TRUE(files.WriteWholeFileBuffered(path, "new", 3));
+    EXPECT_EQ(ReadAll(path), "new");
+    EXPECT_FALSE(files.WriteWholeFileBuffered(path, "other", 5));
+    EXPECT_EQ(files.LastError(), EEXIST);
     EXPECT_EQ(ReadAll(path), "new");
     EXPECT_FALSE(files.WriteWholeFileBuffered(dir.Path() + "/no/such/dir", "x", 1));
     EXPECT_EQ(files.LastError(), ENOENT);
