@@ -100,13 +100,13 @@ std::string SetHelp(CliOptions& options, const std::string&)
     return "";
 }
 
-struct OptionSpec {
+struct OptionEntry {
     std::string_view name;
     bool takesValue;
     OptionSetter set;
 };
 
-constexpr OptionSpec kOptions[] = {
+constexpr OptionEntry kOptions[] = {
     {"--drive", true, SetDrive},
     {"--size", true, SetSize},
     {"--copy-size", true, SetCopySize},
@@ -118,10 +118,10 @@ constexpr OptionSpec kOptions[] = {
     {"-h", false, SetHelp},
 };
 
-const OptionSpec* FindOption(std::string_view name)
+const OptionEntry* FindOption(std::string_view name)
 {
-    for (const OptionSpec& spec : kOptions) {
-        if (spec.name == name) return &spec;
+    for (const OptionEntry& option : kOptions) {
+        if (option.name == name) return &option;
     }
     return nullptr;
 }
@@ -154,17 +154,17 @@ ParsedOptions ParseCliOptions(const std::vector<std::string>& args)
         if (arg.empty() || arg[0] != '-') return Fail("unexpected argument \"" + arg + "\"");
         const size_t equals = arg.rfind("--", 0) == 0 ? arg.find('=') : std::string::npos;
         const std::string name = arg.substr(0, equals);
-        const OptionSpec* spec = FindOption(name);
-        if (!spec) return Fail("unknown option \"" + name + "\"");
+        const OptionEntry* option = FindOption(name);
+        if (!option) return Fail("unknown option \"" + name + "\"");
         std::string value;
         if (equals != std::string::npos) {
-            if (!spec->takesValue) return Fail(name + " takes no value");
+            if (!option->takesValue) return Fail(name + " takes no value");
             value = arg.substr(equals + 1);
-        } else if (spec->takesValue) {
+        } else if (option->takesValue) {
             if (i + 1 == args.size()) return Fail(name + " needs a value");
             value = args[++i];
         }
-        std::string error = spec->set(options, value);
+        std::string error = option->set(options, value);
         if (!error.empty()) return Fail(std::move(error));
     }
     return ParsedOptions{options, ""};
