@@ -18,8 +18,14 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s: cannot read %s or bad size %s\n", argv[0], argv[1], argv[3]);
         return 1;
     }
-    const QImage scaled = source.convertToFormat(QImage::Format_ARGB32)
-                              .scaled(sizePx, sizePx, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    // Pixel by pixel rather than QImage::scaled, which may use a thread pool.
+    const QImage argb = source.convertToFormat(QImage::Format_ARGB32);
+    QImage scaled(sizePx, sizePx, QImage::Format_ARGB32);
+    for (int y = 0; y < sizePx; ++y) {
+        for (int x = 0; x < sizePx; ++x) {
+            scaled.setPixel(x, y, argb.pixel(x * argb.width() / sizePx, y * argb.height() / sizePx));
+        }
+    }
     if (!scaled.save(QString::fromLocal8Bit(argv[2]), "PNG")) {
         std::fprintf(stderr, "%s: cannot write %s\n", argv[0], argv[2]);
         return 1;
