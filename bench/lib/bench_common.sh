@@ -2,6 +2,7 @@
 # and its cleanup. Sourced; sets bench_dir, bench_work, bench_python.
 
 bench_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+export PYTHONDONTWRITEBYTECODE=1   # leave nothing in the checkout
 source "$bench_root/../scripts/lib/common.sh"   # top, say, ensure_packages
 
 build_dir=${VELMORA_BUILD_DIR:-$top/build}
