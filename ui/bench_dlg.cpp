@@ -83,6 +83,7 @@ void CBenchDlg::CreateControls()
     }
     for (QRadioButton* radio : {&m_radioOpsPerMin, &m_radioKBPerSec}) {
         radio->resize(columnWidthPx, kRadioHeightPx);
+        radio->setFocusPolicy(Qt::ClickFocus);  // no tab stop: a click sets the units
     }
     for (CMenuButton* button : {&m_btnPrint, &m_btnCopyText, &m_btnVersion}) {
         button->resize(button->sizeHint());

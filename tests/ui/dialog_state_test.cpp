@@ -64,6 +64,11 @@ TEST_F(DialogStateTest, StartsWithDriveTestsDisabledOpsPerMinCheckedAndFocusOnAl
     dlg.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
     EXPECT_EQ(QApplication::focusWidget(), &Get("m_btnAll"));
+
+    // The radios are no tab stops: Tab from the copy-size list skips them.
+    Get("m_comboCopySize").setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), &Get("m_btnCopyText"));
 }
 
 TEST_F(DialogStateTest, ColoursFollowEnableControls)
