@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "ui/bench_probe.h"
+#include "bench/window_probe.h"
 
 int main(int argc, char** argv)
 {

@@ -3,7 +3,6 @@
 #include "res/fonts.h"
 #include "res/strings.h"
 #include "ui/bench_dlg.h"
-#include "ui/bench_probe.h"
 
 namespace velmora {
 
@@ -28,16 +27,14 @@ char** ArgumentsOf(char* programPath)
 
 CBenchApp::CBenchApp(char* programPath) : QApplication(ArgumentCount(), ArgumentsOf(programPath)) {}
 
-int CBenchApp::InitInstance()
+int CBenchApp::InitInstance(BenchDlgOptions options,
+                            const std::function<void(CBenchDlg&)>& beforeShow)
 {
     setFont(GothicUiFont(9));
     setWindowIcon(LoadAppIcon());
     setDesktopFileName(QStringLiteral("velmora"));  // ties the window to its menu entry and icon
-    BenchDlgOptions options;
-    options.drives = BenchProbe::Drives();
     CBenchDlg dialog(std::move(options));
-    BenchProbe probe(dialog, [&dialog] { dialog.StartRun(kMaskDisk); });
-    connect(&dialog, &CBenchDlg::runEnded, &probe, &BenchProbe::RunEnded);
+    if (beforeShow) beforeShow(dialog);
     dialog.exec();
     return 0;
 }

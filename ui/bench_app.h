@@ -1,7 +1,11 @@
 #pragma once
 // The application: runs the main dialog modally; the program ends with it.
 
+#include <functional>
+
 #include <QApplication>
+
+#include "ui/bench_dlg.h"
 
 namespace velmora {
 
@@ -13,8 +17,10 @@ public:
     explicit CBenchApp(char* programPath);
 
     // Runs the dialog until it has ended (and any run with it); returns the
-    // program's exit status.
-    int InitInstance();
+    // program's exit status. The benchmark tools pass their own options and
+    // watch the dialog through beforeShow; the program passes neither.
+    int InitInstance(BenchDlgOptions options = {},
+                     const std::function<void(CBenchDlg&)>& beforeShow = {});
 };
 
 }  // namespace velmora

@@ -1,7 +1,7 @@
 """The measurements of bench/window: start-up to the first paint and peak
 memory of the main window against the bare dialog, and the event loop's worst
 lateness during DISK runs. The programs print what their probe saw (see
-ui/bench_probe.h); the time of the start and the peak memory are taken here.
+bench/window_probe.h); the time of the start and the peak memory are taken here.
 
     window_figures.py VELMORA BARE_DIALOG DRIVE_DIR STARTS DISK_RUNS"""
 import os

@@ -1,7 +1,7 @@
 // The window benchmark's probe: the drive it names, the first paint it reports
 // and the run it starts and times.
 
-#include "ui/bench_probe.h"
+#include "bench/window_probe.h"
 
 #include <gtest/gtest.h>
 

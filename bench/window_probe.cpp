@@ -1,4 +1,4 @@
-#include "ui/bench_probe.h"
+#include "bench/window_probe.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,0 +1,21 @@
+// The VELMORA window exactly as the program starts it, with the window
+// benchmark's probe attached (VELMORA_BENCH_PROBE, VELMORA_BENCH_PROBE_DRIVE).
+
+#include <memory>
+
+#include "bench/window_probe.h"
+#include "ui/bench_app.h"
+
+int main(int, char** argv)
+{
+    velmora::CBenchApp app(argv[0]);
+    velmora::BenchDlgOptions options;
+    options.drives = velmora::BenchProbe::Drives();
+    std::unique_ptr<velmora::BenchProbe> probe;
+    return app.InitInstance(std::move(options), [&probe](velmora::CBenchDlg& dialog) {
+        probe = std::make_unique<velmora::BenchProbe>(
+            dialog, [&dialog] { dialog.StartRun(velmora::kMaskDisk); });
+        QObject::connect(&dialog, &velmora::CBenchDlg::runEnded, probe.get(),
+                         &velmora::BenchProbe::RunEnded);
+    });
+}
