@@ -2,6 +2,7 @@
 
 #include <QMetaObject>
 #include <QMutexLocker>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QThread>
 
@@ -167,4 +168,15 @@ void EButton::paintEvent(QPaintEvent*)
                            kDigitCellWidth, kDigitCellHeight);
         painter.drawImage(target, DigitStrip(), DigitCellRect(cells[i]));
     }
+}
+
+// Enter and Return belong to the dialog (they accept it), never to the focused
+// button, whatever the platform theme's button keys are.
+void EButton::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        event->ignore();
+        return;
+    }
+    QAbstractButton::keyPressEvent(event);
 }

@@ -1,5 +1,6 @@
 #include "controls/menubutton.h"
 
+#include <QKeyEvent>
 #include <QPainter>
 
 #include "controls/bevel.h"
@@ -50,4 +51,15 @@ void CMenuButton::DrawFocusUnderline(QPainter& painter, const QRect& face) const
     const int bottom = face.top() + face.height();
     const int y = bottom - 3;
     for (int x = right - 7; x > face.left() + 24; x -= 2) painter.fillRect(x, y, 1, 1, colour);
+}
+
+// Enter and Return belong to the dialog (they accept it), never to the focused
+// button, whatever the platform theme's button keys are.
+void CMenuButton::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        event->ignore();
+        return;
+    }
+    QAbstractButton::keyPressEvent(event);
 }

@@ -114,6 +114,28 @@ TEST_F(DialogRunTest, WhileARunGoesOn)
     EXPECT_EQ(dlg.result(), QDialog::Rejected);
 }
 
+// Return and Enter are the dialog's OK, also with the focus on a score or
+// icon button: the dialog ends and no run starts.
+TEST_F(DialogRunTest, ReturnOnAFocusedButtonAcceptsTheDialog)
+{
+    for (const char* member : {"m_btnAll", "m_btnCopyText"}) {
+        for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+            SCOPED_TRACE(std::string(member) + (key == Qt::Key_Return ? " Return" : " Enter"));
+            CBenchDlg& dlg = MakeDialog();
+            int runs = 0;
+            QObject::connect(&dlg, &CBenchDlg::runEnded, &dlg, [&] { ++runs; });
+            QTimer::singleShot(0, &dlg, [&] {
+                Get(member).setFocus();
+                QTest::keyClick(&Get(member), key,
+                                key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+            });
+            EXPECT_EQ(dlg.exec(), QDialog::Accepted);
+            EXPECT_EQ(runs, 0);
+            EXPECT_FALSE(dlg.IsBusy());
+        }
+    }
+}
+
 // Return during a run: the window goes at once, the dialog's modal loop ends
 // only after the run has ended and removed its files.
 TEST_F(DialogRunTest, ReturnDuringARunEndsTheDialogAfterTheRun)
