@@ -1,6 +1,6 @@
 // Other processes in the runner's way: its work directory removed in the
 // middle of a copy test, decoys and planted links where it chooses names or
-// makes files, and a second runner on the same drive at the same time.
+// makes files, and other runners on the same drive at the same moment.
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -40,14 +40,11 @@ std::string Hex8(uint32_t value)
     return text;
 }
 
-// The runner's own work directory in root: a TRUSKEL.* directory that is not
-// among those there before it started.
-std::string WorkDirectoryIn(const std::string& root, const std::vector<std::string>& before)
+// The runner's work directory in a root that held none before; "" while there is none.
+std::string WorkDirectoryIn(const std::string& root)
 {
-    for (const std::string& name : NamesStartingWith(root, "TRUSKEL.")) {
-        if (std::find(before.begin(), before.end(), name) == before.end()) return root + "/" + name;
-    }
-    return "";
+    const std::vector<std::string> names = NamesStartingWith(root, "TRUSKEL.");
+    return names.empty() ? "" : root + "/" + names.front();
 }
 
 // The highest copy file number now in dir (VELMORA.000, VELMORA.001, ...); -1 for none.
@@ -78,24 +75,17 @@ void PlantWorkDirectoryLinks(const std::string& root, const std::string& target,
     }
 }
 
-ChildOptions WithProgressOnTerminal(const std::vector<std::string>& args)
-{
-    ChildOptions options = RunnerOptions(args);
-    options.stderrOnTerminal = true;
-    return options;
-}
-
 TEST(FaultInterference, WorkDirectoryRemovedDuringACopyTestEndsThatTestWithAMessage)
 {
     ScratchDir root;
     ASSERT_TRUE(root.Made());
     const TreeState before = TreeState::Of(root.Path());
 
-    ChildProcess runner(WithProgressOnTerminal({"--drive", root.Path(), "--tests", "2k,32k"}));
+    ChildProcess runner(RunnerOptions({"--drive", root.Path(), "--tests", "2k,32k"}));
     std::string workDir;
     ASSERT_TRUE(runner.PumpUntil(
         [&] {
-            if (workDir.empty()) workDir = WorkDirectoryIn(root.Path(), {});
+            if (workDir.empty()) workDir = WorkDirectoryIn(root.Path());
             return !workDir.empty() && HighestCopyNumber(workDir) >= 2;
         },
         60000))
@@ -111,6 +101,9 @@ TEST(FaultInterference, WorkDirectoryRemovedDuringACopyTestEndsThatTestWithAMess
     EXPECT_TRUE(Contains(result.err, "velmora-cli: 2K: cannot ")) << result.err;
     EXPECT_TRUE(Contains(result.err, workDir + "/VELMORA.")) << result.err;
     EXPECT_TRUE(Contains(result.err, ": No such file or directory")) << result.err;
+    EXPECT_TRUE(Contains(result.err, "velmora-cli: The work directory " + workDir +
+                                         " was gone at the end of the run"))
+        << result.err;
     EXPECT_FALSE(Contains(result.err, "left on the drive")) << result.err;
     EXPECT_EQ(TreeDifference(before, TreeState::Of(root.Path())), "");
 }
@@ -165,17 +158,17 @@ TEST(FaultInterference, FilesPlantedInTheWorkDirectoryDuringARunAreLeftUntouched
         ASSERT_EQ(mkdir(root.c_str(), 0755), 0);
         WriteFile(victim, "not the runner's");
 
-        ChildProcess runner(WithProgressOnTerminal({"--drive", root, "--tests", "2k,32k"}));
+        ChildProcess runner(RunnerOptions({"--drive", root, "--tests", "2k,32k"}));
         std::string workDir;
         ASSERT_TRUE(runner.PumpUntil(
             [&] {
-                if (workDir.empty()) workDir = WorkDirectoryIn(root, {});
+                if (workDir.empty()) workDir = WorkDirectoryIn(root);
                 return !workDir.empty() && HighestCopyNumber(workDir) >= 2;
             },
             60000))
             << runner.Err();
         char number[16];
-        std::snprintf(number, sizeof number, "%03d", HighestCopyNumber(workDir) + 300);
+        std::snprintf(number, sizeof number, "%03d", HighestCopyNumber(workDir) + 100);
         const std::string copyName = workDir + "/VELMORA." + number;
         const std::string firstSource = workDir + "/VELMORA.000";
         const std::string& linkAt = c.linkAtCopyName ? copyName : firstSource;
