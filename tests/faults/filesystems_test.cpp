@@ -149,6 +149,17 @@ TEST_P(FaultFileSystemKinds, RunWorksAndMarksResultsWhereTheCacheIsNotBypassed)
         EXPECT_EQ(Contains(line, " (cache not bypassed)"), refused) << line;
         EXPECT_FALSE(Contains(line, " 0 KB/s")) << line;
     }
+
+    // The JSON carries the same mark.
+    const ChildResult json =
+        RunRunner({"--drive", fs.MountPoint(), "--size", "1", "--tests", "write", "--json"});
+    EXPECT_EQ(json.exitStatus, 0) << json.err;
+    std::string error;
+    const auto value = RunnerJson(json, &error);
+    ASSERT_TRUE(value) << error << "\n" << json.out;
+    const testing::JsonValue* write = TestEntry(*value, "write");
+    ASSERT_NE(write, nullptr) << json.out;
+    EXPECT_EQ((*write)["cacheBypassed"].Bool(), !refused);
     EXPECT_EQ(TreeDifference(before, TreeState::Of(fs.MountPoint())), "");
 }
 
