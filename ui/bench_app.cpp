@@ -3,6 +3,7 @@
 #include "res/fonts.h"
 #include "res/strings.h"
 #include "ui/bench_dlg.h"
+#include "ui/signal_watch.h"
 
 namespace velmora {
 
@@ -34,9 +35,12 @@ int CBenchApp::InitInstance(BenchDlgOptions options,
     setWindowIcon(LoadAppIcon());
     setDesktopFileName(QStringLiteral("velmora"));  // ties the window to its menu entry and icon
     CBenchDlg dialog(std::move(options));
+    SignalWatch interrupts;
+    connect(&interrupts, &SignalWatch::received, &dialog, &CBenchDlg::StopAndClose);
     if (beforeShow) beforeShow(dialog);
     dialog.exec();
-    return 0;
+    // Interrupted: the run's files are gone by now; end as the signal would.
+    return interrupts.Received() ? 128 + interrupts.Received() : 0;
 }
 
 }  // namespace velmora

@@ -61,6 +61,9 @@ public:
     bool IsBusy() const { return m_busy.load() != 0; }
     // Keeps the event loop running until the current run (if any) has ended.
     void WaitForRunToEnd();
+    // An interrupt (Ctrl-C, SIGTERM): the running test stops at its next
+    // transfer, the run removes its files, and the dialog ends.
+    void StopAndClose();
 
     void OnUnitsClicked();
     void OnCopyReport();
@@ -113,6 +116,7 @@ private:
 
     std::atomic<int32_t> m_busy{0};
     uint32_t m_selectionMask = 0;
+    std::atomic<bool> m_cancel{false};  // set by StopAndClose, read by the worker's tests
     CTipWnd m_tip;
     EButton m_btnAll;
     EButton m_btnDisk;

@@ -15,6 +15,7 @@ void CBenchDlg::StartRun(uint32_t mask)
     // A run that has ended while its end is still queued is finished first.
     if (m_worker.joinable()) FinishRun(m_runId);
     m_busy.exchange(1);
+    m_cancel.store(false);
     m_selectionMask = mask;
     const uint64_t runId = ++m_runId;
     try {
@@ -31,7 +32,7 @@ void CBenchDlg::BenchThreadProc(uint32_t mask, uint64_t runId)
 {
     FileOps& files = m_options.files ? *m_options.files : m_systemFiles;
     TickSource& tick = m_options.tick ? *m_options.tick : m_systemTick;
-    const RunEnvironment environment{files, tick, nullptr, m_options.copySeconds};
+    const RunEnvironment environment{files, tick, &m_cancel, m_options.copySeconds};
     m_outcome = RunBenchmark(*this, mask, environment);
     m_calls.Post([this, runId] { FinishRun(runId); });
     m_busy.exchange(0);
@@ -46,6 +47,12 @@ void CBenchDlg::FinishRun(uint64_t runId)
     SetTitle(QString::fromLatin1(kWindowTitle));
     emit runEnded();
     if (isVisible() && !outcome.failures.empty()) ShowFailures(outcome.failures);
+}
+
+void CBenchDlg::StopAndClose()
+{
+    if (m_cancel.exchange(true) && !isVisible()) return;  // already on its way out
+    accept();
 }
 
 void CBenchDlg::WaitForRunToEnd()

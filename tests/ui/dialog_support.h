@@ -87,6 +87,13 @@ public:
         m_open = true;
         m_changed.notify_all();
     }
+    // Closed again for the next run; nobody may be held.
+    void Reset()
+    {
+        std::lock_guard lock(m_mutex);
+        m_reached = false;
+        m_open = false;
+    }
 
 private:
     std::mutex m_mutex;

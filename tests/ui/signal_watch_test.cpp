@@ -1,0 +1,59 @@
+// Ctrl-C or SIGTERM to the window: the running test stops, the run removes its
+// files, the dialog ends and the program can leave with the signal's status.
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+#include <QTimer>
+
+#include "dialog_support.h"
+#include "ui/signal_watch.h"
+
+namespace velmora::testing {
+namespace {
+
+class SignalWatchTest : public DialogFixture {};
+
+TEST_F(SignalWatchTest, InterruptDuringACopyTestRemovesTheFilesAndEndsTheDialog)
+{
+    for (int signalNumber : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(signalNumber);
+        CBenchDlg& dlg = MakeDialog();
+        SignalWatch watch;
+        QObject::connect(&watch, &SignalWatch::received, &dlg, &CBenchDlg::StopAndClose);
+        HoldAtFirstCopy();
+        QTimer::singleShot(0, &dlg, [&] {
+            dlg.StartRun(kMask2K);
+            PumpUntil([this] { return gate.Reached(); });
+            ASSERT_EQ(std::raise(signalNumber), 0);
+            QTimer::singleShot(50, [this] { gate.Open(); });
+        });
+
+        EXPECT_EQ(dlg.exec(), QDialog::Accepted);
+        EXPECT_EQ(watch.Received(), signalNumber);
+        EXPECT_FALSE(dlg.IsBusy());
+        EXPECT_EQ(dlg.GetValue(kScore2K), 0);  // the stopped test stores nothing
+        EXPECT_TRUE(scratch.Tree().empty());
+        gate.Reset();
+    }
+}
+
+// Idle, the dialog simply ends; the default actions return with the watch.
+TEST_F(SignalWatchTest, InterruptWhenIdleEndsTheDialog)
+{
+    CBenchDlg& dlg = MakeDialog();
+    {
+        SignalWatch watch;
+        QObject::connect(&watch, &SignalWatch::received, &dlg, &CBenchDlg::StopAndClose);
+        QTimer::singleShot(0, &dlg, [] { std::raise(SIGTERM); });
+        EXPECT_EQ(dlg.exec(), QDialog::Accepted);
+        EXPECT_EQ(watch.Received(), SIGTERM);
+    }
+    struct sigaction current {};
+    sigaction(SIGTERM, nullptr, &current);
+    EXPECT_EQ(current.sa_handler, SIG_DFL);
+}
+
+}  // namespace
+}  // namespace velmora::testing
