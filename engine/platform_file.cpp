@@ -140,12 +140,14 @@ bool SystemFiles::FallBackToBuffered(FileHandle& file)
     return true;
 }
 
-bool SystemFiles::Read(FileHandle& file, void* buffer, uint32_t countBytes, uint32_t* doneBytes)
+// One pread or pwrite at the handle's position; an unbuffered transfer the
+// file system refuses (EINVAL) is made again on the handle, now buffered.
+template <typename Transfer>
+bool SystemFiles::TransferAtPosition(FileHandle& file, uint32_t* doneBytes, Transfer&& transfer)
 {
     const off_t at = static_cast<off_t>(file.positionBytes);
-    ssize_t done = pread(file.fd, buffer, countBytes, at);
-    if (done < 0 && errno == EINVAL && file.direct && FallBackToBuffered(file))
-        done = pread(file.fd, buffer, countBytes, at);
+    ssize_t done = transfer(at);
+    if (done < 0 && errno == EINVAL && file.direct && FallBackToBuffered(file)) done = transfer(at);
     if (done < 0) {
         NoteError();
         if (doneBytes) *doneBytes = 0;
@@ -156,21 +158,17 @@ bool SystemFiles::Read(FileHandle& file, void* buffer, uint32_t countBytes, uint
     return true;
 }
 
+bool SystemFiles::Read(FileHandle& file, void* buffer, uint32_t countBytes, uint32_t* doneBytes)
+{
+    return TransferAtPosition(file, doneBytes,
+                              [&](off_t at) { return pread(file.fd, buffer, countBytes, at); });
+}
+
 bool SystemFiles::Write(FileHandle& file, const void* buffer, uint32_t countBytes,
                         uint32_t* doneBytes)
 {
-    const off_t at = static_cast<off_t>(file.positionBytes);
-    ssize_t done = pwrite(file.fd, buffer, countBytes, at);
-    if (done < 0 && errno == EINVAL && file.direct && FallBackToBuffered(file))
-        done = pwrite(file.fd, buffer, countBytes, at);
-    if (done < 0) {
-        NoteError();
-        if (doneBytes) *doneBytes = 0;
-        return false;
-    }
-    file.positionBytes += static_cast<uint64_t>(done);
-    if (doneBytes) *doneBytes = static_cast<uint32_t>(done);
-    return true;
+    return TransferAtPosition(file, doneBytes,
+                              [&](off_t at) { return pwrite(file.fd, buffer, countBytes, at); });
 }
 
 void SystemFiles::Seek(FileHandle& file, uint64_t positionBytes)

@@ -130,6 +130,8 @@ protected:
 
 private:
     bool FallBackToBuffered(FileHandle& file);
+    template <typename Transfer>
+    bool TransferAtPosition(FileHandle& file, uint32_t* doneBytes, Transfer&& transfer);
     void EvictPages(const FileHandle& file);
     void NoteError();
     void NoteError(int error) { m_lastError = error; }
