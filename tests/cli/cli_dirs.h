@@ -1,8 +1,7 @@
 #pragma once
-// Directories for the runner's tests: a fresh one under /tmp removed with
-// all it holds, and a snapshot of a tree to show it was left as it was.
+// Directories for the runner's tests: a scratch one, and a snapshot of a
+// tree to show it was left as it was.
 
-#include <stdlib.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -10,28 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/scratch_dir.h"
+
 namespace velmora::testing {
 
-class CliTempDir {
-public:
-    CliTempDir()
-    {
-        char pattern[] = "/tmp/velmora-cli-test-XXXXXX";
-        if (mkdtemp(pattern)) m_path = pattern;
-    }
-    ~CliTempDir()
-    {
-        std::error_code ignored;
-        if (!m_path.empty()) std::filesystem::remove_all(m_path, ignored);
-    }
-    CliTempDir(const CliTempDir&) = delete;
-    CliTempDir& operator=(const CliTempDir&) = delete;
-
-    const std::string& Path() const { return m_path; }
-
-private:
-    std::string m_path;
-};
+// The runner's tests work in a scratch directory of their own.
+using CliTempDir = ScratchDir;
 
 // "name mode size mtime" for every entry below dir, sorted. A directory's
 // mtime is left out: making and removing the work directory moves it.
