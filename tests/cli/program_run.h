@@ -17,7 +17,7 @@ struct ProgramResult {
 
 struct SignalPlan {
     int signal = 0;                   // 0: send none
-    std::function<bool()> ready;      // polled every 20 ms; the signal follows
+    std::function<bool()> ready;      // polled while the output is read; the signal follows
     int delayAfterReadyMs = 0;
 };
 

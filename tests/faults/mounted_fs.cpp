@@ -11,9 +11,14 @@
 #include <sstream>
 #include <thread>
 
-#include "child_process.h"
+#include "tests/support/child_process.h"
 
 namespace velmora::faults {
+
+using testing::ChildOptions;
+using testing::ChildProcess;
+using testing::ChildResult;
+using testing::RunCommand;
 
 namespace {
 

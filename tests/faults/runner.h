@@ -6,10 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "child_process.h"
+#include "tests/support/child_process.h"
 #include "json_reader.h"
 
 namespace velmora::faults {
+
+using testing::ChildOptions;
+using testing::ChildProcess;
+using testing::ChildResult;
+using testing::RunCommand;
 
 // ${VELMORA_BUILD_DIR}/cli/velmora-cli, else the one in this program's build tree.
 std::string RunnerPath();

@@ -1,4 +1,4 @@
-#include "child_process.h"
+#include "tests/support/child_process.h"
 
 #include <fcntl.h>
 #include <grp.h>
@@ -14,7 +14,7 @@
 
 extern char** environ;
 
-namespace velmora::faults {
+namespace velmora::testing {
 
 namespace {
 
@@ -229,4 +229,4 @@ ChildResult RunCommand(const std::vector<std::string>& argv)
     return child.Wait(120);
 }
 
-}  // namespace velmora::faults
+}  // namespace velmora::testing

@@ -1,7 +1,7 @@
 #pragma once
-// A program run by a fault test as a separate process: its output captured
-// while it runs (stderr optionally on a terminal, so the runner shows its
-// progress lines), signals sent at any moment, and the user it runs as chosen.
+// A program a test runs as a separate process: its output captured while it
+// runs (stderr optionally on a terminal, so the runner shows its progress
+// lines), signals sent at any moment, and the user it runs as chosen.
 
 #include <sys/types.h>
 
@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace velmora::faults {
+namespace velmora::testing {
 
 struct ChildOptions {
     std::vector<std::string> argv;       // argv[0] is the program's path
@@ -64,4 +64,4 @@ private:
 // Runs a command to its end (a limit of two minutes) and returns what it did.
 ChildResult RunCommand(const std::vector<std::string>& argv);
 
-}  // namespace velmora::faults
+}  // namespace velmora::testing
