@@ -10,7 +10,7 @@ import json
 import os
 import sys
 
-from stats import geomean, median, median_min_max, noise_band, ratio
+from stats import geomean, median, median_min_max, noise_band, ratio, single_test_run
 
 TESTS = [("2k", 2048), ("256k", 262144)]
 
@@ -23,11 +23,7 @@ def loop_line(path):
 
 
 def velmora_line(path, test):
-    with open(path) as source:
-        run = json.load(source)
-    if run.get("failures") or len(run.get("tests", [])) != 1:
-        raise SystemExit(f"VELMORA run failed: {run.get('failures')}")
-    record = run["tests"][0]
+    run, record = single_test_run(path)
     # Operations per minute are the ten-second count times six.
     print(run["pairs"][test]["opsPerMin"] // 6, record["passes"], record["elapsedMs"])
 

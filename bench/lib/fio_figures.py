@@ -10,7 +10,8 @@ A result line is "kbPerSec bytes userSeconds systemSeconds passes"."""
 import json
 import sys
 
-from stats import geomean, kb_per_sec, median, median_min_max, noise_band, ratio, read_cpu
+from stats import (geomean, kb_per_sec, median, median_min_max, noise_band, ratio, read_cpu,
+                   single_test_run)
 
 BLOCK_BYTES = 65536
 GIB = float(1 << 30)
@@ -49,11 +50,7 @@ def fio_line(json_path):
 
 
 def velmora_line(json_path, cpu_path):
-    with open(json_path) as source:
-        run = json.load(source)
-    if run.get("failures") or len(run.get("tests", [])) != 1:
-        raise SystemExit(f"VELMORA run failed: {run.get('failures')}")
-    test = run["tests"][0]
+    run, test = single_test_run(json_path)
     if not test["cacheBypassed"]:
         print("warning: VELMORA's cache was not bypassed", file=sys.stderr)
     user_s, sys_s = read_cpu(cpu_path)

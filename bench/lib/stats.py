@@ -1,4 +1,5 @@
-"""Small statistics and the throughput formula shared by the bench scripts."""
+"""Small statistics, the throughput formula and the run reader shared by the bench scripts."""
+import json
 import math
 import statistics
 
@@ -39,3 +40,13 @@ def noise_band(noise, low=0.95, high=1.05):
     spread of two runs of the reference (the median of max(r, 1/r))."""
     floor = median([max(r, 1 / r) for r in noise if r > 0])
     return min(low, 1 / floor), max(high, floor)
+
+
+def single_test_run(path):
+    """A VELMORA --json run of one test: the run and its test record; stops on failures."""
+    with open(path) as source:
+        run = json.load(source)
+    if run.get("failures") or len(run.get("tests", [])) != 1:
+        raise SystemExit(f"VELMORA run failed: {run.get('failures')}")
+    return run, run["tests"][0]
+
