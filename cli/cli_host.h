@@ -9,14 +9,8 @@
 #include <string>
 
 #include "engine/run.h"
-#include "output/report.h"
 
 namespace velmora {
-
-struct CopyPair {
-    int32_t kbPerSec = 0;
-    int32_t opsPerMin = 0;
-};
 
 struct HostRequest {
     std::string driveItemText;
@@ -38,17 +32,14 @@ public:
     int32_t GetValue(ScoreId id) override;
     void SetValue(ScoreId id, int32_t value) override { m_values[id] = value; }
     void SetPair(ScoreId id, int32_t kbPerSec, int32_t opsPerMin) override;
+    ScorePair GetPair(ScoreId id) override;
     void TestStarting(const std::string& name, int number, int count) override;
-
-    CopyPair Pair(ScoreId id) const;
-    // The figures the report shows, read back as the window's report does.
-    ReportFigures Figures();
 
 private:
     HostRequest m_request;
     std::ostream* m_progress;
     std::map<ScoreId, int32_t> m_values;
-    std::map<ScoreId, CopyPair> m_pairs;
+    std::map<ScoreId, ScorePair> m_pairs;
 };
 
 }  // namespace velmora

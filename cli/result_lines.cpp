@@ -1,15 +1,14 @@
 #include "cli/result_lines.h"
 
-#include "cli/test_names.h"
 
 namespace velmora {
 
 std::string TestResultLine(const TestRecord& record, CliHost& host)
 {
-    const TestName* test = SingleTestOf(record.score);
+    const TestRow* test = RowOf(ClassicTests(), record.score);
     std::string line = test ? std::string(test->caption) : record.name;
-    if (test && (test->mask & kMaskCopy)) {
-        const CopyPair pair = host.Pair(record.score);
+    if (test && test->kind == TestKind::Copy) {
+        const ScorePair pair = host.GetPair(record.score);
         line += " " + std::to_string(pair.opsPerMin) + " ops/min " +
                 std::to_string(pair.kbPerSec) + " KB/s";
     } else {

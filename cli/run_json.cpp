@@ -1,7 +1,6 @@
 #include "cli/run_json.h"
 
 #include "cli/json_writer.h"
-#include "cli/test_names.h"
 #include "engine/drives.h"
 
 namespace velmora {
@@ -17,8 +16,8 @@ void WriteRequest(JsonWriter& json, const CliOptions& options, const std::string
     json.Key("copySizeText").String(options.copySizeText);
     json.Key("units").String(options.unitsOpsPerMin ? "ops" : "kbps");
     json.Key("selected").BeginArray();
-    for (const TestName& test : SingleTests()) {
-        if (options.mask & test.mask) json.String(test.token);
+    for (const TestRow* test : SingleTestsInRunOrder(ClassicTests())) {
+        if (options.mask & test->maskBit) json.String(test->token);
     }
     json.EndArray();
 }
@@ -26,13 +25,13 @@ void WriteRequest(JsonWriter& json, const CliOptions& options, const std::string
 void WriteScores(JsonWriter& json, CliHost& host)
 {
     json.Key("scores").BeginObject();
-    for (const TestName& score : AllScores()) json.Key(score.token).Number(host.GetValue(score.score));
+    for (const TestRow& score : ClassicTests()) json.Key(score.token).Number(host.GetValue(score.score));
     json.EndObject();
     json.Key("pairs").BeginObject();
-    for (const TestName& test : SingleTests()) {
-        if (!(test.mask & kMaskCopy)) continue;
-        const CopyPair pair = host.Pair(test.score);
-        json.Key(test.token).BeginObject();
+    for (const TestRow* test : SingleTestsInRunOrder(ClassicTests())) {
+        if (test->kind != TestKind::Copy) continue;
+        const ScorePair pair = host.GetPair(test->score);
+        json.Key(test->token).BeginObject();
         json.Key("kbPerSec").Number(pair.kbPerSec);
         json.Key("opsPerMin").Number(pair.opsPerMin);
         json.EndObject();
@@ -44,7 +43,7 @@ void WriteTests(JsonWriter& json, const RunOutcome& outcome)
 {
     json.Key("tests").BeginArray();
     for (const TestRecord& record : outcome.tests) {
-        const TestName* test = SingleTestOf(record.score);
+        const TestRow* test = RowOf(ClassicTests(), record.score);
         json.BeginObject();
         json.Key("test").String(test ? test->token : std::string_view());
         json.Key("name").String(record.name);

@@ -1,5 +1,6 @@
 #include "engine/run.h"
 
+#include <algorithm>
 #include <bit>
 #include <cerrno>
 
@@ -11,42 +12,6 @@
 namespace velmora {
 
 namespace {
-
-using DriveTestFunction = DriveTestResult (*)(BenchWorkspace&, uint32_t);
-
-struct DriveTestEntry {
-    uint32_t maskBit;
-    ScoreId score;
-    const char* name;
-    DriveTestFunction run;
-};
-
-struct CopyTestEntry {
-    uint32_t maskBit;
-    ScoreId score;
-    const char* name;
-    uint32_t fileBytes;  // 0: the copy-size list's selection
-};
-
-// The order in which a run takes its tests.
-constexpr DriveTestEntry kDriveTests[] = {
-    {kMaskWrite, kScoreWrite, "Write", SeqWriteTest},
-    {kMaskRead, kScoreRead, "Read", SeqReadTest},
-    {kMaskRandomRead, kScoreRandomRead, "Random Read", RandomReadTest},
-    {kMaskRandomWrite, kScoreRandomWrite, "Random Write", RandomWriteTest},
-};
-
-constexpr CopyTestEntry kCopyTests[] = {
-    {kMask2K, kScore2K, "2K", 2048},
-    {kMask32K, kScore32K, "32K", 32768},
-    {kMask256K, kScore256K, "256K", 262144},
-    {kMaskVariable, kScoreVariable, "Variable", 0},
-};
-
-constexpr ScoreId kDriveScores[] = {kScoreRead, kScoreWrite, kScoreRandomRead, kScoreRandomWrite};
-constexpr ScoreId kCopyScores[] = {kScore2K, kScore32K, kScore256K, kScoreVariable};
-constexpr ScoreId kAllScores[] = {kScoreRead, kScoreWrite, kScoreRandomRead, kScoreRandomWrite,
-                                  kScore2K,   kScore32K,   kScore256K,       kScoreVariable};
 
 // The failure sentence for one test: "Write: cannot write /x/y: No space left on device".
 RunFailure TestFailure(const std::string& test, const TestFault& fault)
@@ -81,12 +46,22 @@ RunFailure RunLevelFailure(const std::string& path, int error, const std::string
     return failure;
 }
 
-template <size_t N>
-int32_t CompositeOf(RunHost& host, const ScoreId (&ids)[N], int shift)
+// The rows of the run's kind in run order.
+std::vector<const TestRow*> RowsOfKind(TestTable tests, TestKind kind)
 {
-    int32_t values[N];
-    for (size_t i = 0; i < N; ++i) values[i] = host.GetValue(ids[i]);
-    return Composite(values, static_cast<int>(N), shift);
+    std::vector<const TestRow*> rows;
+    for (const TestRow* row : SingleTestsInRunOrder(tests)) {
+        if (row->kind == kind) rows.push_back(row);
+    }
+    return rows;
+}
+
+bool AveragesOnlyDriveTests(const TestRow& composite, TestTable tests)
+{
+    for (const TestRow& member : tests) {
+        if (IsMemberOf(member, composite) && member.kind != TestKind::Drive) return false;
+    }
+    return true;
 }
 
 // One run in progress: the host, the workspace and what has been gathered.
@@ -94,7 +69,7 @@ class BenchmarkRun {
 public:
     BenchmarkRun(RunHost& host, uint32_t mask, const RunEnvironment& env, BenchWorkspace& ws)
         : m_host(host), m_mask(mask), m_env(env), m_ws(ws),
-          m_count(std::popcount(mask & kMaskAll))
+          m_count(std::popcount(mask & GroupMask(env.tests, ~0u)))
     {
     }
 
@@ -105,9 +80,9 @@ private:
     void RunDriveTests(uint32_t sizeMb);
     void RunCopyTests(bool opsPerMin);
     bool StopRequested();
-    void Record(const char* name, ScoreId score, uint64_t bytes, uint32_t passes,
-                int32_t elapsedMs, bool cacheBypassed, const TestFault& fault);
-    void RecomputeCopyAndOverall();
+    void Record(const TestRow& test, uint64_t bytes, uint32_t passes, int32_t elapsedMs,
+                bool cacheBypassed, const TestFault& fault);
+    void RecomputeComposites(bool driveTestsOnly);
     void CleanUp();
 
     RunHost& m_host;
@@ -132,10 +107,10 @@ RunOutcome BenchmarkRun::Run()
         m_outcome.tested = true;
         m_ws.CreateWorkFile();
         RunDriveTests(*sizeMb);
-        m_host.SetValue(kScoreDisk, CompositeOf(m_host, kDriveScores, 2));
+        RecomputeComposites(true);
         m_ws.DeleteWorkFile();
         RunCopyTests(m_host.UnitsOpsPerMin());
-        RecomputeCopyAndOverall();
+        RecomputeComposites(false);
     }
     CleanUp();
     m_host.EnableControls(true);
@@ -172,53 +147,65 @@ bool BenchmarkRun::StopRequested()
 
 void BenchmarkRun::RunDriveTests(uint32_t sizeMb)
 {
-    for (const DriveTestEntry& test : kDriveTests) {
-        if (!(m_mask & test.maskBit)) continue;
+    for (const TestRow* test : RowsOfKind(m_env.tests, TestKind::Drive)) {
+        if (!(m_mask & test->maskBit)) continue;
         if (StopRequested()) return;
-        m_host.TestStarting(test.name, ++m_number, m_count);
-        const DriveTestResult result = test.run(m_ws, sizeMb);
+        m_host.TestStarting(std::string(test->caption), ++m_number, m_count);
+        const DriveTestResult result = test->drive(m_ws, sizeMb);
         if (StopRequested()) return;
-        m_host.SetValue(test.score, static_cast<int32_t>(static_cast<uint32_t>(result.kbPerSec)));
-        Record(test.name, test.score, result.bytes, result.passes, result.elapsedMs,
-               result.cacheBypassed, result.fault);
+        m_host.SetValue(test->score, static_cast<int32_t>(static_cast<uint32_t>(result.kbPerSec)));
+        Record(*test, result.bytes, result.passes, result.elapsedMs, result.cacheBypassed,
+               result.fault);
     }
 }
 
 void BenchmarkRun::RunCopyTests(bool opsPerMin)
 {
-    for (const CopyTestEntry& test : kCopyTests) {
-        if (!(m_mask & test.maskBit)) continue;
+    for (const TestRow* test : RowsOfKind(m_env.tests, TestKind::Copy)) {
+        if (!(m_mask & test->maskBit)) continue;
         if (StopRequested()) return;
-        uint32_t fileBytes = test.fileBytes;
+        uint32_t fileBytes = test->copyFileBytes;
         if (fileBytes == 0) {
             const std::optional<uint32_t> chosen = m_host.SelectedCopySizeBytes();
             if (!chosen) continue;
             fileBytes = *chosen;
         }
-        m_host.TestStarting(test.name, ++m_number, m_count);
+        m_host.TestStarting(std::string(test->caption), ++m_number, m_count);
         const CopyResult result = CopyTest(m_ws, fileBytes, m_env.copySeconds);
         if (StopRequested()) return;
         const uint32_t opsPerMinute = result.operations * 6u;
-        m_host.SetPair(test.score, static_cast<int32_t>(result.kbPerSec),
+        m_host.SetPair(test->score, static_cast<int32_t>(result.kbPerSec),
                        static_cast<int32_t>(opsPerMinute));
-        m_host.SetValue(test.score, static_cast<int32_t>(opsPerMin ? opsPerMinute : result.kbPerSec));
-        Record(test.name, test.score, uint64_t{result.copies} * 2u * fileBytes, result.copies,
-               result.elapsedMs, result.cacheBypassed, result.fault);
+        m_host.SetValue(test->score,
+                        static_cast<int32_t>(opsPerMin ? opsPerMinute : result.kbPerSec));
+        Record(*test, uint64_t{result.copies} * 2u * fileBytes, result.copies, result.elapsedMs,
+               result.cacheBypassed, result.fault);
     }
 }
 
-void BenchmarkRun::Record(const char* name, ScoreId score, uint64_t bytes, uint32_t passes,
+void BenchmarkRun::Record(const TestRow& test, uint64_t bytes, uint32_t passes,
                           int32_t elapsedMs, bool cacheBypassed, const TestFault& fault)
 {
-    m_outcome.tests.push_back(TestRecord{name, score, bytes, passes, elapsedMs, cacheBypassed});
+    const std::string name(test.caption);
+    m_outcome.tests.push_back(TestRecord{name, test.score, bytes, passes, elapsedMs, cacheBypassed});
     if (fault.happened()) m_outcome.failures.push_back(TestFailure(name, fault));
     if (!cacheBypassed) m_outcome.failures.push_back(CacheNotBypassed(name));
 }
 
-void BenchmarkRun::RecomputeCopyAndOverall()
+// Once the drive tests are done, the composites of drive tests alone; at the
+// end of the run the others, those of fewer groups first.
+void BenchmarkRun::RecomputeComposites(bool driveTestsOnly)
 {
-    m_host.SetValue(kScoreCopy, CompositeOf(m_host, kCopyScores, 2));
-    m_host.SetValue(kScoreAll, CompositeOf(m_host, kAllScores, 3));
+    std::vector<const TestRow*> composites;
+    for (const TestRow& row : m_env.tests) {
+        if (IsComposite(row) && AveragesOnlyDriveTests(row, m_env.tests) == driveTestsOnly)
+            composites.push_back(&row);
+    }
+    std::stable_sort(composites.begin(), composites.end(), [](const TestRow* a, const TestRow* b) {
+        return std::popcount(a->groups) < std::popcount(b->groups);
+    });
+    for (const TestRow* composite : composites)
+        m_host.SetValue(composite->score, CompositeOf(*composite, m_env.tests, m_host));
 }
 
 void BenchmarkRun::CleanUp()
@@ -239,11 +226,21 @@ void BenchmarkRun::CleanUp()
 
 }  // namespace
 
-int32_t Composite(const int32_t* values, int count, int shift)
+int32_t Composite(std::span<const int32_t> values)
 {
+    if (values.empty()) return 0;
     uint32_t sum = 1;
-    for (int i = 0; i < count; ++i) sum += static_cast<uint32_t>(values[i]);
-    return static_cast<int32_t>(sum >> shift);
+    for (const int32_t value : values) sum += static_cast<uint32_t>(value);
+    return static_cast<int32_t>(sum / static_cast<uint32_t>(values.size()));
+}
+
+int32_t CompositeOf(const TestRow& composite, TestTable tests, RunHost& host)
+{
+    std::vector<int32_t> values;
+    for (const TestRow& member : tests) {
+        if (IsMemberOf(member, composite)) values.push_back(host.GetValue(member.score));
+    }
+    return Composite(values);
 }
 
 RunOutcome RunBenchmark(RunHost& host, uint32_t selectionMask, const RunEnvironment& env)

@@ -5,41 +5,19 @@
 #include <atomic>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "engine/platform_file.h"
+#include "engine/test_table.h"
 
 namespace velmora {
 
-// The score buttons, by control id.
-enum ScoreId : int {
-    kScoreRead = 1000,
-    kScoreWrite = 1001,
-    kScoreRandomRead = 1002,
-    kScoreRandomWrite = 1003,
-    kScore2K = 1004,
-    kScore32K = 1005,
-    kScore256K = 1006,
-    kScoreVariable = 1007,
-    kScoreAll = 1011,
-    kScoreDisk = 1012,
-    kScoreCopy = 1013,
-};
-
-// Selection mask bits.
-enum : uint32_t {
-    kMaskRead = 0x01,
-    kMaskWrite = 0x02,
-    kMaskRandomRead = 0x04,
-    kMaskRandomWrite = 0x08,
-    kMask2K = 0x10,
-    kMask32K = 0x20,
-    kMask256K = 0x40,
-    kMaskVariable = 0x80,
-    kMaskDisk = 0x0F,
-    kMaskCopy = 0xF0,
-    kMaskAll = 0xFF,
+// The two figures of a copy test.
+struct ScorePair {
+    int32_t kbPerSec = 0;
+    int32_t opsPerMin = 0;
 };
 
 // What a run needs of its window.
@@ -56,6 +34,7 @@ public:
     virtual int32_t GetValue(ScoreId id) = 0;
     virtual void SetValue(ScoreId id, int32_t value) = 0;
     virtual void SetPair(ScoreId id, int32_t kbPerSec, int32_t opsPerMin) = 0;
+    virtual ScorePair GetPair(ScoreId id) = 0;
     // A test is about to start: its name ("Random Read"), its place and the count.
     virtual void TestStarting(const std::string& /*name*/, int /*number*/, int /*count*/) {}
 };
@@ -99,16 +78,22 @@ struct RunEnvironment {
     TickSource& tick;
     const std::atomic<bool>* cancel = nullptr;
     uint32_t copySeconds = 10;  // the copy tests' duration
+    TestTable tests = ClassicTests();
 };
 
 // One run: reads the drive and the test size (ending at once when either is
 // unselected), disables the controls, makes the work directory and file, runs
-// the selected tests in the order Write, Read, Random Read, Random Write, 2K,
-// 32K, 256K, Variable, storing each score as its test ends, recomputes the
-// three composites, removes what it made and enables the controls again.
+// the selected drive tests and then the selected copy tests in the table's run
+// order, storing each score as its test ends, recomputes the composites (those
+// of the drive tests before the copy tests start), removes what it made and
+// enables the controls again.
 RunOutcome RunBenchmark(RunHost& host, uint32_t selectionMask, const RunEnvironment& env);
 
-// (sum + 1) >> shift in unsigned 32-bit arithmetic.
-int32_t Composite(const int32_t* values, int count, int shift);
+// (sum + 1) / count in unsigned 32-bit arithmetic: (sum + 1) >> 2 for four
+// figures, >> 3 for eight. 0 for no figures.
+int32_t Composite(std::span<const int32_t> values);
+
+// A composite of the members' figures as the host holds them now.
+int32_t CompositeOf(const TestRow& composite, TestTable tests, RunHost& host);
 
 }  // namespace velmora

@@ -13,8 +13,6 @@ const char* const kMakersNotice = "Copyright (C) 2026 The VELMORA developers";
 
 namespace {
 
-constexpr long double kVersion = 1.01L;
-
 // Switches this thread to the C locale while it lives, so the version keeps its
 // decimal point whatever locale the program was started in.
 class ClassicLocaleScope {
@@ -56,22 +54,36 @@ __attribute__((format(printf, 2, 3))) void AppendLine(std::string& out, const ch
     out += "\r\n";
 }
 
-void AppendCopyRows(std::string& out, const char* unitTitle, const int32_t figures[4],
+// The row shows four figures, missing ones as 0; the composite averages all.
+void AppendCopyRows(std::string& out, const char* unitTitle, const std::vector<int32_t>& figures,
                     const std::string& copySizeText)
 {
+    const auto shown = [&](size_t i) { return i < figures.size() ? figures[i] : 0; };
     // "%5s" right-aligns the size text and never cuts it.
     AppendLine(out, "  Copy    2k   32k  256k  %5s (%s) ", copySizeText.c_str(), unitTitle);
-    AppendLine(out, "% 6d% 6d% 6d% 6d % 6d", CopyComposite(figures), figures[0], figures[1],
-               figures[2], figures[3]);
+    AppendLine(out, "% 6d% 6d% 6d% 6d % 6d", Composite(figures), shown(0), shown(1), shown(2),
+               shown(3));
 }
 
 }  // namespace
 
-int32_t CopyComposite(const int32_t figures[4])
+ReportFigures ReportFiguresOf(RunHost& scores, TestTable tests)
 {
-    uint32_t sum = 1;
-    for (int i = 0; i < 4; ++i) sum += static_cast<uint32_t>(figures[i]);
-    return static_cast<int32_t>(sum >> 2);
+    ReportFigures figures;
+    figures.disk = scores.GetValue(kScoreDisk);
+    figures.read = scores.GetValue(kScoreRead);
+    figures.write = scores.GetValue(kScoreWrite);
+    figures.randomRead = scores.GetValue(kScoreRandomRead);
+    figures.randomWrite = scores.GetValue(kScoreRandomWrite);
+    figures.copyKbPerSec.clear();
+    figures.copyOpsPerMin.clear();
+    for (const TestRow& row : tests) {
+        if (row.kind != TestKind::Copy) continue;
+        const ScorePair pair = scores.GetPair(row.score);
+        figures.copyKbPerSec.push_back(pair.kbPerSec);
+        figures.copyOpsPerMin.push_back(pair.opsPerMin);
+    }
+    return figures;
 }
 
 std::string BuildReport(const ReportFigures& figures, const std::string& driveItemText,
@@ -79,7 +91,7 @@ std::string BuildReport(const ReportFigures& figures, const std::string& driveIt
 {
     ClassicLocaleScope classicLocale;
     std::string out;
-    AppendLine(out, "***** VELMORA Ver %3.2Lf %s *****", kVersion, kMakersNotice);
+    AppendLine(out, "***** VELMORA Ver %3.2Lf %s *****", kVersionNumber, kMakersNotice);
     AppendLine(out, "Drive %s", DriveRootOfItem(driveItemText).c_str());
     AppendLine(out, "Drive Size %s", sizeText.c_str());
     AppendLine(out, "%s", "");

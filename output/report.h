@@ -4,29 +4,32 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include "engine/run.h"
+#include "output/version.h"
 
 namespace velmora {
 
-inline constexpr const char* kVersionText = "1.01";
 // Our notice in the report's first line; also shown in the about box.
 extern const char* const kMakersNotice;
 
-// The figures a report shows. The copy arrays are in button order:
-// 2K, 32K, 256K, Variable.
+// The figures a report shows. The copy figures are those of the copy tests in
+// button order (2K, 32K, 256K, Variable); the report shows the first four and
+// averages them all.
 struct ReportFigures {
     int32_t disk = 0, read = 0, write = 0, randomRead = 0, randomWrite = 0;
-    int32_t copyKbPerSec[4]{};
-    int32_t copyOpsPerMin[4]{};
+    std::vector<int32_t> copyKbPerSec = std::vector<int32_t>(4);
+    std::vector<int32_t> copyOpsPerMin = std::vector<int32_t>(4);
 };
+
+// The figures as the score buttons (or the runner's host) hold them now.
+ReportFigures ReportFiguresOf(RunHost& scores, TestTable tests = ClassicTests());
 
 // The 13-line report, every line ending in CR LF. driveItemText is the
 // selected drive item (its root is printed) or empty when none is selected;
 // sizeText and copySizeText are the selected size list texts or empty.
 std::string BuildReport(const ReportFigures& figures, const std::string& driveItemText,
                         const std::string& sizeText, const std::string& copySizeText);
-
-// The Copy composite of four figures of one unit: (sum + 1) >> 2 in unsigned
-// 32-bit arithmetic.
-int32_t CopyComposite(const int32_t figures[4]);
 
 }  // namespace velmora

@@ -169,21 +169,21 @@ TEST(Composite, UnsignedSumPlusOneShifted)
 {
     const struct {
         std::vector<int32_t> values;
-        int shift;
         int32_t expected;
     } cases[] = {
-        {{120, 100, 30, 25}, 2, 69},
-        {{180, 150, 60, 9}, 2, 100},
-        {{120, 100, 30, 25, 180, 150, 60, 9}, 3, 84},
-        {{1, 1, 1, 0}, 2, 1},
-        {{1, 1, 0, 0}, 2, 0},
-        {{0, 0, 0, 0}, 2, 0},
-        {{0x7FFFFFFF, 0x7FFFFFFF, 0, 0}, 2, 0x3FFFFFFF},  // past INT32_MAX, no overflow
-        {{-1, 0, 0, 0}, 2, 0},                            // 0xFFFFFFFF + 1 wraps to 0
+        {{120, 100, 30, 25}, 69},
+        {{180, 150, 60, 9}, 100},
+        {{120, 100, 30, 25, 180, 150, 60, 9}, 84},
+        {{1, 1, 1, 0}, 1},
+        {{1, 1, 0, 0}, 0},
+        {{0, 0, 0, 0}, 0},
+        {{0x7FFFFFFF, 0x7FFFFFFF, 0, 0}, 0x3FFFFFFF},  // past INT32_MAX, no overflow
+        {{-1, 0, 0, 0}, 0},                            // 0xFFFFFFFF + 1 wraps to 0
+        {{7, 8, 9}, 8},                                // a group of three: (24 + 1) / 3
+        {{}, 0},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(Composite(c.values.data(), static_cast<int>(c.values.size()), c.shift),
-                  c.expected)
+        EXPECT_EQ(Composite(c.values), c.expected)
             << ::testing::PrintToString(c.values);
     }
 }

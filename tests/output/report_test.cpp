@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "output/report.h"
+#include "tests/support/extended_table.h"
+#include "tests/support/memory_host.h"
 #include "tests/support/scratch_dir.h"
 
 namespace velmora {
@@ -157,10 +159,11 @@ TEST(BuildReport, VersionKeepsItsPointInADecimalCommaLocale)
     EXPECT_EQ(Lines(report).at(0).substr(0, 23), "***** VELMORA Ver 1.01 ");
 }
 
-TEST(CopyComposite, RoundsAQuarterOfSumPlusOneDown)
+// The first figure of both copy rows: the composite of the four beside it.
+TEST(BuildReport, CopyCompositeRoundsAQuarterOfSumPlusOneDown)
 {
     const struct {
-        int32_t figures[4];
+        std::vector<int32_t> figures;
         int32_t composite;
     } cases[] = {
         {{840, 600, 300, 12}, 438},
@@ -174,9 +177,36 @@ TEST(CopyComposite, RoundsAQuarterOfSumPlusOneDown)
         {{-1, 0, 0, 0}, 0},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(CopyComposite(c.figures), c.composite)
-            << c.figures[0] << " " << c.figures[1] << " " << c.figures[2] << " " << c.figures[3];
+        ReportFigures figures;
+        figures.copyOpsPerMin = c.figures;
+        figures.copyKbPerSec = c.figures;
+        const auto lines = Lines(BuildReport(figures, "", "", ""));
+        for (size_t row : {8u, 11u}) {
+            EXPECT_EQ(std::stol(lines.at(row)), c.composite)
+                << ::testing::PrintToString(c.figures) << " in line " << row;
+        }
     }
+}
+
+// The figures are read from the buttons; every copy test of the table enters
+// the copy composite, while the row shows the first four.
+TEST(ReportFiguresOf, CopyTestsOfTheTableEnterTheCompositeInButtonOrder)
+{
+    testing::MemoryHost host;
+    host.values = {{kScoreDisk, 324}, {kScoreRead, 730}, {kScoreWrite, 410},
+                   {kScoreRandomRead, 95}, {kScoreRandomWrite, 60}};
+    host.pairs = {{kScore2K, {28, 840}}, {kScore32K, {320, 600}}, {kScore256K, {900, 300}},
+                  {kScoreVariable, {960, 12}}, {testing::kScore8K, {500, 1000}}};
+
+    const ReportFigures classic = ReportFiguresOf(host);
+    EXPECT_EQ(BuildReport(classic, "D:\\ (Hard Disk)", "100MB", "1MB"),
+              BuildReport(WorkedExample(), "D:\\ (Hard Disk)", "100MB", "1MB"));
+
+    const ReportFigures extended = ReportFiguresOf(host, testing::TableWith8K());
+    EXPECT_EQ(extended.copyOpsPerMin, (std::vector<int32_t>{840, 600, 300, 12, 1000}));
+    const auto lines = Lines(BuildReport(extended, "", "", ""));
+    EXPECT_EQ(lines.at(8), "   550   840   600   300     12");  // (2752 + 1) / 5
+    EXPECT_EQ(lines.at(11), "   541    28   320   900    960");  // (2708 + 1) / 5
 }
 
 }  // namespace

@@ -64,6 +64,11 @@ public:
         log.push_back("pair " + std::to_string(id));
         pairs[id] = {kbPerSec, opsPerMin};
     }
+    ScorePair GetPair(ScoreId id) override
+    {
+        auto it = pairs.find(id);
+        return it == pairs.end() ? ScorePair{} : ScorePair{it->second.first, it->second.second};
+    }
     void TestStarting(const std::string& name, int number, int count) override
     {
         log.push_back("start " + name + " " + std::to_string(number) + "/" +

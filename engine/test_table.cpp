@@ -1,0 +1,34 @@
+#include "engine/test_table.h"
+
+#include <algorithm>
+
+namespace velmora {
+
+const TestRow* RowOf(TestTable tests, ScoreId score)
+{
+    for (const TestRow& row : tests) {
+        if (row.score == score) return &row;
+    }
+    return nullptr;
+}
+
+const TestRow* RowOfToken(TestTable tests, std::string_view token)
+{
+    for (const TestRow& row : tests) {
+        if (row.token == token) return &row;
+    }
+    return nullptr;
+}
+
+std::vector<const TestRow*> SingleTestsInRunOrder(TestTable tests)
+{
+    std::vector<const TestRow*> singles;
+    for (const TestRow& row : tests) {
+        if (!IsComposite(row)) singles.push_back(&row);
+    }
+    std::stable_sort(singles.begin(), singles.end(),
+                     [](const TestRow* a, const TestRow* b) { return a->runOrder < b->runOrder; });
+    return singles;
+}
+
+}  // namespace velmora

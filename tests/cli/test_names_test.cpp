@@ -1,0 +1,39 @@
+// The runner's --tests list, over the classic table and over one with a row
+// more.
+
+#include "cli/test_names.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/support/extended_table.h"
+
+namespace velmora {
+namespace {
+
+TEST(ParseTestList, TokensAndGroupsOfTheTable)
+{
+    const struct {
+        TestTable tests;
+        const char* list;
+        std::optional<uint32_t> mask;
+    } cases[] = {
+        {ClassicTests(), "all", 0xFF},
+        {ClassicTests(), "disk", 0x0F},
+        {ClassicTests(), "rread,2k", 0x14},
+        {ClassicTests(), "copy,read", 0xF1},
+        {ClassicTests(), "8k", std::nullopt},
+        {ClassicTests(), "read,", std::nullopt},
+        {ClassicTests(), "", std::nullopt},
+        {testing::TableWith8K(), "8k", 0x100},
+        {testing::TableWith8K(), "copy", 0x1F0},
+        {testing::TableWith8K(), "all", 0x1FF},
+        {testing::TableWith8K(), "write,8k", 0x102},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ParseTestList(c.list, c.tests), c.mask)
+            << "\"" << c.list << "\" over " << c.tests.size() << " rows";
+    }
+}
+
+}  // namespace
+}  // namespace velmora

@@ -1,0 +1,88 @@
+// The test table: the masks and run order derived from it, and a run over a
+// table with one more row.
+
+#include "engine/test_table.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+#include "engine/run.h"
+#include "tests/support/extended_table.h"
+#include "tests/support/fakes.h"
+#include "tests/support/memory_host.h"
+#include "tests/support/scratch_dir.h"
+
+namespace velmora {
+namespace {
+
+using testing::kMask8K;
+using testing::kScore8K;
+using testing::TableWith8K;
+
+// A button's press starts its own test, or every member of its composite.
+TEST(TestTable, PressMasksComeFromTheRows)
+{
+    const struct {
+        TestTable tests;
+        ScoreId score;
+        uint32_t mask;
+    } cases[] = {
+        {ClassicTests(), kScoreAll, 0xFF},
+        {ClassicTests(), kScoreDisk, 0x0F},
+        {ClassicTests(), kScoreCopy, 0xF0},
+        {ClassicTests(), kScoreRandomRead, 0x04},
+        {TableWith8K(), kScoreAll, 0x1FF},
+        {TableWith8K(), kScoreDisk, 0x0F},
+        {TableWith8K(), kScoreCopy, 0x1F0},
+        {TableWith8K(), kScore8K, 0x100},
+    };
+    for (const auto& c : cases) {
+        const TestRow* row = RowOf(c.tests, c.score);
+        ASSERT_NE(row, nullptr) << c.score;
+        EXPECT_EQ(MaskOf(*row, c.tests), c.mask) << c.score << " of " << c.tests.size() << " rows";
+    }
+}
+
+TEST(TestTable, RunOrderPutsWriteBeforeReadAndTheNewRowLast)
+{
+    std::vector<std::string> order;
+    for (const TestRow* row : SingleTestsInRunOrder(TableWith8K())) order.emplace_back(row->token);
+    EXPECT_EQ(order, (std::vector<std::string>{"write", "read", "rread", "rwrite", "2k", "32k",
+                                                "256k", "variable", "8k"}));
+}
+
+// A run over the longer table makes the new test after the others, counts it,
+// and averages it into COPY and ALL; DISK keeps its four members.
+TEST(TestTable, NewRowRunsAndEntersTheComposites)
+{
+    testing::ScratchDir scratch;
+    ASSERT_TRUE(scratch.Made());
+    SystemFiles real;
+    testing::ManualTick tick;
+    tick.onRead = [](testing::ManualTick& t) { t.Advance(100); };
+    std::atomic<bool> cancel{false};
+    const RunEnvironment env{real, tick, &cancel, 1, TableWith8K()};
+    testing::MemoryHost host;
+    host.driveText = scratch.Path() + " (Hard Disk)";
+    host.values = {{kScoreWrite, 100}, {kScoreRead, 120}, {kScoreRandomRead, 30},
+                   {kScoreRandomWrite, 25}, {kScore2K, 180}, {kScore32K, 150},
+                   {kScore256K, 60}, {kScoreVariable, 9}};
+
+    const RunOutcome outcome = RunBenchmark(host, kMask8K, env);
+
+    ASSERT_EQ(outcome.tests.size(), 1u);
+    EXPECT_EQ(outcome.tests[0].name, "8K");
+    EXPECT_GT(outcome.tests[0].passes, 0u) << "copies made";
+    EXPECT_TRUE(outcome.failures.empty()) << outcome.failures.front().message;
+    const int32_t eightK = host.values[kScore8K];
+    EXPECT_GT(eightK, 0);
+    EXPECT_NE(std::find(host.log.begin(), host.log.end(), "start 8K 1/1"), host.log.end());
+    EXPECT_EQ(host.values[kScoreDisk], (100 + 120 + 30 + 25 + 1) / 4);
+    EXPECT_EQ(host.values[kScoreCopy], (180 + 150 + 60 + 9 + eightK + 1) / 5);
+    EXPECT_EQ(host.values[kScoreAll], (100 + 120 + 30 + 25 + 180 + 150 + 60 + 9 + eightK + 1) / 9);
+    EXPECT_TRUE(scratch.Tree().empty());
+}
+
+}  // namespace
+}  // namespace velmora
