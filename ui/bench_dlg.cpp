@@ -20,6 +20,13 @@ constexpr Qt::WindowFlags kWindowFlags = Qt::Dialog | Qt::CustomizeWindowHint |
                                          Qt::WindowMinimizeButtonHint |
                                          Qt::WindowCloseButtonHint;
 
+std::vector<std::unique_ptr<EButton>> MakeScoreButtons(QWidget* parent, TestTable tests)
+{
+    std::vector<std::unique_ptr<EButton>> buttons;
+    for (size_t i = 0; i < tests.size(); ++i) buttons.push_back(std::make_unique<EButton>(parent));
+    return buttons;
+}
+
 void FillSizeList(QComboBox& list, const SizeChoice* choices, int count, int defaultIndex)
 {
     list.clear();
@@ -33,17 +40,7 @@ void FillSizeList(QComboBox& list, const SizeChoice* choices, int count, int def
 
 CBenchDlg::CBenchDlg(BenchDlgOptions options)
     : QDialog(nullptr, kWindowFlags),
-      m_btnAll(this),
-      m_btnDisk(this),
-      m_btnRead(this),
-      m_btnWrite(this),
-      m_btnRandomRead(this),
-      m_btnRandomWrite(this),
-      m_btnCopy(this),
-      m_btn2K(this),
-      m_btn32K(this),
-      m_btn256K(this),
-      m_btnVariable(this),
+      m_scoreButtons(MakeScoreButtons(this, options.tests)),
       m_comboDrive(this),
       m_comboSize(this),
       m_comboCopySize(this),
@@ -69,7 +66,7 @@ CBenchDlg::~CBenchDlg()
 // four drive-test buttons disabled, the tab order.
 void CBenchDlg::CreateControls()
 {
-    setWindowTitle(QString::fromLatin1(kWindowTitle));
+    setWindowTitle(QString::fromLatin1(kProgramTitle));
     setFont(GothicUiFont(9));
     // The right-hand column is as wide as the wider of the lists' width and
     // the radios' texts, so "Operation/min" is never cut.
@@ -88,8 +85,8 @@ void CBenchDlg::CreateControls()
     for (CMenuButton* button : {&m_btnPrint, &m_btnCopyText, &m_btnVersion}) {
         button->resize(button->sizeHint());
     }
-    for (EButton* button : {&m_btnRead, &m_btnWrite, &m_btnRandomRead, &m_btnRandomWrite}) {
-        button->setEnabled(false);
+    for (const TestRow& row : m_options.tests) {
+        if (row.kind == TestKind::Drive) ScoreButton(row.score).setEnabled(false);
     }
     NameControls();
     SetTabOrder();
@@ -98,18 +95,11 @@ void CBenchDlg::CreateControls()
 
 void CBenchDlg::NameControls()
 {
+    for (const TestRow& row : m_options.tests) {
+        ScoreButton(row.score).setObjectName(QStringLiteral("m_btn") +
+                                             QString::fromLatin1(row.name.data(), row.name.size()));
+    }
     const std::pair<QWidget*, const char*> names[] = {
-        {&m_btnAll, "m_btnAll"},
-        {&m_btnDisk, "m_btnDisk"},
-        {&m_btnRead, "m_btnRead"},
-        {&m_btnWrite, "m_btnWrite"},
-        {&m_btnRandomRead, "m_btnRandomRead"},
-        {&m_btnRandomWrite, "m_btnRandomWrite"},
-        {&m_btnCopy, "m_btnCopy"},
-        {&m_btn2K, "m_btn2K"},
-        {&m_btn32K, "m_btn32K"},
-        {&m_btn256K, "m_btn256K"},
-        {&m_btnVariable, "m_btnVariable"},
         {&m_comboDrive, "m_comboDrive"},
         {&m_comboSize, "m_comboSize"},
         {&m_comboCopySize, "m_comboCopySize"},
@@ -122,14 +112,22 @@ void CBenchDlg::NameControls()
     for (const auto& [widget, name] : names) widget->setObjectName(QString::fromLatin1(name));
 }
 
+// Line by line, each line's buttons and then its lists; the radios and the
+// icon buttons last.
 void CBenchDlg::SetTabOrder()
 {
-    QWidget* const order[] = {&m_btnAll,  &m_btnDisk,     &m_btnRead,        &m_btnWrite,
-                              &m_btnRandomRead, &m_btnRandomWrite, &m_comboDrive, &m_comboSize,
-                              &m_btnCopy, &m_btn2K,       &m_btn32K,         &m_btn256K,
-                              &m_btnVariable, &m_comboCopySize, &m_radioOpsPerMin,
-                              &m_radioKBPerSec, &m_btnCopyText, &m_btnVersion, &m_btnPrint};
-    for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
+    std::vector<QWidget*> order;
+    const TestTable tests = m_options.tests;
+    for (size_t i = 0; i < tests.size(); ++i) {
+        order.push_back(&ScoreButton(tests[i].score));
+        const int line = ScoreLineOf(tests[i]);
+        if (i + 1 < tests.size() && ScoreLineOf(tests[i + 1]) == line) continue;
+        if (line == kDriveLine) order.insert(order.end(), {&m_comboDrive, &m_comboSize});
+        if (line == kCopyLine) order.push_back(&m_comboCopySize);
+    }
+    order.insert(order.end(), {&m_radioOpsPerMin, &m_radioKBPerSec, &m_btnCopyText, &m_btnVersion,
+                               &m_btnPrint});
+    for (size_t i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
 }
 
 void CBenchDlg::OnInitDialog()
@@ -151,20 +149,24 @@ void CBenchDlg::OnInitDialog()
     SizeAndCentreWindow();
     PlaceIconButtons();
 
-    for (const ScoreButtonRow& row : kScoreButtonRows) {
-        ScoreButton(row.id).SetCaption(QString::fromLatin1(row.caption));
+    for (const TestRow& row : m_options.tests) {
+        ScoreButton(row.score).SetCaption(QString::fromLatin1(row.caption.data(), row.caption.size()));
     }
     m_busy.store(0);
     const ScoreColors enabled = ScoreColorsFor(true);
-    for (EButton* button : {&m_btnAll, &m_btnDisk, &m_btnCopy}) button->SetColor(enabled.composite);
+    for (const TestRow& row : m_options.tests) {
+        if (IsComposite(row)) ScoreButton(row.score).SetColor(enabled.composite);
+    }
 
     m_btnPrint.SetCaptionIcon(QStringLiteral("Print"), LoadResourceIcon(kIconPrint, 16));
     m_btnVersion.SetCaptionIcon(QStringLiteral("Version"), LoadResourceIcon(kIconVersion, 16));
     m_btnCopyText.SetCaptionIcon(QStringLiteral("Copy"), LoadResourceIcon(kIconCopy, 16));
 
-    m_btnAll.SetBlank(1);
+    for (const TestRow& row : m_options.tests) {
+        if (row.unit == ScoreUnit::None) ScoreButton(row.score).SetBlank(1);  // ALL shows no figure
+    }
     LabelForScreenReaders();
-    m_btnAll.setFocus();
+    if (!m_scoreButtons.empty()) m_scoreButtons.front()->setFocus();
 }
 
 // The drive items (the mounted file systems unless given), the two size
@@ -189,8 +191,13 @@ void CBenchDlg::InitLists()
 
 void CBenchDlg::PlaceScoreButtons()
 {
-    for (const ScoreButtonRow& row : kScoreButtonRows) {
-        ScoreButton(row.id).setGeometry(row.xPx, row.yPx, kScoreButtonWidthPx, kScoreButtonHeightPx);
+    const TestTable tests = m_options.tests;
+    int column = 0;
+    for (size_t i = 0; i < tests.size(); ++i) {
+        const int line = ScoreLineOf(tests[i]);
+        column = i > 0 && ScoreLineOf(tests[i - 1]) == line ? column + 1 : 0;
+        ScoreButton(tests[i].score).setGeometry(ScoreButtonXPx(column), ScoreLineYPx(line),
+                                                kScoreButtonWidthPx, kScoreButtonHeightPx);
     }
 }
 
@@ -247,22 +254,12 @@ void CBenchDlg::paintEvent(QPaintEvent*)
     painter.fillRect(rect(), BackgroundColor());
 }
 
+// An id the table does not have gives the first button, ALL.
 EButton& CBenchDlg::ScoreButton(ScoreId id)
 {
-    switch (id) {
-    case kScoreRead: return m_btnRead;
-    case kScoreWrite: return m_btnWrite;
-    case kScoreRandomRead: return m_btnRandomRead;
-    case kScoreRandomWrite: return m_btnRandomWrite;
-    case kScore2K: return m_btn2K;
-    case kScore32K: return m_btn32K;
-    case kScore256K: return m_btn256K;
-    case kScoreVariable: return m_btnVariable;
-    case kScoreDisk: return m_btnDisk;
-    case kScoreCopy: return m_btnCopy;
-    case kScoreAll: break;
-    }
-    return m_btnAll;
+    const TestTable tests = m_options.tests;
+    const TestRow* row = RowOf(tests, id);
+    return *m_scoreButtons[row ? static_cast<size_t>(row - tests.data()) : 0];
 }
 
 }  // namespace velmora

@@ -21,6 +21,7 @@
 #include "engine/drives.h"
 #include "engine/platform_file.h"
 #include "engine/run.h"
+#include "output/qt_printing.h"
 #include "ui/gui_call_queue.h"
 
 class QMenu;
@@ -29,12 +30,15 @@ namespace velmora {
 
 // What the dialog measures with, and on which drives. The program leaves all
 // defaults; a test puts a temporary directory in the drive list and a clock
-// of its own in place of the system's.
+// of its own in place of the system's, answers the print dialog itself, or
+// gives a test table of its own.
 struct BenchDlgOptions {
     std::optional<std::vector<DriveItem>> drives;  // else the mounted file systems
     FileOps* files = nullptr;                      // else the system's
     TickSource* tick = nullptr;                    // else the system's
     uint32_t copySeconds = 10;
+    PrintOptions print;
+    TestTable tests = ClassicTests();
 };
 
 class CBenchDlg : public QDialog, public RunHost {
@@ -54,6 +58,7 @@ public:
     int32_t GetValue(ScoreId id) override;
     void SetValue(ScoreId id, int32_t value) override;
     void SetPair(ScoreId id, int32_t kbPerSec, int32_t opsPerMin) override;
+    ScorePair GetPair(ScoreId id) override;
     void TestStarting(const std::string& name, int number, int count) override;
 
     // Starts a run of the tests in mask unless one is going.
@@ -118,17 +123,9 @@ private:
     uint32_t m_selectionMask = 0;
     std::atomic<bool> m_cancel{false};  // set by StopAndClose, read by the worker's tests
     CTipWnd m_tip;
-    EButton m_btnAll;
-    EButton m_btnDisk;
-    EButton m_btnRead;
-    EButton m_btnWrite;
-    EButton m_btnRandomRead;
-    EButton m_btnRandomWrite;
-    EButton m_btnCopy;
-    EButton m_btn2K;
-    EButton m_btn32K;
-    EButton m_btn256K;
-    EButton m_btnVariable;
+    // One per row of the test table, in its order; made before the lists so
+    // that they come first among the dialog's children.
+    std::vector<std::unique_ptr<EButton>> m_scoreButtons;
     QComboBox m_comboDrive;
     QComboBox m_comboSize;
     QComboBox m_comboCopySize;

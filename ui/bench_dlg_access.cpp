@@ -18,12 +18,6 @@ QString CopyUnitText(bool opsPerMin)
     return QString::fromLatin1(opsPerMin ? kUnitOpsPerMin : kUnitKbPerSec);
 }
 
-bool IsCopyScore(ScoreId id)
-{
-    return id == kScoreCopy || id == kScore2K || id == kScore32K || id == kScore256K ||
-           id == kScoreVariable;
-}
-
 }  // namespace
 
 // The lists are described by their hints; ALL shows no figure and needs no unit.
@@ -50,16 +44,16 @@ void CBenchDlg::LabelForScreenReaders()
     m_radioOpsPerMin.setAccessibleDescription(QStringLiteral("Copy scores in operations per minute"));
     m_radioKBPerSec.setAccessibleDescription(QStringLiteral("Copy scores in KB/s"));
 
-    for (EButton* button : {&m_btnDisk, &m_btnRead, &m_btnWrite, &m_btnRandomRead, &m_btnRandomWrite}) {
-        button->SetUnitText(QString::fromLatin1(kUnitKbPerSec));
+    for (const TestRow& row : m_options.tests) {
+        if (row.unit == ScoreUnit::KbPerSec) ScoreButton(row.score).SetUnitText(QString::fromLatin1(kUnitKbPerSec));
     }
     ShowCopyUnit(m_radioOpsPerMin.isChecked());
 }
 
 void CBenchDlg::ShowCopyUnit(bool opsPerMin)
 {
-    for (EButton* button : {&m_btnCopy, &m_btn2K, &m_btn32K, &m_btn256K, &m_btnVariable}) {
-        button->SetUnitText(CopyUnitText(opsPerMin));
+    for (const TestRow& row : m_options.tests) {
+        if (row.unit == ScoreUnit::CopyFigure) ScoreButton(row.score).SetUnitText(CopyUnitText(opsPerMin));
     }
 }
 
@@ -67,7 +61,10 @@ void CBenchDlg::ShowCopyUnit(bool opsPerMin)
 // phase began, also when the radios have been switched since.
 void CBenchDlg::ShowRunUnit(ScoreId id)
 {
-    if (IsCopyScore(id)) ScoreButton(id).SetUnitText(CopyUnitText(m_runCopyOpsPerMin));
+    const TestRow* row = RowOf(m_options.tests, id);
+    if (row && row->unit == ScoreUnit::CopyFigure) {
+        ScoreButton(id).SetUnitText(CopyUnitText(m_runCopyOpsPerMin));
+    }
 }
 
 }  // namespace velmora

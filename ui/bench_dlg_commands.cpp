@@ -18,9 +18,9 @@ namespace velmora {
 
 void CBenchDlg::ConnectCommands()
 {
-    for (const ScoreButtonRow& row : kScoreButtonRows) {
-        const uint32_t mask = row.mask;
-        connect(&ScoreButton(row.id), &QAbstractButton::clicked, this, [this, mask] { StartRun(mask); });
+    for (const TestRow& row : m_options.tests) {
+        const uint32_t mask = MaskOf(row, m_options.tests);
+        connect(&ScoreButton(row.score), &QAbstractButton::clicked, this, [this, mask] { StartRun(mask); });
     }
     connect(&m_radioOpsPerMin, &QAbstractButton::clicked, this, &CBenchDlg::OnUnitsClicked);
     connect(&m_radioKBPerSec, &QAbstractButton::clicked, this, &CBenchDlg::OnUnitsClicked);
@@ -33,51 +33,34 @@ void CBenchDlg::ConnectCommands()
 // usable during a run.
 void CBenchDlg::SetControlsEnabled(bool enable)
 {
-    for (QWidget* control : std::initializer_list<QWidget*>{
-             &m_btnAll, &m_btnDisk, &m_btnRead, &m_btnWrite, &m_btnRandomRead, &m_btnRandomWrite,
-             &m_btnCopy, &m_btn2K, &m_btn32K, &m_btn256K, &m_btnVariable, &m_comboDrive,
-             &m_comboSize, &m_comboCopySize}) {
-        control->setEnabled(enable);
-    }
+    for (const std::unique_ptr<EButton>& button : m_scoreButtons) button->setEnabled(enable);
+    for (QComboBox* list : {&m_comboDrive, &m_comboSize, &m_comboCopySize}) list->setEnabled(enable);
     const ScoreColors colors = ScoreColorsFor(enable);
-    for (EButton* button : {&m_btnAll, &m_btnCopy, &m_btnDisk}) button->SetColor(colors.composite);
-    for (EButton* button : {&m_btnRead, &m_btnWrite, &m_btnRandomRead, &m_btnRandomWrite, &m_btn2K,
-                            &m_btn32K, &m_btn256K, &m_btnVariable}) {
-        button->SetColor(colors.single);
+    for (const TestRow& row : m_options.tests) {
+        ScoreButton(row.score).SetColor(IsComposite(row) ? colors.composite : colors.single);
     }
 }
 
 // The copy buttons show the figure of the checked unit; COPY is recomputed
-// from the four figures now shown.
+// from the figures now shown.
 void CBenchDlg::OnUnitsClicked()
 {
     const bool opsPerMin = m_radioOpsPerMin.isChecked();
     ShowCopyUnit(opsPerMin);
-    int32_t shown[4];
-    int i = 0;
-    for (EButton* button : {&m_btn2K, &m_btn32K, &m_btn256K, &m_btnVariable}) {
-        int32_t kbPerSec = 0;
-        int32_t perMin = 0;
-        button->GetPair(&kbPerSec, &perMin);
-        button->SetValue(opsPerMin ? perMin : kbPerSec);
-        shown[i++] = button->GetValue();
+    for (const TestRow& row : m_options.tests) {
+        if (row.kind != TestKind::Copy) continue;
+        const ScorePair pair = GetPair(row.score);
+        ScoreButton(row.score).SetValue(opsPerMin ? pair.opsPerMin : pair.kbPerSec);
     }
-    m_btnCopy.SetValue(Composite(shown, 4, 2));
+    for (const TestRow& row : m_options.tests) {
+        if (IsComposite(row) && row.unit == ScoreUnit::CopyFigure)
+            ScoreButton(row.score).SetValue(CompositeOf(row, m_options.tests, *this));
+    }
 }
 
 std::string CBenchDlg::BuildCurrentReport()
 {
-    ReportFigures figures;
-    figures.disk = m_btnDisk.GetValue();
-    figures.read = m_btnRead.GetValue();
-    figures.write = m_btnWrite.GetValue();
-    figures.randomRead = m_btnRandomRead.GetValue();
-    figures.randomWrite = m_btnRandomWrite.GetValue();
-    int i = 0;
-    for (EButton* button : {&m_btn2K, &m_btn32K, &m_btn256K, &m_btnVariable}) {
-        button->GetPair(&figures.copyKbPerSec[i], &figures.copyOpsPerMin[i]);
-        ++i;
-    }
+    const ReportFigures figures = ReportFiguresOf(*this, m_options.tests);
     const QByteArray drive = m_comboDrive.currentData().toByteArray();
     return BuildReport(figures, std::string(drive.constData(), static_cast<size_t>(drive.size())),
                        m_comboSize.currentText().toStdString(),
@@ -91,7 +74,7 @@ void CBenchDlg::OnCopyReport()
 
 void CBenchDlg::OnPrintReport()
 {
-    PrintReportWithDialog(this, BuildCurrentReport());
+    PrintReportWithDialog(this, BuildCurrentReport(), m_options.print);
 }
 
 void CBenchDlg::OnVersion()

@@ -32,7 +32,8 @@ void CBenchDlg::BenchThreadProc(uint32_t mask, uint64_t runId)
 {
     FileOps& files = m_options.files ? *m_options.files : m_systemFiles;
     TickSource& tick = m_options.tick ? *m_options.tick : m_systemTick;
-    const RunEnvironment environment{files, tick, &m_cancel, m_options.copySeconds};
+    const RunEnvironment environment{files, tick, &m_cancel, m_options.copySeconds,
+                                     m_options.tests};
     m_outcome = RunBenchmark(*this, mask, environment);
     m_calls.Post([this, runId] { FinishRun(runId); });
     m_busy.exchange(0);
@@ -44,7 +45,7 @@ void CBenchDlg::FinishRun(uint64_t runId)
     m_worker.join();
     const RunOutcome outcome = std::move(m_outcome);
     m_outcome = RunOutcome{};
-    SetTitle(QString::fromLatin1(kWindowTitle));
+    SetTitle(QString::fromLatin1(kProgramTitle));
     emit runEnded();
     if (isVisible() && !outcome.failures.empty()) ShowFailures(outcome.failures);
 }
@@ -70,7 +71,7 @@ void CBenchDlg::ShowFailures(const std::vector<RunFailure>& failures)
 {
     QStringList lines;
     for (const RunFailure& failure : failures) lines << QString::fromStdString(failure.message);
-    auto* box = new QMessageBox(QMessageBox::Warning, QString::fromLatin1(kWindowTitle),
+    auto* box = new QMessageBox(QMessageBox::Warning, QString::fromLatin1(kProgramTitle),
                                 tr("The run did not measure everything as it should:"),
                                 QMessageBox::Ok, this);
     box->setInformativeText(lines.join(QLatin1Char('\n')));
@@ -144,12 +145,20 @@ void CBenchDlg::SetPair(ScoreId id, int32_t kbPerSec, int32_t opsPerMin)
     m_calls.Call([this, id, kbPerSec, opsPerMin] { ScoreButton(id).SetPair(kbPerSec, opsPerMin); });
 }
 
+// On the window's thread (the report); the run never reads a pair back.
+ScorePair CBenchDlg::GetPair(ScoreId id)
+{
+    ScorePair pair;
+    ScoreButton(id).GetPair(&pair.kbPerSec, &pair.opsPerMin);
+    return pair;
+}
+
 // "VELMORA - Random Read (3/8)" while the test runs.
 void CBenchDlg::TestStarting(const std::string& name, int number, int count)
 {
     m_calls.Call([&] {
         SetTitle(QStringLiteral("%1 - %2 (%3/%4)")
-                     .arg(QString::fromLatin1(kWindowTitle), QString::fromStdString(name))
+                     .arg(QString::fromLatin1(kProgramTitle), QString::fromStdString(name))
                      .arg(number)
                      .arg(count));
     });

@@ -1,25 +1,40 @@
 #pragma once
-// The main dialog's fixed data: where each control goes, the score buttons'
-// captions and masks, and the colours that show whether a run is going.
+// The main dialog's fixed data: where each control goes and the colours that
+// show whether a run is going. What the score buttons are comes from the test
+// table.
 
+#include <bit>
 #include <cstdint>
 
 #include <QColor>
 
-#include "engine/run.h"
+#include "engine/test_table.h"
+#include "output/version.h"
 
 namespace velmora {
 
-inline constexpr const char* kWindowTitle = "VELMORA";
-
-// Score buttons: every one the same size, in columns 125 pixels apart.
+// Score buttons: every one the same size, in columns 125 pixels apart and
+// lines 50 pixels apart. ALL has the top line to itself; each group has a line
+// of its own, its composite first and then its members in table order.
 inline constexpr int kScoreButtonWidthPx = 123;
 inline constexpr int kScoreButtonHeightPx = 40;
+inline constexpr int kDriveLine = 1;
+inline constexpr int kCopyLine = 2;
 
-// The right-hand column (lists and radios), left-aligned beside the rows.
+constexpr int ScoreButtonXPx(int column) { return 10 + 125 * column; }
+constexpr int ScoreLineYPx(int line) { return 37 + 50 * line; }
+
+// Line 0 for a composite of several groups, else the line of the row's group.
+constexpr int ScoreLineOf(const TestRow& row)
+{
+    if (std::popcount(row.groups) != 1) return 0;
+    return 1 + std::countr_zero(row.groups);
+}
+
+// The right-hand column (lists and radios), left-aligned beside the lines.
 inline constexpr int kRightColumnXPx = 640;
-inline constexpr int kDriveRowYPx = 87;
-inline constexpr int kCopyRowYPx = 137;
+inline constexpr int kDriveRowYPx = ScoreLineYPx(kDriveLine);
+inline constexpr int kCopyRowYPx = ScoreLineYPx(kCopyLine);
 
 // The client area: the right-hand column's right edge plus this margin, and
 // a fixed height.
@@ -31,31 +46,6 @@ inline constexpr int kClientHeightPx = 203;
 inline constexpr int kListWidthPx = 90;
 inline constexpr int kListHeightPx = 24;
 inline constexpr int kRadioHeightPx = 15;
-
-// One score button: where it goes, what it draws, what its press starts.
-struct ScoreButtonRow {
-    ScoreId id;
-    int xPx;
-    int yPx;
-    const char* caption;
-    uint32_t mask;
-    bool composite;  // ALL, DISK, COPY
-};
-
-// In placement order.
-inline constexpr ScoreButtonRow kScoreButtonRows[] = {
-    {kScoreAll, 10, 37, "ALL", kMaskAll, true},
-    {kScoreDisk, 10, 87, "ReadWrite", kMaskDisk, true},
-    {kScoreRead, 135, 87, "Read", kMaskRead, false},
-    {kScoreWrite, 260, 87, "Write", kMaskWrite, false},
-    {kScoreRandomRead, 385, 87, "Random Read", kMaskRandomRead, false},
-    {kScoreRandomWrite, 510, 87, "Random Write", kMaskRandomWrite, false},
-    {kScoreCopy, 10, 137, "Copy", kMaskCopy, true},
-    {kScore2K, 135, 137, "2K", kMask2K, false},
-    {kScore32K, 260, 137, "32K", kMask32K, false},
-    {kScore256K, 385, 137, "256K", kMask256K, false},
-    {kScoreVariable, 510, 137, "Variable", kMaskVariable, false},
-};
 
 // Score-button band colours by state.
 struct ScoreColors {

@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include "dialog_support.h"
+#include "tests/support/extended_table.h"
 #include "ui/dialog_tables.h"
 
 namespace velmora::testing {
@@ -34,11 +35,22 @@ QString Reading(EButton& button)
     return value.isEmpty() ? name : name + QStringLiteral(": ") + value;
 }
 
-bool IsCopyScore(ScoreId id)
-{
-    return id == kScoreCopy || id == kScore2K || id == kScore32K || id == kScore256K ||
-           id == kScoreVariable;
-}
+enum class Unit { None, KbPerSec, Copy };
+
+// Each score button's caption and the unit its figure is read in.
+const struct {
+    ScoreId id;
+    const char* caption;
+    Unit unit;
+} kReadings[] = {
+    {kScoreAll, "ALL", Unit::None},          {kScoreDisk, "ReadWrite", Unit::KbPerSec},
+    {kScoreRead, "Read", Unit::KbPerSec},    {kScoreWrite, "Write", Unit::KbPerSec},
+    {kScoreRandomRead, "Random Read", Unit::KbPerSec},
+    {kScoreRandomWrite, "Random Write", Unit::KbPerSec},
+    {kScoreCopy, "Copy", Unit::Copy},        {kScore2K, "2K", Unit::Copy},
+    {kScore32K, "32K", Unit::Copy},          {kScore256K, "256K", Unit::Copy},
+    {kScoreVariable, "Variable", Unit::Copy},
+};
 
 class DialogAccessibility : public DialogFixture {
 protected:
@@ -55,12 +67,11 @@ protected:
     // What each score button must read, the copy buttons in copyUnit.
     void ExpectReadings(CBenchDlg& dlg, const QString& copyUnit)
     {
-        for (const ScoreButtonRow& row : kScoreButtonRows) {
+        for (const auto& row : kReadings) {
             EButton& button = dlg.ScoreButton(row.id);
-            const QString caption = QString::fromLatin1(row.caption);
-            QString expected = caption;
-            if (row.id != kScoreAll) {
-                const QString unit = IsCopyScore(row.id) ? copyUnit : kKbPerSec;
+            QString expected = QString::fromLatin1(row.caption);
+            if (row.unit != Unit::None) {
+                const QString unit = row.unit == Unit::Copy ? copyUnit : kKbPerSec;
                 expected += QStringLiteral(": %1 %2").arg(button.GetValue()).arg(unit);
             }
             EXPECT_EQ(Reading(button).toStdString(), expected.toStdString());
@@ -113,6 +124,29 @@ TEST_F(DialogAccessibility, CopyResultAfterAMidRunSwitchReadsTheRunsUnit)
         EXPECT_EQ(Accessible(dlg.ScoreButton(id))->text(QAccessible::Value),
                   QStringLiteral("%1 operations per minute").arg(opsPerMin));
     }
+}
+
+// A row added to the test table gives a button of its own after the last one
+// of its group's line, read in the copy unit, whose press runs its test and
+// whose figure enters COPY.
+TEST_F(DialogAccessibility, NewTableRowGetsAButtonThatRunsAndReadsItsFigure)
+{
+    CBenchDlg& dlg = MakeDialog({DriveAt(scratch.Path())}, TableWith8K());
+    dlg.show();
+    EButton& button = Get<EButton>("m_btn8K");
+    EXPECT_EQ(button.Caption(), QStringLiteral("8K"));
+    EXPECT_EQ(button.geometry(), QRect(635, 137, 123, 40));
+    EXPECT_EQ(Reading(button), QStringLiteral("8K: 0 operations per minute"));
+
+    QTest::mouseClick(&button, Qt::LeftButton);
+    ASSERT_TRUE(WaitForIdle());
+    const int32_t opsPerMin = dlg.GetValue(kScore8K);
+    EXPECT_GT(opsPerMin, 0);
+    EXPECT_EQ(Reading(button), QStringLiteral("8K: %1 operations per minute").arg(opsPerMin));
+    EXPECT_EQ(dlg.GetValue(kScoreCopy), (opsPerMin + 1) / 5);
+
+    QTest::mouseClick(&Get<QRadioButton>("m_radioKBPerSec"), Qt::LeftButton);
+    EXPECT_EQ(Reading(button), QStringLiteral("8K: %1 KB/s").arg(dlg.GetPair(kScore8K).kbPerSec));
 }
 
 // Every button, list and radio of the window, reached from the window as a

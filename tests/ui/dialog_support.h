@@ -117,10 +117,11 @@ protected:
         dialog.reset();
     }
 
-    CBenchDlg& MakeDialog(std::vector<DriveItem> drives)
+    CBenchDlg& MakeDialog(std::vector<DriveItem> drives, TestTable tests = ClassicTests())
     {
         BenchDlgOptions options;
         options.drives = std::move(drives);
+        options.tests = tests;
         options.files = &files;
         options.tick = &tick;
         options.copySeconds = 1;
