@@ -4,11 +4,6 @@
 #include <QPrinter>
 
 namespace velmora {
-namespace {
-
-PrintDialogRunner g_runner = nullptr;
-
-}  // namespace
 
 std::unique_ptr<QPrintDialog> MakeReportPrintDialog(QPrinter& printer, QWidget* parent)
 {
@@ -21,15 +16,7 @@ std::unique_ptr<QPrintDialog> MakeReportPrintDialog(QPrinter& printer, QWidget* 
 
 bool RunReportPrintDialog(QPrinter& printer, QWidget* parent)
 {
-    if (g_runner != nullptr) return g_runner(printer, parent);
     return MakeReportPrintDialog(printer, parent)->exec() == QDialog::Accepted;
-}
-
-PrintDialogRunner SetPrintDialogRunnerForTests(PrintDialogRunner runner)
-{
-    PrintDialogRunner previous = g_runner;
-    g_runner = runner;
-    return previous;
 }
 
 }  // namespace velmora

@@ -1,6 +1,5 @@
 #pragma once
-// The print dialog of the Print command, and a hook that lets tests answer it
-// without a modal dialog.
+// The print dialog of the Print command.
 
 #include <memory>
 
@@ -16,10 +15,5 @@ std::unique_ptr<QPrintDialog> MakeReportPrintDialog(QPrinter& printer, QWidget* 
 
 // Runs the dialog modally on printer; true when the user chose to print.
 bool RunReportPrintDialog(QPrinter& printer, QWidget* parent);
-
-using PrintDialogRunner = bool (*)(QPrinter& printer, QWidget* parent);
-// Replaces how RunReportPrintDialog asks the user; nullptr brings back the
-// real dialog. Returns the replacement that was in force.
-PrintDialogRunner SetPrintDialogRunnerForTests(PrintDialogRunner runner);
 
 }  // namespace velmora

@@ -3,12 +3,9 @@
 #include <QMessageBox>
 #include <QString>
 
+#include "output/version.h"
+
 namespace velmora {
-namespace {
-
-StartDocErrorShower g_shower = nullptr;
-
-}  // namespace
 
 std::unique_ptr<QMessageBox> MakeStartDocErrorBox(QWidget* parent)
 {
@@ -21,18 +18,7 @@ std::unique_ptr<QMessageBox> MakeStartDocErrorBox(QWidget* parent)
 
 void ShowStartDocError(QWidget* parent)
 {
-    if (g_shower != nullptr) {
-        g_shower(parent);
-        return;
-    }
     MakeStartDocErrorBox(parent)->exec();
-}
-
-StartDocErrorShower SetStartDocErrorShowerForTests(StartDocErrorShower shower)
-{
-    StartDocErrorShower previous = g_shower;
-    g_shower = shower;
-    return previous;
 }
 
 }  // namespace velmora

@@ -3,9 +3,8 @@
 #include <QPainter>
 #include <QPrinter>
 
-#include "output/qt_print_dialog.h"
-#include "output/qt_print_error_box.h"
 #include "output/qt_print_layout.h"
+#include "output/version.h"
 
 namespace velmora {
 namespace {
@@ -25,21 +24,23 @@ void PaintLines(QPainter& painter, const PrintLayout& layout, const std::vector<
 
 }  // namespace
 
-void PrintReportWithDialog(QWidget* parent, const std::string& reportText)
+void PrintReportWithDialog(QWidget* parent, const std::string& reportText,
+                           const PrintOptions& options)
 {
     const std::string report = reportText;
     QPrinter printer(QPrinter::HighResolution);
-    if (!RunReportPrintDialog(printer, parent)) return;
-    PrintReportOn(printer, report, parent);
+    if (!options.runDialog(printer, parent)) return;
+    PrintReportOn(printer, report, parent, options);
 }
 
-bool PrintReportOn(QPrinter& printer, const std::string& reportText, QWidget* messageParent)
+bool PrintReportOn(QPrinter& printer, const std::string& reportText, QWidget* messageParent,
+                   const PrintOptions& options)
 {
-    printer.setDocName(QString::fromLatin1(kPrintDocumentName));
+    printer.setDocName(QString::fromLatin1(kProgramTitle));
     const PrintLayout layout = MakePrintLayout(printer);
     QPainter painter;
     if (!painter.begin(&printer)) {
-        ShowStartDocError(messageParent);
+        options.showStartDocError(messageParent);
         return false;
     }
     PaintLines(painter, layout, SplitCrLfLines(reportText));

@@ -51,18 +51,10 @@ protected:
         g_script = {};
         g_script.pdfPath = m_dir.filePath(QStringLiteral("chosen.pdf"));
         g_errorBoxes = 0;
-        m_previousRunner = SetPrintDialogRunnerForTests(&ScriptedDialog);
-        m_previousShower = SetStartDocErrorShowerForTests(&CountErrorBox);
-    }
-    void TearDown() override
-    {
-        SetPrintDialogRunnerForTests(m_previousRunner);
-        SetStartDocErrorShowerForTests(m_previousShower);
     }
 
     QTemporaryDir m_dir{QStringLiteral("/tmp/velmora-printcmd-XXXXXX")};
-    PrintDialogRunner m_previousRunner = nullptr;
-    StartDocErrorShower m_previousShower = nullptr;
+    const PrintOptions m_scripted{&ScriptedDialog, &CountErrorBox};
 };
 
 std::string Report(int32_t disk)
@@ -76,7 +68,7 @@ TEST_F(PrintCommandTest, CancelledDialogPrintsAndShowsNothing)
 {
     g_script.accept = false;
 
-    PrintReportWithDialog(nullptr, Report(324));
+    PrintReportWithDialog(nullptr, Report(324), m_scripted);
 
     EXPECT_EQ(g_script.calls, 1);
     EXPECT_FALSE(QFileInfo::exists(g_script.pdfPath));
@@ -90,7 +82,7 @@ TEST_F(PrintCommandTest, PrintsTheReportTakenBeforeTheDialogOpened)
     g_script.accept = true;
     g_script.reportSource = &report;
 
-    PrintReportWithDialog(nullptr, report);
+    PrintReportWithDialog(nullptr, report, m_scripted);
 
     QString error;
     const auto info = testing::ReadPdfInfo(g_script.pdfPath, &error);
@@ -107,8 +99,8 @@ TEST_F(PrintCommandTest, EveryCommandStartsFromTheSystemDefaultPrinter)
 {
     g_script.accept = true;
 
-    PrintReportWithDialog(nullptr, Report(1));
-    PrintReportWithDialog(nullptr, Report(2));
+    PrintReportWithDialog(nullptr, Report(1), m_scripted);
+    PrintReportWithDialog(nullptr, Report(2), m_scripted);
 
     ASSERT_EQ(g_script.calls, 2);
     EXPECT_TRUE(g_script.outputFilesSeen[1].isEmpty()) << "the first command's choice carried over";

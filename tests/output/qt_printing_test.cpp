@@ -66,15 +66,13 @@ protected:
     {
         ASSERT_TRUE(m_dir.isValid());
         g_errorBoxLog = {};
-        m_previousShower = SetStartDocErrorShowerForTests(&RecordErrorBox);
     }
-    void TearDown() override { SetStartDocErrorShowerForTests(m_previousShower); }
 
     QString PathIn(const QString& name) const { return m_dir.filePath(name); }
     QStringList FilesLeft() const { return QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot); }
 
     QTemporaryDir m_dir{QStringLiteral("/tmp/velmora-print-XXXXXX")};
-    StartDocErrorShower m_previousShower = nullptr;
+    const PrintOptions m_recorded{RunReportPrintDialog, &RecordErrorBox};
 };
 
 struct PageCase {
@@ -116,7 +114,7 @@ TEST_P(PrintedPageTest, ReportLinesStandAtMarginPlusLinePitchOnOnePage)
     const double pxPerPt = page.dpi / 72.0;
 
     const std::string report = SampleReport();
-    ASSERT_TRUE(PrintReportOn(printer, report, nullptr));
+    ASSERT_TRUE(PrintReportOn(printer, report, nullptr, m_recorded));
 
     EXPECT_EQ(g_errorBoxLog.shown, 0);
     QString error;
@@ -159,7 +157,7 @@ TEST_F(PrintTest, UnstartableJobShowsStartDocErrorOnceAndWritesNothing)
     printer.setOutputFileName(pdf);
     QWidget owner;
 
-    EXPECT_FALSE(PrintReportOn(printer, SampleReport(), &owner));
+    EXPECT_FALSE(PrintReportOn(printer, SampleReport(), &owner, m_recorded));
 
     EXPECT_EQ(g_errorBoxLog.shown, 1);
     EXPECT_EQ(g_errorBoxLog.parent, &owner);
