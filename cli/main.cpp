@@ -4,17 +4,18 @@
 
 #include <iostream>
 
-#include "cli/cancel_signals.h"
 #include "cli/cli_app.h"
+#include "engine/stop_signals.h"
 
 int main(int argc, char** argv)
 {
-    const std::atomic<bool>& cancel = velmora::CancelSignals::Install();
+    // A second signal of the same kind takes its default action.
+    velmora::StopSignals::Install(velmora::StopSignals::Repeat::DefaultAction);
     velmora::SystemFiles files;
     velmora::SystemTick tick;
     velmora::CliContext context{std::cout, std::cerr, files, tick};
-    context.cancel = &cancel;
-    context.cancelExitStatus = velmora::CancelSignals::ExitStatus;
+    context.cancel = &velmora::StopSignals::CancelFlag();
+    context.cancelExitStatus = velmora::StopSignals::ExitStatus;
     context.progress = isatty(STDERR_FILENO) == 1;
     context.listDrives = velmora::SystemDriveChoices;
     return velmora::RunCli(std::vector<std::string>(argv + 1, argv + argc), context);

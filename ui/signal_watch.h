@@ -1,7 +1,8 @@
 #pragma once
-// Turns SIGINT, SIGTERM and SIGHUP into a Qt signal on the window's thread, so
-// an interrupted window can end its run and remove its files before it goes.
-// One instance at a time; the default actions come back when it is destroyed.
+// Turns the stop signals (SIGINT, SIGTERM, SIGHUP) into a Qt signal on the
+// window's thread, so an interrupted window can end its run and remove its
+// files before it goes. One instance at a time; the default actions come back
+// when it is destroyed.
 
 #include <memory>
 
@@ -19,7 +20,7 @@ public:
     ~SignalWatch() override;
 
     // The first signal that arrived, 0 before any.
-    int Received() const { return m_received; }
+    int Received() const;
 
 signals:
     void received(int signalNumber);
@@ -27,9 +28,7 @@ signals:
 private:
     void Drain();
 
-    int m_fds[2] = {-1, -1};
     std::unique_ptr<QSocketNotifier> m_notifier;
-    int m_received = 0;
 };
 
 }  // namespace velmora

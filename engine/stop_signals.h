@@ -1,0 +1,34 @@
+#pragma once
+// The one handler for the signals that ask a run to stop (SIGINT, SIGTERM,
+// SIGHUP), shared by the runner and the window. It notes the first signal,
+// sets the cancel flag the run's tests poll, and writes the signal's number to
+// a socket that an event loop can watch. What to do about the stop is left to
+// the caller.
+
+#include <atomic>
+
+namespace velmora {
+
+class StopSignals {
+public:
+    // What a repeated signal does: the same as the first, or its default action.
+    enum class Repeat { Handled, DefaultAction };
+
+    // Installs the handler afresh: no signal noted, the flag clear.
+    static void Install(Repeat repeat);
+    // The default actions back; the socket closed.
+    static void Restore();
+
+    static const std::atomic<bool>& CancelFlag();
+    // The first signal's number, 0 before any; the exit status it asks for,
+    // 128 + its number, 0 before any.
+    static int First();
+    static int ExitStatus();
+
+    // Readable once a signal has come (-1 where no socket could be made).
+    static int WakeFd();
+    // The next signal that arrived since the last call, 0 when none is left.
+    static int TakeArrived();
+};
+
+}  // namespace velmora
