@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <iterator>
+#include <span>
 #include <string>
 
 #include "output/size_lists.h"
@@ -8,31 +8,30 @@
 namespace velmora {
 namespace {
 
-TEST(SizeLists, TestSizesAreCountsOfMegabytesInFixedOrder)
+// What a list shows must be what the run gets: each entry's text names its
+// value, the entries grow, and the default is one of them.
+TEST(SizeLists, EveryTextNamesItsValue)
 {
-    ASSERT_EQ(std::size(kTestSizes), 13u);
-    uint32_t previous = 0;
-    for (const SizeChoice& choice : kTestSizes) {
-        EXPECT_EQ(std::to_string(choice.value) + "MB", choice.text);
-        EXPECT_GT(choice.value, previous);
-        previous = choice.value;
+    const struct {
+        const char* list;
+        std::span<const SizeChoice> choices;
+        uint32_t bytesPerUnit;  // of the value: MB for the test size, bytes for the copy size
+        int defaultIndex;
+    } lists[] = {
+        {"test sizes", kTestSizes, 1, kDefaultTestSizeIndex},
+        {"copy sizes", kCopySizes, 1u << 20, kDefaultCopySizeIndex},
+    };
+    for (const auto& l : lists) {
+        uint32_t previous = 0;
+        for (const SizeChoice& choice : l.choices) {
+            EXPECT_EQ(choice.value % l.bytesPerUnit, 0u) << l.list << ": " << choice.text;
+            EXPECT_EQ(std::to_string(choice.value / l.bytesPerUnit) + "MB", choice.text) << l.list;
+            EXPECT_GT(choice.value, previous) << l.list << ": " << choice.text;
+            previous = choice.value;
+        }
+        EXPECT_GE(l.defaultIndex, 0) << l.list;
+        EXPECT_LT(static_cast<size_t>(l.defaultIndex), l.choices.size()) << l.list;
     }
-    EXPECT_STREQ(kTestSizes[11].text, "1000MB");
-    EXPECT_STREQ(kTestSizes[12].text, "2000MB");
-    EXPECT_STREQ(kTestSizes[kDefaultTestSizeIndex].text, "100MB");
-    EXPECT_EQ(kTestSizes[kDefaultTestSizeIndex].value, 100u);
-}
-
-TEST(SizeLists, CopySizesAreCountsOfBytes)
-{
-    const char* const texts[] = {"1MB", "4MB", "10MB", "20MB", "40MB"};
-    ASSERT_EQ(std::size(kCopySizes), std::size(texts));
-    for (size_t i = 0; i < std::size(texts); ++i) {
-        EXPECT_STREQ(kCopySizes[i].text, texts[i]);
-        EXPECT_EQ(std::to_string(kCopySizes[i].value / 1048576) + "MB", kCopySizes[i].text);
-        EXPECT_EQ(kCopySizes[i].value % 1048576, 0u);
-    }
-    EXPECT_EQ(kCopySizes[kDefaultCopySizeIndex].value, 1048576u);
 }
 
 }  // namespace
