@@ -120,7 +120,7 @@ void PrintTextResults(const CliOptions& options, const std::string& driveItem,
 {
     for (const TestRecord& record : outcome.tests) context.err << TestResultLine(record, host) << '\n';
     context.err.flush();
-    context.out << WithNewlines(BuildReport(ReportFiguresOf(host), driveItem, options.sizeText,
+    context.out << WithNewlines(BuildReport(reportFiguresOf(host), driveItem, options.sizeText,
                                             options.copySizeText));
 }
 

@@ -10,12 +10,12 @@
 int main(int argc, char** argv)
 {
     // A second signal of the same kind takes its default action.
-    velmora::StopSignals::Install(velmora::StopSignals::Repeat::DefaultAction);
+    velmora::StopSignals::install(velmora::StopSignals::Repeat::DefaultAction);
     velmora::SystemFiles files;
     velmora::SystemTick tick;
     velmora::CliContext context{std::cout, std::cerr, files, tick};
-    context.cancel = &velmora::StopSignals::CancelFlag();
-    context.cancelExitStatus = velmora::StopSignals::ExitStatus;
+    context.cancel = &velmora::StopSignals::cancelFlag();
+    context.cancelExitStatus = velmora::StopSignals::exitStatus;
     context.progress = isatty(STDERR_FILENO) == 1;
     context.listDrives = velmora::SystemDriveChoices;
     return velmora::RunCli(std::vector<std::string>(argv + 1, argv + argc), context);

@@ -5,7 +5,7 @@ namespace velmora {
 
 std::string TestResultLine(const TestRecord& record, CliHost& host)
 {
-    const TestRow* test = RowOf(ClassicTests(), record.score);
+    const TestRow* test = rowOf(classicTests(), record.score);
     std::string line = test ? std::string(test->caption) : record.name;
     if (test && test->kind == TestKind::Copy) {
         const ScorePair pair = host.GetPair(record.score);

@@ -16,7 +16,7 @@ void WriteRequest(JsonWriter& json, const CliOptions& options, const std::string
     json.Key("copySizeText").String(options.copySizeText);
     json.Key("units").String(options.unitsOpsPerMin ? "ops" : "kbps");
     json.Key("selected").BeginArray();
-    for (const TestRow* test : SingleTestsInRunOrder(ClassicTests())) {
+    for (const TestRow* test : singleTestsInRunOrder(classicTests())) {
         if (options.mask & test->maskBit) json.String(test->token);
     }
     json.EndArray();
@@ -25,10 +25,10 @@ void WriteRequest(JsonWriter& json, const CliOptions& options, const std::string
 void WriteScores(JsonWriter& json, CliHost& host)
 {
     json.Key("scores").BeginObject();
-    for (const TestRow& score : ClassicTests()) json.Key(score.token).Number(host.GetValue(score.score));
+    for (const TestRow& score : classicTests()) json.Key(score.token).Number(host.GetValue(score.score));
     json.EndObject();
     json.Key("pairs").BeginObject();
-    for (const TestRow* test : SingleTestsInRunOrder(ClassicTests())) {
+    for (const TestRow* test : singleTestsInRunOrder(classicTests())) {
         if (test->kind != TestKind::Copy) continue;
         const ScorePair pair = host.GetPair(test->score);
         json.Key(test->token).BeginObject();
@@ -43,7 +43,7 @@ void WriteTests(JsonWriter& json, const RunOutcome& outcome)
 {
     json.Key("tests").BeginArray();
     for (const TestRecord& record : outcome.tests) {
-        const TestRow* test = RowOf(ClassicTests(), record.score);
+        const TestRow* test = rowOf(classicTests(), record.score);
         json.BeginObject();
         json.Key("test").String(test ? test->token : std::string_view());
         json.Key("name").String(record.name);

@@ -11,9 +11,9 @@ std::optional<uint32_t> ParseTestList(std::string_view list, TestTable tests)
         std::string_view item = list.substr(start, comma == std::string_view::npos
                                                        ? std::string_view::npos
                                                        : comma - start);
-        const TestRow* row = RowOfToken(tests, item);
+        const TestRow* row = rowOfToken(tests, item);
         if (!row) return std::nullopt;
-        mask |= MaskOf(*row, tests);
+        mask |= maskOf(*row, tests);
         if (comma == std::string_view::npos) return mask;
         start = comma + 1;
     }

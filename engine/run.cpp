@@ -50,7 +50,7 @@ RunFailure RunLevelFailure(const std::string& path, int error, const std::string
 std::vector<const TestRow*> RowsOfKind(TestTable tests, TestKind kind)
 {
     std::vector<const TestRow*> rows;
-    for (const TestRow* row : SingleTestsInRunOrder(tests)) {
+    for (const TestRow* row : singleTestsInRunOrder(tests)) {
         if (row->kind == kind) rows.push_back(row);
     }
     return rows;
@@ -59,7 +59,7 @@ std::vector<const TestRow*> RowsOfKind(TestTable tests, TestKind kind)
 bool AveragesOnlyDriveTests(const TestRow& composite, TestTable tests)
 {
     for (const TestRow& member : tests) {
-        if (IsMemberOf(member, composite) && member.kind != TestKind::Drive) return false;
+        if (isMemberOf(member, composite) && member.kind != TestKind::Drive) return false;
     }
     return true;
 }
@@ -69,7 +69,7 @@ class BenchmarkRun {
 public:
     BenchmarkRun(RunHost& host, uint32_t mask, const RunEnvironment& env, BenchWorkspace& ws)
         : m_host(host), m_mask(mask), m_env(env), m_ws(ws),
-          m_count(std::popcount(mask & GroupMask(env.tests, ~0u)))
+          m_count(std::popcount(mask & groupMask(env.tests, ~0u)))
     {
     }
 
@@ -198,14 +198,14 @@ void BenchmarkRun::RecomputeComposites(bool driveTestsOnly)
 {
     std::vector<const TestRow*> composites;
     for (const TestRow& row : m_env.tests) {
-        if (IsComposite(row) && AveragesOnlyDriveTests(row, m_env.tests) == driveTestsOnly)
+        if (isComposite(row) && AveragesOnlyDriveTests(row, m_env.tests) == driveTestsOnly)
             composites.push_back(&row);
     }
     std::stable_sort(composites.begin(), composites.end(), [](const TestRow* a, const TestRow* b) {
         return std::popcount(a->groups) < std::popcount(b->groups);
     });
     for (const TestRow* composite : composites)
-        m_host.SetValue(composite->score, CompositeOf(*composite, m_env.tests, m_host));
+        m_host.SetValue(composite->score, compositeOf(*composite, m_env.tests, m_host));
 }
 
 void BenchmarkRun::CleanUp()
@@ -234,11 +234,11 @@ int32_t Composite(std::span<const int32_t> values)
     return static_cast<int32_t>(sum / static_cast<uint32_t>(values.size()));
 }
 
-int32_t CompositeOf(const TestRow& composite, TestTable tests, RunHost& host)
+int32_t compositeOf(const TestRow& composite, TestTable tests, RunHost& host)
 {
     std::vector<int32_t> values;
     for (const TestRow& member : tests) {
-        if (IsMemberOf(member, composite)) values.push_back(host.GetValue(member.score));
+        if (isMemberOf(member, composite)) values.push_back(host.GetValue(member.score));
     }
     return Composite(values);
 }

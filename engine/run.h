@@ -78,7 +78,7 @@ struct RunEnvironment {
     TickSource& tick;
     const std::atomic<bool>* cancel = nullptr;
     uint32_t copySeconds = 10;  // the copy tests' duration
-    TestTable tests = ClassicTests();
+    TestTable tests = classicTests();
 };
 
 // One run: reads the drive and the test size (ending at once when either is
@@ -94,6 +94,6 @@ RunOutcome RunBenchmark(RunHost& host, uint32_t selectionMask, const RunEnvironm
 int32_t Composite(std::span<const int32_t> values);
 
 // A composite of the members' figures as the host holds them now.
-int32_t CompositeOf(const TestRow& composite, TestTable tests, RunHost& host);
+int32_t compositeOf(const TestRow& composite, TestTable tests, RunHost& host);
 
 }  // namespace velmora

@@ -50,7 +50,7 @@ void CloseSocket()
 
 }  // namespace
 
-void StopSignals::Install(Repeat repeat)
+void StopSignals::install(Repeat repeat)
 {
     SetAction(SIG_DFL, 0);
     CloseSocket();
@@ -62,21 +62,21 @@ void StopSignals::Install(Repeat repeat)
     SetAction(OnStopSignal, SA_RESTART | (repeat == Repeat::DefaultAction ? SA_RESETHAND : 0));
 }
 
-void StopSignals::Restore()
+void StopSignals::restore()
 {
     SetAction(SIG_DFL, 0);
     CloseSocket();
 }
 
-const std::atomic<bool>& StopSignals::CancelFlag() { return g_cancel; }
+const std::atomic<bool>& StopSignals::cancelFlag() { return g_cancel; }
 
-int StopSignals::First() { return g_first; }
+int StopSignals::first() { return g_first; }
 
-int StopSignals::ExitStatus() { return g_first == 0 ? 0 : 128 + g_first; }
+int StopSignals::exitStatus() { return g_first == 0 ? 0 : 128 + g_first; }
 
-int StopSignals::WakeFd() { return g_fds[0]; }
+int StopSignals::wakeFd() { return g_fds[0]; }
 
-int StopSignals::TakeArrived()
+int StopSignals::takeArrived()
 {
     unsigned char byte = 0;
     if (g_fds[0] < 0 || read(g_fds[0], &byte, 1) != 1) return 0;

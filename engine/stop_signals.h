@@ -15,20 +15,20 @@ public:
     enum class Repeat { Handled, DefaultAction };
 
     // Installs the handler afresh: no signal noted, the flag clear.
-    static void Install(Repeat repeat);
+    static void install(Repeat repeat);
     // The default actions back; the socket closed.
-    static void Restore();
+    static void restore();
 
-    static const std::atomic<bool>& CancelFlag();
+    static const std::atomic<bool>& cancelFlag();
     // The first signal's number, 0 before any; the exit status it asks for,
     // 128 + its number, 0 before any.
-    static int First();
-    static int ExitStatus();
+    static int first();
+    static int exitStatus();
 
     // Readable once a signal has come (-1 where no socket could be made).
-    static int WakeFd();
+    static int wakeFd();
     // The next signal that arrived since the last call, 0 when none is left.
-    static int TakeArrived();
+    static int takeArrived();
 };
 
 }  // namespace velmora

@@ -4,7 +4,7 @@
 
 namespace velmora {
 
-const TestRow* RowOf(TestTable tests, ScoreId score)
+const TestRow* rowOf(TestTable tests, ScoreId score)
 {
     for (const TestRow& row : tests) {
         if (row.score == score) return &row;
@@ -12,7 +12,7 @@ const TestRow* RowOf(TestTable tests, ScoreId score)
     return nullptr;
 }
 
-const TestRow* RowOfToken(TestTable tests, std::string_view token)
+const TestRow* rowOfToken(TestTable tests, std::string_view token)
 {
     for (const TestRow& row : tests) {
         if (row.token == token) return &row;
@@ -20,11 +20,11 @@ const TestRow* RowOfToken(TestTable tests, std::string_view token)
     return nullptr;
 }
 
-std::vector<const TestRow*> SingleTestsInRunOrder(TestTable tests)
+std::vector<const TestRow*> singleTestsInRunOrder(TestTable tests)
 {
     std::vector<const TestRow*> singles;
     for (const TestRow& row : tests) {
-        if (!IsComposite(row)) singles.push_back(&row);
+        if (!isComposite(row)) singles.push_back(&row);
     }
     std::stable_sort(singles.begin(), singles.end(),
                      [](const TestRow* a, const TestRow* b) { return a->runOrder < b->runOrder; });

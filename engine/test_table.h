@@ -95,46 +95,46 @@ inline constexpr TestRow kClassicTests[] = {
      kMaskVariable, 7, ScoreUnit::CopyFigure, nullptr, 0},
 };
 
-inline constexpr TestTable ClassicTests() { return kClassicTests; }
+inline constexpr TestTable classicTests() { return kClassicTests; }
 
-constexpr bool IsComposite(const TestRow& row) { return row.kind == TestKind::Composite; }
+constexpr bool isComposite(const TestRow& row) { return row.kind == TestKind::Composite; }
 
 // Whether `member` is one of the single tests `composite` averages.
-constexpr bool IsMemberOf(const TestRow& member, const TestRow& composite)
+constexpr bool isMemberOf(const TestRow& member, const TestRow& composite)
 {
-    return !IsComposite(member) && (member.groups & composite.groups) != 0;
+    return !isComposite(member) && (member.groups & composite.groups) != 0;
 }
 
 // The selection mask a press of the row's button starts.
-constexpr uint32_t MaskOf(const TestRow& row, TestTable tests)
+constexpr uint32_t maskOf(const TestRow& row, TestTable tests)
 {
-    if (!IsComposite(row)) return row.maskBit;
+    if (!isComposite(row)) return row.maskBit;
     uint32_t mask = 0;
     for (const TestRow& member : tests) {
-        if (IsMemberOf(member, row)) mask |= member.maskBit;
+        if (isMemberOf(member, row)) mask |= member.maskBit;
     }
     return mask;
 }
 
 // The single tests of the given groups, as one mask.
-constexpr uint32_t GroupMask(TestTable tests, uint32_t groups)
+constexpr uint32_t groupMask(TestTable tests, uint32_t groups)
 {
     uint32_t mask = 0;
     for (const TestRow& row : tests) {
-        if (!IsComposite(row) && (row.groups & groups)) mask |= row.maskBit;
+        if (!isComposite(row) && (row.groups & groups)) mask |= row.maskBit;
     }
     return mask;
 }
 
-inline constexpr uint32_t kMaskDisk = GroupMask(kClassicTests, kGroupDisk);
-inline constexpr uint32_t kMaskCopy = GroupMask(kClassicTests, kGroupCopy);
-inline constexpr uint32_t kMaskAll = GroupMask(kClassicTests, kGroupDisk | kGroupCopy);
+inline constexpr uint32_t kMaskDisk = groupMask(kClassicTests, kGroupDisk);
+inline constexpr uint32_t kMaskCopy = groupMask(kClassicTests, kGroupCopy);
+inline constexpr uint32_t kMaskAll = groupMask(kClassicTests, kGroupDisk | kGroupCopy);
 
 // The row of a score button or a runner token; nullptr when there is none.
-const TestRow* RowOf(TestTable tests, ScoreId score);
-const TestRow* RowOfToken(TestTable tests, std::string_view token);
+const TestRow* rowOf(TestTable tests, ScoreId score);
+const TestRow* rowOfToken(TestTable tests, std::string_view token);
 
 // The single tests, in the order a run makes them.
-std::vector<const TestRow*> SingleTestsInRunOrder(TestTable tests);
+std::vector<const TestRow*> singleTestsInRunOrder(TestTable tests);
 
 }  // namespace velmora

@@ -67,7 +67,7 @@ void AppendCopyRows(std::string& out, const char* unitTitle, const std::vector<i
 
 }  // namespace
 
-ReportFigures ReportFiguresOf(RunHost& scores, TestTable tests)
+ReportFigures reportFiguresOf(RunHost& scores, TestTable tests)
 {
     ReportFigures figures;
     figures.disk = scores.GetValue(kScoreDisk);

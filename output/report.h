@@ -24,7 +24,7 @@ struct ReportFigures {
 };
 
 // The figures as the score buttons (or the runner's host) hold them now.
-ReportFigures ReportFiguresOf(RunHost& scores, TestTable tests = ClassicTests());
+ReportFigures reportFiguresOf(RunHost& scores, TestTable tests = classicTests());
 
 // The 13-line report, every line ending in CR LF. driveItemText is the
 // selected drive item (its root is printed) or empty when none is selected;

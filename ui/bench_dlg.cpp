@@ -155,7 +155,7 @@ void CBenchDlg::OnInitDialog()
     m_busy.store(0);
     const ScoreColors enabled = ScoreColorsFor(true);
     for (const TestRow& row : m_options.tests) {
-        if (IsComposite(row)) ScoreButton(row.score).SetColor(enabled.composite);
+        if (isComposite(row)) ScoreButton(row.score).SetColor(enabled.composite);
     }
 
     m_btnPrint.SetCaptionIcon(QStringLiteral("Print"), LoadResourceIcon(kIconPrint, 16));
@@ -258,7 +258,7 @@ void CBenchDlg::paintEvent(QPaintEvent*)
 EButton& CBenchDlg::ScoreButton(ScoreId id)
 {
     const TestTable tests = m_options.tests;
-    const TestRow* row = RowOf(tests, id);
+    const TestRow* row = rowOf(tests, id);
     return *m_scoreButtons[row ? static_cast<size_t>(row - tests.data()) : 0];
 }
 

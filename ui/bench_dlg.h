@@ -38,7 +38,7 @@ struct BenchDlgOptions {
     TickSource* tick = nullptr;                    // else the system's
     uint32_t copySeconds = 10;
     PrintOptions print;
-    TestTable tests = ClassicTests();
+    TestTable tests = classicTests();
 };
 
 class CBenchDlg : public QDialog, public RunHost {

@@ -61,7 +61,7 @@ void CBenchDlg::ShowCopyUnit(bool opsPerMin)
 // phase began, also when the radios have been switched since.
 void CBenchDlg::ShowRunUnit(ScoreId id)
 {
-    const TestRow* row = RowOf(m_options.tests, id);
+    const TestRow* row = rowOf(m_options.tests, id);
     if (row && row->unit == ScoreUnit::CopyFigure) {
         ScoreButton(id).SetUnitText(CopyUnitText(m_runCopyOpsPerMin));
     }

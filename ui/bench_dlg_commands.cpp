@@ -19,7 +19,7 @@ namespace velmora {
 void CBenchDlg::ConnectCommands()
 {
     for (const TestRow& row : m_options.tests) {
-        const uint32_t mask = MaskOf(row, m_options.tests);
+        const uint32_t mask = maskOf(row, m_options.tests);
         connect(&ScoreButton(row.score), &QAbstractButton::clicked, this, [this, mask] { StartRun(mask); });
     }
     connect(&m_radioOpsPerMin, &QAbstractButton::clicked, this, &CBenchDlg::OnUnitsClicked);
@@ -37,7 +37,7 @@ void CBenchDlg::SetControlsEnabled(bool enable)
     for (QComboBox* list : {&m_comboDrive, &m_comboSize, &m_comboCopySize}) list->setEnabled(enable);
     const ScoreColors colors = ScoreColorsFor(enable);
     for (const TestRow& row : m_options.tests) {
-        ScoreButton(row.score).SetColor(IsComposite(row) ? colors.composite : colors.single);
+        ScoreButton(row.score).SetColor(isComposite(row) ? colors.composite : colors.single);
     }
 }
 
@@ -53,14 +53,14 @@ void CBenchDlg::OnUnitsClicked()
         ScoreButton(row.score).SetValue(opsPerMin ? pair.opsPerMin : pair.kbPerSec);
     }
     for (const TestRow& row : m_options.tests) {
-        if (IsComposite(row) && row.unit == ScoreUnit::CopyFigure)
-            ScoreButton(row.score).SetValue(CompositeOf(row, m_options.tests, *this));
+        if (isComposite(row) && row.unit == ScoreUnit::CopyFigure)
+            ScoreButton(row.score).SetValue(compositeOf(row, m_options.tests, *this));
     }
 }
 
 std::string CBenchDlg::BuildCurrentReport()
 {
-    const ReportFigures figures = ReportFiguresOf(*this, m_options.tests);
+    const ReportFigures figures = reportFiguresOf(*this, m_options.tests);
     const QByteArray drive = m_comboDrive.currentData().toByteArray();
     return BuildReport(figures, std::string(drive.constData(), static_cast<size_t>(drive.size())),
                        m_comboSize.currentText().toStdString(),

@@ -8,26 +8,26 @@ namespace velmora {
 
 SignalWatch::SignalWatch()
 {
-    StopSignals::Install(StopSignals::Repeat::Handled);
-    if (StopSignals::WakeFd() < 0) return;
-    m_notifier = std::make_unique<QSocketNotifier>(StopSignals::WakeFd(), QSocketNotifier::Read);
+    StopSignals::install(StopSignals::Repeat::Handled);
+    if (StopSignals::wakeFd() < 0) return;
+    m_notifier = std::make_unique<QSocketNotifier>(StopSignals::wakeFd(), QSocketNotifier::Read);
     connect(m_notifier.get(), &QSocketNotifier::activated, this, &SignalWatch::Drain);
 }
 
 SignalWatch::~SignalWatch()
 {
     m_notifier.reset();
-    StopSignals::Restore();
+    StopSignals::restore();
 }
 
 int SignalWatch::Received() const
 {
-    return StopSignals::First();
+    return StopSignals::first();
 }
 
 void SignalWatch::Drain()
 {
-    while (const int signalNumber = StopSignals::TakeArrived()) emit received(signalNumber);
+    while (const int signalNumber = StopSignals::takeArrived()) emit received(signalNumber);
 }
 
 }  // namespace velmora

@@ -17,13 +17,13 @@ TEST(ParseTestList, TokensAndGroupsOfTheTable)
         const char* list;
         std::optional<uint32_t> mask;
     } cases[] = {
-        {ClassicTests(), "all", 0xFF},
-        {ClassicTests(), "disk", 0x0F},
-        {ClassicTests(), "rread,2k", 0x14},
-        {ClassicTests(), "copy,read", 0xF1},
-        {ClassicTests(), "8k", std::nullopt},
-        {ClassicTests(), "read,", std::nullopt},
-        {ClassicTests(), "", std::nullopt},
+        {classicTests(), "all", 0xFF},
+        {classicTests(), "disk", 0x0F},
+        {classicTests(), "rread,2k", 0x14},
+        {classicTests(), "copy,read", 0xF1},
+        {classicTests(), "8k", std::nullopt},
+        {classicTests(), "read,", std::nullopt},
+        {classicTests(), "", std::nullopt},
         {testing::TableWith8K(), "8k", 0x100},
         {testing::TableWith8K(), "copy", 0x1F0},
         {testing::TableWith8K(), "all", 0x1FF},

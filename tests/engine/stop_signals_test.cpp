@@ -31,37 +31,37 @@ TEST(StopSignals, FirstSignalIsNotedAndTheRepeatRuleHolds)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.signalNumber);
-        StopSignals::Install(c.repeat);
-        EXPECT_FALSE(StopSignals::CancelFlag().load());
-        EXPECT_EQ(StopSignals::ExitStatus(), 0);
-        EXPECT_EQ(StopSignals::TakeArrived(), 0);
+        StopSignals::install(c.repeat);
+        EXPECT_FALSE(StopSignals::cancelFlag().load());
+        EXPECT_EQ(StopSignals::exitStatus(), 0);
+        EXPECT_EQ(StopSignals::takeArrived(), 0);
 
         ASSERT_EQ(std::raise(c.signalNumber), 0);
 
-        EXPECT_TRUE(StopSignals::CancelFlag().load());
-        EXPECT_EQ(StopSignals::First(), c.signalNumber);
-        EXPECT_EQ(StopSignals::ExitStatus(), 128 + c.signalNumber);
-        EXPECT_GE(StopSignals::WakeFd(), 0);
-        EXPECT_EQ(StopSignals::TakeArrived(), c.signalNumber);
-        EXPECT_EQ(StopSignals::TakeArrived(), 0);
+        EXPECT_TRUE(StopSignals::cancelFlag().load());
+        EXPECT_EQ(StopSignals::first(), c.signalNumber);
+        EXPECT_EQ(StopSignals::exitStatus(), 128 + c.signalNumber);
+        EXPECT_GE(StopSignals::wakeFd(), 0);
+        EXPECT_EQ(StopSignals::takeArrived(), c.signalNumber);
+        EXPECT_EQ(StopSignals::takeArrived(), 0);
         EXPECT_EQ(HandlerOf(c.signalNumber) != SIG_DFL, c.caughtAgain);
 
-        StopSignals::Restore();
+        StopSignals::restore();
         EXPECT_EQ(HandlerOf(c.signalNumber), SIG_DFL);
-        EXPECT_EQ(StopSignals::WakeFd(), -1);
+        EXPECT_EQ(StopSignals::wakeFd(), -1);
     }
 }
 
 // A later signal of another kind is passed on but does not replace the first.
 TEST(StopSignals, LaterSignalsArriveButTheFirstStays)
 {
-    StopSignals::Install(StopSignals::Repeat::Handled);
+    StopSignals::install(StopSignals::Repeat::Handled);
     ASSERT_EQ(std::raise(SIGTERM), 0);
     ASSERT_EQ(std::raise(SIGINT), 0);
-    EXPECT_EQ(StopSignals::First(), SIGTERM);
-    EXPECT_EQ(StopSignals::TakeArrived(), SIGTERM);
-    EXPECT_EQ(StopSignals::TakeArrived(), SIGINT);
-    StopSignals::Restore();
+    EXPECT_EQ(StopSignals::first(), SIGTERM);
+    EXPECT_EQ(StopSignals::takeArrived(), SIGTERM);
+    EXPECT_EQ(StopSignals::takeArrived(), SIGINT);
+    StopSignals::restore();
 }
 
 }  // namespace

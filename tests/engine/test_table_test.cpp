@@ -28,26 +28,26 @@ TEST(TestTable, PressMasksComeFromTheRows)
         ScoreId score;
         uint32_t mask;
     } cases[] = {
-        {ClassicTests(), kScoreAll, 0xFF},
-        {ClassicTests(), kScoreDisk, 0x0F},
-        {ClassicTests(), kScoreCopy, 0xF0},
-        {ClassicTests(), kScoreRandomRead, 0x04},
+        {classicTests(), kScoreAll, 0xFF},
+        {classicTests(), kScoreDisk, 0x0F},
+        {classicTests(), kScoreCopy, 0xF0},
+        {classicTests(), kScoreRandomRead, 0x04},
         {TableWith8K(), kScoreAll, 0x1FF},
         {TableWith8K(), kScoreDisk, 0x0F},
         {TableWith8K(), kScoreCopy, 0x1F0},
         {TableWith8K(), kScore8K, 0x100},
     };
     for (const auto& c : cases) {
-        const TestRow* row = RowOf(c.tests, c.score);
+        const TestRow* row = rowOf(c.tests, c.score);
         ASSERT_NE(row, nullptr) << c.score;
-        EXPECT_EQ(MaskOf(*row, c.tests), c.mask) << c.score << " of " << c.tests.size() << " rows";
+        EXPECT_EQ(maskOf(*row, c.tests), c.mask) << c.score << " of " << c.tests.size() << " rows";
     }
 }
 
 TEST(TestTable, RunOrderPutsWriteBeforeReadAndTheNewRowLast)
 {
     std::vector<std::string> order;
-    for (const TestRow* row : SingleTestsInRunOrder(TableWith8K())) order.emplace_back(row->token);
+    for (const TestRow* row : singleTestsInRunOrder(TableWith8K())) order.emplace_back(row->token);
     EXPECT_EQ(order, (std::vector<std::string>{"write", "read", "rread", "rwrite", "2k", "32k",
                                                 "256k", "variable", "8k"}));
 }

@@ -190,7 +190,7 @@ TEST(BuildReport, CopyCompositeRoundsAQuarterOfSumPlusOneDown)
 
 // The figures are read from the buttons; every copy test of the table enters
 // the copy composite, while the row shows the first four.
-TEST(ReportFiguresOf, CopyTestsOfTheTableEnterTheCompositeInButtonOrder)
+TEST(reportFiguresOf, CopyTestsOfTheTableEnterTheCompositeInButtonOrder)
 {
     testing::MemoryHost host;
     host.values = {{kScoreDisk, 324}, {kScoreRead, 730}, {kScoreWrite, 410},
@@ -198,11 +198,11 @@ TEST(ReportFiguresOf, CopyTestsOfTheTableEnterTheCompositeInButtonOrder)
     host.pairs = {{kScore2K, {28, 840}}, {kScore32K, {320, 600}}, {kScore256K, {900, 300}},
                   {kScoreVariable, {960, 12}}, {testing::kScore8K, {500, 1000}}};
 
-    const ReportFigures classic = ReportFiguresOf(host);
+    const ReportFigures classic = reportFiguresOf(host);
     EXPECT_EQ(BuildReport(classic, "D:\\ (Hard Disk)", "100MB", "1MB"),
               BuildReport(WorkedExample(), "D:\\ (Hard Disk)", "100MB", "1MB"));
 
-    const ReportFigures extended = ReportFiguresOf(host, testing::TableWith8K());
+    const ReportFigures extended = reportFiguresOf(host, testing::TableWith8K());
     EXPECT_EQ(extended.copyOpsPerMin, (std::vector<int32_t>{840, 600, 300, 12, 1000}));
     const auto lines = Lines(BuildReport(extended, "", "", ""));
     EXPECT_EQ(lines.at(8), "   550   840   600   300     12");  // (2752 + 1) / 5

@@ -117,7 +117,7 @@ protected:
         dialog.reset();
     }
 
-    CBenchDlg& MakeDialog(std::vector<DriveItem> drives, TestTable tests = ClassicTests())
+    CBenchDlg& MakeDialog(std::vector<DriveItem> drives, TestTable tests = classicTests())
     {
         BenchDlgOptions options;
         options.drives = std::move(drives);
