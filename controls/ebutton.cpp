@@ -1,10 +1,7 @@
 #include "controls/ebutton.h"
 
-#include <QMetaObject>
-#include <QMutexLocker>
 #include <QKeyEvent>
 #include <QPainter>
-#include <QThread>
 
 #include "controls/bevel.h"
 #include "controls/digit_strip.h"
@@ -40,26 +37,15 @@ EButton::EButton(QWidget* parent) : QAbstractButton(parent)
     ScoreAccessible::InstallFactory();
 }
 
-EButton::~EButton()
-{
-    m_visible = false;
-}
-
 void EButton::SetCaption(const QString& caption)
 {
-    {
-        QMutexLocker lock(&m_captionMutex);
-        m_caption = caption.isNull() ? QString(QLatin1String("")) : caption;
-    }
+    m_caption = caption.isNull() ? QString(QLatin1String("")) : caption;
     ScoreAccessible::NotifyChanged(this, true);
 }
 
 void EButton::SetUnitText(const QString& unit)
 {
-    {
-        QMutexLocker lock(&m_captionMutex);
-        m_unit = unit;
-    }
+    m_unit = unit;
     ScoreAccessible::NotifyChanged(this, false);
 }
 
@@ -67,20 +53,18 @@ QString EButton::FigureText() const
 {
     if (IsBlank()) return QString();
     const QString figure = QString::number(GetValue());
-    QMutexLocker lock(&m_captionMutex);
     return m_unit.isEmpty() ? figure : figure + QLatin1Char(' ') + m_unit;
 }
 
 QString EButton::Caption() const
 {
-    QMutexLocker lock(&m_captionMutex);
     return m_caption;
 }
 
 void EButton::SetValue(int32_t value)
 {
     m_value = value;
-    RedrawNow();
+    repaint();
     if (!IsBlank()) ScoreAccessible::NotifyChanged(this, false);
 }
 
@@ -93,7 +77,7 @@ void EButton::SetPair(int32_t first, int32_t second)
 {
     m_first = first;
     m_second = second;
-    RedrawNow();
+    repaint();
 }
 
 void EButton::GetPair(int32_t* first, int32_t* second) const
@@ -104,8 +88,9 @@ void EButton::GetPair(int32_t* first, int32_t* second) const
 
 QColor EButton::SetColor(QColor bandColour)
 {
-    const QRgb previous = m_bandRgb.exchange(bandColour.rgb());
-    RedrawNow();
+    const QRgb previous = m_bandRgb;
+    m_bandRgb = bandColour.rgb();
+    repaint();
     return QColor::fromRgb(previous);
 }
 
@@ -120,34 +105,12 @@ QSize EButton::sizeHint() const
     return QSize(kWidthPx, kHeightPx);
 }
 
-void EButton::RedrawNow()
-{
-    if (QThread::currentThread() == thread()) {
-        repaint();  // paints at once when visible, does nothing otherwise
-        return;
-    }
-    if (!m_visible) return;  // no window to paint yet: the value shows at the first paint
-    QMetaObject::invokeMethod(this, [this] { repaint(); }, Qt::BlockingQueuedConnection);
-}
-
-void EButton::showEvent(QShowEvent* event)
-{
-    m_visible = true;
-    QAbstractButton::showEvent(event);
-}
-
-void EButton::hideEvent(QHideEvent* event)
-{
-    m_visible = false;
-    QAbstractButton::hideEvent(event);
-}
-
 void EButton::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     const QRect face = rect();
     const bool pressed = isDown();
-    const QColor band = QColor::fromRgb(m_bandRgb.load());
+    const QColor band = QColor::fromRgb(m_bandRgb);
 
     painter.fillRect(QRect(face.left(), face.top(), face.width(), kBandHeightPx), band);
     DrawBevel(painter, face, pressed, palette().color(QPalette::Active, QPalette::Light),

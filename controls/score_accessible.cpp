@@ -1,7 +1,5 @@
 #include "controls/score_accessible.h"
 
-#include <QMetaObject>
-#include <QThread>
 #include <atomic>
 #include <limits>
 #include <mutex>
@@ -116,14 +114,7 @@ void ScoreAccessible::InstallFactory()
 
 void ScoreAccessible::NotifyChanged(EButton* button, bool captionChanged)
 {
-    if (QThread::currentThread() == button->thread()) {
-        SendChangeEvents(button, captionChanged);
-        return;
-    }
-    // Dropped by Qt if the button is gone before the event loop gets to it.
-    QMetaObject::invokeMethod(
-        button, [button, captionChanged] { SendChangeEvents(button, captionChanged); },
-        Qt::QueuedConnection);
+    SendChangeEvents(button, captionChanged);
 }
 
 void ScoreAccessible::SetEventSink(EventSink sink)

@@ -31,7 +31,7 @@ public:
     // Makes Qt build this interface for every EButton; the first call counts.
     static void InstallFactory();
     // Tells assistive technology that the caption, or else the figure, has
-    // changed. From any thread: the event goes out on the button's thread.
+    // changed. On the button's thread.
     static void NotifyChanged(EButton* button, bool captionChanged);
 
     // Where change events go: Qt's accessibility by default, which passes

@@ -3,8 +3,6 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QSignalSpy>
-#include <QThread>
-#include <thread>
 #include <vector>
 
 #include "controls/ebutton.h"
@@ -106,7 +104,6 @@ public:
         QAccessible::Event type;
         QObject* object;
         QVariant value;
-        bool onGuiThread;
     };
 
     EventLog()
@@ -130,12 +127,11 @@ public:
 private:
     static void Record(QAccessibleEvent* event)
     {
-        const bool gui = QThread::currentThread() == qApp->thread();
         QVariant value;
         if (event->type() == QAccessible::ValueChanged) {
             value = static_cast<QAccessibleValueChangeEvent*>(event)->value();
         }
-        s_entries.push_back({event->type(), event->object(), value, gui});
+        s_entries.push_back({event->type(), event->object(), value});
     }
 
     static inline std::vector<Entry> s_entries;
@@ -177,34 +173,6 @@ TEST(ScoreButtonAccessible, BlankButtonAnnouncesNoFigure)
     log.Clear();
     button.SetValue(5000);
     EXPECT_EQ(log.TypesFor(&button), Types{}) << "a blank button's reading does not change";
-}
-
-// The run stores scores from its worker thread; the events go out on the
-// window's thread.
-TEST(ScoreButtonAccessible, ValueStoredFromWorkerIsAnnouncedOnGuiThread)
-{
-    EButton button;
-    EventLog log;
-    std::thread worker([&button] { button.SetValue(4321); });
-    worker.join();
-    EXPECT_EQ(log.TypesFor(&button), Types{}) << "nothing is sent from the worker itself";
-
-    QCoreApplication::processEvents();
-    ASSERT_EQ(log.TypesFor(&button), (Types{QAccessible::DescriptionChanged, QAccessible::ValueChanged}));
-    for (const EventLog::Entry& entry : log.Entries()) EXPECT_TRUE(entry.onGuiThread);
-    EXPECT_EQ(log.Entries().back().value.toInt(), 4321);
-}
-
-TEST(ScoreButtonAccessible, EventQueuedForDeletedButtonIsDropped)
-{
-    EventLog log;
-    auto button = std::make_unique<EButton>();
-    QObject* const address = button.get();
-    std::thread worker([&button] { button->SetValue(1); });
-    worker.join();
-    button.reset();
-    QCoreApplication::processEvents();
-    EXPECT_EQ(log.TypesFor(address), Types{});
 }
 
 TEST(IconButtonAccessible, NamedByItsCaption)
