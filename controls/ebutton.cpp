@@ -1,9 +1,7 @@
 #include "controls/ebutton.h"
 
-#include <QKeyEvent>
 #include <QPainter>
 
-#include "controls/bevel.h"
 #include "controls/digit_strip.h"
 #include "controls/score_accessible.h"
 
@@ -31,15 +29,14 @@ void DrawFocusDots(QPainter& painter, const QRect& rect, QColor band)
 
 }  // namespace
 
-EButton::EButton(QWidget* parent) : QAbstractButton(parent)
+EButton::EButton(QWidget* parent) : OwnerDrawnButton(parent)
 {
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     ScoreAccessible::InstallFactory();
 }
 
 void EButton::SetCaption(const QString& caption)
 {
-    m_caption = caption.isNull() ? QString(QLatin1String("")) : caption;
+    StoreCaption(caption);
     ScoreAccessible::NotifyChanged(this, true);
 }
 
@@ -54,11 +51,6 @@ QString EButton::FigureText() const
     if (IsBlank()) return QString();
     const QString figure = QString::number(GetValue());
     return m_unit.isEmpty() ? figure : figure + QLatin1Char(' ') + m_unit;
-}
-
-QString EButton::Caption() const
-{
-    return m_caption;
 }
 
 void EButton::SetValue(int32_t value)
@@ -113,8 +105,7 @@ void EButton::paintEvent(QPaintEvent*)
     const QColor band = QColor::fromRgb(m_bandRgb);
 
     painter.fillRect(QRect(face.left(), face.top(), face.width(), kBandHeightPx), band);
-    DrawBevel(painter, face, pressed, palette().color(QPalette::Active, QPalette::Light),
-              palette().color(QPalette::Active, QPalette::Dark));
+    PaintBevel(painter);
     if (!pressed && hasFocus()) {
         DrawFocusDots(painter, QRect(face.left() + 1, face.top() + 1, face.width() - 3, kBandHeightPx - 2),
                       band);
@@ -131,15 +122,4 @@ void EButton::paintEvent(QPaintEvent*)
                            kDigitCellWidth, kDigitCellHeight);
         painter.drawImage(target, DigitStrip(), DigitCellRect(cells[i]));
     }
-}
-
-// Enter and Return belong to the dialog (they accept it), never to the focused
-// button, whatever the platform theme's button keys are.
-void EButton::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        event->ignore();
-        return;
-    }
-    QAbstractButton::keyPressEvent(event);
 }

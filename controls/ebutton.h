@@ -2,15 +2,15 @@
 // The score button: a push button whose face is a caption band over eight
 // seven-segment digit cells showing one score.
 
-#include <QAbstractButton>
 #include <QString>
 #include <atomic>
 #include <cstdint>
 
 #include "controls/digit_strip.h"
+#include "controls/owner_drawn_button.h"
 #include "controls/score_cells.h"
 
-class EButton : public QAbstractButton {
+class EButton : public OwnerDrawnButton {
     Q_OBJECT
 public:
     static constexpr int kDigitCells = kScoreDigitCells;
@@ -36,7 +36,6 @@ public:
     // leaves the bare number. Never drawn.
     void SetUnitText(const QString& unit);
 
-    QString Caption() const;
     bool IsBlank() const { return m_blank != 0; }
     // The figure with its unit as a screen reader reads it, e.g. "730 KB/s";
     // empty while the cells are blank.
@@ -45,10 +44,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    QString m_caption;
     QString m_unit;
     std::atomic<int32_t> m_value{0};  // written on the window thread, read by a run's worker too
     int32_t m_first = 0;

@@ -1,5 +1,6 @@
-#include "controls/bevel.h"
+#include "controls/owner_drawn_button.h"
 
+#include <QKeyEvent>
 #include <QPainter>
 #include <algorithm>
 
@@ -20,13 +21,26 @@ void Run(QPainter& painter, QPoint from, QPoint to, QColor colour)
 
 }  // namespace
 
-void DrawBevel(QPainter& painter, const QRect& rect, bool pressed, QColor light, QColor dark)
+OwnerDrawnButton::OwnerDrawnButton(QWidget* parent) : QAbstractButton(parent)
 {
-    const int l = rect.left();
-    const int t = rect.top();
-    const int r = rect.left() + rect.width();   // exclusive
-    const int b = rect.top() + rect.height();   // exclusive
-    if (pressed) {
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+void OwnerDrawnButton::StoreCaption(const QString& caption)
+{
+    m_caption = caption.isNull() ? QString(QLatin1String("")) : caption;
+}
+
+void OwnerDrawnButton::PaintBevel(QPainter& painter) const
+{
+    const QColor light = palette().color(QPalette::Active, QPalette::Light);
+    const QColor dark = palette().color(QPalette::Active, QPalette::Dark);
+    const QRect face = rect();
+    const int l = face.left();
+    const int t = face.top();
+    const int r = face.left() + face.width();   // exclusive
+    const int b = face.top() + face.height();   // exclusive
+    if (isDown()) {
         Run(painter, {r - 1, t}, {r - 1, b - 1}, light);
         Run(painter, {r - 1, b - 1}, {l, b - 1}, light);
         Run(painter, {l, b - 1}, {l, t}, dark);
@@ -37,4 +51,15 @@ void DrawBevel(QPainter& painter, const QRect& rect, bool pressed, QColor light,
         Run(painter, {l, b - 1}, {r - 1, b - 1}, dark);
         Run(painter, {r - 1, b - 1}, {r - 1, t}, dark);
     }
+}
+
+// Enter and Return belong to the dialog (they accept it), never to the focused
+// button, whatever the platform theme's button keys are.
+void OwnerDrawnButton::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        event->ignore();
+        return;
+    }
+    QAbstractButton::keyPressEvent(event);
 }
