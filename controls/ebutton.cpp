@@ -29,7 +29,7 @@ void DrawFocusDots(QPainter& painter, const QRect& rect, QColor band)
 
 }  // namespace
 
-EButton::EButton(QWidget* parent) : OwnerDrawnButton(parent)
+EButton::EButton(QWidget* parent, EButtonOptions options) : OwnerDrawnButton(parent), m_options(options)
 {
     ScoreAccessible::InstallFactory();
 }
@@ -37,13 +37,13 @@ EButton::EButton(QWidget* parent) : OwnerDrawnButton(parent)
 void EButton::SetCaption(const QString& caption)
 {
     StoreCaption(caption);
-    ScoreAccessible::NotifyChanged(this, true);
+    ScoreAccessible::NotifyChanged(this, true, m_options.events);
 }
 
 void EButton::SetUnitText(const QString& unit)
 {
     m_unit = unit;
-    ScoreAccessible::NotifyChanged(this, false);
+    ScoreAccessible::NotifyChanged(this, false, m_options.events);
 }
 
 QString EButton::FigureText() const
@@ -57,7 +57,7 @@ void EButton::SetValue(int32_t value)
 {
     m_value = value;
     repaint();
-    if (!IsBlank()) ScoreAccessible::NotifyChanged(this, false);
+    if (!IsBlank()) ScoreAccessible::NotifyChanged(this, false, m_options.events);
 }
 
 int32_t EButton::GetValue() const
@@ -89,7 +89,7 @@ QColor EButton::SetColor(QColor bandColour)
 void EButton::SetBlank(int blank)
 {
     m_blank = blank;
-    ScoreAccessible::NotifyChanged(this, false);
+    ScoreAccessible::NotifyChanged(this, false, m_options.events);
 }
 
 QSize EButton::sizeHint() const

@@ -10,6 +10,14 @@
 #include "controls/owner_drawn_button.h"
 #include "controls/score_cells.h"
 
+class AccessibleEventSink;
+
+// What a score button tells assistive technology through. The program leaves
+// the default; a test records what the button announces.
+struct EButtonOptions {
+    AccessibleEventSink* events = nullptr;  // else Qt's accessibility
+};
+
 class EButton : public OwnerDrawnButton {
     Q_OBJECT
 public:
@@ -18,7 +26,7 @@ public:
     static constexpr int kHeightPx = 40;
     static constexpr QRgb kDefaultBandRgb = 0xFFD4E9FF;  // RGB(212, 233, 255)
 
-    explicit EButton(QWidget* parent = nullptr);
+    explicit EButton(QWidget* parent = nullptr, EButtonOptions options = {});
 
     // Not repainted: the caption shows at the next paint. A null string is empty.
     void SetCaption(const QString& caption);
@@ -46,6 +54,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    EButtonOptions m_options;
     QString m_unit;
     std::atomic<int32_t> m_value{0};  // written on the window thread, read by a run's worker too
     int32_t m_first = 0;

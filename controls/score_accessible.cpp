@@ -1,20 +1,17 @@
 #include "controls/score_accessible.h"
 
-#include <atomic>
 #include <limits>
 #include <mutex>
 
+#include "controls/accessible_event_sink.h"
 #include "controls/ebutton.h"
 
 namespace {
 
-std::atomic<ScoreAccessible::EventSink> g_eventSink{nullptr};
-
-void Send(QAccessibleEvent* event)
+void Send(QAccessibleEvent* event, AccessibleEventSink* sink)
 {
-    const ScoreAccessible::EventSink sink = g_eventSink.load();
     if (sink) {
-        sink(event);
+        sink->Send(event);
     } else {
         QAccessible::updateAccessibility(event);
     }
@@ -25,19 +22,6 @@ QAccessibleInterface* ScoreAccessibleFactory(const QString& className, QObject* 
     if (className != QLatin1String("EButton")) return nullptr;
     auto* button = qobject_cast<EButton*>(object);
     return button ? new ScoreAccessible(button) : nullptr;
-}
-
-void SendChangeEvents(EButton* button, bool captionChanged)
-{
-    if (captionChanged) {
-        QAccessibleEvent name(button, QAccessible::NameChanged);
-        Send(&name);
-        return;
-    }
-    QAccessibleEvent description(button, QAccessible::DescriptionChanged);
-    Send(&description);
-    QAccessibleValueChangeEvent value(button, button->IsBlank() ? QVariant() : QVariant(button->GetValue()));
-    Send(&value);
 }
 
 }  // namespace
@@ -112,12 +96,15 @@ void ScoreAccessible::InstallFactory()
     std::call_once(installed, [] { QAccessible::installFactory(ScoreAccessibleFactory); });
 }
 
-void ScoreAccessible::NotifyChanged(EButton* button, bool captionChanged)
+void ScoreAccessible::NotifyChanged(EButton* button, bool captionChanged, AccessibleEventSink* sink)
 {
-    SendChangeEvents(button, captionChanged);
-}
-
-void ScoreAccessible::SetEventSink(EventSink sink)
-{
-    g_eventSink = sink;
+    if (captionChanged) {
+        QAccessibleEvent name(button, QAccessible::NameChanged);
+        Send(&name, sink);
+        return;
+    }
+    QAccessibleEvent description(button, QAccessible::DescriptionChanged);
+    Send(&description, sink);
+    QAccessibleValueChangeEvent value(button, button->IsBlank() ? QVariant() : QVariant(button->GetValue()));
+    Send(&value, sink);
 }

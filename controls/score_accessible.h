@@ -6,6 +6,7 @@
 #include <QAccessibleValueInterface>
 #include <QAccessibleWidget>
 
+class AccessibleEventSink;
 class EButton;
 
 class ScoreAccessible : public QAccessibleWidget, public QAccessibleValueInterface {
@@ -31,13 +32,9 @@ public:
     // Makes Qt build this interface for every EButton; the first call counts.
     static void InstallFactory();
     // Tells assistive technology that the caption, or else the figure, has
-    // changed. On the button's thread.
-    static void NotifyChanged(EButton* button, bool captionChanged);
-
-    // Where change events go: Qt's accessibility by default, which passes
-    // them on only while assistive technology listens; a test records them.
-    using EventSink = void (*)(QAccessibleEvent* event);
-    static void SetEventSink(EventSink sink);  // null: Qt's again
+    // changed, through `sink`, or Qt's accessibility when it is null. On the
+    // button's thread.
+    static void NotifyChanged(EButton* button, bool captionChanged, AccessibleEventSink* sink);
 
 private:
     EButton* Button() const;

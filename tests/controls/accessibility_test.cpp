@@ -5,9 +5,9 @@
 #include <QSignalSpy>
 #include <vector>
 
+#include "controls/accessible_event_sink.h"
 #include "controls/ebutton.h"
 #include "controls/menubutton.h"
-#include "controls/score_accessible.h"
 
 namespace {
 
@@ -96,9 +96,8 @@ TEST(ScoreButtonAccessible, PressActionClicksOnlyAnEnabledButton)
     EXPECT_TRUE(Accessible(button)->state().disabled);
 }
 
-// Records the score buttons' accessibility events while it lives. (Qt itself
-// drops events while no assistive technology listens, as in these tests.)
-class EventLog {
+// Records the accessibility events of the score buttons it is given to.
+class EventLog : public AccessibleEventSink {
 public:
     struct Entry {
         QAccessible::Event type;
@@ -106,43 +105,36 @@ public:
         QVariant value;
     };
 
-    EventLog()
-    {
-        s_entries.clear();
-        ScoreAccessible::SetEventSink(&EventLog::Record);
-    }
-    ~EventLog() { ScoreAccessible::SetEventSink(nullptr); }
-
-    std::vector<QAccessible::Event> TypesFor(QObject* object) const
-    {
-        std::vector<QAccessible::Event> types;
-        for (const Entry& entry : s_entries) {
-            if (entry.object == object) types.push_back(entry.type);
-        }
-        return types;
-    }
-    const std::vector<Entry>& Entries() const { return s_entries; }
-    void Clear() { s_entries.clear(); }
-
-private:
-    static void Record(QAccessibleEvent* event)
+    void Send(QAccessibleEvent* event) override
     {
         QVariant value;
         if (event->type() == QAccessible::ValueChanged) {
             value = static_cast<QAccessibleValueChangeEvent*>(event)->value();
         }
-        s_entries.push_back({event->type(), event->object(), value});
+        m_entries.push_back({event->type(), event->object(), value});
     }
 
-    static inline std::vector<Entry> s_entries;
+    std::vector<QAccessible::Event> TypesFor(QObject* object) const
+    {
+        std::vector<QAccessible::Event> types;
+        for (const Entry& entry : m_entries) {
+            if (entry.object == object) types.push_back(entry.type);
+        }
+        return types;
+    }
+    const std::vector<Entry>& Entries() const { return m_entries; }
+    void Clear() { m_entries.clear(); }
+
+private:
+    std::vector<Entry> m_entries;
 };
 
 using Types = std::vector<QAccessible::Event>;
 
 TEST(ScoreButtonAccessible, ChangesAreAnnounced)
 {
-    EButton button;
     EventLog log;
+    EButton button(nullptr, {&log});
 
     button.SetCaption(QStringLiteral("Read"));
     EXPECT_EQ(log.TypesFor(&button), Types{QAccessible::NameChanged});
@@ -164,8 +156,8 @@ TEST(ScoreButtonAccessible, ChangesAreAnnounced)
 
 TEST(ScoreButtonAccessible, BlankButtonAnnouncesNoFigure)
 {
-    EButton button;
     EventLog log;
+    EButton button(nullptr, {&log});
     button.SetBlank(1);
     EXPECT_EQ(log.TypesFor(&button), (Types{QAccessible::DescriptionChanged, QAccessible::ValueChanged}));
     EXPECT_FALSE(log.Entries().back().value.isValid());

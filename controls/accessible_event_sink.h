@@ -1,0 +1,12 @@
+#pragma once
+// Where a score button's accessibility change events go in place of Qt's
+// accessibility (which passes them on only while assistive technology
+// listens): a test's recorder, for one.
+
+class QAccessibleEvent;
+
+class AccessibleEventSink {
+public:
+    virtual ~AccessibleEventSink() = default;
+    virtual void Send(QAccessibleEvent* event) = 0;
+};
