@@ -5,8 +5,12 @@
 
 class QAccessibleEvent;
 
+namespace velmora {
+
 class AccessibleEventSink {
 public:
     virtual ~AccessibleEventSink() = default;
     virtual void Send(QAccessibleEvent* event) = 0;
 };
+
+}  // namespace velmora

@@ -5,6 +5,8 @@
 #include "controls/digit_strip.h"
 #include "controls/score_accessible.h"
 
+namespace velmora {
+
 namespace {
 
 constexpr int kBandHeightPx = 15;
@@ -123,3 +125,5 @@ void EButton::paintEvent(QPaintEvent*)
         painter.drawImage(target, DigitStrip(), DigitCellRect(cells[i]));
     }
 }
+
+}  // namespace velmora

@@ -10,6 +10,8 @@
 #include "controls/owner_drawn_button.h"
 #include "controls/score_cells.h"
 
+namespace velmora {
+
 class AccessibleEventSink;
 
 // What a score button tells assistive technology through. The program leaves
@@ -62,3 +64,5 @@ private:
     QRgb m_bandRgb = kDefaultBandRgb;
     int32_t m_blank = 0;
 };
+
+}  // namespace velmora

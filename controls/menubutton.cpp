@@ -2,6 +2,8 @@
 
 #include <QPainter>
 
+namespace velmora {
+
 CMenuButton::CMenuButton(QWidget* parent) : OwnerDrawnButton(parent) {}
 
 void CMenuButton::SetCaptionIcon(const QString& caption, const QPixmap& icon)
@@ -45,3 +47,5 @@ void CMenuButton::DrawFocusUnderline(QPainter& painter, const QRect& face) const
     const int y = bottom - 3;
     for (int x = right - 7; x > face.left() + 24; x -= 2) painter.fillRect(x, y, 1, 1, colour);
 }
+
+}  // namespace velmora

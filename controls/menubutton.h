@@ -7,6 +7,8 @@
 
 #include "controls/owner_drawn_button.h"
 
+namespace velmora {
+
 class CMenuButton : public OwnerDrawnButton {
     Q_OBJECT
 public:
@@ -29,3 +31,5 @@ private:
 
     QPixmap m_icon;
 };
+
+}  // namespace velmora

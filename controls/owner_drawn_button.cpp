@@ -4,6 +4,8 @@
 #include <QPainter>
 #include <algorithm>
 
+namespace velmora {
+
 namespace {
 
 // Fills the axis-aligned run from `from` towards `to`, leaving out `to` itself,
@@ -63,3 +65,5 @@ void OwnerDrawnButton::keyPressEvent(QKeyEvent* event)
     }
     QAbstractButton::keyPressEvent(event);
 }
+
+}  // namespace velmora

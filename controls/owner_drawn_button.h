@@ -8,6 +8,8 @@
 
 class QPainter;
 
+namespace velmora {
+
 class OwnerDrawnButton : public QAbstractButton {
     Q_OBJECT
 public:
@@ -27,3 +29,5 @@ protected:
 private:
     QString m_caption;
 };
+
+}  // namespace velmora

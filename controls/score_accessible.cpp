@@ -6,6 +6,8 @@
 #include "controls/accessible_event_sink.h"
 #include "controls/ebutton.h"
 
+namespace velmora {
+
 namespace {
 
 void Send(QAccessibleEvent* event, AccessibleEventSink* sink)
@@ -19,7 +21,7 @@ void Send(QAccessibleEvent* event, AccessibleEventSink* sink)
 
 QAccessibleInterface* ScoreAccessibleFactory(const QString& className, QObject* object)
 {
-    if (className != QLatin1String("EButton")) return nullptr;
+    if (className != QLatin1String(EButton::staticMetaObject.className())) return nullptr;
     auto* button = qobject_cast<EButton*>(object);
     return button ? new ScoreAccessible(button) : nullptr;
 }
@@ -108,3 +110,5 @@ void ScoreAccessible::NotifyChanged(EButton* button, bool captionChanged, Access
     QAccessibleValueChangeEvent value(button, button->IsBlank() ? QVariant() : QVariant(button->GetValue()));
     Send(&value, sink);
 }
+
+}  // namespace velmora

@@ -6,6 +6,8 @@
 #include <QAccessibleValueInterface>
 #include <QAccessibleWidget>
 
+namespace velmora {
+
 class AccessibleEventSink;
 class EButton;
 
@@ -39,3 +41,5 @@ public:
 private:
     EButton* Button() const;
 };
+
+}  // namespace velmora

@@ -1,5 +1,7 @@
 #include "controls/timer_tip_waits.h"
 
+namespace velmora {
+
 TimerTipWaits::TimerTipWaits()
 {
     m_showDelay.setSingleShot(true);
@@ -42,3 +44,5 @@ const QTimer& TimerTipWaits::TimerFor(Wait wait) const
 {
     return wait == kShowDelay ? m_showDelay : m_displayTime;
 }
+
+}  // namespace velmora

@@ -5,6 +5,8 @@
 
 #include "controls/tip_waits.h"
 
+namespace velmora {
+
 class TimerTipWaits : public TipWaits {
 public:
     TimerTipWaits();
@@ -23,3 +25,5 @@ private:
     QTimer m_displayTime;
     std::function<void(Wait)> m_onEnd;
 };
+
+}  // namespace velmora

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace velmora {
+
 namespace {
 
 constexpr int kEdgeGapPx = 10;
@@ -19,3 +21,5 @@ QRect PlaceHintBox(QPoint point, QSize size, const QRect& screenArea)
     if (top + size.height() > areaBottom) top = areaBottom - size.height() - kEdgeGapPx;
     return QRect(QPoint(left, top), size);
 }
+
+}  // namespace velmora

@@ -5,6 +5,8 @@
 
 #include <functional>
 
+namespace velmora {
+
 class TipWaits {
 public:
     enum Wait { kShowDelay, kDisplayTime };
@@ -19,3 +21,5 @@ public:
     // The length the wait was last started with; 0 before its first start.
     virtual int Ms(Wait wait) const = 0;
 };
+
+}  // namespace velmora

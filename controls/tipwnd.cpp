@@ -14,6 +14,8 @@
 #include "res/fonts.h"
 #include "res/strings.h"
 
+namespace velmora {
+
 namespace {
 
 constexpr int kPointerOffsetPx = 10;
@@ -208,3 +210,5 @@ void CTipWnd::paintEvent(QPaintEvent*)
     painter.drawText(box.marginsRemoved(kTextInsetPx), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
                      m_hintText);
 }
+
+}  // namespace velmora

@@ -10,6 +10,8 @@
 
 #include "controls/timer_tip_waits.h"
 
+namespace velmora {
+
 // What the hint window waits with. The program leaves the default; a test
 // holds the waits and ends them when it chooses.
 struct TipWndOptions {
@@ -91,3 +93,5 @@ private:
     QColor m_textColour{Qt::black};
     QString m_hintText;
 };
+
+}  // namespace velmora

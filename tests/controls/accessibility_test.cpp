@@ -9,6 +9,7 @@
 #include "controls/ebutton.h"
 #include "controls/menubutton.h"
 
+namespace velmora::testing {
 namespace {
 
 QAccessibleInterface* Accessible(QWidget& widget)
@@ -179,3 +180,4 @@ TEST(IconButtonAccessible, NamedByItsCaption)
 }
 
 }  // namespace
+}  // namespace velmora::testing

@@ -7,6 +7,7 @@
 #include "controls/ebutton.h"
 #include "face_probe.h"
 
+namespace velmora::testing {
 namespace {
 
 constexpr int B = kBlankDigitCell;
@@ -315,3 +316,4 @@ TEST(EButtonState, RedrawingSettersPaintBeforeReturningOnTheWindowThread)
 }
 
 }  // namespace
+}  // namespace velmora::testing

@@ -7,6 +7,7 @@
 #include "res/fonts.h"
 #include "res/strings.h"
 
+namespace velmora::testing {
 namespace {
 
 TEST(ResourceStrings, EveryIdInUseHasATextAndOtherIdsAreEmpty)
@@ -85,3 +86,4 @@ TEST(ResourceFonts, GothicFacesAreInstalledAndUsed)
 }
 
 }  // namespace
+}  // namespace velmora::testing

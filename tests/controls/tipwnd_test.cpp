@@ -16,6 +16,7 @@
 #include "face_probe.h"
 #include "res/strings.h"
 
+namespace velmora::testing {
 namespace {
 
 const QString kDriveHint = QStringLiteral("Drive hint");
@@ -376,3 +377,4 @@ TEST_F(TipWindow, ADestroyedToolIsForgotten)
 }
 
 }  // namespace
+}  // namespace velmora::testing
