@@ -122,7 +122,11 @@ TEST(GuiCallQueueTest, WorkerCallsAreServedInsideTheWindowThreadsNestedLoops)
         const char* modalClass;
     } cases[] = {
         {"about box", [&] { ShowAboutBox(&window); }, "velmora::CAboutDlg"},
+        // Qt's print dialog watches the file system from a thread of its own, which
+        // the race detector cannot follow inside the uninstrumented Qt libraries.
+#if !defined(__SANITIZE_THREAD__)
         {"print dialog", [&] { PrintReportWithDialog(&window, "VELMORA report\r\n"); }, "QPrintDialog"},
+#endif
         {"message box",
          [&] {
              QMessageBox box(QMessageBox::Warning, QStringLiteral("VELMORA"), QStringLiteral("A run failed"),
