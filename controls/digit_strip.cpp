@@ -2,6 +2,8 @@
 
 #include "controls/digit_strip_data.h"
 
+namespace velmora {
+
 namespace {
 
 using namespace digit_strip_data;
@@ -65,3 +67,5 @@ QRect DigitCellRect(int cell)
 {
     return QRect(cell * kDigitCellWidth, 0, kDigitCellWidth, kDigitCellHeight);
 }
+
+}  // namespace velmora

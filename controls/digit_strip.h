@@ -3,6 +3,8 @@
 
 #include <QImage>
 
+namespace velmora {
+
 inline constexpr int kDigitCellWidth = 15;
 inline constexpr int kDigitCellHeight = 23;
 inline constexpr int kDigitCellCount = 11;  // digits 0 to 9, then the blank cell
@@ -13,3 +15,5 @@ const QImage& DigitStrip();
 
 // The source rectangle of cell k within the strip.
 QRect DigitCellRect(int cell);
+
+}  // namespace velmora

@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-namespace digit_strip_data {
+namespace velmora::digit_strip_data {
 
 inline constexpr int kRows = 23;
 
@@ -71,4 +71,4 @@ inline constexpr std::array<uint8_t, 10> kDigitSegments{
     0b1101111,  // 9: with its bottom segment
 };
 
-}  // namespace digit_strip_data
+}  // namespace velmora::digit_strip_data

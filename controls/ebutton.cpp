@@ -1,14 +1,11 @@
 #include "controls/ebutton.h"
 
-#include <QMetaObject>
-#include <QMutexLocker>
-#include <QKeyEvent>
 #include <QPainter>
-#include <QThread>
 
-#include "controls/bevel.h"
 #include "controls/digit_strip.h"
 #include "controls/score_accessible.h"
+
+namespace velmora {
 
 namespace {
 
@@ -34,54 +31,35 @@ void DrawFocusDots(QPainter& painter, const QRect& rect, QColor band)
 
 }  // namespace
 
-EButton::EButton(QWidget* parent) : QAbstractButton(parent)
+EButton::EButton(QWidget* parent, EButtonOptions options) : OwnerDrawnButton(parent), m_options(options)
 {
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     ScoreAccessible::InstallFactory();
-}
-
-EButton::~EButton()
-{
-    m_visible = false;
 }
 
 void EButton::SetCaption(const QString& caption)
 {
-    {
-        QMutexLocker lock(&m_captionMutex);
-        m_caption = caption.isNull() ? QString(QLatin1String("")) : caption;
-    }
-    ScoreAccessible::NotifyChanged(this, true);
+    StoreCaption(caption);
+    ScoreAccessible::NotifyChanged(this, true, m_options.events);
 }
 
 void EButton::SetUnitText(const QString& unit)
 {
-    {
-        QMutexLocker lock(&m_captionMutex);
-        m_unit = unit;
-    }
-    ScoreAccessible::NotifyChanged(this, false);
+    m_unit = unit;
+    ScoreAccessible::NotifyChanged(this, false, m_options.events);
 }
 
 QString EButton::FigureText() const
 {
     if (IsBlank()) return QString();
     const QString figure = QString::number(GetValue());
-    QMutexLocker lock(&m_captionMutex);
     return m_unit.isEmpty() ? figure : figure + QLatin1Char(' ') + m_unit;
-}
-
-QString EButton::Caption() const
-{
-    QMutexLocker lock(&m_captionMutex);
-    return m_caption;
 }
 
 void EButton::SetValue(int32_t value)
 {
     m_value = value;
-    RedrawNow();
-    if (!IsBlank()) ScoreAccessible::NotifyChanged(this, false);
+    repaint();
+    if (!IsBlank()) ScoreAccessible::NotifyChanged(this, false, m_options.events);
 }
 
 int32_t EButton::GetValue() const
@@ -93,7 +71,7 @@ void EButton::SetPair(int32_t first, int32_t second)
 {
     m_first = first;
     m_second = second;
-    RedrawNow();
+    repaint();
 }
 
 void EButton::GetPair(int32_t* first, int32_t* second) const
@@ -104,15 +82,16 @@ void EButton::GetPair(int32_t* first, int32_t* second) const
 
 QColor EButton::SetColor(QColor bandColour)
 {
-    const QRgb previous = m_bandRgb.exchange(bandColour.rgb());
-    RedrawNow();
+    const QRgb previous = m_bandRgb;
+    m_bandRgb = bandColour.rgb();
+    repaint();
     return QColor::fromRgb(previous);
 }
 
 void EButton::SetBlank(int blank)
 {
     m_blank = blank;
-    ScoreAccessible::NotifyChanged(this, false);
+    ScoreAccessible::NotifyChanged(this, false, m_options.events);
 }
 
 QSize EButton::sizeHint() const
@@ -120,38 +99,15 @@ QSize EButton::sizeHint() const
     return QSize(kWidthPx, kHeightPx);
 }
 
-void EButton::RedrawNow()
-{
-    if (QThread::currentThread() == thread()) {
-        repaint();  // paints at once when visible, does nothing otherwise
-        return;
-    }
-    if (!m_visible) return;  // no window to paint yet: the value shows at the first paint
-    QMetaObject::invokeMethod(this, [this] { repaint(); }, Qt::BlockingQueuedConnection);
-}
-
-void EButton::showEvent(QShowEvent* event)
-{
-    m_visible = true;
-    QAbstractButton::showEvent(event);
-}
-
-void EButton::hideEvent(QHideEvent* event)
-{
-    m_visible = false;
-    QAbstractButton::hideEvent(event);
-}
-
 void EButton::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     const QRect face = rect();
     const bool pressed = isDown();
-    const QColor band = QColor::fromRgb(m_bandRgb.load());
+    const QColor band = QColor::fromRgb(m_bandRgb);
 
     painter.fillRect(QRect(face.left(), face.top(), face.width(), kBandHeightPx), band);
-    DrawBevel(painter, face, pressed, palette().color(QPalette::Active, QPalette::Light),
-              palette().color(QPalette::Active, QPalette::Dark));
+    PaintBevel(painter);
     if (!pressed && hasFocus()) {
         DrawFocusDots(painter, QRect(face.left() + 1, face.top() + 1, face.width() - 3, kBandHeightPx - 2),
                       band);
@@ -170,13 +126,4 @@ void EButton::paintEvent(QPaintEvent*)
     }
 }
 
-// Enter and Return belong to the dialog (they accept it), never to the focused
-// button, whatever the platform theme's button keys are.
-void EButton::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        event->ignore();
-        return;
-    }
-    QAbstractButton::keyPressEvent(event);
-}
+}  // namespace velmora

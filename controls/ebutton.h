@@ -2,16 +2,25 @@
 // The score button: a push button whose face is a caption band over eight
 // seven-segment digit cells showing one score.
 
-#include <QAbstractButton>
-#include <QMutex>
 #include <QString>
 #include <atomic>
 #include <cstdint>
 
 #include "controls/digit_strip.h"
+#include "controls/owner_drawn_button.h"
 #include "controls/score_cells.h"
 
-class EButton : public QAbstractButton {
+namespace velmora {
+
+class AccessibleEventSink;
+
+// What a score button tells assistive technology through. The program leaves
+// the default; a test records what the button announces.
+struct EButtonOptions {
+    AccessibleEventSink* events = nullptr;  // else Qt's accessibility
+};
+
+class EButton : public OwnerDrawnButton {
     Q_OBJECT
 public:
     static constexpr int kDigitCells = kScoreDigitCells;
@@ -19,14 +28,14 @@ public:
     static constexpr int kHeightPx = 40;
     static constexpr QRgb kDefaultBandRgb = 0xFFD4E9FF;  // RGB(212, 233, 255)
 
-    explicit EButton(QWidget* parent = nullptr);
-    ~EButton() override;
+    explicit EButton(QWidget* parent = nullptr, EButtonOptions options = {});
 
     // Not repainted: the caption shows at the next paint. A null string is empty.
     void SetCaption(const QString& caption);
-    // The setters below repaint at once from any thread: the new face has been
-    // painted when they return (while the button is visible).
+    // The setters below repaint at once: the new face has been painted when
+    // they return (while the button is visible). Window thread only.
     void SetValue(int32_t value);
+    // Safe from any thread: a run's worker reads the score it stored.
     int32_t GetValue() const;
     void SetPair(int32_t first, int32_t second);
     void GetPair(int32_t* first, int32_t* second) const;
@@ -37,7 +46,6 @@ public:
     // leaves the bare number. Never drawn.
     void SetUnitText(const QString& unit);
 
-    QString Caption() const;
     bool IsBlank() const { return m_blank != 0; }
     // The figure with its unit as a screen reader reads it, e.g. "730 KB/s";
     // empty while the cells are blank.
@@ -46,20 +54,15 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
 
 private:
-    void RedrawNow();
-
-    mutable QMutex m_captionMutex;
-    QString m_caption;
+    EButtonOptions m_options;
     QString m_unit;
-    std::atomic<int32_t> m_value{0};
-    std::atomic<int32_t> m_first{0};
-    std::atomic<int32_t> m_second{0};
-    std::atomic<QRgb> m_bandRgb{kDefaultBandRgb};
-    std::atomic<int32_t> m_blank{0};
-    std::atomic<bool> m_visible{false};  // read by other threads before they wait for a repaint
+    std::atomic<int32_t> m_value{0};  // written on the window thread, read by a run's worker too
+    int32_t m_first = 0;
+    int32_t m_second = 0;
+    QRgb m_bandRgb = kDefaultBandRgb;
+    int32_t m_blank = 0;
 };
+
+}  // namespace velmora

@@ -1,20 +1,16 @@
 #include "controls/menubutton.h"
 
-#include <QKeyEvent>
 #include <QPainter>
 
-#include "controls/bevel.h"
+namespace velmora {
 
-CMenuButton::CMenuButton(QWidget* parent) : QAbstractButton(parent)
-{
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-}
+CMenuButton::CMenuButton(QWidget* parent) : OwnerDrawnButton(parent) {}
 
 void CMenuButton::SetCaptionIcon(const QString& caption, const QPixmap& icon)
 {
-    m_caption = caption.isNull() ? QString(QLatin1String("")) : caption;
+    StoreCaption(caption);
     m_icon = icon;
-    setAccessibleName(m_caption);  // what a screen reader says for the button
+    setAccessibleName(Caption());  // what a screen reader says for the button
 }
 
 QSize CMenuButton::sizeHint() const
@@ -28,8 +24,7 @@ void CMenuButton::paintEvent(QPaintEvent*)
     const QRect face = rect();
     const bool pressed = isDown();
     painter.fillRect(face, QColor::fromRgb(kFaceRgb));
-    DrawBevel(painter, face, pressed, palette().color(QPalette::Active, QPalette::Light),
-              palette().color(QPalette::Active, QPalette::Dark));
+    PaintBevel(painter);
 
     const int shift = pressed ? 1 : 0;
     if (!m_icon.isNull()) {
@@ -38,7 +33,7 @@ void CMenuButton::paintEvent(QPaintEvent*)
     // Pressed, the caption's box moves down one pixel and its right edge out one.
     const QRect captionBox(face.left() + 19, face.top() + shift, face.width() - 19 + shift, face.height());
     painter.setPen(palette().color(QPalette::Active, QPalette::ButtonText));
-    painter.drawText(captionBox, Qt::AlignCenter | Qt::TextSingleLine, m_caption);
+    painter.drawText(captionBox, Qt::AlignCenter | Qt::TextSingleLine, Caption());
 
     if (!pressed && hasFocus()) DrawFocusUnderline(painter, face);
 }
@@ -53,13 +48,4 @@ void CMenuButton::DrawFocusUnderline(QPainter& painter, const QRect& face) const
     for (int x = right - 7; x > face.left() + 24; x -= 2) painter.fillRect(x, y, 1, 1, colour);
 }
 
-// Enter and Return belong to the dialog (they accept it), never to the focused
-// button, whatever the platform theme's button keys are.
-void CMenuButton::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        event->ignore();
-        return;
-    }
-    QAbstractButton::keyPressEvent(event);
-}
+}  // namespace velmora

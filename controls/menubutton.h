@@ -2,11 +2,14 @@
 // The icon button of the top bar: a light-blue face with a 16 x 16 icon and a
 // caption, framed by a bevel that flips when pressed.
 
-#include <QAbstractButton>
 #include <QPixmap>
 #include <QString>
 
-class CMenuButton : public QAbstractButton {
+#include "controls/owner_drawn_button.h"
+
+namespace velmora {
+
+class CMenuButton : public OwnerDrawnButton {
     Q_OBJECT
 public:
     static constexpr QRgb kFaceRgb = 0xFFC0D5FF;  // RGB(192, 213, 255)
@@ -17,17 +20,16 @@ public:
     // Stores caption and icon without repainting; a null caption or icon draws
     // nothing. The caption is also the button's accessible name.
     void SetCaptionIcon(const QString& caption, const QPixmap& icon);
-    QString Caption() const { return m_caption; }
 
     QSize sizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void DrawFocusUnderline(QPainter& painter, const QRect& face) const;
 
-    QString m_caption;
     QPixmap m_icon;
 };
+
+}  // namespace velmora

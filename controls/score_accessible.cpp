@@ -1,22 +1,19 @@
 #include "controls/score_accessible.h"
 
-#include <QMetaObject>
-#include <QThread>
-#include <atomic>
 #include <limits>
 #include <mutex>
 
+#include "controls/accessible_event_sink.h"
 #include "controls/ebutton.h"
+
+namespace velmora {
 
 namespace {
 
-std::atomic<ScoreAccessible::EventSink> g_eventSink{nullptr};
-
-void Send(QAccessibleEvent* event)
+void Send(QAccessibleEvent* event, AccessibleEventSink* sink)
 {
-    const ScoreAccessible::EventSink sink = g_eventSink.load();
     if (sink) {
-        sink(event);
+        sink->Send(event);
     } else {
         QAccessible::updateAccessibility(event);
     }
@@ -24,22 +21,9 @@ void Send(QAccessibleEvent* event)
 
 QAccessibleInterface* ScoreAccessibleFactory(const QString& className, QObject* object)
 {
-    if (className != QLatin1String("EButton")) return nullptr;
+    if (className != QLatin1String(EButton::staticMetaObject.className())) return nullptr;
     auto* button = qobject_cast<EButton*>(object);
     return button ? new ScoreAccessible(button) : nullptr;
-}
-
-void SendChangeEvents(EButton* button, bool captionChanged)
-{
-    if (captionChanged) {
-        QAccessibleEvent name(button, QAccessible::NameChanged);
-        Send(&name);
-        return;
-    }
-    QAccessibleEvent description(button, QAccessible::DescriptionChanged);
-    Send(&description);
-    QAccessibleValueChangeEvent value(button, button->IsBlank() ? QVariant() : QVariant(button->GetValue()));
-    Send(&value);
 }
 
 }  // namespace
@@ -114,19 +98,17 @@ void ScoreAccessible::InstallFactory()
     std::call_once(installed, [] { QAccessible::installFactory(ScoreAccessibleFactory); });
 }
 
-void ScoreAccessible::NotifyChanged(EButton* button, bool captionChanged)
+void ScoreAccessible::NotifyChanged(EButton* button, bool captionChanged, AccessibleEventSink* sink)
 {
-    if (QThread::currentThread() == button->thread()) {
-        SendChangeEvents(button, captionChanged);
+    if (captionChanged) {
+        QAccessibleEvent name(button, QAccessible::NameChanged);
+        Send(&name, sink);
         return;
     }
-    // Dropped by Qt if the button is gone before the event loop gets to it.
-    QMetaObject::invokeMethod(
-        button, [button, captionChanged] { SendChangeEvents(button, captionChanged); },
-        Qt::QueuedConnection);
+    QAccessibleEvent description(button, QAccessible::DescriptionChanged);
+    Send(&description, sink);
+    QAccessibleValueChangeEvent value(button, button->IsBlank() ? QVariant() : QVariant(button->GetValue()));
+    Send(&value, sink);
 }
 
-void ScoreAccessible::SetEventSink(EventSink sink)
-{
-    g_eventSink = sink;
-}
+}  // namespace velmora

@@ -6,6 +6,9 @@
 #include <QAccessibleValueInterface>
 #include <QAccessibleWidget>
 
+namespace velmora {
+
+class AccessibleEventSink;
 class EButton;
 
 class ScoreAccessible : public QAccessibleWidget, public QAccessibleValueInterface {
@@ -31,14 +34,12 @@ public:
     // Makes Qt build this interface for every EButton; the first call counts.
     static void InstallFactory();
     // Tells assistive technology that the caption, or else the figure, has
-    // changed. From any thread: the event goes out on the button's thread.
-    static void NotifyChanged(EButton* button, bool captionChanged);
-
-    // Where change events go: Qt's accessibility by default, which passes
-    // them on only while assistive technology listens; a test records them.
-    using EventSink = void (*)(QAccessibleEvent* event);
-    static void SetEventSink(EventSink sink);  // null: Qt's again
+    // changed, through `sink`, or Qt's accessibility when it is null. On the
+    // button's thread.
+    static void NotifyChanged(EButton* button, bool captionChanged, AccessibleEventSink* sink);
 
 private:
     EButton* Button() const;
 };
+
+}  // namespace velmora

@@ -4,6 +4,8 @@
 
 #include "controls/digit_strip.h"
 
+namespace velmora {
+
 std::array<int, kScoreDigitCells> ScoreCells(int32_t value, bool blank)
 {
     std::array<int, kScoreDigitCells> cells;
@@ -19,3 +21,5 @@ std::array<int, kScoreDigitCells> ScoreCells(int32_t value, bool blank)
     }
     return cells;
 }
+
+}  // namespace velmora

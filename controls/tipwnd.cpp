@@ -10,15 +10,17 @@
 #include <algorithm>
 #include <climits>
 
+#include "controls/tip_placement.h"
 #include "res/fonts.h"
 #include "res/strings.h"
+
+namespace velmora {
 
 namespace {
 
 constexpr int kPointerOffsetPx = 10;
 constexpr QSize kTextPaddingPx(10, 4);
 constexpr QMargins kTextInsetPx(5, 2, 5, 2);
-constexpr int kEdgeGapPx = 10;
 
 bool IsHidingClick(const QEvent* event)
 {
@@ -28,8 +30,9 @@ bool IsHidingClick(const QEvent* event)
 
 }  // namespace
 
-CTipWnd::CTipWnd()
-    : QWidget(nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus)
+CTipWnd::CTipWnd(TipWndOptions options)
+    : QWidget(nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus),
+      m_waits(options.waits ? options.waits : &m_timerWaits)
 {
     setAttribute(Qt::WA_ShowWithoutActivating);
     setFocusPolicy(Qt::NoFocus);
@@ -37,10 +40,7 @@ CTipWnd::CTipWnd()
     hintFont.setPixelSize(kFontPixelSize);
     hintFont.setWeight(QFont::Normal);
     setFont(hintFont);
-    m_hideTimer.setSingleShot(true);
-    m_showTimer.setSingleShot(true);
-    connect(&m_hideTimer, &QTimer::timeout, this, &CTipWnd::OnHideTimer);
-    connect(&m_showTimer, &QTimer::timeout, this, &CTipWnd::OnShowTimer);
+    m_waits->SetOnEnd([this](TipWaits::Wait wait) { OnWaitEnded(wait); });
 }
 
 CTipWnd::~CTipWnd()
@@ -48,13 +48,12 @@ CTipWnd::~CTipWnd()
     if (qApp) qApp->removeEventFilter(this);
 }
 
-bool CTipWnd::Create(QWidget* owner)
+void CTipWnd::Create(QWidget* owner)
 {
     m_owner = owner;
-    if (!owner) return false;
+    if (!owner) return;
     setParent(owner, windowFlags());
     qApp->installEventFilter(this);
-    return true;
 }
 
 void CTipWnd::AddTool(QWidget* tool, int stringId, QColor colour, int displayTimeSec, int showDelayMs)
@@ -132,51 +131,52 @@ void CTipWnd::ShowAt(int x, int y, int displayTimeSec, int showDelayMs)
     setGeometry(PlaceFor(QPoint(x, y), textSize + kTextPaddingPx));
     update();
 
-    m_hideTimer.stop();
+    m_waits->Stop(TipWaits::kDisplayTime);
     if (displayTimeSec > 0) {
-        m_hideTimer.start(static_cast<int>(std::min<long long>(displayTimeSec * 1000LL, INT_MAX)));
+        m_waits->Start(TipWaits::kDisplayTime,
+                       static_cast<int>(std::min<long long>(displayTimeSec * 1000LL, INT_MAX)));
     }
-    m_showTimer.stop();
-    if (showDelayMs > 0) m_showTimer.start(showDelayMs);
+    m_waits->Stop(TipWaits::kShowDelay);
+    if (showDelayMs > 0) m_waits->Start(TipWaits::kShowDelay, showDelayMs);
 }
 
-// At the point, but kept on the screen under it: a box that would run past the
-// right or bottom edge is moved to end 10 pixels inside it.
+// On the screen under the point.
 QRect CTipWnd::PlaceFor(QPoint point, QSize size) const
 {
     QScreen* screen = QGuiApplication::screenAt(point);
     if (!screen && m_owner) screen = m_owner->screen();
     if (!screen) screen = QGuiApplication::primaryScreen();
-    const QRect area = screen ? screen->geometry() : QRect(0, 0, INT_MAX / 2, INT_MAX / 2);
-    const int areaRight = area.left() + area.width();
-    const int areaBottom = area.top() + area.height();
-
-    int left = std::max(point.x(), area.left());
-    int top = std::max(point.y(), area.top());
-    if (left + size.width() > areaRight) left = areaRight - size.width() - kEdgeGapPx;
-    if (top + size.height() > areaBottom) top = areaBottom - size.height() - kEdgeGapPx;
-    return QRect(QPoint(left, top), size);
+    return PlaceHintBox(point, size, screen ? screen->geometry() : QRect(0, 0, INT_MAX / 2, INT_MAX / 2));
 }
 
 void CTipWnd::Hide()
 {
     if (!isVisible()) return;
     hide();
-    m_hideTimer.stop();
-    m_showTimer.stop();
+    m_waits->Stop(TipWaits::kDisplayTime);
+    m_waits->Stop(TipWaits::kShowDelay);
 }
 
-void CTipWnd::OnHideTimer()
+void CTipWnd::OnWaitEnded(TipWaits::Wait wait)
 {
-    m_hideTimer.stop();
-    m_showTimer.stop();
+    if (wait == TipWaits::kShowDelay) {
+        OnShowDelayEnded();
+    } else {
+        OnDisplayTimeEnded();
+    }
+}
+
+void CTipWnd::OnDisplayTimeEnded()
+{
+    m_waits->Stop(TipWaits::kDisplayTime);
+    m_waits->Stop(TipWaits::kShowDelay);
     hide();
 }
 
 // Shows the hint only while the pointer is over the owner or a widget inside it.
-void CTipWnd::OnShowTimer()
+void CTipWnd::OnShowDelayEnded()
 {
-    m_showTimer.stop();
+    m_waits->Stop(TipWaits::kShowDelay);
     if (m_hintText.isEmpty() || !IsOverOwner(QCursor::pos())) return;
     show();
 }
@@ -189,8 +189,13 @@ bool CTipWnd::IsOverOwner(QPoint globalPos) const
 
 CTipWnd::State CTipWnd::CurrentState() const
 {
-    return State{m_currentTool, m_hintText, m_textColour, m_hideTimer.isActive(),
-                 m_hideTimer.interval(), m_showTimer.isActive(), m_showTimer.interval()};
+    return State{m_currentTool,
+                 m_hintText,
+                 m_textColour,
+                 m_waits->IsActive(TipWaits::kDisplayTime),
+                 m_waits->Ms(TipWaits::kDisplayTime),
+                 m_waits->IsActive(TipWaits::kShowDelay),
+                 m_waits->Ms(TipWaits::kShowDelay)};
 }
 
 void CTipWnd::paintEvent(QPaintEvent*)
@@ -205,3 +210,5 @@ void CTipWnd::paintEvent(QPaintEvent*)
     painter.drawText(box.marginsRemoved(kTextInsetPx), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
                      m_hintText);
 }
+
+}  // namespace velmora

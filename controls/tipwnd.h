@@ -6,8 +6,17 @@
 #include <QHash>
 #include <QPointer>
 #include <QString>
-#include <QTimer>
 #include <QWidget>
+
+#include "controls/timer_tip_waits.h"
+
+namespace velmora {
+
+// What the hint window waits with. The program leaves the default; a test
+// holds the waits and ends them when it chooses.
+struct TipWndOptions {
+    TipWaits* waits = nullptr;  // else two Qt timers
+};
 
 class CTipWnd : public QWidget {
     Q_OBJECT
@@ -16,13 +25,6 @@ public:
     static constexpr int kDefaultDisplayTimeSec = 5;
     static constexpr int kDefaultShowDelayMs = 500;
     static constexpr int kFontPixelSize = 14;
-
-    struct HintRecord {
-        QString text;
-        QColor colour;
-        int displayTimeSec;
-        int showDelayMs;
-    };
 
     // What a test needs to see of the window's state.
     struct State {
@@ -35,15 +37,16 @@ public:
         int showTimerMs;
     };
 
-    CTipWnd();
+    explicit CTipWnd(TipWndOptions options = {});
     ~CTipWnd() override;
 
     void SetBackgroundColor(QColor colour) { m_backgroundColour = colour; }
     void SetFrameColor(QColor colour) { m_frameColour = colour; }
 
     // Makes the window a pop-up owned by `owner` and starts watching the
-    // application's pointer, click and key events.
-    bool Create(QWidget* owner);
+    // application's pointer, click and key events. Without an owner it stays
+    // an idle top-level window.
+    void Create(QWidget* owner);
 
     // A negative time or delay selects the default. Registering a widget again
     // replaces its record. The first form takes the text from the string table.
@@ -53,16 +56,8 @@ public:
     // Reacts to one event delivered to `receiver`; never consumes it.
     void RelayEvent(QObject* receiver, QEvent* event);
 
-    // Sizes and places the window for the current text near the global point
-    // and starts both timers; does not show it.
-    void ShowAt(int x, int y, int displayTimeSec, int showDelayMs);
-
     // Hides a visible window and stops both timers; does nothing otherwise.
     void Hide();
-
-    // The timers' actions, public so tests can fire them without waiting.
-    void OnHideTimer();
-    void OnShowTimer();
 
     State CurrentState() const;
 
@@ -71,10 +66,25 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    struct HintRecord {
+        QString text;
+        QColor colour;
+        int displayTimeSec;
+        int showDelayMs;
+    };
+
     void PointerStep(QWidget* target, QPoint globalPos);
+    // Sizes and places the window for the current text near the global point
+    // and starts both waits; does not show it.
+    void ShowAt(int x, int y, int displayTimeSec, int showDelayMs);
+    void OnWaitEnded(TipWaits::Wait wait);
+    void OnDisplayTimeEnded();
+    void OnShowDelayEnded();
     bool IsOverOwner(QPoint globalPos) const;
     QRect PlaceFor(QPoint point, QSize size) const;
 
+    TimerTipWaits m_timerWaits;
+    TipWaits* m_waits;
     QPointer<QWidget> m_owner;
     QHash<QWidget*, HintRecord> m_tools;
     QWidget* m_currentTool = nullptr;
@@ -82,6 +92,6 @@ private:
     QColor m_frameColour{Qt::black};
     QColor m_textColour{Qt::black};
     QString m_hintText;
-    QTimer m_hideTimer;
-    QTimer m_showTimer;
 };
+
+}  // namespace velmora

@@ -2,9 +2,13 @@
 // Carries functions from a worker thread to the thread that owns the queue
 // (the window's thread) and runs them there: Call waits until its function
 // has run, the counterpart of a sent window message; Post does not wait.
-// The hand-over is a mutex-guarded list and an eventfd watched by the
-// owner's event loop, so every loop that thread runs (nested ones included)
-// serves the calls.
+//
+// This is the one way a worker reaches the window. The hand-over is a
+// mutex-guarded list, a condition variable the caller waits on, and an
+// eventfd watched by the owner's event loop; so every loop that thread runs
+// serves the calls, the nested ones of the about box, the print dialog and
+// the message boxes included, and ThreadSanitizer sees every hand-over
+// (nothing passes through Qt's own blocking queued connections).
 
 #include <condition_variable>
 #include <deque>

@@ -3,14 +3,13 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QSignalSpy>
-#include <QThread>
-#include <thread>
 #include <vector>
 
+#include "controls/accessible_event_sink.h"
 #include "controls/ebutton.h"
 #include "controls/menubutton.h"
-#include "controls/score_accessible.h"
 
+namespace velmora::testing {
 namespace {
 
 QAccessibleInterface* Accessible(QWidget& widget)
@@ -98,55 +97,45 @@ TEST(ScoreButtonAccessible, PressActionClicksOnlyAnEnabledButton)
     EXPECT_TRUE(Accessible(button)->state().disabled);
 }
 
-// Records the score buttons' accessibility events while it lives. (Qt itself
-// drops events while no assistive technology listens, as in these tests.)
-class EventLog {
+// Records the accessibility events of the score buttons it is given to.
+class EventLog : public AccessibleEventSink {
 public:
     struct Entry {
         QAccessible::Event type;
         QObject* object;
         QVariant value;
-        bool onGuiThread;
     };
 
-    EventLog()
+    void Send(QAccessibleEvent* event) override
     {
-        s_entries.clear();
-        ScoreAccessible::SetEventSink(&EventLog::Record);
-    }
-    ~EventLog() { ScoreAccessible::SetEventSink(nullptr); }
-
-    std::vector<QAccessible::Event> TypesFor(QObject* object) const
-    {
-        std::vector<QAccessible::Event> types;
-        for (const Entry& entry : s_entries) {
-            if (entry.object == object) types.push_back(entry.type);
-        }
-        return types;
-    }
-    const std::vector<Entry>& Entries() const { return s_entries; }
-    void Clear() { s_entries.clear(); }
-
-private:
-    static void Record(QAccessibleEvent* event)
-    {
-        const bool gui = QThread::currentThread() == qApp->thread();
         QVariant value;
         if (event->type() == QAccessible::ValueChanged) {
             value = static_cast<QAccessibleValueChangeEvent*>(event)->value();
         }
-        s_entries.push_back({event->type(), event->object(), value, gui});
+        m_entries.push_back({event->type(), event->object(), value});
     }
 
-    static inline std::vector<Entry> s_entries;
+    std::vector<QAccessible::Event> TypesFor(QObject* object) const
+    {
+        std::vector<QAccessible::Event> types;
+        for (const Entry& entry : m_entries) {
+            if (entry.object == object) types.push_back(entry.type);
+        }
+        return types;
+    }
+    const std::vector<Entry>& Entries() const { return m_entries; }
+    void Clear() { m_entries.clear(); }
+
+private:
+    std::vector<Entry> m_entries;
 };
 
 using Types = std::vector<QAccessible::Event>;
 
 TEST(ScoreButtonAccessible, ChangesAreAnnounced)
 {
-    EButton button;
     EventLog log;
+    EButton button(nullptr, {&log});
 
     button.SetCaption(QStringLiteral("Read"));
     EXPECT_EQ(log.TypesFor(&button), Types{QAccessible::NameChanged});
@@ -168,8 +157,8 @@ TEST(ScoreButtonAccessible, ChangesAreAnnounced)
 
 TEST(ScoreButtonAccessible, BlankButtonAnnouncesNoFigure)
 {
-    EButton button;
     EventLog log;
+    EButton button(nullptr, {&log});
     button.SetBlank(1);
     EXPECT_EQ(log.TypesFor(&button), (Types{QAccessible::DescriptionChanged, QAccessible::ValueChanged}));
     EXPECT_FALSE(log.Entries().back().value.isValid());
@@ -177,34 +166,6 @@ TEST(ScoreButtonAccessible, BlankButtonAnnouncesNoFigure)
     log.Clear();
     button.SetValue(5000);
     EXPECT_EQ(log.TypesFor(&button), Types{}) << "a blank button's reading does not change";
-}
-
-// The run stores scores from its worker thread; the events go out on the
-// window's thread.
-TEST(ScoreButtonAccessible, ValueStoredFromWorkerIsAnnouncedOnGuiThread)
-{
-    EButton button;
-    EventLog log;
-    std::thread worker([&button] { button.SetValue(4321); });
-    worker.join();
-    EXPECT_EQ(log.TypesFor(&button), Types{}) << "nothing is sent from the worker itself";
-
-    QCoreApplication::processEvents();
-    ASSERT_EQ(log.TypesFor(&button), (Types{QAccessible::DescriptionChanged, QAccessible::ValueChanged}));
-    for (const EventLog::Entry& entry : log.Entries()) EXPECT_TRUE(entry.onGuiThread);
-    EXPECT_EQ(log.Entries().back().value.toInt(), 4321);
-}
-
-TEST(ScoreButtonAccessible, EventQueuedForDeletedButtonIsDropped)
-{
-    EventLog log;
-    auto button = std::make_unique<EButton>();
-    QObject* const address = button.get();
-    std::thread worker([&button] { button->SetValue(1); });
-    worker.join();
-    button.reset();
-    QCoreApplication::processEvents();
-    EXPECT_EQ(log.TypesFor(address), Types{});
 }
 
 TEST(IconButtonAccessible, NamedByItsCaption)
@@ -219,3 +180,4 @@ TEST(IconButtonAccessible, NamedByItsCaption)
 }
 
 }  // namespace
+}  // namespace velmora::testing

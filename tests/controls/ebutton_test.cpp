@@ -2,14 +2,12 @@
 
 #include <QApplication>
 #include <QTest>
-#include <atomic>
-#include <chrono>
-#include <thread>
 
 #include "controls/digit_strip.h"
 #include "controls/ebutton.h"
 #include "face_probe.h"
 
+namespace velmora::testing {
 namespace {
 
 constexpr int B = kBlankDigitCell;
@@ -18,8 +16,8 @@ constexpr QRgb kBand = 0xFFD4E9FF;  // RGB(212, 233, 255)
 // Counts its paints and remembers the value each one showed.
 class CountingButton : public EButton {
 public:
-    std::atomic<int> paints{0};
-    std::atomic<int32_t> paintedValue{INT32_MIN};
+    int paints = 0;
+    int32_t paintedValue = INT32_MIN;
 
 protected:
     void paintEvent(QPaintEvent* event) override
@@ -317,51 +315,5 @@ TEST(EButtonState, RedrawingSettersPaintBeforeReturningOnTheWindowThread)
     EXPECT_EQ(button.paints, paints + 3);
 }
 
-TEST(EButtonState, SetValueFromAnotherThreadHasRepaintedWhenItReturns)
-{
-    CountingButton button;
-    button.resize(EButton::kWidthPx, EButton::kHeightPx);
-    ASSERT_TRUE(ShowActive(button));
-    QTRY_VERIFY(button.paints > 0);
-
-    std::atomic<bool> done{false};
-    std::vector<int32_t> paintedAfterReturn;
-    int paintsBeforeColour = 0;
-    int paintsAfterColour = 0;
-    std::thread worker([&] {
-        for (int32_t value : {2370000, 81234, -3}) {
-            button.SetValue(value);
-            paintedAfterReturn.push_back(button.paintedValue);
-        }
-        paintsBeforeColour = button.paints;
-        button.SetColor(QColor(192, 113, 155));
-        paintsAfterColour = button.paints;
-        done = true;
-    });
-    const bool finished = QTest::qWaitFor([&] { return done.load(); }, 20000);
-    worker.join();
-    ASSERT_TRUE(finished);
-    EXPECT_EQ(paintedAfterReturn, (std::vector<int32_t>{2370000, 81234, -3}));
-    EXPECT_EQ(paintsAfterColour, paintsBeforeColour + 1);
-}
-
-TEST(EButtonState, SetValueFromAnotherThreadOnAHiddenButtonDoesNotWaitForTheWindowThread)
-{
-    EButton button;
-    std::atomic<bool> done{false};
-    std::thread worker([&] {
-        button.SetValue(77);
-        button.SetPair(3, 4);
-        button.SetColor(Qt::green);
-        done = true;
-    });
-    // No event loop runs here: a call that waited for the window thread would never return.
-    for (int i = 0; i < 2000 && !done; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    const bool finished = done;
-    if (!finished) (void)QTest::qWaitFor([&] { return done.load(); }, 5000);  // release it before joining
-    worker.join();
-    EXPECT_TRUE(finished);
-    EXPECT_EQ(button.GetValue(), 77);
-}
-
 }  // namespace
+}  // namespace velmora::testing

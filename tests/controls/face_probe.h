@@ -9,6 +9,8 @@
 
 #include "controls/digit_strip.h"
 
+namespace velmora::testing {
+
 inline QImage Face(QWidget& widget)
 {
     return widget.grab().toImage().convertToFormat(QImage::Format_RGB32);
@@ -50,3 +52,5 @@ inline bool ShowActive(QWidget& window)
     window.activateWindow();
     return QTest::qWaitForWindowActive(&window);
 }
+
+}  // namespace velmora::testing

@@ -13,6 +13,8 @@
 #include "res/fonts.h"
 #include "res/strings.h"
 
+using namespace velmora;
+
 namespace {
 
 class Background : public QWidget {

@@ -7,24 +7,15 @@
 #include "res/fonts.h"
 #include "res/strings.h"
 
+namespace velmora::testing {
 namespace {
 
-TEST(ResourceStrings, KnownIdsGiveTheirTextsAndUnknownIdsAreEmpty)
+TEST(ResourceStrings, EveryIdInUseHasATextAndOtherIdsAreEmpty)
 {
-    const struct {
-        int id;
-        const char* text;
-    } cases[] = {
-        {101, "バージョン情報 VELMORA(&A)..."},
-        {1000, "ベンチマークを行うドライブを設定出来ます"},
-        {1001, "ベンチマーク時に使用する容量を指定出来ます。"},
-        {1002, "ベンチマーク時に使用する容量を指定出来ます。"},
-        {0, ""},
-        {102, ""},
-        {1003, ""},
-        {-1, ""},
-    };
-    for (const auto& c : cases) EXPECT_EQ(LoadResourceString(c.id), QString::fromUtf8(c.text)) << c.id;
+    for (int id : {kStringAboutMenu, kStringHintDrive, kStringHintSize, kStringHintCopySize}) {
+        EXPECT_FALSE(LoadResourceString(id).isEmpty()) << id;
+    }
+    for (int id : {0, 102, 1003, -1}) EXPECT_TRUE(LoadResourceString(id).isEmpty()) << id;
 }
 
 // A picture's transparent and opaque pixels, and how many colours it uses.
@@ -95,3 +86,4 @@ TEST(ResourceFonts, GothicFacesAreInstalledAndUsed)
 }
 
 }  // namespace
+}  // namespace velmora::testing

@@ -10,14 +10,45 @@
 #include <QScreen>
 #include <QTest>
 
+#include "controls/tip_placement.h"
+#include "controls/tip_waits.h"
 #include "controls/tipwnd.h"
 #include "face_probe.h"
 #include "res/strings.h"
 
+namespace velmora::testing {
 namespace {
 
 const QString kDriveHint = QStringLiteral("Drive hint");
 const QString kSizeHint = QStringLiteral("Size hint, a little longer");
+
+// Waits that run only in the test's time: started and stopped by the window,
+// ended by the test.
+class HeldWaits : public TipWaits {
+public:
+    void SetOnEnd(std::function<void(Wait)> onEnd) override { m_onEnd = std::move(onEnd); }
+    void Start(Wait wait, int ms) override
+    {
+        m_active[wait] = true;
+        m_ms[wait] = ms;
+    }
+    void Stop(Wait wait) override { m_active[wait] = false; }
+    bool IsActive(Wait wait) const override { return m_active[wait]; }
+    int Ms(Wait wait) const override { return m_ms[wait]; }
+
+    // Runs out a started wait now, as its timer would; a stopped one stays stopped.
+    void End(Wait wait)
+    {
+        if (!m_active[wait]) return;
+        m_active[wait] = false;
+        m_onEnd(wait);
+    }
+
+private:
+    std::function<void(Wait)> m_onEnd;
+    bool m_active[2] = {false, false};
+    int m_ms[2] = {0, 0};
+};
 
 // A dialog with two registered tools, a plain button holding the focus and the
 // pointer parked outside every window. The pointer is moved with QCursor::setPos,
@@ -38,7 +69,8 @@ protected:
 
         tip.SetBackgroundColor(QColor(255, 255, 212));
         tip.SetFrameColor(Qt::black);
-        ASSERT_TRUE(tip.Create(&owner));
+        tip.Create(&owner);
+        ASSERT_EQ(tip.parentWidget(), &owner);
         tip.AddTool(tool1, kDriveHint, Qt::black, -1, -1);
         tip.AddTool(tool2, kSizeHint, Qt::blue, -1, -1);
     }
@@ -68,18 +100,19 @@ protected:
         return QFontMetrics(tip.font()).size(0, text) + QSize(10, 4);
     }
 
-    // Enters tool1 and lets the show timer's step run at once.
+    // Enters tool1 and ends the show delay at once.
     void ShowDriveHint()
     {
         MovePointer(tool1, QPoint(5, 5));
-        tip.OnShowTimer();
+        waits.End(TipWaits::kShowDelay);
         ASSERT_TRUE(tip.isVisible());
     }
 
     static constexpr QPoint kOutside{760, 570};
 
     QWidget owner;
-    CTipWnd tip;
+    HeldWaits waits;
+    CTipWnd tip{TipWndOptions{&waits}};
     QFrame* tool1 = nullptr;
     QFrame* tool2 = nullptr;
     QPushButton* plain = nullptr;
@@ -110,10 +143,10 @@ TEST_F(TipWindow, EnteringAToolSchedulesItsHintBesideTheEntryPointWithTheDefault
     EXPECT_FALSE(tip.isVisible()) << "placed, not shown, until the show delay has passed";
     EXPECT_EQ(tip.geometry(), QRect(entry + QPoint(10, 10), ExpectedSize(kDriveHint)));
 
-    tip.OnShowTimer();
+    waits.End(TipWaits::kShowDelay);
     EXPECT_TRUE(tip.isVisible());
     EXPECT_FALSE(tip.CurrentState().showTimerActive);
-    tip.OnHideTimer();
+    waits.End(TipWaits::kDisplayTime);
     EXPECT_FALSE(tip.isVisible());
     EXPECT_FALSE(tip.CurrentState().hideTimerActive);
     EXPECT_EQ(tip.CurrentState().currentTool, tool1) << "the tool stays current after hiding";
@@ -121,18 +154,20 @@ TEST_F(TipWindow, EnteringAToolSchedulesItsHintBesideTheEntryPointWithTheDefault
 
 TEST_F(TipWindow, OnTheEventLoopTheHintShowsAfterItsDelayHidesAfterItsTimeAndStaysAway)
 {
-    tip.AddTool(tool1, kDriveHint, Qt::black, 1, 150);
+    CTipWnd live;  // waits on Qt timers
+    live.Create(&owner);
+    live.AddTool(tool1, kDriveHint, Qt::black, 1, 150);
     const QPoint entry = MovePointer(tool1, QPoint(20, 5));
-    EXPECT_FALSE(tip.isVisible());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return tip.isVisible(); }, 5000));
-    EXPECT_EQ(tip.pos(), entry + QPoint(10, 10));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !tip.isVisible(); }, 10000));
+    EXPECT_FALSE(live.isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return live.isVisible(); }, 5000));
+    EXPECT_EQ(live.pos(), entry + QPoint(10, 10));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !live.isVisible(); }, 10000));
 
     MovePointer(tool1, QPoint(40, 12));
     MovePointer(tool1, QPoint(60, 8));
     QTest::qWait(400);
-    EXPECT_FALSE(tip.isVisible()) << "no new hint while the pointer stays on the tool";
-    EXPECT_FALSE(tip.CurrentState().showTimerActive);
+    EXPECT_FALSE(live.isVisible()) << "no new hint while the pointer stays on the tool";
+    EXPECT_FALSE(live.CurrentState().showTimerActive);
 }
 
 TEST_F(TipWindow, MovingInsideAToolNeitherMovesNorRestartsTheHint)
@@ -186,7 +221,7 @@ TEST_F(TipWindow, ClicksAndKeyPressesHideAVisibleHintAtOnce)
         c.send(tool1);
         EXPECT_EQ(!tip.isVisible(), c.hides) << c.name;
         EXPECT_EQ(!tip.CurrentState().hideTimerActive, c.hides) << c.name << ": timers stop with the hint";
-        tip.OnHideTimer();
+        waits.End(TipWaits::kDisplayTime);
     }
 }
 
@@ -222,33 +257,35 @@ TEST_F(TipWindow, TheShowStepNeedsThePointerOverAWidgetInsideTheOwner)
         c.move();
         // A hint that is scheduled but not yet shown keeps its timers when the pointer moves off.
         EXPECT_TRUE(tip.CurrentState().showTimerActive) << c.where;
-        tip.OnShowTimer();
+        waits.End(TipWaits::kShowDelay);
         EXPECT_EQ(tip.isVisible(), c.shown) << c.where;
-        tip.OnHideTimer();
+        waits.End(TipWaits::kDisplayTime);
     }
 }
 
-TEST_F(TipWindow, HintsAreKeptOnTheScreenUnderThePoint)
+TEST(HintPlacement, BoxesAreKeptOnTheScreenAreaUnderThePoint)
 {
-    MovePointer(tool2, QPoint(5, 5));  // gives the window a text to size for
-    const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    const int right = screen.left() + screen.width();
-    const int bottom = screen.top() + screen.height();
-    const QSize size = ExpectedSize(kSizeHint);
+    const QSize size(150, 22);
+    const QRect first(0, 0, 800, 600);
+    const QRect second(800, 100, 1024, 768);  // right of the first, lower down
     const struct {
+        QRect area;
         QPoint asked;
         QPoint placed;
     } cases[] = {
-        {{50, 60}, {50, 60}},
-        {{right - size.width(), 60}, {right - size.width(), 60}},
-        {{right - size.width() + 1, 60}, {right - size.width() - 10, 60}},
-        {{50, bottom - size.height() + 1}, {50, bottom - size.height() - 10}},
-        {{right - 3, bottom - 3}, {right - size.width() - 10, bottom - size.height() - 10}},
-        {{-20, -5}, {0, 0}},
+        {first, {50, 60}, {50, 60}},
+        {first, {800 - 150, 60}, {800 - 150, 60}},
+        {first, {800 - 150 + 1, 60}, {800 - 150 - 10, 60}},
+        {first, {50, 600 - 22 + 1}, {50, 600 - 22 - 10}},
+        {first, {800 - 3, 600 - 3}, {800 - 150 - 10, 600 - 22 - 10}},
+        {first, {-20, -5}, {0, 0}},
+        {second, {790, 90}, {800, 100}},
+        {second, {1824 - 3, 868 - 3}, {1824 - 150 - 10, 868 - 22 - 10}},
+        {second, {1000, 300}, {1000, 300}},
     };
     for (const auto& c : cases) {
-        tip.ShowAt(c.asked.x(), c.asked.y(), -1, -1);
-        EXPECT_EQ(tip.geometry(), QRect(c.placed, size)) << c.asked.x() << "," << c.asked.y();
+        EXPECT_EQ(PlaceHintBox(c.asked, size, c.area), QRect(c.placed, size))
+            << c.asked.x() << "," << c.asked.y() << " on " << c.area.x() << "," << c.area.y();
     }
 }
 
@@ -284,7 +321,7 @@ TEST_F(TipWindow, StringIdsLoadTheirTextAndAnUnknownIdShowsNothing)
     MovePointer(tool2, QPoint(5, 5));
     EXPECT_EQ(tip.CurrentState().currentTool, tool2);
     EXPECT_TRUE(tip.CurrentState().hintText.isEmpty());
-    tip.OnShowTimer();
+    waits.End(TipWaits::kShowDelay);
     EXPECT_FALSE(tip.isVisible()) << "an empty hint is never shown as an empty box";
 }
 
@@ -302,7 +339,7 @@ TEST_F(TipWindow, WithoutAFocusedWidgetPointerMovesDoNothing)
 TEST_F(TipWindow, PaintsAFramedPaleYellowBoxWithTheToolsTextColour)
 {
     MovePointer(tool2, QPoint(5, 5));
-    tip.OnShowTimer();
+    waits.End(TipWaits::kShowDelay);
     ASSERT_TRUE(tip.isVisible());
     const QImage face = tip.grab().toImage().convertToFormat(QImage::Format_RGB32);
     const int w = face.width();
@@ -340,3 +377,4 @@ TEST_F(TipWindow, ADestroyedToolIsForgotten)
 }
 
 }  // namespace
+}  // namespace velmora::testing

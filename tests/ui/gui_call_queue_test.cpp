@@ -1,16 +1,26 @@
 // Functions handed from a worker thread run on the queue's own thread, in
-// order, and a Call returns only once its function has run.
+// order, and a Call returns only once its function has run, also while the
+// window thread sits in the nested loop of a modal box.
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QMessageBox>
 #include <QThread>
+#include <QTimer>
+#include <QWidget>
 
 #include <atomic>
+#include <functional>
+#include <string>
 #include <thread>
 #include <vector>
 
 #include "dialog_support.h"
+#include "output/qt_aboutdlg.h"
+#include "output/qt_printing.h"
 #include "ui/gui_call_queue.h"
 
 namespace velmora::testing {
@@ -47,6 +57,92 @@ TEST(GuiCallQueueTest, CallOnTheOwnerThreadRunsAtOnce)
 {
     GuiCallQueue queue;
     EXPECT_EQ(queue.CallFor([] { return 7; }), 7);
+}
+
+// What the window thread saw of a worker's Call made while a modal box was open.
+struct NestedCallSeen {
+    bool ran = false;
+    bool ranOnOwner = false;
+    std::string modalClass;  // the modal box open while the function ran
+    bool returnedWhileOpen = false;
+};
+
+// Opens the box through `open` (which returns once the box is closed). Once
+// the box is the active modal window, a worker makes one Call; the box is
+// closed when that Call has returned, or after a hang guard.
+NestedCallSeen CallWhileModal(GuiCallQueue& queue, const std::function<void()>& open)
+{
+    QThread* const owner = QThread::currentThread();
+    NestedCallSeen seen;  // written by the owner thread only
+    std::atomic<bool> callReturned{false};
+    std::thread worker;
+    QElapsedTimer guard;
+    guard.start();
+    QTimer watcher;
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        QWidget* const modal = QApplication::activeModalWidget();
+        if (modal == nullptr) return;
+        if (!worker.joinable()) {
+            worker = std::thread([&] {
+                queue.Call([&] {
+                    seen.ran = true;
+                    seen.ranOnOwner = QThread::currentThread() == owner;
+                    if (QWidget* open = QApplication::activeModalWidget()) {
+                        seen.modalClass = open->metaObject()->className();
+                    }
+                });
+                callReturned = true;
+            });
+            return;
+        }
+        if (callReturned || guard.elapsed() > 20000) {
+            seen.returnedWhileOpen = callReturned;
+            watcher.stop();
+            modal->close();
+        }
+    });
+    watcher.start(20);
+    open();
+    watcher.stop();
+    // A Call the nested loop never served is served here, so the worker can end.
+    EXPECT_TRUE(PumpUntil([&] { return !worker.joinable() || callReturned.load(); }));
+    if (worker.joinable()) worker.join();
+    return seen;
+}
+
+TEST(GuiCallQueueTest, WorkerCallsAreServedInsideTheWindowThreadsNestedLoops)
+{
+    QWidget window;
+    window.resize(300, 200);
+    window.show();
+    GuiCallQueue queue;
+    const struct {
+        const char* box;
+        std::function<void()> open;
+        const char* modalClass;
+    } cases[] = {
+        {"about box", [&] { ShowAboutBox(&window); }, "velmora::CAboutDlg"},
+        // Qt's print dialog watches the file system from a thread of its own, which
+        // the race detector cannot follow inside the uninstrumented Qt libraries.
+#if !defined(__SANITIZE_THREAD__)
+        {"print dialog", [&] { PrintReportWithDialog(&window, "VELMORA report\r\n"); }, "QPrintDialog"},
+#endif
+        {"message box",
+         [&] {
+             QMessageBox box(QMessageBox::Warning, QStringLiteral("VELMORA"), QStringLiteral("A run failed"),
+                             QMessageBox::Ok, &window);
+             box.exec();
+         },
+         "QMessageBox"},
+    };
+    for (const auto& c : cases) {
+        const NestedCallSeen seen = CallWhileModal(queue, c.open);
+        EXPECT_TRUE(seen.ran) << c.box;
+        EXPECT_TRUE(seen.ranOnOwner) << c.box;
+        EXPECT_EQ(seen.modalClass, c.modalClass) << c.box << ": the call ran inside the box's loop";
+        EXPECT_TRUE(seen.returnedWhileOpen) << c.box << ": the worker's Call returned before the box closed";
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << c.box;
+    }
 }
 
 }  // namespace

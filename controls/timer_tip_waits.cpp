@@ -1,0 +1,48 @@
+#include "controls/timer_tip_waits.h"
+
+namespace velmora {
+
+TimerTipWaits::TimerTipWaits()
+{
+    m_showDelay.setSingleShot(true);
+    m_displayTime.setSingleShot(true);
+    QObject::connect(&m_showDelay, &QTimer::timeout, [this] { if (m_onEnd) m_onEnd(kShowDelay); });
+    QObject::connect(&m_displayTime, &QTimer::timeout, [this] { if (m_onEnd) m_onEnd(kDisplayTime); });
+}
+
+void TimerTipWaits::SetOnEnd(std::function<void(Wait)> onEnd)
+{
+    m_onEnd = std::move(onEnd);
+}
+
+void TimerTipWaits::Start(Wait wait, int ms)
+{
+    TimerFor(wait).start(ms);
+}
+
+void TimerTipWaits::Stop(Wait wait)
+{
+    TimerFor(wait).stop();
+}
+
+bool TimerTipWaits::IsActive(Wait wait) const
+{
+    return TimerFor(wait).isActive();
+}
+
+int TimerTipWaits::Ms(Wait wait) const
+{
+    return TimerFor(wait).interval();
+}
+
+QTimer& TimerTipWaits::TimerFor(Wait wait)
+{
+    return wait == kShowDelay ? m_showDelay : m_displayTime;
+}
+
+const QTimer& TimerTipWaits::TimerFor(Wait wait) const
+{
+    return wait == kShowDelay ? m_showDelay : m_displayTime;
+}
+
+}  // namespace velmora

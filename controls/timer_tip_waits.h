@@ -1,0 +1,29 @@
+#pragma once
+// The hint window's waits on two single-shot Qt timers of the window's thread.
+
+#include <QTimer>
+
+#include "controls/tip_waits.h"
+
+namespace velmora {
+
+class TimerTipWaits : public TipWaits {
+public:
+    TimerTipWaits();
+
+    void SetOnEnd(std::function<void(Wait)> onEnd) override;
+    void Start(Wait wait, int ms) override;
+    void Stop(Wait wait) override;
+    bool IsActive(Wait wait) const override;
+    int Ms(Wait wait) const override;
+
+private:
+    QTimer& TimerFor(Wait wait);
+    const QTimer& TimerFor(Wait wait) const;
+
+    QTimer m_showDelay;
+    QTimer m_displayTime;
+    std::function<void(Wait)> m_onEnd;
+};
+
+}  // namespace velmora

@@ -1,0 +1,25 @@
+#pragma once
+// The hint window's two waits: the delay before a hint shows and the time it
+// stays up. The window's own run on Qt timers (TimerTipWaits); a test's end
+// when the test says.
+
+#include <functional>
+
+namespace velmora {
+
+class TipWaits {
+public:
+    enum Wait { kShowDelay, kDisplayTime };
+
+    virtual ~TipWaits() = default;
+    // Given once by the window: what runs when a started wait runs out.
+    virtual void SetOnEnd(std::function<void(Wait)> onEnd) = 0;
+    // Starts the wait afresh, or stops it.
+    virtual void Start(Wait wait, int ms) = 0;
+    virtual void Stop(Wait wait) = 0;
+    virtual bool IsActive(Wait wait) const = 0;
+    // The length the wait was last started with; 0 before its first start.
+    virtual int Ms(Wait wait) const = 0;
+};
+
+}  // namespace velmora
