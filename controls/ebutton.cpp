@@ -38,7 +38,7 @@ EButton::EButton(QWidget* parent, EButtonOptions options) : OwnerDrawnButton(par
 
 void EButton::SetCaption(const QString& caption)
 {
-    StoreCaption(caption);
+    storeCaption(caption);
     ScoreAccessible::NotifyChanged(this, true, m_options.events);
 }
 
@@ -107,7 +107,7 @@ void EButton::paintEvent(QPaintEvent*)
     const QColor band = QColor::fromRgb(m_bandRgb);
 
     painter.fillRect(QRect(face.left(), face.top(), face.width(), kBandHeightPx), band);
-    PaintBevel(painter);
+    paintBevel(painter);
     if (!pressed && hasFocus()) {
         DrawFocusDots(painter, QRect(face.left() + 1, face.top() + 1, face.width() - 3, kBandHeightPx - 2),
                       band);

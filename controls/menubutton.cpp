@@ -8,7 +8,7 @@ CMenuButton::CMenuButton(QWidget* parent) : OwnerDrawnButton(parent) {}
 
 void CMenuButton::SetCaptionIcon(const QString& caption, const QPixmap& icon)
 {
-    StoreCaption(caption);
+    storeCaption(caption);
     m_icon = icon;
     setAccessibleName(Caption());  // what a screen reader says for the button
 }
@@ -24,7 +24,7 @@ void CMenuButton::paintEvent(QPaintEvent*)
     const QRect face = rect();
     const bool pressed = isDown();
     painter.fillRect(face, QColor::fromRgb(kFaceRgb));
-    PaintBevel(painter);
+    paintBevel(painter);
 
     const int shift = pressed ? 1 : 0;
     if (!m_icon.isNull()) {

@@ -28,12 +28,12 @@ OwnerDrawnButton::OwnerDrawnButton(QWidget* parent) : QAbstractButton(parent)
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
-void OwnerDrawnButton::StoreCaption(const QString& caption)
+void OwnerDrawnButton::storeCaption(const QString& caption)
 {
     m_caption = caption.isNull() ? QString(QLatin1String("")) : caption;
 }
 
-void OwnerDrawnButton::PaintBevel(QPainter& painter) const
+void OwnerDrawnButton::paintBevel(QPainter& painter) const
 {
     const QColor light = palette().color(QPalette::Active, QPalette::Light);
     const QColor dark = palette().color(QPalette::Active, QPalette::Dark);

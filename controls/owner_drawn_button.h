@@ -19,10 +19,10 @@ protected:
     explicit OwnerDrawnButton(QWidget* parent);
 
     // A null caption is stored as an empty one. Not repainted.
-    void StoreCaption(const QString& caption);
+    void storeCaption(const QString& caption);
     // The one-pixel frame around the whole face: light top and left, dark
     // bottom and right edges; the other way round while the button is down.
-    void PaintBevel(QPainter& painter) const;
+    void paintBevel(QPainter& painter) const;
 
     void keyPressEvent(QKeyEvent* event) override;
 

@@ -10,27 +10,27 @@ TimerTipWaits::TimerTipWaits()
     QObject::connect(&m_displayTime, &QTimer::timeout, [this] { if (m_onEnd) m_onEnd(kDisplayTime); });
 }
 
-void TimerTipWaits::SetOnEnd(std::function<void(Wait)> onEnd)
+void TimerTipWaits::setOnEnd(std::function<void(Wait)> onEnd)
 {
     m_onEnd = std::move(onEnd);
 }
 
-void TimerTipWaits::Start(Wait wait, int ms)
+void TimerTipWaits::start(Wait wait, int ms)
 {
     TimerFor(wait).start(ms);
 }
 
-void TimerTipWaits::Stop(Wait wait)
+void TimerTipWaits::stop(Wait wait)
 {
     TimerFor(wait).stop();
 }
 
-bool TimerTipWaits::IsActive(Wait wait) const
+bool TimerTipWaits::isActive(Wait wait) const
 {
     return TimerFor(wait).isActive();
 }
 
-int TimerTipWaits::Ms(Wait wait) const
+int TimerTipWaits::lengthMs(Wait wait) const
 {
     return TimerFor(wait).interval();
 }

@@ -11,11 +11,11 @@ class TimerTipWaits : public TipWaits {
 public:
     TimerTipWaits();
 
-    void SetOnEnd(std::function<void(Wait)> onEnd) override;
-    void Start(Wait wait, int ms) override;
-    void Stop(Wait wait) override;
-    bool IsActive(Wait wait) const override;
-    int Ms(Wait wait) const override;
+    void setOnEnd(std::function<void(Wait)> onEnd) override;
+    void start(Wait wait, int ms) override;
+    void stop(Wait wait) override;
+    bool isActive(Wait wait) const override;
+    int lengthMs(Wait wait) const override;
 
 private:
     QTimer& TimerFor(Wait wait);

@@ -10,7 +10,7 @@ constexpr int kEdgeGapPx = 10;
 
 }  // namespace
 
-QRect PlaceHintBox(QPoint point, QSize size, const QRect& screenArea)
+QRect placeHintBox(QPoint point, QSize size, const QRect& screenArea)
 {
     const int areaRight = screenArea.left() + screenArea.width();
     const int areaBottom = screenArea.top() + screenArea.height();

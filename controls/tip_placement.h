@@ -10,6 +10,6 @@ namespace velmora {
 // At the point, but kept on the screen area: a box that would run past the
 // right or bottom edge is moved to end 10 pixels inside it, one above or left
 // of the area starts at its edge.
-QRect PlaceHintBox(QPoint point, QSize size, const QRect& screenArea);
+QRect placeHintBox(QPoint point, QSize size, const QRect& screenArea);
 
 }  // namespace velmora

@@ -13,13 +13,13 @@ public:
 
     virtual ~TipWaits() = default;
     // Given once by the window: what runs when a started wait runs out.
-    virtual void SetOnEnd(std::function<void(Wait)> onEnd) = 0;
+    virtual void setOnEnd(std::function<void(Wait)> onEnd) = 0;
     // Starts the wait afresh, or stops it.
-    virtual void Start(Wait wait, int ms) = 0;
-    virtual void Stop(Wait wait) = 0;
-    virtual bool IsActive(Wait wait) const = 0;
+    virtual void start(Wait wait, int ms) = 0;
+    virtual void stop(Wait wait) = 0;
+    virtual bool isActive(Wait wait) const = 0;
     // The length the wait was last started with; 0 before its first start.
-    virtual int Ms(Wait wait) const = 0;
+    virtual int lengthMs(Wait wait) const = 0;
 };
 
 }  // namespace velmora

@@ -40,7 +40,7 @@ CTipWnd::CTipWnd(TipWndOptions options)
     hintFont.setPixelSize(kFontPixelSize);
     hintFont.setWeight(QFont::Normal);
     setFont(hintFont);
-    m_waits->SetOnEnd([this](TipWaits::Wait wait) { OnWaitEnded(wait); });
+    m_waits->setOnEnd([this](TipWaits::Wait wait) { OnWaitEnded(wait); });
 }
 
 CTipWnd::~CTipWnd()
@@ -131,13 +131,13 @@ void CTipWnd::ShowAt(int x, int y, int displayTimeSec, int showDelayMs)
     setGeometry(PlaceFor(QPoint(x, y), textSize + kTextPaddingPx));
     update();
 
-    m_waits->Stop(TipWaits::kDisplayTime);
+    m_waits->stop(TipWaits::kDisplayTime);
     if (displayTimeSec > 0) {
-        m_waits->Start(TipWaits::kDisplayTime,
+        m_waits->start(TipWaits::kDisplayTime,
                        static_cast<int>(std::min<long long>(displayTimeSec * 1000LL, INT_MAX)));
     }
-    m_waits->Stop(TipWaits::kShowDelay);
-    if (showDelayMs > 0) m_waits->Start(TipWaits::kShowDelay, showDelayMs);
+    m_waits->stop(TipWaits::kShowDelay);
+    if (showDelayMs > 0) m_waits->start(TipWaits::kShowDelay, showDelayMs);
 }
 
 // On the screen under the point.
@@ -146,15 +146,15 @@ QRect CTipWnd::PlaceFor(QPoint point, QSize size) const
     QScreen* screen = QGuiApplication::screenAt(point);
     if (!screen && m_owner) screen = m_owner->screen();
     if (!screen) screen = QGuiApplication::primaryScreen();
-    return PlaceHintBox(point, size, screen ? screen->geometry() : QRect(0, 0, INT_MAX / 2, INT_MAX / 2));
+    return placeHintBox(point, size, screen ? screen->geometry() : QRect(0, 0, INT_MAX / 2, INT_MAX / 2));
 }
 
 void CTipWnd::Hide()
 {
     if (!isVisible()) return;
     hide();
-    m_waits->Stop(TipWaits::kDisplayTime);
-    m_waits->Stop(TipWaits::kShowDelay);
+    m_waits->stop(TipWaits::kDisplayTime);
+    m_waits->stop(TipWaits::kShowDelay);
 }
 
 void CTipWnd::OnWaitEnded(TipWaits::Wait wait)
@@ -168,15 +168,15 @@ void CTipWnd::OnWaitEnded(TipWaits::Wait wait)
 
 void CTipWnd::OnDisplayTimeEnded()
 {
-    m_waits->Stop(TipWaits::kDisplayTime);
-    m_waits->Stop(TipWaits::kShowDelay);
+    m_waits->stop(TipWaits::kDisplayTime);
+    m_waits->stop(TipWaits::kShowDelay);
     hide();
 }
 
 // Shows the hint only while the pointer is over the owner or a widget inside it.
 void CTipWnd::OnShowDelayEnded()
 {
-    m_waits->Stop(TipWaits::kShowDelay);
+    m_waits->stop(TipWaits::kShowDelay);
     if (m_hintText.isEmpty() || !IsOverOwner(QCursor::pos())) return;
     show();
 }
@@ -192,10 +192,10 @@ CTipWnd::State CTipWnd::CurrentState() const
     return State{m_currentTool,
                  m_hintText,
                  m_textColour,
-                 m_waits->IsActive(TipWaits::kDisplayTime),
-                 m_waits->Ms(TipWaits::kDisplayTime),
-                 m_waits->IsActive(TipWaits::kShowDelay),
-                 m_waits->Ms(TipWaits::kShowDelay)};
+                 m_waits->isActive(TipWaits::kDisplayTime),
+                 m_waits->lengthMs(TipWaits::kDisplayTime),
+                 m_waits->isActive(TipWaits::kShowDelay),
+                 m_waits->lengthMs(TipWaits::kShowDelay)};
 }
 
 void CTipWnd::paintEvent(QPaintEvent*)

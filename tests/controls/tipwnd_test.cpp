@@ -26,15 +26,15 @@ const QString kSizeHint = QStringLiteral("Size hint, a little longer");
 // ended by the test.
 class HeldWaits : public TipWaits {
 public:
-    void SetOnEnd(std::function<void(Wait)> onEnd) override { m_onEnd = std::move(onEnd); }
-    void Start(Wait wait, int ms) override
+    void setOnEnd(std::function<void(Wait)> onEnd) override { m_onEnd = std::move(onEnd); }
+    void start(Wait wait, int ms) override
     {
         m_active[wait] = true;
         m_ms[wait] = ms;
     }
-    void Stop(Wait wait) override { m_active[wait] = false; }
-    bool IsActive(Wait wait) const override { return m_active[wait]; }
-    int Ms(Wait wait) const override { return m_ms[wait]; }
+    void stop(Wait wait) override { m_active[wait] = false; }
+    bool isActive(Wait wait) const override { return m_active[wait]; }
+    int lengthMs(Wait wait) const override { return m_ms[wait]; }
 
     // Runs out a started wait now, as its timer would; a stopped one stays stopped.
     void End(Wait wait)
@@ -284,7 +284,7 @@ TEST(HintPlacement, BoxesAreKeptOnTheScreenAreaUnderThePoint)
         {second, {1000, 300}, {1000, 300}},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(PlaceHintBox(c.asked, size, c.area), QRect(c.placed, size))
+        EXPECT_EQ(placeHintBox(c.asked, size, c.area), QRect(c.placed, size))
             << c.asked.x() << "," << c.asked.y() << " on " << c.area.x() << "," << c.area.y();
     }
 }
