@@ -1,5 +1,7 @@
 #include "res/fonts.h"
 
+namespace velmora {
+
 QFont GothicUiFont(int pointSize)
 {
     QFont font(QStringLiteral("IPAPGothic"), pointSize);
@@ -13,3 +15,5 @@ QFont GothicFixedFont()
     font.setStyleHint(QFont::TypeWriter);
     return font;
 }
+
+}  // namespace velmora

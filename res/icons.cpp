@@ -3,6 +3,8 @@
 #include <QString>
 #include <vector>
 
+namespace velmora {
+
 namespace {
 
 struct IconEntry {
@@ -58,3 +60,5 @@ QIcon LoadAppIcon()
     for (int sizePx : FindIcon(kIconApp)->sizesPx) icon.addPixmap(LoadResourceIcon(kIconApp, sizePx));
     return icon;
 }
+
+}  // namespace velmora

@@ -4,6 +4,8 @@
 #include <QIcon>
 #include <QPixmap>
 
+namespace velmora {
+
 inline constexpr int kIconApp = 128;
 inline constexpr int kIconPrint = 130;
 inline constexpr int kIconCopy = 131;
@@ -16,3 +18,5 @@ QPixmap LoadResourceIcon(int id, int sizePx);
 
 // The application icon with all its drawn sizes, for window icons.
 QIcon LoadAppIcon();
+
+}  // namespace velmora

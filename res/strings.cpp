@@ -2,6 +2,8 @@
 
 #include <array>
 
+namespace velmora {
+
 namespace {
 
 struct StringEntry {
@@ -25,3 +27,5 @@ QString LoadResourceString(int id)
     }
     return QString();
 }
+
+}  // namespace velmora

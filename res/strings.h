@@ -5,6 +5,8 @@
 
 #include "res/icons.h"  // callers that load strings usually load icons as well
 
+namespace velmora {
+
 inline constexpr int kStringAboutMenu = 101;
 inline constexpr int kStringHintDrive = 1000;
 inline constexpr int kStringHintSize = 1001;
@@ -12,3 +14,5 @@ inline constexpr int kStringHintCopySize = 1002;
 
 // The text of string `id`; an empty string for an id the table does not hold.
 QString LoadResourceString(int id);
+
+}  // namespace velmora
