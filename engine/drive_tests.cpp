@@ -17,11 +17,12 @@ public:
     FileOps& files;
     DriveTestResult result;
 
-    void Fail(const char* operation)
+    void Fail(const char* operation) { Fail(operation, files.LastError()); }
+    void Fail(const char* operation, int error)
     {
         if (m_faultOperation) return;
         m_faultOperation = operation;
-        m_faultError = files.LastError();
+        m_faultError = error;
     }
 
     FileHandle Open(Access access, Disposition disposition, const char* operation)
@@ -143,8 +144,12 @@ void FillUpTo(TestState& state, uint64_t lengthBytes)
             uint32_t countBytes = static_cast<uint32_t>(
                 std::min<uint64_t>(kSeqBlockBytes, lengthBytes - file.positionBytes));
             uint32_t doneBytes = 0;
-            if (!files.Write(file, state.ws.Buffer(), countBytes, &doneBytes) || doneBytes == 0) {
+            if (!files.Write(file, state.ws.Buffer(), countBytes, &doneBytes)) {
                 state.Fail("fill");
+                break;
+            }
+            if (doneBytes == 0) {  // no progress: the file would never grow
+                state.Fail("fill", EIO);
                 break;
             }
         }

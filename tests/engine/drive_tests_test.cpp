@@ -81,6 +81,7 @@ protected:
         files.fault = nullptr;  // hooks may point at the test's locals
         files.before = nullptr;
         files.beforeTransfer = nullptr;
+        files.transferLimitBytes = nullptr;
         tick.onRead = nullptr;
         ws.SetCancelFlag(nullptr);
         ws.DeleteWorkFile();
@@ -315,6 +316,46 @@ TEST_F(DriveTestsTest, ReadTestsWriteAShortFileUpToSizeBeforeTheirStartTick)
         EXPECT_TRUE(ticksReadAtWrites.empty());
         EXPECT_EQ(SizeOfPath(ws.WorkFilePath()), 3 * kMiB);
         files.before = nullptr;
+    }
+}
+
+// A fill that cannot go on reports the error of its own write: a write that
+// did nothing is EIO, whatever failed earlier elsewhere.
+TEST_F(DriveTestsTest, FillThatCannotGoOnReportsItsOwnWritesError)
+{
+    struct Case {
+        const char* name;
+        int failingWriteError;  // 0: the write succeeds with nothing done
+        int error;
+    };
+    const Case cases[] = {
+        {"write that does nothing", 0, EIO},
+        {"write that fails", ENOSPC, ENOSPC},
+    };
+    for (const Named& t : {Named{"sequential read", SeqReadTest}, kRandomTests[0]}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(t.name) + ", " + c.name);
+            ws.DeleteWorkFile();
+            ws.CreateWorkFile();
+            // An earlier failure leaves its error behind (ENOENT).
+            EXPECT_FALSE(files.DeleteFile(root.Path() + "/missing"));
+            files.calls.clear();
+            if (c.failingWriteError) {
+                FailCall(Call::Write, c.failingWriteError, 1);
+            } else {
+                files.transferLimitBytes = [](Call call, uint32_t countBytes) {
+                    return call == Call::Write ? 0u : countBytes;
+                };
+            }
+            EachPassTakes(600);
+            DriveTestResult r = t.run(ws, 2);
+            files.fault = nullptr;
+            files.transferLimitBytes = nullptr;
+            EXPECT_EQ(files.calls[Call::Write], 1) << "the fill stops at its first failure";
+            EXPECT_EQ(r.fault.operation, "fill");
+            EXPECT_EQ(r.fault.path, ws.WorkFilePath());
+            EXPECT_EQ(r.fault.error, c.error);
+        }
     }
 }
 

@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <functional>
 #include <map>
@@ -49,6 +50,9 @@ public:
     // Runs ahead of every Read and Write with the handle as it stands (its
     // position is where the transfer happens).
     std::function<void(Call, const FileHandle&, uint32_t countBytes)> beforeTransfer;
+    // Cuts a Read or Write down to the bytes it returns (0: a transfer that
+    // succeeds with nothing done); the real layer moves only those.
+    std::function<uint32_t(Call, uint32_t countBytes)> transferLimitBytes;
     std::map<Call, int> calls;
     // Open: turn an O_DIRECT request into the EINVAL fallback path.
     bool refuseDirect = false;
@@ -65,13 +69,13 @@ public:
     {
         if (beforeTransfer) beforeTransfer(Call::Read, f, n);
         if (Failing(Call::Read, PathOf(f))) { if (done) *done = 0; return false; }
-        return m_real.Read(f, b, n, done);
+        return m_real.Read(f, b, Limited(Call::Read, n), done);
     }
     bool Write(FileHandle& f, const void* b, uint32_t n, uint32_t* done) override
     {
         if (beforeTransfer) beforeTransfer(Call::Write, f, n);
         if (Failing(Call::Write, PathOf(f))) { if (done) *done = 0; return false; }
-        return m_real.Write(f, b, n, done);
+        return m_real.Write(f, b, Limited(Call::Write, n), done);
     }
     void Seek(FileHandle& f, uint64_t pos) override
     {
@@ -142,6 +146,11 @@ private:
         if (before) before(call, path);
         m_error = fault ? fault(call, path, number) : 0;
         return m_error != 0;
+    }
+    uint32_t Limited(Call call, uint32_t countBytes) const
+    {
+        return transferLimitBytes ? std::min(countBytes, transferLimitBytes(call, countBytes))
+                                  : countBytes;
     }
     std::string PathOf(const FileHandle& f) const
     {
