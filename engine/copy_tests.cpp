@@ -62,7 +62,6 @@ bool CopyOneFile(BenchWorkspace& ws, const std::string& source, const std::strin
     FileHandle out = files.Open(destination, Access::Write, Disposition::CreateNew, true);
     if (!out.valid()) {
         NoteFault(fault, "create", destination, files.LastError());
-        files.Close(in);
         return false;
     }
     files.SetCompressionOff(out);
@@ -81,9 +80,9 @@ bool CopyOneFile(BenchWorkspace& ws, const std::string& source, const std::strin
         copied = false;
     }
 
-    if (cacheBypassed && (!in.direct || !out.direct)) *cacheBypassed = false;
-    files.Close(in);
-    files.Close(out);
+    if (cacheBypassed && (!in.direct() || !out.direct())) *cacheBypassed = false;
+    in.Close();
+    out.Close();
     // The destination is this copy's own: a failed copy takes it away again.
     if (!copied) DeleteCopyFile(files, destination, fault);
     return copied;
@@ -99,8 +98,8 @@ CopyResult CopyTest(BenchWorkspace& ws, uint32_t fileBytes, uint32_t seconds)
         return result;
     }
 
-    void* buffer = files.AllocatePages(fileBytes);
-    if (!buffer) {
+    const PageBuffer buffer = files.AllocatePages(fileBytes);
+    if (buffer.empty()) {
         const int error = files.LastError();
         result.fault = TestFault{"allocate the copy buffer", "", error ? error : ENOMEM};
         return result;
@@ -110,15 +109,13 @@ CopyResult CopyTest(BenchWorkspace& ws, uint32_t fileBytes, uint32_t seconds)
     // A name already taken (by something planted there) is neither emptied nor removed.
     if (files.Exists(source)) {
         result.fault = TestFault{"create", source, EEXIST};
-        files.FreePages(buffer, fileBytes);
         return result;
     }
-    if (!files.WriteWholeFileBuffered(source, buffer, fileBytes)) {
+    if (!files.WriteWholeFileBuffered(source, buffer.data(), fileBytes)) {
         const int error = files.LastError();
         result.fault = TestFault{"write", source, error};
         // Remove what we made; a name someone else took in the meantime stays theirs.
         if (error != EEXIST) files.DeleteFile(source);
-        files.FreePages(buffer, fileBytes);
         return result;
     }
 
@@ -130,7 +127,7 @@ CopyResult CopyTest(BenchWorkspace& ws, uint32_t fileBytes, uint32_t seconds)
     int32_t elapsedMs = ElapsedMs(startMs, tick.NowMs());
     while (elapsedMs < limitMs && !ws.Cancelled()) {
         std::string destination = CopyFileName(directory, fileNumber);
-        const bool copied = CopyOneFile(ws, source, destination, buffer, fileBytes,
+        const bool copied = CopyOneFile(ws, source, destination, buffer.data(), fileBytes,
                                         &result.cacheBypassed, &result.fault);
         if (!copied) {
             // Its source would be deleted next; no later copy could succeed.
@@ -151,7 +148,6 @@ CopyResult CopyTest(BenchWorkspace& ws, uint32_t fileBytes, uint32_t seconds)
     result.operations = ScaledOperations(operationCount, seconds, elapsedMs);
     // With no copy made, the file number's 1 would count bytes never moved.
     result.kbPerSec = result.copies ? CopyKbPerSec(fileNumber, fileBytes, elapsedMs) : 0;
-    files.FreePages(buffer, fileBytes);
     return result;
 }
 

@@ -64,8 +64,8 @@ public:
     void Close(FileHandle& file)
     {
         if (!file.valid()) return;
-        if (!file.direct) result.cacheBypassed = false;
-        files.Close(file);
+        if (!file.direct()) result.cacheBypassed = false;
+        file.Close();
     }
 
     DriveTestResult Finish(int32_t elapsedMs)
@@ -140,9 +140,9 @@ void FillUpTo(TestState& state, uint64_t lengthBytes)
     uint64_t sizeBytes = 0;
     if (files.SizeOf(file, &sizeBytes) && sizeBytes < lengthBytes) {
         files.Seek(file, sizeBytes - sizeBytes % kSeqBlockBytes);
-        while (file.positionBytes < lengthBytes && !state.ws.Cancelled()) {
+        while (file.positionBytes() < lengthBytes && !state.ws.Cancelled()) {
             uint32_t countBytes = static_cast<uint32_t>(
-                std::min<uint64_t>(kSeqBlockBytes, lengthBytes - file.positionBytes));
+                std::min<uint64_t>(kSeqBlockBytes, lengthBytes - file.positionBytes()));
             uint32_t doneBytes = 0;
             if (!files.Write(file, state.ws.Buffer(), countBytes, &doneBytes)) {
                 state.Fail("fill");

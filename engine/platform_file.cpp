@@ -69,6 +69,75 @@ void ClearCompression(int fd)
 
 }  // namespace
 
+FileHandle::FileHandle(FileHandle&& other) noexcept
+    : m_files(other.m_files), m_fd(other.m_fd), m_positionBytes(other.m_positionBytes),
+      m_direct(other.m_direct)
+{
+    other.m_fd = -1;
+}
+
+FileHandle& FileHandle::operator=(FileHandle&& other) noexcept
+{
+    if (this != &other) {
+        Close();
+        m_files = other.m_files;
+        m_fd = other.m_fd;
+        m_positionBytes = other.m_positionBytes;
+        m_direct = other.m_direct;
+        other.m_fd = -1;
+    }
+    return *this;
+}
+
+void FileHandle::Close()
+{
+    if (!valid()) return;
+    m_files->CloseFile(*this);
+    m_fd = -1;
+}
+
+PageBuffer::PageBuffer(PageBuffer&& other) noexcept
+    : m_files(other.m_files), m_pages(other.m_pages), m_sizeBytes(other.m_sizeBytes)
+{
+    other.m_pages = nullptr;
+}
+
+PageBuffer& PageBuffer::operator=(PageBuffer&& other) noexcept
+{
+    if (this != &other) {
+        Free();
+        m_files = other.m_files;
+        m_pages = other.m_pages;
+        m_sizeBytes = other.m_sizeBytes;
+        other.m_pages = nullptr;
+    }
+    return *this;
+}
+
+void PageBuffer::Free()
+{
+    if (empty()) return;
+    m_files->UnmapPages(m_pages, m_sizeBytes);
+    m_pages = nullptr;
+}
+
+// A wrapping layer hands back what its inner layer opened or allocated: the
+// close and the unmapping then pass through the wrapper.
+FileHandle FileOps::Open(const std::string& path, Access access, Disposition disposition,
+                         bool unbuffered)
+{
+    FileHandle file = OpenFile(path, access, disposition, unbuffered);
+    file.m_files = this;
+    return file;
+}
+
+PageBuffer FileOps::AllocatePages(size_t countBytes)
+{
+    PageBuffer buffer = MapPages(countBytes);
+    buffer.m_files = this;
+    return buffer;
+}
+
 uint32_t SystemTick::NowMs()
 {
     timespec now{};
@@ -88,12 +157,11 @@ void SystemFiles::NoteError()
     m_lastError = errno;
 }
 
-FileHandle SystemFiles::Open(const std::string& path, Access access, Disposition disposition,
-                             bool unbuffered)
+FileHandle SystemFiles::OpenFile(const std::string& path, Access access,
+                                 Disposition disposition, bool unbuffered)
 {
     const int flags = O_CLOEXEC | O_NOFOLLOW | AccessFlags(access) | DispositionFlags(disposition);
-    FileHandle file;
-    file.direct = unbuffered;
+    bool direct = unbuffered;
     int fd = SystemOpen(path.c_str(), flags | (unbuffered ? O_DIRECT : 0), kFileMode);
     bool createdByRefusedOpen = false;
     if (fd < 0 && unbuffered && errno == EINVAL) {
@@ -102,7 +170,7 @@ FileHandle SystemFiles::Open(const std::string& path, Access access, Disposition
         createdByRefusedOpen = disposition == Disposition::CreateNew;
         int retryFlags = createdByRefusedOpen ? (flags & ~O_EXCL) : flags;
         fd = SystemOpen(path.c_str(), retryFlags, kFileMode);
-        file.direct = false;
+        direct = false;
     }
     if (fd < 0) {
         NoteError();
@@ -120,22 +188,22 @@ FileHandle SystemFiles::Open(const std::string& path, Access access, Disposition
         ::close(fd);
         return {};
     }
-    file.fd = fd;
-    if (!file.direct) EvictPages(file);
+    FileHandle file(*this, fd, direct);
+    if (!file.direct()) EvictPages(file);
     return file;
 }
 
 void SystemFiles::EvictPages(const FileHandle& file)
 {
-    fdatasync(file.fd);
-    posix_fadvise(file.fd, 0, 0, POSIX_FADV_DONTNEED);
+    fdatasync(file.fd());
+    posix_fadvise(file.fd(), 0, 0, POSIX_FADV_DONTNEED);
 }
 
 bool SystemFiles::FallBackToBuffered(FileHandle& file)
 {
-    int flags = fcntl(file.fd, F_GETFL);
-    if (flags < 0 || fcntl(file.fd, F_SETFL, flags & ~O_DIRECT) != 0) return false;
-    file.direct = false;
+    int flags = fcntl(file.fd(), F_GETFL);
+    if (flags < 0 || fcntl(file.fd(), F_SETFL, flags & ~O_DIRECT) != 0) return false;
+    file.m_direct = false;
     EvictPages(file);
     return true;
 }
@@ -145,15 +213,15 @@ bool SystemFiles::FallBackToBuffered(FileHandle& file)
 template <typename Transfer>
 bool SystemFiles::TransferAtPosition(FileHandle& file, uint32_t* doneBytes, Transfer&& transfer)
 {
-    const off_t at = static_cast<off_t>(file.positionBytes);
+    const off_t at = static_cast<off_t>(file.positionBytes());
     ssize_t done = transfer(at);
-    if (done < 0 && errno == EINVAL && file.direct && FallBackToBuffered(file)) done = transfer(at);
+    if (done < 0 && errno == EINVAL && file.direct() && FallBackToBuffered(file)) done = transfer(at);
     if (done < 0) {
         NoteError();
         if (doneBytes) *doneBytes = 0;
         return false;
     }
-    file.positionBytes += static_cast<uint64_t>(done);
+    file.m_positionBytes += static_cast<uint64_t>(done);
     if (doneBytes) *doneBytes = static_cast<uint32_t>(done);
     return true;
 }
@@ -161,38 +229,38 @@ bool SystemFiles::TransferAtPosition(FileHandle& file, uint32_t* doneBytes, Tran
 bool SystemFiles::Read(FileHandle& file, void* buffer, uint32_t countBytes, uint32_t* doneBytes)
 {
     return TransferAtPosition(file, doneBytes,
-                              [&](off_t at) { return pread(file.fd, buffer, countBytes, at); });
+                              [&](off_t at) { return pread(file.fd(), buffer, countBytes, at); });
 }
 
 bool SystemFiles::Write(FileHandle& file, const void* buffer, uint32_t countBytes,
                         uint32_t* doneBytes)
 {
     return TransferAtPosition(file, doneBytes,
-                              [&](off_t at) { return pwrite(file.fd, buffer, countBytes, at); });
+                              [&](off_t at) { return pwrite(file.fd(), buffer, countBytes, at); });
 }
 
 void SystemFiles::Seek(FileHandle& file, uint64_t positionBytes)
 {
-    if (file.valid() && !file.direct && positionBytes < file.positionBytes) EvictPages(file);
-    file.positionBytes = positionBytes;
+    if (file.valid() && !file.direct() && positionBytes < file.positionBytes()) EvictPages(file);
+    file.m_positionBytes = positionBytes;
 }
 
 bool SystemFiles::SetEndOfFile(FileHandle& file)
 {
     struct stat st {};
-    if (fstat(file.fd, &st) != 0) {
+    if (fstat(file.fd(), &st) != 0) {
         NoteError();
         return false;
     }
-    const off_t end = static_cast<off_t>(file.positionBytes);
+    const off_t end = static_cast<off_t>(file.positionBytes());
     if (end > st.st_size) {
-        if (fallocate(file.fd, 0, 0, end) == 0) return true;
+        if (fallocate(file.fd(), 0, 0, end) == 0) return true;
         if (errno != EOPNOTSUPP && errno != ENOSYS) {
             NoteError();
             return false;
         }
     }
-    if (ftruncate(file.fd, end) != 0) {
+    if (ftruncate(file.fd(), end) != 0) {
         NoteError();
         return false;
     }
@@ -201,20 +269,18 @@ bool SystemFiles::SetEndOfFile(FileHandle& file)
 
 bool SystemFiles::Flush(FileHandle& file)
 {
-    if (fsync(file.fd) != 0) {
+    if (fsync(file.fd()) != 0) {
         NoteError();
         return false;
     }
-    if (!file.direct) posix_fadvise(file.fd, 0, 0, POSIX_FADV_DONTNEED);
+    if (!file.direct()) posix_fadvise(file.fd(), 0, 0, POSIX_FADV_DONTNEED);
     return true;
 }
 
-void SystemFiles::Close(FileHandle& file)
+void SystemFiles::CloseFile(const FileHandle& file)
 {
-    if (!file.valid()) return;
-    if (!file.direct) EvictPages(file);
-    ::close(file.fd);
-    file.fd = -1;
+    if (!file.direct()) EvictPages(file);
+    ::close(file.fd());
 }
 
 bool SystemFiles::DeleteFile(const std::string& path)
@@ -257,7 +323,7 @@ bool SystemFiles::IsCompressed(const std::string& path)
 bool SystemFiles::SizeOf(const FileHandle& file, uint64_t* sizeBytes)
 {
     struct stat st {};
-    if (fstat(file.fd, &st) != 0) {
+    if (fstat(file.fd(), &st) != 0) {
         NoteError();
         return false;
     }
@@ -267,7 +333,7 @@ bool SystemFiles::SizeOf(const FileHandle& file, uint64_t* sizeBytes)
 
 void SystemFiles::SetCompressionOff(const FileHandle& file)
 {
-    if (file.valid()) ClearCompression(file.fd);
+    if (file.valid()) ClearCompression(file.fd());
 }
 
 void SystemFiles::SetDirectoryCompressionOff(const std::string& path)
@@ -298,15 +364,15 @@ bool SystemFiles::WriteWholeFileBuffered(const std::string& path, const void* bu
         writtenBytes += done;
     }
     ok = ok && Flush(file);
-    Close(file);
+    file.Close();
     return ok;
 }
 
-void* SystemFiles::AllocatePages(size_t countBytes)
+PageBuffer SystemFiles::MapPages(size_t countBytes)
 {
     if (countBytes > SIZE_MAX - 2 * kHugePageBytes) {
         NoteError(ENOMEM);
-        return nullptr;
+        return {};
     }
     const size_t mappedBytes = MappedBytes(countBytes);
     const bool huge = countBytes >= kHugeBufferMinBytes;
@@ -316,9 +382,9 @@ void* SystemFiles::AllocatePages(size_t countBytes)
                       -1, 0);
     if (span == MAP_FAILED) {
         NoteError();
-        return nullptr;
+        return {};
     }
-    if (!huge) return span;
+    if (!huge) return PageBuffer(*this, span, countBytes);
     const auto spanStart = reinterpret_cast<uintptr_t>(span);
     const uintptr_t start = (spanStart + kHugePageBytes - 1) & ~(uintptr_t{kHugePageBytes} - 1);
     if (start > spanStart) munmap(span, start - spanStart);
@@ -326,12 +392,12 @@ void* SystemFiles::AllocatePages(size_t countBytes)
     if (tailBytes > 0) munmap(reinterpret_cast<void*>(start + mappedBytes), tailBytes);
     void* pages = reinterpret_cast<void*>(start);
     madvise(pages, mappedBytes, MADV_HUGEPAGE);  // a hint; without THP the pages stay small
-    return pages;
+    return PageBuffer(*this, pages, countBytes);
 }
 
-void SystemFiles::FreePages(void* pages, size_t countBytes)
+void SystemFiles::UnmapPages(void* pages, size_t countBytes)
 {
-    if (pages) munmap(pages, MappedBytes(countBytes));
+    munmap(pages, MappedBytes(countBytes));
 }
 
 std::string ErrorText(int error)

@@ -29,21 +29,16 @@ std::string JoinPath(const std::string& directory, const std::string& name)
     return directory + "/" + name;
 }
 
-BenchWorkspace::BenchWorkspace(FileOps& files, TickSource& tick) : m_files(files), m_tick(tick)
+BenchWorkspace::BenchWorkspace(FileOps& files, TickSource& tick)
+    : m_files(files), m_tick(tick), m_buffer(files.AllocatePages(kBufferBytes))
 {
-    m_buffer = static_cast<unsigned char*>(m_files.AllocatePages(kBufferBytes));
-    if (!m_buffer) {
+    if (m_buffer.empty()) {
         m_lastError = m_files.LastError() ? m_files.LastError() : ENOMEM;
         return;
     }
     ClassicRandom generator;
-    for (uint32_t i = 0; i < kBufferBytes; ++i)
-        m_buffer[i] = static_cast<unsigned char>(generator.Next());
-}
-
-BenchWorkspace::~BenchWorkspace()
-{
-    m_files.FreePages(m_buffer, kBufferBytes);
+    unsigned char* bytes = m_buffer.data();
+    for (uint32_t i = 0; i < kBufferBytes; ++i) bytes[i] = static_cast<unsigned char>(generator.Next());
 }
 
 bool BenchWorkspace::ChooseFreeName(const std::string& directory, const char* stem,
@@ -104,7 +99,6 @@ void BenchWorkspace::CreateWorkFile()
     m_files.Seek(file, 0);
     m_files.SetEndOfFile(file);
     m_files.Flush(file);
-    m_files.Close(file);
 }
 
 void BenchWorkspace::DeleteWorkFile()

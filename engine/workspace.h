@@ -16,12 +16,12 @@ inline constexpr uint32_t kBufferBytes = 1u << 20;
 class BenchWorkspace {
 public:
     // Allocates the buffer and fills it from the generator; check HasBuffer().
+    // Going away frees the buffer and deletes nothing on the drive.
     BenchWorkspace(FileOps& files, TickSource& tick);
-    ~BenchWorkspace();  // frees the buffer; deletes nothing on the drive
     BenchWorkspace(const BenchWorkspace&) = delete;
     BenchWorkspace& operator=(const BenchWorkspace&) = delete;
 
-    bool HasBuffer() const { return m_buffer != nullptr; }
+    bool HasBuffer() const { return !m_buffer.empty(); }
     // The errno of the workspace's latest operation (the buffer's allocation
     // included), 0 when it succeeded. EEXIST when no free name turned up.
     int LastError() const { return m_lastError; }
@@ -42,7 +42,7 @@ public:
 
     const std::string& WorkDirectoryPath() const { return m_workDirectoryPath; }
     const std::string& WorkFilePath() const { return m_workFilePath; }
-    unsigned char* Buffer() const { return m_buffer; }
+    unsigned char* Buffer() const { return m_buffer.data(); }
     FileOps& Files() const { return m_files; }
     TickSource& Tick() const { return m_tick; }
 
@@ -55,7 +55,7 @@ private:
 
     FileOps& m_files;
     TickSource& m_tick;
-    unsigned char* m_buffer = nullptr;
+    PageBuffer m_buffer;
     std::string m_workDirectoryPath;
     std::string m_workFilePath;
     const std::atomic<bool>* m_cancel = nullptr;

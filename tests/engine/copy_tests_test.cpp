@@ -7,7 +7,10 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <iterator>
 #include <fstream>
 #include <vector>
 
@@ -120,7 +123,8 @@ TEST_F(CopyTestFixture, WorkedExample)
 TEST_F(CopyTestFixture, CopiesEveryByteThroughUnbufferedHandles)
 {
     const uint32_t fileBytes = 32768;
-    unsigned char* buffer = static_cast<unsigned char*>(files.AllocatePages(fileBytes));
+    PageBuffer pages = files.AllocatePages(fileBytes);
+    unsigned char* buffer = pages.data();
     ASSERT_NE(buffer, nullptr);
     for (uint32_t i = 0; i < fileBytes; ++i) buffer[i] = static_cast<unsigned char>(i * 7 + 3);
     const std::string source = directory + "/VELMORA.000";
@@ -134,7 +138,6 @@ TEST_F(CopyTestFixture, CopiesEveryByteThroughUnbufferedHandles)
     bool cacheBypassed = true;
     TestFault fault;
     EXPECT_TRUE(CopyOneFile(ws, source, destination, buffer, fileBytes, &cacheBypassed, &fault));
-    files.FreePages(buffer, fileBytes);
 
     EXPECT_FALSE(fault.happened());
     EXPECT_EQ(calls, (std::vector<Call>{Call::Open, Call::Open, Call::SetCompressionOff, Call::Read,
@@ -155,12 +158,11 @@ TEST_F(CopyTestFixture, CopyOntoItsOwnSourceFailsAndKeepsIt)
     const std::string source = directory + "/VELMORA.000";
     std::vector<unsigned char> data(2048, 0x5A);
     ASSERT_TRUE(files.WriteWholeFileBuffered(source, data.data(), data.size()));
-    void* buffer = files.AllocatePages(2048);
-    ASSERT_NE(buffer, nullptr);
+    PageBuffer buffer = files.AllocatePages(2048);
+    ASSERT_FALSE(buffer.empty());
 
     TestFault fault;
-    EXPECT_FALSE(CopyOneFile(ws, source, source, buffer, 2048, nullptr, &fault));
-    files.FreePages(buffer, 2048);
+    EXPECT_FALSE(CopyOneFile(ws, source, source, buffer.data(), 2048, nullptr, &fault));
 
     EXPECT_EQ(fault.operation, "create");
     EXPECT_EQ(fault.path, source);
@@ -205,6 +207,50 @@ TEST_F(CopyTestFixture, FirstSourceThatCannotBeWrittenEndsTheTestAtOnce)
         EXPECT_EQ(result.fault.path, directory + "/VELMORA.000");
         EXPECT_EQ(result.fault.error, ENOSPC);
         EXPECT_TRUE(WorkDirectoryTree().empty());
+    }
+}
+
+size_t OpenDescriptors()
+{
+    const std::filesystem::directory_iterator entries("/proc/self/fd");
+    return static_cast<size_t>(std::distance(begin(entries), end(entries)));
+}
+
+// However the test ends, its copy buffer is unmapped and every file it
+// opened is closed.
+TEST_F(CopyTestFixture, EveryEndGivesBackTheBufferAndTheFiles)
+{
+    const struct {
+        const char* name;
+        bool nameTaken;  // VELMORA.000 is there before the test
+        Call call;       // fails with error on its callNumber-th call
+        int callNumber;
+        int error;
+    } cases[] = {
+        {"healthy", false, Call::Read, 0, 0},
+        {"first source name taken", true, Call::Read, 0, 0},
+        {"first source not written", false, Call::WriteWholeFileBuffered, 1, ENOSPC},
+        {"copy not created", false, Call::Open, 2, EMFILE},
+        {"source not read", false, Call::Read, 1, EIO},
+    };
+    const std::string planted = directory + "/VELMORA.000";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.nameTaken) std::ofstream(planted) << "planted";
+        ClockMovesOnOpen(5);
+        files.fault = [&](Call call, const std::string&, int number) {
+            return call == c.call && number == c.callNumber ? c.error : 0;
+        };
+        files.calls.clear();
+        const size_t descriptorsBefore = OpenDescriptors();
+
+        const CopyResult result = CopyTest(ws, 2048, 1);
+
+        EXPECT_EQ(result.fault.happened(), c.nameTaken || c.error != 0);
+        EXPECT_EQ(files.calls[Call::Allocate], 1);
+        EXPECT_EQ(files.calls[Call::Free], 1);
+        EXPECT_EQ(OpenDescriptors(), descriptorsBefore);
+        std::remove(planted.c_str());
     }
 }
 

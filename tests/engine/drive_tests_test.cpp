@@ -104,7 +104,7 @@ protected:
     {
         offsets.clear();
         files.beforeTransfer = [this](Call, const FileHandle& f, uint32_t countBytes) {
-            offsets.push_back(f.positionBytes);
+            offsets.push_back(f.positionBytes());
             EXPECT_EQ(countBytes, kRandomBlockBytes);
         };
     }
@@ -387,7 +387,7 @@ TEST_F(DriveTestsTest, WorkFileHeldOpenElsewhereCannotBeOpened)
     ASSERT_TRUE(held.valid());
     EachPassTakes(600);
     DriveTestResult r = SeqReadTest(ws, 1);
-    real.Close(held);
+    held.Close();
     EXPECT_EQ(r.bytes, 0u);
     EXPECT_EQ(r.fault.operation, "open");
     EXPECT_EQ(r.fault.error, EBUSY);
@@ -464,7 +464,7 @@ TEST(DriveTestsRealTest, RunOnExt4UsesODirectAndLeavesTheDirectoryAsItWas)
     SystemTick tick;
     int bufferedTransfers = 0;
     files.beforeTransfer = [&](Call, const FileHandle& f, uint32_t) {
-        if ((fcntl(f.fd, F_GETFL) & O_DIRECT) == 0) ++bufferedTransfers;
+        if ((fcntl(f.fd(), F_GETFL) & O_DIRECT) == 0) ++bufferedTransfers;
     };
     {
         BenchWorkspace ws(files, tick);

@@ -35,12 +35,15 @@ public:
 enum class Call {
     Open, Read, Write, Seek, SetEndOfFile, Flush, Close, DeleteFile, CreateDirectory,
     RemoveDirectory, Exists, IsCompressed, SetCompressionOff, WriteWholeFileBuffered, Allocate,
-    SizeOf
+    SizeOf, Free
 };
 
 // Wraps a real FileOps. `fault` returns an errno to make the call fail with,
 // or 0 to let it through; `before` runs ahead of every call (a clock can be
 // moved there). `calls[kind]` counts the calls made so far, including this one.
+// Handles and buffers it hands out close and free through it. A Free is only
+// counted, never failed or announced: it may come when a workspace goes, after
+// the test's hooks are gone.
 class FaultyFiles final : public FileOps {
 public:
     explicit FaultyFiles(FileOps& real) : m_real(real) {}
@@ -57,14 +60,6 @@ public:
     // Open: turn an O_DIRECT request into the EINVAL fallback path.
     bool refuseDirect = false;
 
-    FileHandle Open(const std::string& path, Access access, Disposition disposition,
-                    bool unbuffered) override
-    {
-        if (Failing(Call::Open, path)) return {};
-        FileHandle h = m_real.Open(path, access, disposition, unbuffered && !refuseDirect);
-        m_paths[h.fd] = path;
-        return h;
-    }
     bool Read(FileHandle& f, void* b, uint32_t n, uint32_t* done) override
     {
         if (beforeTransfer) beforeTransfer(Call::Read, f, n);
@@ -89,12 +84,6 @@ public:
     bool Flush(FileHandle& f) override
     {
         return !Failing(Call::Flush, PathOf(f)) && m_real.Flush(f);
-    }
-    void Close(FileHandle& f) override
-    {
-        Failing(Call::Close, PathOf(f));
-        m_paths.erase(f.fd);
-        m_real.Close(f);
     }
     bool DeleteFile(const std::string& p) override
     {
@@ -132,12 +121,32 @@ public:
     {
         return !Failing(Call::WriteWholeFileBuffered, p) && m_real.WriteWholeFileBuffered(p, b, n);
     }
-    void* AllocatePages(size_t n) override
-    {
-        return Failing(Call::Allocate, "") ? nullptr : m_real.AllocatePages(n);
-    }
-    void FreePages(void* p, size_t n) override { m_real.FreePages(p, n); }
     int LastError() const override { return m_error ? m_error : m_real.LastError(); }
+
+protected:
+    FileHandle OpenFile(const std::string& path, Access access, Disposition disposition,
+                        bool unbuffered) override
+    {
+        if (Failing(Call::Open, path)) return {};
+        FileHandle h = m_real.Open(path, access, disposition, unbuffered && !refuseDirect);
+        m_paths[h.fd()] = path;
+        return h;
+    }
+    void CloseFile(const FileHandle& f) override
+    {
+        Failing(Call::Close, PathOf(f));
+        m_paths.erase(f.fd());
+        CloseFileOn(m_real, f);
+    }
+    PageBuffer MapPages(size_t n) override
+    {
+        return Failing(Call::Allocate, "") ? PageBuffer() : m_real.AllocatePages(n);
+    }
+    void UnmapPages(void* p, size_t n) override
+    {
+        ++calls[Call::Free];
+        UnmapPagesOn(m_real, p, n);
+    }
 
 private:
     bool Failing(Call call, const std::string& path)
@@ -154,7 +163,7 @@ private:
     }
     std::string PathOf(const FileHandle& f) const
     {
-        auto it = m_paths.find(f.fd);
+        auto it = m_paths.find(f.fd());
         return it == m_paths.end() ? std::string() : it->second;
     }
 
