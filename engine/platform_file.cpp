@@ -59,6 +59,18 @@ bool LockRefused(int error)
     return error == EWOULDBLOCK || error == EINTR;
 }
 
+// The error the failed system call just left.
+Errno SystemError()
+{
+    return Errno(errno);
+}
+
+// The outcome of a system call that returns 0, or -1 and sets errno.
+Errno Checked(int result)
+{
+    return result == 0 ? Errno() : SystemError();
+}
+
 void ClearCompression(int fd)
 {
     int flags = 0;
@@ -71,7 +83,7 @@ void ClearCompression(int fd)
 
 FileHandle::FileHandle(FileHandle&& other) noexcept
     : m_files(other.m_files), m_fd(other.m_fd), m_positionBytes(other.m_positionBytes),
-      m_direct(other.m_direct)
+      m_direct(other.m_direct), m_openError(other.m_openError)
 {
     other.m_fd = -1;
 }
@@ -84,6 +96,7 @@ FileHandle& FileHandle::operator=(FileHandle&& other) noexcept
         m_fd = other.m_fd;
         m_positionBytes = other.m_positionBytes;
         m_direct = other.m_direct;
+        m_openError = other.m_openError;
         other.m_fd = -1;
     }
     return *this;
@@ -97,7 +110,8 @@ void FileHandle::Close()
 }
 
 PageBuffer::PageBuffer(PageBuffer&& other) noexcept
-    : m_files(other.m_files), m_pages(other.m_pages), m_sizeBytes(other.m_sizeBytes)
+    : m_files(other.m_files), m_pages(other.m_pages), m_sizeBytes(other.m_sizeBytes),
+      m_error(other.m_error)
 {
     other.m_pages = nullptr;
 }
@@ -109,6 +123,7 @@ PageBuffer& PageBuffer::operator=(PageBuffer&& other) noexcept
         m_files = other.m_files;
         m_pages = other.m_pages;
         m_sizeBytes = other.m_sizeBytes;
+        m_error = other.m_error;
         other.m_pages = nullptr;
     }
     return *this;
@@ -135,6 +150,7 @@ PageBuffer FileOps::AllocatePages(size_t countBytes)
 {
     PageBuffer buffer = MapPages(countBytes);
     buffer.m_files = this;
+    if (buffer.empty() && buffer.m_error.ok()) buffer.m_error = Errno(ENOMEM);
     return buffer;
 }
 
@@ -152,11 +168,6 @@ int SystemFiles::SystemOpen(const char* path, int flags, unsigned mode)
     return ::open(path, flags, static_cast<mode_t>(mode));
 }
 
-void SystemFiles::NoteError()
-{
-    m_lastError = errno;
-}
-
 FileHandle SystemFiles::OpenFile(const std::string& path, Access access,
                                  Disposition disposition, bool unbuffered)
 {
@@ -172,21 +183,17 @@ FileHandle SystemFiles::OpenFile(const std::string& path, Access access,
         fd = SystemOpen(path.c_str(), retryFlags, kFileMode);
         direct = false;
     }
-    if (fd < 0) {
-        NoteError();
-        return {};
-    }
+    if (fd < 0) return FileHandle(SystemError());
     if (flock(fd, LOCK_EX | LOCK_NB) != 0 && LockRefused(errno)) {
         ::close(fd);
-        NoteError(EBUSY);
-        return {};
+        return FileHandle(Errno(EBUSY));
     }
     struct stat st {};
     bool notOurs = createdByRefusedOpen && (fstat(fd, &st) != 0 || st.st_size != 0);
     if (notOurs || (disposition == Disposition::CreateAlways && ftruncate(fd, 0) != 0)) {
-        NoteError(notOurs ? EEXIST : errno);
+        const Errno error = notOurs ? Errno(EEXIST) : SystemError();
         ::close(fd);
-        return {};
+        return FileHandle(error);
     }
     FileHandle file(*this, fd, direct);
     if (!file.direct()) EvictPages(file);
@@ -211,29 +218,29 @@ bool SystemFiles::FallBackToBuffered(FileHandle& file)
 // One pread or pwrite at the handle's position; an unbuffered transfer the
 // file system refuses (EINVAL) is made again on the handle, now buffered.
 template <typename Transfer>
-bool SystemFiles::TransferAtPosition(FileHandle& file, uint32_t* doneBytes, Transfer&& transfer)
+Errno SystemFiles::TransferAtPosition(FileHandle& file, uint32_t* doneBytes, Transfer&& transfer)
 {
     const off_t at = static_cast<off_t>(file.positionBytes());
     ssize_t done = transfer(at);
     if (done < 0 && errno == EINVAL && file.direct() && FallBackToBuffered(file)) done = transfer(at);
     if (done < 0) {
-        NoteError();
+        const Errno error = SystemError();
         if (doneBytes) *doneBytes = 0;
-        return false;
+        return error;
     }
     file.m_positionBytes += static_cast<uint64_t>(done);
     if (doneBytes) *doneBytes = static_cast<uint32_t>(done);
-    return true;
+    return {};
 }
 
-bool SystemFiles::Read(FileHandle& file, void* buffer, uint32_t countBytes, uint32_t* doneBytes)
+Errno SystemFiles::Read(FileHandle& file, void* buffer, uint32_t countBytes, uint32_t* doneBytes)
 {
     return TransferAtPosition(file, doneBytes,
                               [&](off_t at) { return pread(file.fd(), buffer, countBytes, at); });
 }
 
-bool SystemFiles::Write(FileHandle& file, const void* buffer, uint32_t countBytes,
-                        uint32_t* doneBytes)
+Errno SystemFiles::Write(FileHandle& file, const void* buffer, uint32_t countBytes,
+                         uint32_t* doneBytes)
 {
     return TransferAtPosition(file, doneBytes,
                               [&](off_t at) { return pwrite(file.fd(), buffer, countBytes, at); });
@@ -245,36 +252,23 @@ void SystemFiles::Seek(FileHandle& file, uint64_t positionBytes)
     file.m_positionBytes = positionBytes;
 }
 
-bool SystemFiles::SetEndOfFile(FileHandle& file)
+Errno SystemFiles::SetEndOfFile(FileHandle& file)
 {
     struct stat st {};
-    if (fstat(file.fd(), &st) != 0) {
-        NoteError();
-        return false;
-    }
+    if (fstat(file.fd(), &st) != 0) return SystemError();
     const off_t end = static_cast<off_t>(file.positionBytes());
     if (end > st.st_size) {
-        if (fallocate(file.fd(), 0, 0, end) == 0) return true;
-        if (errno != EOPNOTSUPP && errno != ENOSYS) {
-            NoteError();
-            return false;
-        }
+        if (fallocate(file.fd(), 0, 0, end) == 0) return {};
+        if (errno != EOPNOTSUPP && errno != ENOSYS) return SystemError();
     }
-    if (ftruncate(file.fd(), end) != 0) {
-        NoteError();
-        return false;
-    }
-    return true;
+    return Checked(ftruncate(file.fd(), end));
 }
 
-bool SystemFiles::Flush(FileHandle& file)
+Errno SystemFiles::Flush(FileHandle& file)
 {
-    if (fsync(file.fd()) != 0) {
-        NoteError();
-        return false;
-    }
+    if (fsync(file.fd()) != 0) return SystemError();
     if (!file.direct()) posix_fadvise(file.fd(), 0, 0, POSIX_FADV_DONTNEED);
-    return true;
+    return {};
 }
 
 void SystemFiles::CloseFile(const FileHandle& file)
@@ -283,25 +277,19 @@ void SystemFiles::CloseFile(const FileHandle& file)
     ::close(file.fd());
 }
 
-bool SystemFiles::DeleteFile(const std::string& path)
+Errno SystemFiles::DeleteFile(const std::string& path)
 {
-    if (::unlink(path.c_str()) == 0) return true;
-    NoteError();
-    return false;
+    return Checked(::unlink(path.c_str()));
 }
 
-bool SystemFiles::CreateDirectory(const std::string& path)
+Errno SystemFiles::CreateDirectory(const std::string& path)
 {
-    if (::mkdir(path.c_str(), 0700) == 0) return true;
-    NoteError();
-    return false;
+    return Checked(::mkdir(path.c_str(), 0700));
 }
 
-bool SystemFiles::RemoveDirectory(const std::string& path)
+Errno SystemFiles::RemoveDirectory(const std::string& path)
 {
-    if (::rmdir(path.c_str()) == 0) return true;
-    NoteError();
-    return false;
+    return Checked(::rmdir(path.c_str()));
 }
 
 bool SystemFiles::Exists(const std::string& path)
@@ -320,15 +308,12 @@ bool SystemFiles::IsCompressed(const std::string& path)
     return compressed;
 }
 
-bool SystemFiles::SizeOf(const FileHandle& file, uint64_t* sizeBytes)
+Errno SystemFiles::SizeOf(const FileHandle& file, uint64_t* sizeBytes)
 {
     struct stat st {};
-    if (fstat(file.fd(), &st) != 0) {
-        NoteError();
-        return false;
-    }
+    if (fstat(file.fd(), &st) != 0) return SystemError();
     *sizeBytes = static_cast<uint64_t>(st.st_size);
-    return true;
+    return {};
 }
 
 void SystemFiles::SetCompressionOff(const FileHandle& file)
@@ -344,46 +329,37 @@ void SystemFiles::SetDirectoryCompressionOff(const std::string& path)
     ::close(fd);
 }
 
-bool SystemFiles::WriteWholeFileBuffered(const std::string& path, const void* buffer,
-                                         size_t countBytes)
+Errno SystemFiles::WriteWholeFileBuffered(const std::string& path, const void* buffer,
+                                          size_t countBytes)
 {
     FileHandle file = Open(path, Access::Write, Disposition::CreateNew, false);
-    if (!file.valid()) return false;
+    if (!file.valid()) return file.error();
     const auto* bytes = static_cast<const unsigned char*>(buffer);
     size_t writtenBytes = 0;
-    bool ok = true;
-    while (ok && writtenBytes < countBytes) {
+    Errno error;
+    while (error.ok() && writtenBytes < countBytes) {
         size_t left = countBytes - writtenBytes;
         uint32_t chunk = left > (1u << 30) ? (1u << 30) : static_cast<uint32_t>(left);
         uint32_t done = 0;
-        ok = Write(file, bytes + writtenBytes, chunk, &done);
-        if (ok && done == 0) {
-            NoteError(EIO);
-            ok = false;
-        }
+        const Errno written = Write(file, bytes + writtenBytes, chunk, &done);
+        error = WriteProgress(written, done);
         writtenBytes += done;
     }
-    ok = ok && Flush(file);
+    if (error.ok()) error = Flush(file);
     file.Close();
-    return ok;
+    return error;
 }
 
 PageBuffer SystemFiles::MapPages(size_t countBytes)
 {
-    if (countBytes > SIZE_MAX - 2 * kHugePageBytes) {
-        NoteError(ENOMEM);
-        return {};
-    }
+    if (countBytes > SIZE_MAX - 2 * kHugePageBytes) return PageBuffer(Errno(ENOMEM));
     const size_t mappedBytes = MappedBytes(countBytes);
     const bool huge = countBytes >= kHugeBufferMinBytes;
     // A huge buffer is cut out of a larger mapping at a huge-page boundary.
     const size_t spanBytes = huge ? mappedBytes + kHugePageBytes : countBytes;
     void* span = mmap(nullptr, spanBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS,
                       -1, 0);
-    if (span == MAP_FAILED) {
-        NoteError();
-        return {};
-    }
+    if (span == MAP_FAILED) return PageBuffer(SystemError());
     if (!huge) return PageBuffer(*this, span, countBytes);
     const auto spanStart = reinterpret_cast<uintptr_t>(span);
     const uintptr_t start = (spanStart + kHugePageBytes - 1) & ~(uintptr_t{kHugePageBytes} - 1);

@@ -22,23 +22,23 @@ public:
     BenchWorkspace& operator=(const BenchWorkspace&) = delete;
 
     bool HasBuffer() const { return !m_buffer.empty(); }
-    // The errno of the workspace's latest operation (the buffer's allocation
-    // included), 0 when it succeeded. EEXIST when no free name turned up.
-    int LastError() const { return m_lastError; }
+    // Why the buffer could not be allocated; ok when there is one.
+    Errno BufferError() const { return m_buffer.error(); }
 
     // Chooses a free TRUSKEL.XXXXXXXX name in driveRoot, creates it (0700) and
     // switches compression off on it; a name taken between the choice and the
-    // creation is passed over for the next free one. False when the directory
-    // was not made.
-    bool MakeWorkDirectory(const std::string& driveRoot);
-    // Chooses a free VELMORA.XXXXXXXX name in the work directory.
-    bool MakeWorkFileName();
-    // Creates the work file empty; a failure shows in LastError() and later
-    // in the tests that open it.
-    void CreateWorkFile();
-    void DeleteWorkFile();
+    // creation is passed over for the next free one. EEXIST when no free name
+    // turned up.
+    Errno MakeWorkDirectory(const std::string& driveRoot);
+    // Chooses a free VELMORA.XXXXXXXX name in the work directory; ENOENT
+    // before there is one.
+    Errno MakeWorkFileName();
+    // Creates the work file empty. Only a failed creation is an error; the
+    // tests that open the file meet anything else that went wrong.
+    Errno CreateWorkFile();
+    Errno DeleteWorkFile();
     // Removes the work directory only if this workspace made it.
-    void RemoveWorkDirectory();
+    Errno RemoveWorkDirectory();
 
     const std::string& WorkDirectoryPath() const { return m_workDirectoryPath; }
     const std::string& WorkFilePath() const { return m_workFilePath; }
@@ -51,7 +51,7 @@ public:
     bool Cancelled() const { return m_cancel && m_cancel->load(std::memory_order_relaxed); }
 
 private:
-    bool ChooseFreeName(const std::string& directory, const char* stem, std::string* path);
+    Errno ChooseFreeName(const std::string& directory, const char* stem, std::string* path);
 
     FileOps& m_files;
     TickSource& m_tick;
@@ -60,7 +60,6 @@ private:
     std::string m_workFilePath;
     const std::atomic<bool>* m_cancel = nullptr;
     bool m_directoryMade = false;
-    int m_lastError = 0;
 };
 
 // "dir" + "/" + name, without doubling a trailing slash.

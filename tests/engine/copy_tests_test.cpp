@@ -31,7 +31,7 @@ protected:
     {
         ASSERT_TRUE(scratch.Made());
         ASSERT_TRUE(ws.HasBuffer());
-        ASSERT_TRUE(ws.MakeWorkDirectory(scratch.Path()));
+        ASSERT_TRUE(ws.MakeWorkDirectory(scratch.Path()).ok());
         directory = ws.WorkDirectoryPath();
     }
 
@@ -129,7 +129,7 @@ TEST_F(CopyTestFixture, CopiesEveryByteThroughUnbufferedHandles)
     for (uint32_t i = 0; i < fileBytes; ++i) buffer[i] = static_cast<unsigned char>(i * 7 + 3);
     const std::string source = directory + "/VELMORA.000";
     const std::string destination = directory + "/VELMORA.001";
-    ASSERT_TRUE(files.WriteWholeFileBuffered(source, buffer, fileBytes));
+    ASSERT_TRUE(files.WriteWholeFileBuffered(source, buffer, fileBytes).ok());
     std::vector<unsigned char> expected(buffer, buffer + fileBytes);
     std::memset(buffer, 0, fileBytes);
 
@@ -137,7 +137,7 @@ TEST_F(CopyTestFixture, CopiesEveryByteThroughUnbufferedHandles)
     files.before = [&](Call call, const std::string&) { calls.push_back(call); };
     bool cacheBypassed = true;
     TestFault fault;
-    EXPECT_TRUE(CopyOneFile(ws, source, destination, buffer, fileBytes, &cacheBypassed, &fault));
+    EXPECT_TRUE(CopyOneFile(ws, source, destination, buffer, fileBytes, &cacheBypassed, &fault).ok());
 
     EXPECT_FALSE(fault.happened());
     EXPECT_EQ(calls, (std::vector<Call>{Call::Open, Call::Open, Call::SetCompressionOff, Call::Read,
@@ -147,8 +147,8 @@ TEST_F(CopyTestFixture, CopiesEveryByteThroughUnbufferedHandles)
                                       std::istreambuf_iterator<char>());
     EXPECT_EQ(copied, expected);
     EXPECT_EQ(WorkDirectoryTree(), (std::vector<std::string>{"VELMORA.000", "VELMORA.001"}));
-    files.DeleteFile(source);
-    files.DeleteFile(destination);
+    EXPECT_TRUE(files.DeleteFile(source).ok());
+    EXPECT_TRUE(files.DeleteFile(destination).ok());
 }
 
 // A copy onto its own source is refused by the exclusive lock and leaves the
@@ -157,17 +157,17 @@ TEST_F(CopyTestFixture, CopyOntoItsOwnSourceFailsAndKeepsIt)
 {
     const std::string source = directory + "/VELMORA.000";
     std::vector<unsigned char> data(2048, 0x5A);
-    ASSERT_TRUE(files.WriteWholeFileBuffered(source, data.data(), data.size()));
+    ASSERT_TRUE(files.WriteWholeFileBuffered(source, data.data(), data.size()).ok());
     PageBuffer buffer = files.AllocatePages(2048);
     ASSERT_FALSE(buffer.empty());
 
     TestFault fault;
-    EXPECT_FALSE(CopyOneFile(ws, source, source, buffer.data(), 2048, nullptr, &fault));
+    EXPECT_FALSE(CopyOneFile(ws, source, source, buffer.data(), 2048, nullptr, &fault).ok());
 
     EXPECT_EQ(fault.operation, "create");
     EXPECT_EQ(fault.path, source);
     EXPECT_EQ(std::filesystem::file_size(source), 2048u);
-    files.DeleteFile(source);
+    EXPECT_TRUE(files.DeleteFile(source).ok());
 }
 
 TEST_F(CopyTestFixture, FallbackToBufferedTransfersIsMarked)
@@ -205,7 +205,7 @@ TEST_F(CopyTestFixture, FirstSourceThatCannotBeWrittenEndsTheTestAtOnce)
         EXPECT_EQ(files.calls[Call::Open], 0);
         EXPECT_EQ(result.fault.operation, "write");
         EXPECT_EQ(result.fault.path, directory + "/VELMORA.000");
-        EXPECT_EQ(result.fault.error, ENOSPC);
+        EXPECT_EQ(result.fault.error.code(), ENOSPC);
         EXPECT_TRUE(WorkDirectoryTree().empty());
     }
 }
@@ -262,7 +262,7 @@ TEST_F(CopyTestFixture, CopyBufferThatCannotBeAllocatedEndsTheTestAtOnce)
 
     EXPECT_EQ(result.operations, 0u);
     EXPECT_EQ(result.kbPerSec, 0u);
-    EXPECT_EQ(result.fault.error, ENOMEM);
+    EXPECT_EQ(result.fault.error.code(), ENOMEM);
     EXPECT_EQ(files.calls[Call::WriteWholeFileBuffered], 0);
     EXPECT_TRUE(WorkDirectoryTree().empty());
 }
@@ -302,7 +302,7 @@ TEST_F(CopyTestFixture, FailedCopyEndsTheCycles)
         EXPECT_EQ(files.calls[Call::Open], 10);
         EXPECT_EQ(result.fault.operation, c.operation);
         EXPECT_EQ(result.fault.path, directory + "/" + c.path);
-        EXPECT_EQ(result.fault.error, c.error);
+        EXPECT_EQ(result.fault.error.code(), c.error);
         EXPECT_TRUE(WorkDirectoryTree().empty());
     }
 }
@@ -336,7 +336,7 @@ TEST_F(CopyTestFixture, FailedDeletionIsNotCounted)
     EXPECT_EQ(result.operations, 299u);
     EXPECT_EQ(result.fault.operation, "delete");
     EXPECT_EQ(result.fault.path, directory + "/VELMORA.002");
-    EXPECT_EQ(result.fault.error, EACCES);
+    EXPECT_EQ(result.fault.error.code(), EACCES);
     EXPECT_EQ(WorkDirectoryTree(), std::vector<std::string>{"VELMORA.002"});
 }
 
@@ -392,7 +392,7 @@ TEST(CopyTestOnRealClock, HealthyTestLeavesTheDirectoryEmpty)
     SystemFiles files;
     SystemTick tick;
     BenchWorkspace ws{files, tick};
-    ASSERT_TRUE(ws.MakeWorkDirectory(scratch.Path()));
+    ASSERT_TRUE(ws.MakeWorkDirectory(scratch.Path()).ok());
 
     const CopyResult result = CopyTest(ws, 2048, 1);
 
@@ -402,7 +402,7 @@ TEST(CopyTestOnRealClock, HealthyTestLeavesTheDirectoryEmpty)
     EXPECT_LE(result.operations, 3 * result.copies);
     EXPECT_EQ(result.kbPerSec, CopyKbPerSec(result.copies + 1, 2048, result.elapsedMs));
     EXPECT_TRUE(ScratchDir::TreeOf(ws.WorkDirectoryPath()).empty());
-    ws.RemoveWorkDirectory();
+    EXPECT_TRUE(ws.RemoveWorkDirectory().ok());
     EXPECT_TRUE(scratch.Tree().empty());
 }
 

@@ -80,21 +80,21 @@ TEST_F(PlatformFileTest, UnbufferedHandleOnExt4UsesODirectAndMovesItsPosition)
     for (uint32_t i = 0; i < 2 * kMiB; ++i) buffer.data[i] = static_cast<unsigned char>(i * 7);
 
     FileHandle file = files.Open(path, Access::ReadWrite, Disposition::CreateNew, true);
-    ASSERT_TRUE(file.valid()) << ErrorText(files.LastError());
+    ASSERT_TRUE(file.valid()) << ErrorText(file.error().code());
     EXPECT_TRUE(file.direct());
     EXPECT_TRUE(HasODirect(file));
 
     uint32_t doneBytes = 0;
-    ASSERT_TRUE(files.Write(file, buffer.data, kMiB, &doneBytes));
+    ASSERT_TRUE(files.Write(file, buffer.data, kMiB, &doneBytes).ok());
     EXPECT_EQ(doneBytes, kMiB);
     EXPECT_EQ(file.positionBytes(), kMiB);
     files.Seek(file, 0);
-    ASSERT_TRUE(files.Read(file, buffer.data + kMiB, kMiB, &doneBytes));
+    ASSERT_TRUE(files.Read(file, buffer.data + kMiB, kMiB, &doneBytes).ok());
     EXPECT_EQ(doneBytes, kMiB);
     EXPECT_EQ(std::memcmp(buffer.data, buffer.data + kMiB, kMiB), 0);
 
     // At the end of the file a read succeeds with nothing done.
-    ASSERT_TRUE(files.Read(file, buffer.data, kMiB, &doneBytes));
+    ASSERT_TRUE(files.Read(file, buffer.data, kMiB, &doneBytes).ok());
     EXPECT_EQ(doneBytes, 0u);
     EXPECT_EQ(file.positionBytes(), kMiB);
     EXPECT_TRUE(file.direct()) << "aligned transfers must not fall back";
@@ -126,7 +126,7 @@ TEST_F(PlatformFileTest, DispositionsCreateOpenAndEmpty)
         FileHandle file = files.Open(path, Access::ReadWrite, c.disposition, true);
         EXPECT_EQ(file.valid(), c.error == 0);
         if (c.error) {
-            EXPECT_EQ(files.LastError(), c.error);
+            EXPECT_EQ(file.error().code(), c.error);
         }
         file.Close();
         if (c.textAfter) {
@@ -157,7 +157,7 @@ TEST_F(PlatformFileTest, OpenFileIsExclusiveAndIsNotEmptiedBySecondOpen)
     for (Disposition d : {Disposition::OpenExisting, Disposition::CreateAlways}) {
         FileHandle second = files.Open(path, Access::ReadWrite, d, true);
         EXPECT_FALSE(second.valid());
-        EXPECT_EQ(files.LastError(), EBUSY);
+        EXPECT_EQ(second.error().code(), EBUSY);
     }
     EXPECT_EQ(ReadAll(path), "kept");
 
@@ -198,8 +198,8 @@ TEST_F(PlatformFileTest, SymbolicLinksAreNotFollowed)
 
     FileHandle file = files.Open(path, Access::ReadWrite, Disposition::CreateAlways, true);
     EXPECT_FALSE(file.valid());
-    EXPECT_EQ(files.LastError(), ELOOP);
-    EXPECT_FALSE(files.WriteWholeFileBuffered(path, "x", 1));
+    EXPECT_EQ(file.error().code(), ELOOP);
+    EXPECT_FALSE(files.WriteWholeFileBuffered(path, "x", 1).ok());
     EXPECT_EQ(ReadAll(target), "target");
 }
 
@@ -207,17 +207,17 @@ TEST_F(PlatformFileTest, SetEndOfFileGrowsWithAllocatedBlocksAndShrinks)
 {
     FileHandle file = files.Open(path, Access::ReadWrite, Disposition::CreateNew, true);
     files.Seek(file, 8 * kMiB);
-    ASSERT_TRUE(files.SetEndOfFile(file));
+    ASSERT_TRUE(files.SetEndOfFile(file).ok());
     uint64_t sizeBytes = 0;
-    ASSERT_TRUE(files.SizeOf(file, &sizeBytes));
+    ASSERT_TRUE(files.SizeOf(file, &sizeBytes).ok());
     EXPECT_EQ(sizeBytes, 8 * kMiB);
     struct stat st {};
     ::stat(path.c_str(), &st);
     EXPECT_GE(static_cast<uint64_t>(st.st_blocks) * 512, 8ull * kMiB) << "the file is sparse";
 
     files.Seek(file, kMiB);
-    ASSERT_TRUE(files.SetEndOfFile(file));
-    ASSERT_TRUE(files.SizeOf(file, &sizeBytes));
+    ASSERT_TRUE(files.SetEndOfFile(file).ok());
+    ASSERT_TRUE(files.SizeOf(file, &sizeBytes).ok());
     EXPECT_EQ(sizeBytes, kMiB);
     file.Close();
 }
@@ -229,7 +229,7 @@ TEST_F(PlatformFileTest, RefusedODirectOpenFallsBackToBufferedHandle)
                           Disposition::CreateAlways}) {
         SCOPED_TRACE(static_cast<int>(d));
         FileHandle file = noDirect.Open(path, Access::ReadWrite, d, true);
-        ASSERT_TRUE(file.valid()) << ErrorText(noDirect.LastError());
+        ASSERT_TRUE(file.valid()) << ErrorText(file.error().code());
         EXPECT_FALSE(file.direct());
         EXPECT_FALSE(HasODirect(file));
         file.Close();
@@ -254,7 +254,7 @@ TEST_F(PlatformFileTest, FallbackCreateNewStillRefusesAnotherOwnersFile)
     racing.path = path;
     FileHandle file = racing.Open(path, Access::ReadWrite, Disposition::CreateNew, true);
     EXPECT_FALSE(file.valid());
-    EXPECT_EQ(racing.LastError(), EEXIST);
+    EXPECT_EQ(file.error().code(), EEXIST);
     EXPECT_EQ(ReadAll(path), "someone else's");
 }
 
@@ -267,7 +267,7 @@ TEST_F(PlatformFileTest, RefusedTransferFallsBackAndStillMovesTheData)
 
     // An unaligned buffer makes ext4 refuse the O_DIRECT transfer with EINVAL.
     uint32_t doneBytes = 0;
-    ASSERT_TRUE(files.Write(file, buffer.data + 1, 4096, &doneBytes));
+    ASSERT_TRUE(files.Write(file, buffer.data + 1, 4096, &doneBytes).ok());
     EXPECT_EQ(doneBytes, 4096u);
     EXPECT_FALSE(file.direct());
     EXPECT_FALSE(HasODirect(file));
@@ -283,17 +283,17 @@ TEST_F(PlatformFileTest, BufferedHandleLeavesNoPagesInTheCache)
     FileHandle file = noDirect.Open(path, Access::ReadWrite, Disposition::CreateNew, true);
     ASSERT_FALSE(file.direct());
     uint32_t doneBytes = 0;
-    ASSERT_TRUE(noDirect.Write(file, buffer.data, kMiB, &doneBytes));
-    ASSERT_TRUE(noDirect.Flush(file));
+    ASSERT_TRUE(noDirect.Write(file, buffer.data, kMiB, &doneBytes).ok());
+    ASSERT_TRUE(noDirect.Flush(file).ok());
     EXPECT_EQ(ResidentPages(path), 0u) << "after a flush";
 
     noDirect.Seek(file, 0);
-    ASSERT_TRUE(noDirect.Read(file, buffer.data, kMiB, &doneBytes));
+    ASSERT_TRUE(noDirect.Read(file, buffer.data, kMiB, &doneBytes).ok());
     EXPECT_GT(ResidentPages(path), 0u);
     noDirect.Seek(file, 0);
     EXPECT_EQ(ResidentPages(path), 0u) << "after a seek back";
 
-    ASSERT_TRUE(noDirect.Read(file, buffer.data, kMiB, &doneBytes));
+    ASSERT_TRUE(noDirect.Read(file, buffer.data, kMiB, &doneBytes).ok());
     file.Close();
     EXPECT_EQ(ResidentPages(path), 0u) << "after the close";
 }
@@ -302,25 +302,22 @@ TEST_F(PlatformFileTest, DirectoriesNamesAndDeletion)
 {
     std::string sub = dir.Path() + "/sub";
     EXPECT_FALSE(files.Exists(sub));
-    ASSERT_TRUE(files.CreateDirectory(sub));
+    ASSERT_TRUE(files.CreateDirectory(sub).ok());
     struct stat st {};
     ::stat(sub.c_str(), &st);
     EXPECT_EQ(st.st_mode & 0777, 0700u);
     EXPECT_TRUE(files.Exists(sub));
-    EXPECT_FALSE(files.CreateDirectory(sub));
-    EXPECT_EQ(files.LastError(), EEXIST);
+    EXPECT_EQ(files.CreateDirectory(sub).code(), EEXIST);
 
     std::string dangling = dir.Path() + "/dangling";
     ASSERT_EQ(::symlink("/nonexistent/velmora", dangling.c_str()), 0);
     EXPECT_TRUE(files.Exists(dangling)) << "a dangling link still takes the name";
 
     WriteText(sub + "/file", "x");
-    EXPECT_FALSE(files.RemoveDirectory(sub));
-    EXPECT_EQ(files.LastError(), ENOTEMPTY);
-    EXPECT_TRUE(files.DeleteFile(sub + "/file"));
-    EXPECT_FALSE(files.DeleteFile(sub + "/file"));
-    EXPECT_EQ(files.LastError(), ENOENT);
-    EXPECT_TRUE(files.RemoveDirectory(sub));
+    EXPECT_EQ(files.RemoveDirectory(sub).code(), ENOTEMPTY);
+    EXPECT_TRUE(files.DeleteFile(sub + "/file").ok());
+    EXPECT_EQ(files.DeleteFile(sub + "/file").code(), ENOENT);
+    EXPECT_TRUE(files.RemoveDirectory(sub).ok());
     EXPECT_FALSE(files.Exists(sub));
 }
 
@@ -340,13 +337,11 @@ TEST_F(PlatformFileTest, CompressionFlagsOnExt4)
 // It makes a new file only: a name that is taken stays whole.
 TEST_F(PlatformFileTest, WriteWholeFileBufferedMakesANewFileOnly)
 {
-    ASSERT_TRUE(files.WriteWholeFileBuffered(path, "new", 3));
+    ASSERT_TRUE(files.WriteWholeFileBuffered(path, "new", 3).ok());
     EXPECT_EQ(ReadAll(path), "new");
-    EXPECT_FALSE(files.WriteWholeFileBuffered(path, "other", 5));
-    EXPECT_EQ(files.LastError(), EEXIST);
+    EXPECT_EQ(files.WriteWholeFileBuffered(path, "other", 5).code(), EEXIST);
     EXPECT_EQ(ReadAll(path), "new");
-    EXPECT_FALSE(files.WriteWholeFileBuffered(dir.Path() + "/no/such/dir", "x", 1));
-    EXPECT_EQ(files.LastError(), ENOENT);
+    EXPECT_EQ(files.WriteWholeFileBuffered(dir.Path() + "/no/such/dir", "x", 1).code(), ENOENT);
 }
 
 // The system's transparent huge page mode, e.g. "madvise", from "always [madvise] never".
@@ -412,10 +407,11 @@ TEST_F(PlatformFileTest, PagesAreAlignedZeroedFreedWholeOrRefused)
         EXPECT_FALSE(Mapped(data + c.mappedBytes - page, page));
     }
 
-    EXPECT_TRUE(files.AllocatePages(size_t{1} << 62).empty());
-    EXPECT_EQ(files.LastError(), ENOMEM);
-    EXPECT_TRUE(files.AllocatePages(SIZE_MAX - 4096).empty());
-    EXPECT_EQ(files.LastError(), ENOMEM);
+    for (size_t refusedBytes : {size_t{1} << 62, SIZE_MAX - 4096}) {
+        const PageBuffer refused = files.AllocatePages(refusedBytes);
+        EXPECT_TRUE(refused.empty());
+        EXPECT_EQ(refused.error().code(), ENOMEM);
+    }
 }
 
 TEST_F(PlatformFileTest, BufferIsUnmappedOnceWhenItsLastOwnerGoes)

@@ -60,87 +60,87 @@ public:
     // Open: turn an O_DIRECT request into the EINVAL fallback path.
     bool refuseDirect = false;
 
-    bool Read(FileHandle& f, void* b, uint32_t n, uint32_t* done) override
+    Errno Read(FileHandle& f, void* b, uint32_t n, uint32_t* done) override
     {
         if (beforeTransfer) beforeTransfer(Call::Read, f, n);
-        if (Failing(Call::Read, PathOf(f))) { if (done) *done = 0; return false; }
+        if (const Errno e = Injected(Call::Read, PathOf(f)); !e.ok()) { if (done) *done = 0; return e; }
         return m_real.Read(f, b, Limited(Call::Read, n), done);
     }
-    bool Write(FileHandle& f, const void* b, uint32_t n, uint32_t* done) override
+    Errno Write(FileHandle& f, const void* b, uint32_t n, uint32_t* done) override
     {
         if (beforeTransfer) beforeTransfer(Call::Write, f, n);
-        if (Failing(Call::Write, PathOf(f))) { if (done) *done = 0; return false; }
+        if (const Errno e = Injected(Call::Write, PathOf(f)); !e.ok()) { if (done) *done = 0; return e; }
         return m_real.Write(f, b, Limited(Call::Write, n), done);
     }
     void Seek(FileHandle& f, uint64_t pos) override
     {
-        if (Failing(Call::Seek, PathOf(f))) return;
-        m_real.Seek(f, pos);
+        if (Injected(Call::Seek, PathOf(f)).ok()) m_real.Seek(f, pos);
     }
-    bool SetEndOfFile(FileHandle& f) override
+    Errno SetEndOfFile(FileHandle& f) override
     {
-        return !Failing(Call::SetEndOfFile, PathOf(f)) && m_real.SetEndOfFile(f);
+        return Through(Call::SetEndOfFile, PathOf(f), [&] { return m_real.SetEndOfFile(f); });
     }
-    bool Flush(FileHandle& f) override
+    Errno Flush(FileHandle& f) override
     {
-        return !Failing(Call::Flush, PathOf(f)) && m_real.Flush(f);
+        return Through(Call::Flush, PathOf(f), [&] { return m_real.Flush(f); });
     }
-    bool DeleteFile(const std::string& p) override
+    Errno DeleteFile(const std::string& p) override
     {
-        return !Failing(Call::DeleteFile, p) && m_real.DeleteFile(p);
+        return Through(Call::DeleteFile, p, [&] { return m_real.DeleteFile(p); });
     }
-    bool CreateDirectory(const std::string& p) override
+    Errno CreateDirectory(const std::string& p) override
     {
-        return !Failing(Call::CreateDirectory, p) && m_real.CreateDirectory(p);
+        return Through(Call::CreateDirectory, p, [&] { return m_real.CreateDirectory(p); });
     }
-    bool RemoveDirectory(const std::string& p) override
+    Errno RemoveDirectory(const std::string& p) override
     {
-        return !Failing(Call::RemoveDirectory, p) && m_real.RemoveDirectory(p);
+        return Through(Call::RemoveDirectory, p, [&] { return m_real.RemoveDirectory(p); });
     }
     bool Exists(const std::string& p) override
     {
-        return !Failing(Call::Exists, p) && m_real.Exists(p);
+        return Injected(Call::Exists, p).ok() && m_real.Exists(p);
     }
     bool IsCompressed(const std::string& p) override
     {
-        return !Failing(Call::IsCompressed, p) && m_real.IsCompressed(p);
+        return Injected(Call::IsCompressed, p).ok() && m_real.IsCompressed(p);
     }
-    bool SizeOf(const FileHandle& f, uint64_t* sizeBytes) override
+    Errno SizeOf(const FileHandle& f, uint64_t* sizeBytes) override
     {
-        return !Failing(Call::SizeOf, PathOf(f)) && m_real.SizeOf(f, sizeBytes);
+        return Through(Call::SizeOf, PathOf(f), [&] { return m_real.SizeOf(f, sizeBytes); });
     }
     void SetCompressionOff(const FileHandle& f) override
     {
-        if (!Failing(Call::SetCompressionOff, PathOf(f))) m_real.SetCompressionOff(f);
+        if (Injected(Call::SetCompressionOff, PathOf(f)).ok()) m_real.SetCompressionOff(f);
     }
     void SetDirectoryCompressionOff(const std::string& p) override
     {
-        if (!Failing(Call::SetCompressionOff, p)) m_real.SetDirectoryCompressionOff(p);
+        if (Injected(Call::SetCompressionOff, p).ok()) m_real.SetDirectoryCompressionOff(p);
     }
-    bool WriteWholeFileBuffered(const std::string& p, const void* b, size_t n) override
+    Errno WriteWholeFileBuffered(const std::string& p, const void* b, size_t n) override
     {
-        return !Failing(Call::WriteWholeFileBuffered, p) && m_real.WriteWholeFileBuffered(p, b, n);
+        return Through(Call::WriteWholeFileBuffered, p,
+                       [&] { return m_real.WriteWholeFileBuffered(p, b, n); });
     }
-    int LastError() const override { return m_error ? m_error : m_real.LastError(); }
 
 protected:
     FileHandle OpenFile(const std::string& path, Access access, Disposition disposition,
                         bool unbuffered) override
     {
-        if (Failing(Call::Open, path)) return {};
+        if (const Errno e = Injected(Call::Open, path); !e.ok()) return FileHandle(e);
         FileHandle h = m_real.Open(path, access, disposition, unbuffered && !refuseDirect);
         m_paths[h.fd()] = path;
         return h;
     }
     void CloseFile(const FileHandle& f) override
     {
-        Failing(Call::Close, PathOf(f));
+        (void)Injected(Call::Close, PathOf(f));  // counted and announced; a close cannot fail
         m_paths.erase(f.fd());
         CloseFileOn(m_real, f);
     }
     PageBuffer MapPages(size_t n) override
     {
-        return Failing(Call::Allocate, "") ? PageBuffer() : m_real.AllocatePages(n);
+        const Errno e = Injected(Call::Allocate, "");
+        return e.ok() ? m_real.AllocatePages(n) : PageBuffer(e);
     }
     void UnmapPages(void* p, size_t n) override
     {
@@ -149,12 +149,18 @@ protected:
     }
 
 private:
-    bool Failing(Call call, const std::string& path)
+    // Counts the call, runs `before` and asks `fault` whether it is to fail.
+    Errno Injected(Call call, const std::string& path)
     {
         int number = ++calls[call];
         if (before) before(call, path);
-        m_error = fault ? fault(call, path, number) : 0;
-        return m_error != 0;
+        return Errno(fault ? fault(call, path, number) : 0);
+    }
+    template <typename Real>
+    Errno Through(Call call, const std::string& path, Real&& real)
+    {
+        const Errno e = Injected(call, path);
+        return e.ok() ? real() : e;
     }
     uint32_t Limited(Call call, uint32_t countBytes) const
     {
@@ -169,7 +175,6 @@ private:
 
     FileOps& m_real;
     std::map<int, std::string> m_paths;
-    int m_error = 0;
 };
 
 // The real layer on a file system that refuses O_DIRECT the way the kernel
