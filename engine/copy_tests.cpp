@@ -7,7 +7,7 @@ namespace velmora {
 
 namespace {
 
-void NoteFault(TestFault* fault, const char* operation, const std::string& path, int error)
+void NoteFault(TestFault* fault, const char* operation, const std::string& path, Errno error)
 {
     if (fault && !fault->happened()) *fault = TestFault{operation, path, error};
 }
@@ -20,8 +20,9 @@ int32_t AtLeastOneMs(int32_t elapsedMs)
 // Deletes a file the test made; a failure is noted.
 bool DeleteCopyFile(FileOps& files, const std::string& path, TestFault* fault)
 {
-    if (files.DeleteFile(path)) return true;
-    NoteFault(fault, "delete", path, files.LastError());
+    const Errno error = files.DeleteFile(path);
+    if (error.ok()) return true;
+    NoteFault(fault, "delete", path, error);
     return false;
 }
 
@@ -49,44 +50,44 @@ uint32_t ScaledOperations(uint32_t operationCount, uint32_t seconds, int32_t ela
     return static_cast<uint32_t>(scaled / divisor);
 }
 
-bool CopyOneFile(BenchWorkspace& ws, const std::string& source, const std::string& destination,
-                 void* buffer, uint32_t fileBytes, bool* cacheBypassed, TestFault* fault)
+Errno CopyOneFile(BenchWorkspace& ws, const std::string& source, const std::string& destination,
+                  void* buffer, uint32_t fileBytes, bool* cacheBypassed, TestFault* fault)
 {
     FileOps& files = ws.Files();
     FileHandle in = files.Open(source, Access::Read, Disposition::OpenExisting, true);
     if (!in.valid()) {
-        NoteFault(fault, "open", source, files.LastError());
-        return false;
+        NoteFault(fault, "open", source, in.error());
+        return in.error();
     }
     // A new file only: whatever already has the name is not the test's own.
     FileHandle out = files.Open(destination, Access::Write, Disposition::CreateNew, true);
     if (!out.valid()) {
-        NoteFault(fault, "create", destination, files.LastError());
-        files.Close(in);
-        return false;
+        NoteFault(fault, "create", destination, out.error());
+        return out.error();
     }
     files.SetCompressionOff(out);
 
     uint32_t doneBytes = 0;
-    bool copied = files.Read(in, buffer, fileBytes, &doneBytes);
-    if (!copied) {
-        NoteFault(fault, "read", source, files.LastError());
+    Errno error = files.Read(in, buffer, fileBytes, &doneBytes);
+    if (!error.ok()) {
+        NoteFault(fault, "read", source, error);
     } else {
-        copied = files.Write(out, buffer, fileBytes, &doneBytes);
-        if (!copied) NoteFault(fault, "write", destination, files.LastError());
+        error = files.Write(out, buffer, fileBytes, &doneBytes);
+        if (!error.ok()) NoteFault(fault, "write", destination, error);
     }
     // On a handle that fell back to buffered transfers a write error shows here.
-    if (!files.Flush(out) && copied) {
-        NoteFault(fault, "write", destination, files.LastError());
-        copied = false;
+    const Errno flushed = files.Flush(out);
+    if (!flushed.ok() && error.ok()) {
+        NoteFault(fault, "write", destination, flushed);
+        error = flushed;
     }
 
-    if (cacheBypassed && (!in.direct || !out.direct)) *cacheBypassed = false;
-    files.Close(in);
-    files.Close(out);
+    if (cacheBypassed && (!in.direct() || !out.direct())) *cacheBypassed = false;
+    in.Close();
+    out.Close();
     // The destination is this copy's own: a failed copy takes it away again.
-    if (!copied) DeleteCopyFile(files, destination, fault);
-    return copied;
+    if (!error.ok()) DeleteCopyFile(files, destination, fault);
+    return error;
 }
 
 CopyResult CopyTest(BenchWorkspace& ws, uint32_t fileBytes, uint32_t seconds)
@@ -95,30 +96,28 @@ CopyResult CopyTest(BenchWorkspace& ws, uint32_t fileBytes, uint32_t seconds)
     FileOps& files = ws.Files();
     const std::string& directory = ws.WorkDirectoryPath();
     if (directory.empty()) {
-        result.fault = TestFault{"find the work directory", "", ENOENT};
+        result.fault = TestFault{"find the work directory", "", Errno(ENOENT)};
         return result;
     }
 
-    void* buffer = files.AllocatePages(fileBytes);
-    if (!buffer) {
-        const int error = files.LastError();
-        result.fault = TestFault{"allocate the copy buffer", "", error ? error : ENOMEM};
+    const PageBuffer buffer = files.AllocatePages(fileBytes);
+    if (buffer.empty()) {
+        result.fault = TestFault{"allocate the copy buffer", "", buffer.error()};
         return result;
     }
 
     std::string source = CopyFileName(directory, 0);
     // A name already taken (by something planted there) is neither emptied nor removed.
     if (files.Exists(source)) {
-        result.fault = TestFault{"create", source, EEXIST};
-        files.FreePages(buffer, fileBytes);
+        result.fault = TestFault{"create", source, Errno(EEXIST)};
         return result;
     }
-    if (!files.WriteWholeFileBuffered(source, buffer, fileBytes)) {
-        const int error = files.LastError();
-        result.fault = TestFault{"write", source, error};
-        // Remove what we made; a name someone else took in the meantime stays theirs.
-        if (error != EEXIST) files.DeleteFile(source);
-        files.FreePages(buffer, fileBytes);
+    const Errno written = files.WriteWholeFileBuffered(source, buffer.data(), fileBytes);
+    if (!written.ok()) {
+        result.fault = TestFault{"write", source, written};
+        // Remove what we made; a name someone else took in the meantime stays
+        // theirs. Nothing more can be done when that fails too.
+        if (written.code() != EEXIST) (void)files.DeleteFile(source);
         return result;
     }
 
@@ -130,9 +129,9 @@ CopyResult CopyTest(BenchWorkspace& ws, uint32_t fileBytes, uint32_t seconds)
     int32_t elapsedMs = ElapsedMs(startMs, tick.NowMs());
     while (elapsedMs < limitMs && !ws.Cancelled()) {
         std::string destination = CopyFileName(directory, fileNumber);
-        const bool copied = CopyOneFile(ws, source, destination, buffer, fileBytes,
-                                        &result.cacheBypassed, &result.fault);
-        if (!copied) {
+        const Errno copied = CopyOneFile(ws, source, destination, buffer.data(), fileBytes,
+                                         &result.cacheBypassed, &result.fault);
+        if (!copied.ok()) {
             // Its source would be deleted next; no later copy could succeed.
             elapsedMs = ElapsedMs(startMs, tick.NowMs());
             break;
@@ -151,7 +150,6 @@ CopyResult CopyTest(BenchWorkspace& ws, uint32_t fileBytes, uint32_t seconds)
     result.operations = ScaledOperations(operationCount, seconds, elapsedMs);
     // With no copy made, the file number's 1 would count bytes never moved.
     result.kbPerSec = result.copies ? CopyKbPerSec(fileNumber, fileBytes, elapsedMs) : 0;
-    files.FreePages(buffer, fileBytes);
     return result;
 }
 

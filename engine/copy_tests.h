@@ -33,9 +33,9 @@ CopyResult CopyTest(BenchWorkspace& ws, uint32_t fileBytes, uint32_t seconds);
 // destination. Both ends are opened unbuffered; the destination must be a new
 // file (O_EXCL), and a copy that fails after making it deletes it again.
 // *cacheBypassed is cleared when either end fell back to buffered transfers.
-// When fault is given, the first failure is recorded there (an earlier one is
-// kept).
-bool CopyOneFile(BenchWorkspace& ws, const std::string& source, const std::string& destination,
+// The error is the failed step's; when fault is given, the first failure is
+// recorded there with its operation and path (an earlier one is kept).
+Errno CopyOneFile(BenchWorkspace& ws, const std::string& source, const std::string& destination,
                  void* buffer, uint32_t fileBytes, bool* cacheBypassed = nullptr,
                  TestFault* fault = nullptr);
 

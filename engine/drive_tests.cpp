@@ -17,17 +17,22 @@ public:
     FileOps& files;
     DriveTestResult result;
 
-    void Fail(const char* operation)
+    // Notes a failed operation unless an earlier one was noted.
+    void Fail(const char* operation, Errno error)
     {
         if (m_faultOperation) return;
         m_faultOperation = operation;
-        m_faultError = files.LastError();
+        m_faultError = error;
+    }
+    void Check(const char* operation, Errno error)
+    {
+        if (!error.ok()) Fail(operation, error);
     }
 
     FileHandle Open(Access access, Disposition disposition, const char* operation)
     {
         FileHandle file = files.Open(ws.WorkFilePath(), access, disposition, true);
-        if (!file.valid()) Fail(operation);
+        if (!file.valid()) Fail(operation, file.error());
         return file;
     }
 
@@ -39,32 +44,27 @@ public:
     void Read(FileHandle& file, uint32_t countBytes)
     {
         uint32_t doneBytes = 0;
-        if (files.Read(file, ws.Buffer(), countBytes, &doneBytes))
-            result.bytes += doneBytes;
-        else
-            Fail("read");
+        const Errno error = files.Read(file, ws.Buffer(), countBytes, &doneBytes);
+        if (error.ok()) result.bytes += doneBytes;
+        Check("read", error);
     }
 
     void Write(FileHandle& file, uint32_t countBytes)
     {
         uint32_t doneBytes = 0;
-        if (files.Write(file, ws.Buffer(), countBytes, &doneBytes))
-            result.bytes += doneBytes;
-        else
-            Fail("write");
+        const Errno error = files.Write(file, ws.Buffer(), countBytes, &doneBytes);
+        if (error.ok()) result.bytes += doneBytes;
+        Check("write", error);
     }
 
-    void Flush(FileHandle& file)
-    {
-        if (!files.Flush(file)) Fail("flush");
-    }
+    void Flush(FileHandle& file) { Check("flush", files.Flush(file)); }
 
     // A handle that fell back to buffered transfers marks the whole test.
     void Close(FileHandle& file)
     {
         if (!file.valid()) return;
-        if (!file.direct) result.cacheBypassed = false;
-        files.Close(file);
+        if (!file.direct()) result.cacheBypassed = false;
+        file.Close();
     }
 
     DriveTestResult Finish(int32_t elapsedMs)
@@ -78,7 +78,7 @@ public:
 
 private:
     const char* m_faultOperation = nullptr;
-    int m_faultError = 0;
+    Errno m_faultError;
 };
 
 uint64_t LengthBytes(uint32_t sizeMb)
@@ -89,7 +89,7 @@ uint64_t LengthBytes(uint32_t sizeMb)
 DriveTestResult NoBuffer()
 {
     DriveTestResult result;
-    result.fault = TestFault{"allocate the data buffer", "", ENOMEM};
+    result.fault = TestFault{"allocate the data buffer", "", Errno(ENOMEM)};
     return result;
 }
 
@@ -137,14 +137,16 @@ void FillUpTo(TestState& state, uint64_t lengthBytes)
                                  Disposition::OpenExisting, true);
     if (!file.valid()) return;  // the test's own open reports it
     uint64_t sizeBytes = 0;
-    if (files.SizeOf(file, &sizeBytes) && sizeBytes < lengthBytes) {
+    if (files.SizeOf(file, &sizeBytes).ok() && sizeBytes < lengthBytes) {
         files.Seek(file, sizeBytes - sizeBytes % kSeqBlockBytes);
-        while (file.positionBytes < lengthBytes && !state.ws.Cancelled()) {
+        while (file.positionBytes() < lengthBytes && !state.ws.Cancelled()) {
             uint32_t countBytes = static_cast<uint32_t>(
-                std::min<uint64_t>(kSeqBlockBytes, lengthBytes - file.positionBytes));
+                std::min<uint64_t>(kSeqBlockBytes, lengthBytes - file.positionBytes()));
             uint32_t doneBytes = 0;
-            if (!files.Write(file, state.ws.Buffer(), countBytes, &doneBytes) || doneBytes == 0) {
-                state.Fail("fill");
+            const Errno written = files.Write(file, state.ws.Buffer(), countBytes, &doneBytes);
+            const Errno error = WriteProgress(written, doneBytes);
+            if (!error.ok()) {
+                state.Fail("fill", error);
                 break;
             }
         }
@@ -215,12 +217,13 @@ DriveTestResult RandomWriteTest(BenchWorkspace& ws, uint32_t sizeMb)
     const uint64_t lengthBytes = LengthBytes(sizeMb);
     TestState state(ws);
     FileOps& files = ws.Files();
-    if (!files.DeleteFile(ws.WorkFilePath()) && files.LastError() != ENOENT) state.Fail("delete");
+    const Errno deleted = files.DeleteFile(ws.WorkFilePath());
+    if (deleted.code() != ENOENT) state.Check("delete", deleted);
     FileHandle file = state.Open(Access::ReadWrite, Disposition::CreateNew, "create");
     state.SwitchCompressionOff(file);
     if (file.valid()) {
         files.Seek(file, lengthBytes);
-        if (!files.SetEndOfFile(file)) state.Fail("extend");
+        state.Check("extend", files.SetEndOfFile(file));
         state.Flush(file);
     }
     const int32_t elapsedMs = TimedPasses(state, [&] {

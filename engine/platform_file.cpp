@@ -59,6 +59,18 @@ bool LockRefused(int error)
     return error == EWOULDBLOCK || error == EINTR;
 }
 
+// The error the failed system call just left.
+Errno SystemError()
+{
+    return Errno(errno);
+}
+
+// The outcome of a system call that returns 0, or -1 and sets errno.
+Errno Checked(int result)
+{
+    return result == 0 ? Errno() : SystemError();
+}
+
 void ClearCompression(int fd)
 {
     int flags = 0;
@@ -68,6 +80,79 @@ void ClearCompression(int fd)
 }
 
 }  // namespace
+
+FileHandle::FileHandle(FileHandle&& other) noexcept
+    : m_files(other.m_files), m_fd(other.m_fd), m_positionBytes(other.m_positionBytes),
+      m_direct(other.m_direct), m_openError(other.m_openError)
+{
+    other.m_fd = -1;
+}
+
+FileHandle& FileHandle::operator=(FileHandle&& other) noexcept
+{
+    if (this != &other) {
+        Close();
+        m_files = other.m_files;
+        m_fd = other.m_fd;
+        m_positionBytes = other.m_positionBytes;
+        m_direct = other.m_direct;
+        m_openError = other.m_openError;
+        other.m_fd = -1;
+    }
+    return *this;
+}
+
+void FileHandle::Close()
+{
+    if (!valid()) return;
+    m_files->CloseFile(*this);
+    m_fd = -1;
+}
+
+PageBuffer::PageBuffer(PageBuffer&& other) noexcept
+    : m_files(other.m_files), m_pages(other.m_pages), m_sizeBytes(other.m_sizeBytes),
+      m_error(other.m_error)
+{
+    other.m_pages = nullptr;
+}
+
+PageBuffer& PageBuffer::operator=(PageBuffer&& other) noexcept
+{
+    if (this != &other) {
+        Free();
+        m_files = other.m_files;
+        m_pages = other.m_pages;
+        m_sizeBytes = other.m_sizeBytes;
+        m_error = other.m_error;
+        other.m_pages = nullptr;
+    }
+    return *this;
+}
+
+void PageBuffer::Free()
+{
+    if (empty()) return;
+    m_files->UnmapPages(m_pages, m_sizeBytes);
+    m_pages = nullptr;
+}
+
+// A wrapping layer hands back what its inner layer opened or allocated: the
+// close and the unmapping then pass through the wrapper.
+FileHandle FileOps::Open(const std::string& path, Access access, Disposition disposition,
+                         bool unbuffered)
+{
+    FileHandle file = OpenFile(path, access, disposition, unbuffered);
+    file.m_files = this;
+    return file;
+}
+
+PageBuffer FileOps::AllocatePages(size_t countBytes)
+{
+    PageBuffer buffer = MapPages(countBytes);
+    buffer.m_files = this;
+    if (buffer.empty() && buffer.m_error.ok()) buffer.m_error = Errno(ENOMEM);
+    return buffer;
+}
 
 uint32_t SystemTick::NowMs()
 {
@@ -83,17 +168,11 @@ int SystemFiles::SystemOpen(const char* path, int flags, unsigned mode)
     return ::open(path, flags, static_cast<mode_t>(mode));
 }
 
-void SystemFiles::NoteError()
-{
-    m_lastError = errno;
-}
-
-FileHandle SystemFiles::Open(const std::string& path, Access access, Disposition disposition,
-                             bool unbuffered)
+FileHandle SystemFiles::OpenFile(const std::string& path, Access access,
+                                 Disposition disposition, bool unbuffered)
 {
     const int flags = O_CLOEXEC | O_NOFOLLOW | AccessFlags(access) | DispositionFlags(disposition);
-    FileHandle file;
-    file.direct = unbuffered;
+    bool direct = unbuffered;
     int fd = SystemOpen(path.c_str(), flags | (unbuffered ? O_DIRECT : 0), kFileMode);
     bool createdByRefusedOpen = false;
     if (fd < 0 && unbuffered && errno == EINVAL) {
@@ -102,40 +181,36 @@ FileHandle SystemFiles::Open(const std::string& path, Access access, Disposition
         createdByRefusedOpen = disposition == Disposition::CreateNew;
         int retryFlags = createdByRefusedOpen ? (flags & ~O_EXCL) : flags;
         fd = SystemOpen(path.c_str(), retryFlags, kFileMode);
-        file.direct = false;
+        direct = false;
     }
-    if (fd < 0) {
-        NoteError();
-        return {};
-    }
+    if (fd < 0) return FileHandle(SystemError());
     if (flock(fd, LOCK_EX | LOCK_NB) != 0 && LockRefused(errno)) {
         ::close(fd);
-        NoteError(EBUSY);
-        return {};
+        return FileHandle(Errno(EBUSY));
     }
     struct stat st {};
     bool notOurs = createdByRefusedOpen && (fstat(fd, &st) != 0 || st.st_size != 0);
     if (notOurs || (disposition == Disposition::CreateAlways && ftruncate(fd, 0) != 0)) {
-        NoteError(notOurs ? EEXIST : errno);
+        const Errno error = notOurs ? Errno(EEXIST) : SystemError();
         ::close(fd);
-        return {};
+        return FileHandle(error);
     }
-    file.fd = fd;
-    if (!file.direct) EvictPages(file);
+    FileHandle file(*this, fd, direct);
+    if (!file.direct()) EvictPages(file);
     return file;
 }
 
 void SystemFiles::EvictPages(const FileHandle& file)
 {
-    fdatasync(file.fd);
-    posix_fadvise(file.fd, 0, 0, POSIX_FADV_DONTNEED);
+    fdatasync(file.fd());
+    posix_fadvise(file.fd(), 0, 0, POSIX_FADV_DONTNEED);
 }
 
 bool SystemFiles::FallBackToBuffered(FileHandle& file)
 {
-    int flags = fcntl(file.fd, F_GETFL);
-    if (flags < 0 || fcntl(file.fd, F_SETFL, flags & ~O_DIRECT) != 0) return false;
-    file.direct = false;
+    int flags = fcntl(file.fd(), F_GETFL);
+    if (flags < 0 || fcntl(file.fd(), F_SETFL, flags & ~O_DIRECT) != 0) return false;
+    file.m_direct = false;
     EvictPages(file);
     return true;
 }
@@ -143,99 +218,78 @@ bool SystemFiles::FallBackToBuffered(FileHandle& file)
 // One pread or pwrite at the handle's position; an unbuffered transfer the
 // file system refuses (EINVAL) is made again on the handle, now buffered.
 template <typename Transfer>
-bool SystemFiles::TransferAtPosition(FileHandle& file, uint32_t* doneBytes, Transfer&& transfer)
+Errno SystemFiles::TransferAtPosition(FileHandle& file, uint32_t* doneBytes, Transfer&& transfer)
 {
-    const off_t at = static_cast<off_t>(file.positionBytes);
+    const off_t at = static_cast<off_t>(file.positionBytes());
     ssize_t done = transfer(at);
-    if (done < 0 && errno == EINVAL && file.direct && FallBackToBuffered(file)) done = transfer(at);
+    if (done < 0 && errno == EINVAL && file.direct() && FallBackToBuffered(file)) done = transfer(at);
     if (done < 0) {
-        NoteError();
+        const Errno error = SystemError();
         if (doneBytes) *doneBytes = 0;
-        return false;
+        return error;
     }
-    file.positionBytes += static_cast<uint64_t>(done);
+    file.m_positionBytes += static_cast<uint64_t>(done);
     if (doneBytes) *doneBytes = static_cast<uint32_t>(done);
-    return true;
+    return {};
 }
 
-bool SystemFiles::Read(FileHandle& file, void* buffer, uint32_t countBytes, uint32_t* doneBytes)
+Errno SystemFiles::Read(FileHandle& file, void* buffer, uint32_t countBytes, uint32_t* doneBytes)
 {
     return TransferAtPosition(file, doneBytes,
-                              [&](off_t at) { return pread(file.fd, buffer, countBytes, at); });
+                              [&](off_t at) { return pread(file.fd(), buffer, countBytes, at); });
 }
 
-bool SystemFiles::Write(FileHandle& file, const void* buffer, uint32_t countBytes,
-                        uint32_t* doneBytes)
+Errno SystemFiles::Write(FileHandle& file, const void* buffer, uint32_t countBytes,
+                         uint32_t* doneBytes)
 {
     return TransferAtPosition(file, doneBytes,
-                              [&](off_t at) { return pwrite(file.fd, buffer, countBytes, at); });
+                              [&](off_t at) { return pwrite(file.fd(), buffer, countBytes, at); });
 }
 
 void SystemFiles::Seek(FileHandle& file, uint64_t positionBytes)
 {
-    if (file.valid() && !file.direct && positionBytes < file.positionBytes) EvictPages(file);
-    file.positionBytes = positionBytes;
+    if (file.valid() && !file.direct() && positionBytes < file.positionBytes()) EvictPages(file);
+    file.m_positionBytes = positionBytes;
 }
 
-bool SystemFiles::SetEndOfFile(FileHandle& file)
+Errno SystemFiles::SetEndOfFile(FileHandle& file)
 {
     struct stat st {};
-    if (fstat(file.fd, &st) != 0) {
-        NoteError();
-        return false;
-    }
-    const off_t end = static_cast<off_t>(file.positionBytes);
+    if (fstat(file.fd(), &st) != 0) return SystemError();
+    const off_t end = static_cast<off_t>(file.positionBytes());
     if (end > st.st_size) {
-        if (fallocate(file.fd, 0, 0, end) == 0) return true;
-        if (errno != EOPNOTSUPP && errno != ENOSYS) {
-            NoteError();
-            return false;
-        }
+        if (fallocate(file.fd(), 0, 0, end) == 0) return {};
+        if (errno != EOPNOTSUPP && errno != ENOSYS) return SystemError();
     }
-    if (ftruncate(file.fd, end) != 0) {
-        NoteError();
-        return false;
-    }
-    return true;
+    return Checked(ftruncate(file.fd(), end));
 }
 
-bool SystemFiles::Flush(FileHandle& file)
+Errno SystemFiles::Flush(FileHandle& file)
 {
-    if (fsync(file.fd) != 0) {
-        NoteError();
-        return false;
-    }
-    if (!file.direct) posix_fadvise(file.fd, 0, 0, POSIX_FADV_DONTNEED);
-    return true;
+    if (fsync(file.fd()) != 0) return SystemError();
+    if (!file.direct()) posix_fadvise(file.fd(), 0, 0, POSIX_FADV_DONTNEED);
+    return {};
 }
 
-void SystemFiles::Close(FileHandle& file)
+void SystemFiles::CloseFile(const FileHandle& file)
 {
-    if (!file.valid()) return;
-    if (!file.direct) EvictPages(file);
-    ::close(file.fd);
-    file.fd = -1;
+    if (!file.direct()) EvictPages(file);
+    ::close(file.fd());
 }
 
-bool SystemFiles::DeleteFile(const std::string& path)
+Errno SystemFiles::DeleteFile(const std::string& path)
 {
-    if (::unlink(path.c_str()) == 0) return true;
-    NoteError();
-    return false;
+    return Checked(::unlink(path.c_str()));
 }
 
-bool SystemFiles::CreateDirectory(const std::string& path)
+Errno SystemFiles::CreateDirectory(const std::string& path)
 {
-    if (::mkdir(path.c_str(), 0700) == 0) return true;
-    NoteError();
-    return false;
+    return Checked(::mkdir(path.c_str(), 0700));
 }
 
-bool SystemFiles::RemoveDirectory(const std::string& path)
+Errno SystemFiles::RemoveDirectory(const std::string& path)
 {
-    if (::rmdir(path.c_str()) == 0) return true;
-    NoteError();
-    return false;
+    return Checked(::rmdir(path.c_str()));
 }
 
 bool SystemFiles::Exists(const std::string& path)
@@ -254,20 +308,17 @@ bool SystemFiles::IsCompressed(const std::string& path)
     return compressed;
 }
 
-bool SystemFiles::SizeOf(const FileHandle& file, uint64_t* sizeBytes)
+Errno SystemFiles::SizeOf(const FileHandle& file, uint64_t* sizeBytes)
 {
     struct stat st {};
-    if (fstat(file.fd, &st) != 0) {
-        NoteError();
-        return false;
-    }
+    if (fstat(file.fd(), &st) != 0) return SystemError();
     *sizeBytes = static_cast<uint64_t>(st.st_size);
-    return true;
+    return {};
 }
 
 void SystemFiles::SetCompressionOff(const FileHandle& file)
 {
-    if (file.valid()) ClearCompression(file.fd);
+    if (file.valid()) ClearCompression(file.fd());
 }
 
 void SystemFiles::SetDirectoryCompressionOff(const std::string& path)
@@ -278,47 +329,38 @@ void SystemFiles::SetDirectoryCompressionOff(const std::string& path)
     ::close(fd);
 }
 
-bool SystemFiles::WriteWholeFileBuffered(const std::string& path, const void* buffer,
-                                         size_t countBytes)
+Errno SystemFiles::WriteWholeFileBuffered(const std::string& path, const void* buffer,
+                                          size_t countBytes)
 {
     FileHandle file = Open(path, Access::Write, Disposition::CreateNew, false);
-    if (!file.valid()) return false;
+    if (!file.valid()) return file.error();
     const auto* bytes = static_cast<const unsigned char*>(buffer);
     size_t writtenBytes = 0;
-    bool ok = true;
-    while (ok && writtenBytes < countBytes) {
+    Errno error;
+    while (error.ok() && writtenBytes < countBytes) {
         size_t left = countBytes - writtenBytes;
         uint32_t chunk = left > (1u << 30) ? (1u << 30) : static_cast<uint32_t>(left);
         uint32_t done = 0;
-        ok = Write(file, bytes + writtenBytes, chunk, &done);
-        if (ok && done == 0) {
-            NoteError(EIO);
-            ok = false;
-        }
+        const Errno written = Write(file, bytes + writtenBytes, chunk, &done);
+        error = WriteProgress(written, done);
         writtenBytes += done;
     }
-    ok = ok && Flush(file);
-    Close(file);
-    return ok;
+    if (error.ok()) error = Flush(file);
+    file.Close();
+    return error;
 }
 
-void* SystemFiles::AllocatePages(size_t countBytes)
+PageBuffer SystemFiles::MapPages(size_t countBytes)
 {
-    if (countBytes > SIZE_MAX - 2 * kHugePageBytes) {
-        NoteError(ENOMEM);
-        return nullptr;
-    }
+    if (countBytes > SIZE_MAX - 2 * kHugePageBytes) return PageBuffer(Errno(ENOMEM));
     const size_t mappedBytes = MappedBytes(countBytes);
     const bool huge = countBytes >= kHugeBufferMinBytes;
     // A huge buffer is cut out of a larger mapping at a huge-page boundary.
     const size_t spanBytes = huge ? mappedBytes + kHugePageBytes : countBytes;
     void* span = mmap(nullptr, spanBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS,
                       -1, 0);
-    if (span == MAP_FAILED) {
-        NoteError();
-        return nullptr;
-    }
-    if (!huge) return span;
+    if (span == MAP_FAILED) return PageBuffer(SystemError());
+    if (!huge) return PageBuffer(*this, span, countBytes);
     const auto spanStart = reinterpret_cast<uintptr_t>(span);
     const uintptr_t start = (spanStart + kHugePageBytes - 1) & ~(uintptr_t{kHugePageBytes} - 1);
     if (start > spanStart) munmap(span, start - spanStart);
@@ -326,12 +368,12 @@ void* SystemFiles::AllocatePages(size_t countBytes)
     if (tailBytes > 0) munmap(reinterpret_cast<void*>(start + mappedBytes), tailBytes);
     void* pages = reinterpret_cast<void*>(start);
     madvise(pages, mappedBytes, MADV_HUGEPAGE);  // a hint; without THP the pages stay small
-    return pages;
+    return PageBuffer(*this, pages, countBytes);
 }
 
-void SystemFiles::FreePages(void* pages, size_t countBytes)
+void SystemFiles::UnmapPages(void* pages, size_t countBytes)
 {
-    if (pages) munmap(pages, MappedBytes(countBytes));
+    munmap(pages, MappedBytes(countBytes));
 }
 
 std::string ErrorText(int error)

@@ -3,9 +3,12 @@
 // millisecond tick and page memory. SystemFiles and SystemTick are the real
 // Linux layer; tests put FaultyFiles and ManualTick in their place.
 
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <string>
+
+#include "engine/error_number.h"
 
 namespace velmora {
 
@@ -38,17 +41,81 @@ enum class Access { Read, Write, ReadWrite };
 // CreateAlways creates or empties (after the exclusive lock is held).
 enum class Disposition { CreateNew, OpenExisting, CreateAlways };
 
-// An open file. The handle keeps its own position: every transfer happens
-// there and moves it on by the bytes done.
-struct FileHandle {
-    int fd = -1;
-    uint64_t positionBytes = 0;
-    bool direct = false;  // transfers bypass the page cache (O_DIRECT)
-    bool valid() const { return fd >= 0; }
+class FileOps;
+
+// An open file, closed through the layer that opened it when the handle goes
+// or at Close(), whichever comes first. The handle keeps its own position:
+// every transfer happens there and moves it on by the bytes done. Move-only;
+// a moved-from handle holds nothing.
+class FileHandle {
+public:
+    FileHandle() = default;
+    // A handle that holds no file, for an open that failed with `openError`.
+    explicit FileHandle(Errno openError) : m_openError(openError) {}
+    ~FileHandle() { Close(); }
+    FileHandle(FileHandle&& other) noexcept;
+    FileHandle& operator=(FileHandle&& other) noexcept;
+    FileHandle(const FileHandle&) = delete;
+    FileHandle& operator=(const FileHandle&) = delete;
+
+    bool valid() const { return m_fd >= 0; }
+    // Why the open failed; ok for a handle that was opened.
+    Errno error() const { return m_openError; }
+    int fd() const { return m_fd; }
+    uint64_t positionBytes() const { return m_positionBytes; }
+    bool direct() const { return m_direct; }  // transfers bypass the page cache (O_DIRECT)
+    // For a caller that needs the file closed at a point (before deleting it).
+    void Close();
+
+private:
+    friend class FileOps;
+    friend class SystemFiles;
+    FileHandle(FileOps& files, int fd, bool direct) : m_files(&files), m_fd(fd), m_direct(direct) {}
+
+    FileOps* m_files = nullptr;
+    int m_fd = -1;
+    uint64_t m_positionBytes = 0;
+    bool m_direct = false;
+    Errno m_openError;
 };
 
-// The file operations the tests make. Every call that can fail leaves the
-// system's error number for LastError(); errno values throughout.
+// Page-aligned memory, given back to the layer that allocated it when the
+// buffer goes. Move-only; empty when the allocation failed.
+class PageBuffer {
+public:
+    PageBuffer() = default;
+    // An empty buffer, for an allocation that failed with `error`.
+    explicit PageBuffer(Errno error) : m_error(error) {}
+    ~PageBuffer() { Free(); }
+    PageBuffer(PageBuffer&& other) noexcept;
+    PageBuffer& operator=(PageBuffer&& other) noexcept;
+    PageBuffer(const PageBuffer&) = delete;
+    PageBuffer& operator=(const PageBuffer&) = delete;
+
+    bool empty() const { return m_pages == nullptr; }
+    // Why the allocation failed; ok for a buffer that holds memory.
+    Errno error() const { return m_error; }
+    unsigned char* data() const { return static_cast<unsigned char*>(m_pages); }
+    size_t sizeBytes() const { return m_sizeBytes; }
+
+private:
+    friend class FileOps;
+    friend class SystemFiles;
+    PageBuffer(FileOps& files, void* pages, size_t sizeBytes)
+        : m_files(&files), m_pages(pages), m_sizeBytes(sizeBytes)
+    {
+    }
+    void Free();
+
+    FileOps* m_files = nullptr;
+    void* m_pages = nullptr;
+    size_t m_sizeBytes = 0;
+    Errno m_error;
+};
+
+// The file operations the tests make. An operation that can fail says how it
+// went in an Errno (errno values throughout); Exists and IsCompressed answer
+// questions and cannot fail.
 class FileOps {
 public:
     virtual ~FileOps() = default;
@@ -57,86 +124,110 @@ public:
     // non-blocking flock taken at once: a second open of an open file fails
     // with EBUSY (a file system without locks opens unlocked). unbuffered asks
     // for O_DIRECT; a file system that refuses it (EINVAL) gives a buffered
-    // handle with direct == false instead, whose pages are evicted on open,
-    // on every seek back, on Flush and on Close. A transfer refused with
-    // EINVAL switches its handle the same way and is made again.
-    virtual FileHandle Open(const std::string& path, Access access, Disposition disposition,
-                            bool unbuffered) = 0;
-    // One pread/pwrite at the handle's position. True on success; doneBytes
-    // is what the system reported.
-    virtual bool Read(FileHandle& file, void* buffer, uint32_t countBytes, uint32_t* doneBytes) = 0;
-    virtual bool Write(FileHandle& file, const void* buffer, uint32_t countBytes,
+    // handle with direct() false instead, whose pages are evicted on open,
+    // on every seek back, on Flush and on close. A transfer refused with
+    // EINVAL switches its handle the same way and is made again. The handle
+    // closes through this layer; one that is not valid carries the error.
+    FileHandle Open(const std::string& path, Access access, Disposition disposition,
+                    bool unbuffered);
+    // One pread/pwrite at the handle's position; doneBytes is what the system
+    // reported (0 on failure).
+    virtual Errno Read(FileHandle& file, void* buffer, uint32_t countBytes,
                        uint32_t* doneBytes) = 0;
+    virtual Errno Write(FileHandle& file, const void* buffer, uint32_t countBytes,
+                        uint32_t* doneBytes) = 0;
     virtual void Seek(FileHandle& file, uint64_t positionBytes) = 0;
     // ftruncate to the position; growing also allocates the blocks.
-    virtual bool SetEndOfFile(FileHandle& file) = 0;
+    virtual Errno SetEndOfFile(FileHandle& file) = 0;
     // fsync; on a buffered handle it also evicts the file's cached pages.
-    virtual bool Flush(FileHandle& file) = 0;
-    virtual void Close(FileHandle& file) = 0;
+    virtual Errno Flush(FileHandle& file) = 0;
 
-    virtual bool DeleteFile(const std::string& path) = 0;
-    virtual bool CreateDirectory(const std::string& path) = 0;  // mode 0700
-    virtual bool RemoveDirectory(const std::string& path) = 0;
+    virtual Errno DeleteFile(const std::string& path) = 0;
+    virtual Errno CreateDirectory(const std::string& path) = 0;  // mode 0700
+    virtual Errno RemoveDirectory(const std::string& path) = 0;
     // lstat succeeds: the name is taken (links and dangling links included).
     virtual bool Exists(const std::string& path) = 0;
     virtual bool IsCompressed(const std::string& path) = 0;
     // The file's length now (fstat).
-    virtual bool SizeOf(const FileHandle& file, uint64_t* sizeBytes) = 0;
+    virtual Errno SizeOf(const FileHandle& file, uint64_t* sizeBytes) = 0;
     // Clears FS_COMPR_FL and sets FS_NOCOMP_FL where the file system has flags.
     virtual void SetCompressionOff(const FileHandle& file) = 0;
     // Opens the directory read-only, switches compression off, closes it.
     virtual void SetDirectoryCompressionOff(const std::string& path) = 0;
-    // Buffered create of a new file (O_EXCL, O_NOFOLLOW), one write, fsync, close.
-    virtual bool WriteWholeFileBuffered(const std::string& path, const void* buffer,
-                                        size_t countBytes) = 0;
+    // Buffered create of a new file (O_EXCL, O_NOFOLLOW), one write, fsync,
+    // close. A write that moves nothing fails with EIO.
+    virtual Errno WriteWholeFileBuffered(const std::string& path, const void* buffer,
+                                         size_t countBytes) = 0;
 
-    // Page-aligned, zero-filled memory (mmap) or nullptr. From 1 MiB on, whole
-    // 2 MiB-aligned huge pages where the system has them; free with the same size.
-    virtual void* AllocatePages(size_t countBytes) = 0;
-    virtual void FreePages(void* pages, size_t countBytes) = 0;
+    // Page-aligned, zero-filled memory (mmap). From 1 MiB on, whole 2 MiB-
+    // aligned huge pages where the system has them. The buffer is given back
+    // through this layer; an empty one carries the error (ENOMEM when the
+    // layer gave none).
+    PageBuffer AllocatePages(size_t countBytes);
 
-    virtual int LastError() const = 0;
+protected:
+    virtual FileHandle OpenFile(const std::string& path, Access access, Disposition disposition,
+                                bool unbuffered) = 0;
+    // Ends an open handle; the handle calls it once and then holds nothing.
+    virtual void CloseFile(const FileHandle& file) = 0;
+    virtual PageBuffer MapPages(size_t countBytes) = 0;
+    // Gives back what MapPages allocated; the buffer calls it once.
+    virtual void UnmapPages(void* pages, size_t countBytes) = 0;
+
+    // For a layer that wraps another: passes a close or an unmapping on to it.
+    static void CloseFileOn(FileOps& inner, const FileHandle& file) { inner.CloseFile(file); }
+    static void UnmapPagesOn(FileOps& inner, void* pages, size_t countBytes)
+    {
+        inner.UnmapPages(pages, countBytes);
+    }
+
+private:
+    friend class FileHandle;
+    friend class PageBuffer;
 };
 
 // The real Linux layer.
 class SystemFiles : public FileOps {
 public:
-    FileHandle Open(const std::string& path, Access access, Disposition disposition,
-                    bool unbuffered) override;
-    bool Read(FileHandle& file, void* buffer, uint32_t countBytes, uint32_t* doneBytes) override;
-    bool Write(FileHandle& file, const void* buffer, uint32_t countBytes,
-               uint32_t* doneBytes) override;
+    Errno Read(FileHandle& file, void* buffer, uint32_t countBytes, uint32_t* doneBytes) override;
+    Errno Write(FileHandle& file, const void* buffer, uint32_t countBytes,
+                uint32_t* doneBytes) override;
     void Seek(FileHandle& file, uint64_t positionBytes) override;
-    bool SetEndOfFile(FileHandle& file) override;
-    bool Flush(FileHandle& file) override;
-    void Close(FileHandle& file) override;
-    bool DeleteFile(const std::string& path) override;
-    bool CreateDirectory(const std::string& path) override;
-    bool RemoveDirectory(const std::string& path) override;
+    Errno SetEndOfFile(FileHandle& file) override;
+    Errno Flush(FileHandle& file) override;
+    Errno DeleteFile(const std::string& path) override;
+    Errno CreateDirectory(const std::string& path) override;
+    Errno RemoveDirectory(const std::string& path) override;
     bool Exists(const std::string& path) override;
     bool IsCompressed(const std::string& path) override;
-    bool SizeOf(const FileHandle& file, uint64_t* sizeBytes) override;
+    Errno SizeOf(const FileHandle& file, uint64_t* sizeBytes) override;
     void SetCompressionOff(const FileHandle& file) override;
     void SetDirectoryCompressionOff(const std::string& path) override;
-    bool WriteWholeFileBuffered(const std::string& path, const void* buffer,
-                                size_t countBytes) override;
-    void* AllocatePages(size_t countBytes) override;
-    void FreePages(void* pages, size_t countBytes) override;
-    int LastError() const override { return m_lastError; }
+    Errno WriteWholeFileBuffered(const std::string& path, const void* buffer,
+                                 size_t countBytes) override;
 
 protected:
+    FileHandle OpenFile(const std::string& path, Access access, Disposition disposition,
+                        bool unbuffered) override;
+    void CloseFile(const FileHandle& file) override;
+    PageBuffer MapPages(size_t countBytes) override;
+    void UnmapPages(void* pages, size_t countBytes) override;
     // open(2) itself; a test overrides it to have the kernel refuse O_DIRECT.
     virtual int SystemOpen(const char* path, int flags, unsigned mode);
 
 private:
     bool FallBackToBuffered(FileHandle& file);
     template <typename Transfer>
-    bool TransferAtPosition(FileHandle& file, uint32_t* doneBytes, Transfer&& transfer);
+    Errno TransferAtPosition(FileHandle& file, uint32_t* doneBytes, Transfer&& transfer);
     void EvictPages(const FileHandle& file);
-    void NoteError();
-    void NoteError(int error) { m_lastError = error; }
-    int m_lastError = 0;
 };
+
+// A write that succeeded with nothing done made no progress, and a loop that
+// writes until done would never end: it counts as EIO.
+inline Errno WriteProgress(Errno writeError, uint32_t doneBytes)
+{
+    return writeError.ok() && doneBytes == 0 ? Errno(EIO) : writeError;
+}
 
 // The system's words for an error number ("Read-only file system").
 std::string ErrorText(int error);

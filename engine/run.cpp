@@ -19,7 +19,7 @@ RunFailure TestFailure(const std::string& test, const TestFault& fault)
     RunFailure failure;
     failure.test = test;
     failure.path = fault.path;
-    failure.reason = fault.error ? ErrorText(fault.error) : std::string("failed");
+    failure.reason = fault.error.ok() ? std::string("failed") : ErrorText(fault.error.code());
     failure.message = test + ": cannot " + fault.operation;
     if (!fault.path.empty()) failure.message += " " + fault.path;
     failure.message += ": " + failure.reason;
@@ -37,11 +37,11 @@ RunFailure CacheNotBypassed(const std::string& test)
     return failure;
 }
 
-RunFailure RunLevelFailure(const std::string& path, int error, const std::string& message)
+RunFailure RunLevelFailure(const std::string& path, Errno error, const std::string& message)
 {
     RunFailure failure;
     failure.path = path;
-    failure.reason = error ? ErrorText(error) : std::string("failed");
+    failure.reason = error.ok() ? std::string("failed") : ErrorText(error.code());
     failure.message = message + ": " + failure.reason;
     return failure;
 }
@@ -105,10 +105,11 @@ RunOutcome BenchmarkRun::Run()
     m_host.EnableControls(false);
     if (Prepare(DriveRootOfItem(*driveText))) {
         m_outcome.tested = true;
-        m_ws.CreateWorkFile();
+        // A work file that cannot be made or removed shows in the tests that use it.
+        (void)m_ws.CreateWorkFile();
         RunDriveTests(*sizeMb);
         RecomputeComposites(true);
-        m_ws.DeleteWorkFile();
+        (void)m_ws.DeleteWorkFile();  // a work file left behind fails the directory's removal
         RunCopyTests(m_host.UnitsOpsPerMin());
         RecomputeComposites(false);
     }
@@ -120,20 +121,20 @@ RunOutcome BenchmarkRun::Run()
 bool BenchmarkRun::Prepare(const std::string& driveRoot)
 {
     if (!m_ws.HasBuffer()) {
-        RunFailure failure = RunLevelFailure("", ENOMEM, "");
+        RunFailure failure = RunLevelFailure("", Errno(ENOMEM), "");
         failure.message = "Cannot allocate the 1 MiB data buffer: out of memory";
         m_outcome.failures.push_back(failure);
         return false;
     }
-    if (!m_ws.MakeWorkDirectory(driveRoot)) {
+    if (const Errno error = m_ws.MakeWorkDirectory(driveRoot); !error.ok()) {
         m_outcome.failures.push_back(RunLevelFailure(
-            driveRoot, m_ws.LastError(), "Cannot create the work directory in " + driveRoot));
+            driveRoot, error, "Cannot create the work directory in " + driveRoot));
         return false;
     }
-    if (!m_ws.MakeWorkFileName()) {
+    if (const Errno error = m_ws.MakeWorkFileName(); !error.ok()) {
         const std::string& directory = m_ws.WorkDirectoryPath();
         m_outcome.failures.push_back(RunLevelFailure(
-            directory, m_ws.LastError(), "Cannot choose a work file name in " + directory));
+            directory, error, "Cannot choose a work file name in " + directory));
         return false;
     }
     return true;
@@ -211,13 +212,12 @@ void BenchmarkRun::RecomputeComposites(bool driveTestsOnly)
 void BenchmarkRun::CleanUp()
 {
     const std::string directory = m_ws.WorkDirectoryPath();
-    m_ws.RemoveWorkDirectory();
-    const int error = m_ws.LastError();
-    if (error == ENOENT) {
+    const Errno error = m_ws.RemoveWorkDirectory();
+    if (error.code() == ENOENT) {
         // Someone else removed it during the run: nothing is left, but say so.
         m_outcome.failures.push_back(RunLevelFailure(
             directory, error, "The work directory " + directory + " was gone at the end of the run"));
-    } else if (error != 0) {
+    } else if (!error.ok()) {
         m_outcome.failures.push_back(RunLevelFailure(
             directory, error,
             "Cannot remove the work directory " + directory + " (left on the drive)"));

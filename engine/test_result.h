@@ -4,14 +4,16 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/error_number.h"
+
 namespace velmora {
 
 // The first thing that went wrong in a test, in the system's words.
 struct TestFault {
     std::string operation;  // "open", "write", "create the first copy source", ...
     std::string path;
-    int error = 0;          // errno
-    bool happened() const { return error != 0 || !operation.empty(); }
+    Errno error;
+    bool happened() const { return !error.ok() || !operation.empty(); }
 };
 
 struct DriveTestResult {

@@ -29,25 +29,17 @@ std::string JoinPath(const std::string& directory, const std::string& name)
     return directory + "/" + name;
 }
 
-BenchWorkspace::BenchWorkspace(FileOps& files, TickSource& tick) : m_files(files), m_tick(tick)
+BenchWorkspace::BenchWorkspace(FileOps& files, TickSource& tick)
+    : m_files(files), m_tick(tick), m_buffer(files.AllocatePages(kBufferBytes))
 {
-    m_buffer = static_cast<unsigned char*>(m_files.AllocatePages(kBufferBytes));
-    if (!m_buffer) {
-        m_lastError = m_files.LastError() ? m_files.LastError() : ENOMEM;
-        return;
-    }
+    if (m_buffer.empty()) return;
     ClassicRandom generator;
-    for (uint32_t i = 0; i < kBufferBytes; ++i)
-        m_buffer[i] = static_cast<unsigned char>(generator.Next());
+    unsigned char* bytes = m_buffer.data();
+    for (uint32_t i = 0; i < kBufferBytes; ++i) bytes[i] = static_cast<unsigned char>(generator.Next());
 }
 
-BenchWorkspace::~BenchWorkspace()
-{
-    m_files.FreePages(m_buffer, kBufferBytes);
-}
-
-bool BenchWorkspace::ChooseFreeName(const std::string& directory, const char* stem,
-                                    std::string* path)
+Errno BenchWorkspace::ChooseFreeName(const std::string& directory, const char* stem,
+                                     std::string* path)
 {
     uint32_t tickMs = m_tick.NowMs();
     std::string candidate = NameFor(directory, stem, tickMs);
@@ -56,71 +48,63 @@ bool BenchWorkspace::ChooseFreeName(const std::string& directory, const char* st
         uint32_t nextMs = m_tick.NowMs();
         for (uint32_t same = 1; nextMs == tickMs && same < kMaxSameTickReadings; ++same)
             nextMs = m_tick.NowMs();
-        if (nextMs == tickMs || ++namesTried > kMaxNamesTried) {
-            m_lastError = EEXIST;
-            return false;
-        }
+        if (nextMs == tickMs || ++namesTried > kMaxNamesTried) return Errno(EEXIST);
         tickMs = nextMs;
         candidate = NameFor(directory, stem, tickMs);
     }
     *path = candidate;
-    return true;
+    return {};
 }
 
-bool BenchWorkspace::MakeWorkDirectory(const std::string& driveRoot)
+Errno BenchWorkspace::MakeWorkDirectory(const std::string& driveRoot)
 {
-    m_lastError = 0;
     // Another run may take the free name between the look and the mkdir (two
     // runs started in the same millisecond): then the next free name is tried.
     for (uint32_t attempt = 0; attempt < kMaxNamesTried; ++attempt) {
-        if (!ChooseFreeName(driveRoot, "TRUSKEL", &m_workDirectoryPath)) return false;
-        m_directoryMade = m_files.CreateDirectory(m_workDirectoryPath);
+        const Errno chosen = ChooseFreeName(driveRoot, "TRUSKEL", &m_workDirectoryPath);
+        if (!chosen.ok()) return chosen;
+        const Errno made = m_files.CreateDirectory(m_workDirectoryPath);
+        m_directoryMade = made.ok();
         if (m_directoryMade) {
             m_files.SetDirectoryCompressionOff(m_workDirectoryPath);
-            return true;
+            return {};
         }
-        m_lastError = m_files.LastError();
-        if (m_lastError != EEXIST) return false;
+        if (made.code() != EEXIST) return made;
     }
-    return false;
+    return Errno(EEXIST);
 }
 
-bool BenchWorkspace::MakeWorkFileName()
+Errno BenchWorkspace::MakeWorkFileName()
 {
-    m_lastError = 0;
-    if (m_workDirectoryPath.empty()) return false;
+    if (m_workDirectoryPath.empty()) return Errno(ENOENT);
     return ChooseFreeName(m_workDirectoryPath, "VELMORA", &m_workFilePath);
 }
 
-void BenchWorkspace::CreateWorkFile()
+Errno BenchWorkspace::CreateWorkFile()
 {
-    m_lastError = 0;
     FileHandle file = m_files.Open(m_workFilePath, Access::ReadWrite, Disposition::CreateNew, true);
-    if (!file.valid()) {
-        m_lastError = m_files.LastError();
-        return;
-    }
+    if (!file.valid()) return file.error();
     if (m_files.IsCompressed(m_workFilePath)) m_files.SetCompressionOff(file);
     m_files.Seek(file, 0);
-    m_files.SetEndOfFile(file);
-    m_files.Flush(file);
-    m_files.Close(file);
+    // Settling the new file's length on the drive; a failure there shows in
+    // the first test that uses the file.
+    (void)m_files.SetEndOfFile(file);
+    (void)m_files.Flush(file);
+    return {};
 }
 
-void BenchWorkspace::DeleteWorkFile()
+Errno BenchWorkspace::DeleteWorkFile()
 {
-    m_lastError = 0;
-    if (!m_workFilePath.empty() && !m_files.DeleteFile(m_workFilePath))
-        m_lastError = m_files.LastError();
+    if (m_workFilePath.empty()) return {};
+    return m_files.DeleteFile(m_workFilePath);
 }
 
-void BenchWorkspace::RemoveWorkDirectory()
+Errno BenchWorkspace::RemoveWorkDirectory()
 {
-    m_lastError = 0;
-    if (m_directoryMade && !m_files.RemoveDirectory(m_workDirectoryPath))
-        m_lastError = m_files.LastError();
-    else
-        m_directoryMade = false;
+    if (!m_directoryMade) return {};
+    const Errno removed = m_files.RemoveDirectory(m_workDirectoryPath);
+    if (removed.ok()) m_directoryMade = false;
+    return removed;
 }
 
 }  // namespace velmora

@@ -16,33 +16,33 @@ inline constexpr uint32_t kBufferBytes = 1u << 20;
 class BenchWorkspace {
 public:
     // Allocates the buffer and fills it from the generator; check HasBuffer().
+    // Going away frees the buffer and deletes nothing on the drive.
     BenchWorkspace(FileOps& files, TickSource& tick);
-    ~BenchWorkspace();  // frees the buffer; deletes nothing on the drive
     BenchWorkspace(const BenchWorkspace&) = delete;
     BenchWorkspace& operator=(const BenchWorkspace&) = delete;
 
-    bool HasBuffer() const { return m_buffer != nullptr; }
-    // The errno of the workspace's latest operation (the buffer's allocation
-    // included), 0 when it succeeded. EEXIST when no free name turned up.
-    int LastError() const { return m_lastError; }
+    bool HasBuffer() const { return !m_buffer.empty(); }
+    // Why the buffer could not be allocated; ok when there is one.
+    Errno BufferError() const { return m_buffer.error(); }
 
     // Chooses a free TRUSKEL.XXXXXXXX name in driveRoot, creates it (0700) and
     // switches compression off on it; a name taken between the choice and the
-    // creation is passed over for the next free one. False when the directory
-    // was not made.
-    bool MakeWorkDirectory(const std::string& driveRoot);
-    // Chooses a free VELMORA.XXXXXXXX name in the work directory.
-    bool MakeWorkFileName();
-    // Creates the work file empty; a failure shows in LastError() and later
-    // in the tests that open it.
-    void CreateWorkFile();
-    void DeleteWorkFile();
+    // creation is passed over for the next free one. EEXIST when no free name
+    // turned up.
+    Errno MakeWorkDirectory(const std::string& driveRoot);
+    // Chooses a free VELMORA.XXXXXXXX name in the work directory; ENOENT
+    // before there is one.
+    Errno MakeWorkFileName();
+    // Creates the work file empty. Only a failed creation is an error; the
+    // tests that open the file meet anything else that went wrong.
+    Errno CreateWorkFile();
+    Errno DeleteWorkFile();
     // Removes the work directory only if this workspace made it.
-    void RemoveWorkDirectory();
+    Errno RemoveWorkDirectory();
 
     const std::string& WorkDirectoryPath() const { return m_workDirectoryPath; }
     const std::string& WorkFilePath() const { return m_workFilePath; }
-    unsigned char* Buffer() const { return m_buffer; }
+    unsigned char* Buffer() const { return m_buffer.data(); }
     FileOps& Files() const { return m_files; }
     TickSource& Tick() const { return m_tick; }
 
@@ -51,16 +51,15 @@ public:
     bool Cancelled() const { return m_cancel && m_cancel->load(std::memory_order_relaxed); }
 
 private:
-    bool ChooseFreeName(const std::string& directory, const char* stem, std::string* path);
+    Errno ChooseFreeName(const std::string& directory, const char* stem, std::string* path);
 
     FileOps& m_files;
     TickSource& m_tick;
-    unsigned char* m_buffer = nullptr;
+    PageBuffer m_buffer;
     std::string m_workDirectoryPath;
     std::string m_workFilePath;
     const std::atomic<bool>* m_cancel = nullptr;
     bool m_directoryMade = false;
-    int m_lastError = 0;
 };
 
 // "dir" + "/" + name, without doubling a trailing slash.

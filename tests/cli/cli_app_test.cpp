@@ -261,7 +261,7 @@ TEST_F(CliAppTest, MissingOrNonDirectoryDriveNamesThePath)
         << err.str();
 
     const std::string file = dir.Path() + "/a file";
-    ASSERT_TRUE(systemFiles.WriteWholeFileBuffered(file, "x", 1));
+    ASSERT_TRUE(systemFiles.WriteWholeFileBuffered(file, "x", 1).ok());
     err.str("");
     EXPECT_EQ(Run({"--drive", file, "--tests", "write", "--size", "1"}), kExitFailed);
     EXPECT_NE(err.str().find("cannot use " + file + " as the drive: Not a directory"),

@@ -7,7 +7,10 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <iterator>
 #include <fstream>
 #include <vector>
 
@@ -28,7 +31,7 @@ protected:
     {
         ASSERT_TRUE(scratch.Made());
         ASSERT_TRUE(ws.HasBuffer());
-        ASSERT_TRUE(ws.MakeWorkDirectory(scratch.Path()));
+        ASSERT_TRUE(ws.MakeWorkDirectory(scratch.Path()).ok());
         directory = ws.WorkDirectoryPath();
     }
 
@@ -120,12 +123,13 @@ TEST_F(CopyTestFixture, WorkedExample)
 TEST_F(CopyTestFixture, CopiesEveryByteThroughUnbufferedHandles)
 {
     const uint32_t fileBytes = 32768;
-    unsigned char* buffer = static_cast<unsigned char*>(files.AllocatePages(fileBytes));
+    PageBuffer pages = files.AllocatePages(fileBytes);
+    unsigned char* buffer = pages.data();
     ASSERT_NE(buffer, nullptr);
     for (uint32_t i = 0; i < fileBytes; ++i) buffer[i] = static_cast<unsigned char>(i * 7 + 3);
     const std::string source = directory + "/VELMORA.000";
     const std::string destination = directory + "/VELMORA.001";
-    ASSERT_TRUE(files.WriteWholeFileBuffered(source, buffer, fileBytes));
+    ASSERT_TRUE(files.WriteWholeFileBuffered(source, buffer, fileBytes).ok());
     std::vector<unsigned char> expected(buffer, buffer + fileBytes);
     std::memset(buffer, 0, fileBytes);
 
@@ -133,8 +137,7 @@ TEST_F(CopyTestFixture, CopiesEveryByteThroughUnbufferedHandles)
     files.before = [&](Call call, const std::string&) { calls.push_back(call); };
     bool cacheBypassed = true;
     TestFault fault;
-    EXPECT_TRUE(CopyOneFile(ws, source, destination, buffer, fileBytes, &cacheBypassed, &fault));
-    files.FreePages(buffer, fileBytes);
+    EXPECT_TRUE(CopyOneFile(ws, source, destination, buffer, fileBytes, &cacheBypassed, &fault).ok());
 
     EXPECT_FALSE(fault.happened());
     EXPECT_EQ(calls, (std::vector<Call>{Call::Open, Call::Open, Call::SetCompressionOff, Call::Read,
@@ -144,8 +147,8 @@ TEST_F(CopyTestFixture, CopiesEveryByteThroughUnbufferedHandles)
                                       std::istreambuf_iterator<char>());
     EXPECT_EQ(copied, expected);
     EXPECT_EQ(WorkDirectoryTree(), (std::vector<std::string>{"VELMORA.000", "VELMORA.001"}));
-    files.DeleteFile(source);
-    files.DeleteFile(destination);
+    EXPECT_TRUE(files.DeleteFile(source).ok());
+    EXPECT_TRUE(files.DeleteFile(destination).ok());
 }
 
 // A copy onto its own source is refused by the exclusive lock and leaves the
@@ -154,18 +157,17 @@ TEST_F(CopyTestFixture, CopyOntoItsOwnSourceFailsAndKeepsIt)
 {
     const std::string source = directory + "/VELMORA.000";
     std::vector<unsigned char> data(2048, 0x5A);
-    ASSERT_TRUE(files.WriteWholeFileBuffered(source, data.data(), data.size()));
-    void* buffer = files.AllocatePages(2048);
-    ASSERT_NE(buffer, nullptr);
+    ASSERT_TRUE(files.WriteWholeFileBuffered(source, data.data(), data.size()).ok());
+    PageBuffer buffer = files.AllocatePages(2048);
+    ASSERT_FALSE(buffer.empty());
 
     TestFault fault;
-    EXPECT_FALSE(CopyOneFile(ws, source, source, buffer, 2048, nullptr, &fault));
-    files.FreePages(buffer, 2048);
+    EXPECT_FALSE(CopyOneFile(ws, source, source, buffer.data(), 2048, nullptr, &fault).ok());
 
     EXPECT_EQ(fault.operation, "create");
     EXPECT_EQ(fault.path, source);
     EXPECT_EQ(std::filesystem::file_size(source), 2048u);
-    files.DeleteFile(source);
+    EXPECT_TRUE(files.DeleteFile(source).ok());
 }
 
 TEST_F(CopyTestFixture, FallbackToBufferedTransfersIsMarked)
@@ -203,8 +205,52 @@ TEST_F(CopyTestFixture, FirstSourceThatCannotBeWrittenEndsTheTestAtOnce)
         EXPECT_EQ(files.calls[Call::Open], 0);
         EXPECT_EQ(result.fault.operation, "write");
         EXPECT_EQ(result.fault.path, directory + "/VELMORA.000");
-        EXPECT_EQ(result.fault.error, ENOSPC);
+        EXPECT_EQ(result.fault.error.code(), ENOSPC);
         EXPECT_TRUE(WorkDirectoryTree().empty());
+    }
+}
+
+size_t OpenDescriptors()
+{
+    const std::filesystem::directory_iterator entries("/proc/self/fd");
+    return static_cast<size_t>(std::distance(begin(entries), end(entries)));
+}
+
+// However the test ends, its copy buffer is unmapped and every file it
+// opened is closed.
+TEST_F(CopyTestFixture, EveryEndGivesBackTheBufferAndTheFiles)
+{
+    const struct {
+        const char* name;
+        bool nameTaken;  // VELMORA.000 is there before the test
+        Call call;       // fails with error on its callNumber-th call
+        int callNumber;
+        int error;
+    } cases[] = {
+        {"healthy", false, Call::Read, 0, 0},
+        {"first source name taken", true, Call::Read, 0, 0},
+        {"first source not written", false, Call::WriteWholeFileBuffered, 1, ENOSPC},
+        {"copy not created", false, Call::Open, 2, EMFILE},
+        {"source not read", false, Call::Read, 1, EIO},
+    };
+    const std::string planted = directory + "/VELMORA.000";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.nameTaken) std::ofstream(planted) << "planted";
+        ClockMovesOnOpen(5);
+        files.fault = [&](Call call, const std::string&, int number) {
+            return call == c.call && number == c.callNumber ? c.error : 0;
+        };
+        files.calls.clear();
+        const size_t descriptorsBefore = OpenDescriptors();
+
+        const CopyResult result = CopyTest(ws, 2048, 1);
+
+        EXPECT_EQ(result.fault.happened(), c.nameTaken || c.error != 0);
+        EXPECT_EQ(files.calls[Call::Allocate], 1);
+        EXPECT_EQ(files.calls[Call::Free], 1);
+        EXPECT_EQ(OpenDescriptors(), descriptorsBefore);
+        std::remove(planted.c_str());
     }
 }
 
@@ -216,7 +262,7 @@ TEST_F(CopyTestFixture, CopyBufferThatCannotBeAllocatedEndsTheTestAtOnce)
 
     EXPECT_EQ(result.operations, 0u);
     EXPECT_EQ(result.kbPerSec, 0u);
-    EXPECT_EQ(result.fault.error, ENOMEM);
+    EXPECT_EQ(result.fault.error.code(), ENOMEM);
     EXPECT_EQ(files.calls[Call::WriteWholeFileBuffered], 0);
     EXPECT_TRUE(WorkDirectoryTree().empty());
 }
@@ -256,7 +302,7 @@ TEST_F(CopyTestFixture, FailedCopyEndsTheCycles)
         EXPECT_EQ(files.calls[Call::Open], 10);
         EXPECT_EQ(result.fault.operation, c.operation);
         EXPECT_EQ(result.fault.path, directory + "/" + c.path);
-        EXPECT_EQ(result.fault.error, c.error);
+        EXPECT_EQ(result.fault.error.code(), c.error);
         EXPECT_TRUE(WorkDirectoryTree().empty());
     }
 }
@@ -290,7 +336,7 @@ TEST_F(CopyTestFixture, FailedDeletionIsNotCounted)
     EXPECT_EQ(result.operations, 299u);
     EXPECT_EQ(result.fault.operation, "delete");
     EXPECT_EQ(result.fault.path, directory + "/VELMORA.002");
-    EXPECT_EQ(result.fault.error, EACCES);
+    EXPECT_EQ(result.fault.error.code(), EACCES);
     EXPECT_EQ(WorkDirectoryTree(), std::vector<std::string>{"VELMORA.002"});
 }
 
@@ -346,7 +392,7 @@ TEST(CopyTestOnRealClock, HealthyTestLeavesTheDirectoryEmpty)
     SystemFiles files;
     SystemTick tick;
     BenchWorkspace ws{files, tick};
-    ASSERT_TRUE(ws.MakeWorkDirectory(scratch.Path()));
+    ASSERT_TRUE(ws.MakeWorkDirectory(scratch.Path()).ok());
 
     const CopyResult result = CopyTest(ws, 2048, 1);
 
@@ -356,7 +402,7 @@ TEST(CopyTestOnRealClock, HealthyTestLeavesTheDirectoryEmpty)
     EXPECT_LE(result.operations, 3 * result.copies);
     EXPECT_EQ(result.kbPerSec, CopyKbPerSec(result.copies + 1, 2048, result.elapsedMs));
     EXPECT_TRUE(ScratchDir::TreeOf(ws.WorkDirectoryPath()).empty());
-    ws.RemoveWorkDirectory();
+    EXPECT_TRUE(ws.RemoveWorkDirectory().ok());
     EXPECT_TRUE(scratch.Tree().empty());
 }
 

@@ -70,9 +70,9 @@ protected:
 
     void SetUp() override
     {
-        ASSERT_TRUE(ws.MakeWorkDirectory(root.Path()));
-        ASSERT_TRUE(ws.MakeWorkFileName());
-        ws.CreateWorkFile();
+        ASSERT_TRUE(ws.MakeWorkDirectory(root.Path()).ok());
+        ASSERT_TRUE(ws.MakeWorkFileName().ok());
+        ASSERT_TRUE(ws.CreateWorkFile().ok());
         files.calls.clear();
         tick.reads = 0;
     }
@@ -81,10 +81,11 @@ protected:
         files.fault = nullptr;  // hooks may point at the test's locals
         files.before = nullptr;
         files.beforeTransfer = nullptr;
+        files.transferLimitBytes = nullptr;
         tick.onRead = nullptr;
         ws.SetCancelFlag(nullptr);
-        ws.DeleteWorkFile();
-        ws.RemoveWorkDirectory();
+        (void)ws.DeleteWorkFile();  // a test may have left no file; the tree tells
+        (void)ws.RemoveWorkDirectory();
         EXPECT_TRUE(root.Tree().empty()) << "the test left files behind";
     }
 
@@ -103,7 +104,7 @@ protected:
     {
         offsets.clear();
         files.beforeTransfer = [this](Call, const FileHandle& f, uint32_t countBytes) {
-            offsets.push_back(f.positionBytes);
+            offsets.push_back(f.positionBytes());
             EXPECT_EQ(countBytes, kRandomBlockBytes);
         };
     }
@@ -254,7 +255,7 @@ TEST_F(DriveTestsTest, UnopenableWorkFileGivesZeroAndTimedTestsStillStopAt500Ms)
         EXPECT_EQ(r.elapsedMs, c.elapsedMs);
         EXPECT_EQ(r.fault.operation, c.operation);
         EXPECT_EQ(r.fault.path, ws.WorkFilePath());
-        EXPECT_EQ(r.fault.error, EACCES);
+        EXPECT_EQ(r.fault.error.code(), EACCES);
     }
 }
 
@@ -285,7 +286,7 @@ TEST_F(DriveTestsTest, SingleFailingTransferAddsNothingAndTheTestGoesOn)
         EXPECT_EQ(files.calls[c.transfer], c.transfers) << "the test went on after the failure";
         EXPECT_EQ(r.passes, 1u);
         EXPECT_EQ(r.fault.operation, c.transfer == Call::Read ? "read" : "write");
-        EXPECT_EQ(r.fault.error, EIO);
+        EXPECT_EQ(r.fault.error.code(), EIO);
     }
 }
 
@@ -293,8 +294,8 @@ TEST_F(DriveTestsTest, ReadTestsWriteAShortFileUpToSizeBeforeTheirStartTick)
 {
     for (const Named& t : {Named{"sequential read", SeqReadTest}, kRandomTests[0]}) {
         SCOPED_TRACE(t.name);
-        ws.DeleteWorkFile();
-        ws.CreateWorkFile();
+        (void)ws.DeleteWorkFile();
+        ASSERT_TRUE(ws.CreateWorkFile().ok());
         // The reads overwrite the buffer, so compare with its bytes as they were.
         const std::vector<unsigned char> data(ws.Buffer(), ws.Buffer() + kBufferBytes);
         std::vector<int> ticksReadAtWrites;
@@ -315,6 +316,46 @@ TEST_F(DriveTestsTest, ReadTestsWriteAShortFileUpToSizeBeforeTheirStartTick)
         EXPECT_TRUE(ticksReadAtWrites.empty());
         EXPECT_EQ(SizeOfPath(ws.WorkFilePath()), 3 * kMiB);
         files.before = nullptr;
+    }
+}
+
+// A fill that cannot go on reports the error of its own write: a write that
+// did nothing is EIO, whatever failed earlier elsewhere.
+TEST_F(DriveTestsTest, FillThatCannotGoOnReportsItsOwnWritesError)
+{
+    struct Case {
+        const char* name;
+        int failingWriteError;  // 0: the write succeeds with nothing done
+        int error;
+    };
+    const Case cases[] = {
+        {"write that does nothing", 0, EIO},
+        {"write that fails", ENOSPC, ENOSPC},
+    };
+    for (const Named& t : {Named{"sequential read", SeqReadTest}, kRandomTests[0]}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(t.name) + ", " + c.name);
+            (void)ws.DeleteWorkFile();
+            ASSERT_TRUE(ws.CreateWorkFile().ok());
+            // An earlier failure elsewhere is not the fill's to report.
+            EXPECT_EQ(files.DeleteFile(root.Path() + "/missing").code(), ENOENT);
+            files.calls.clear();
+            if (c.failingWriteError) {
+                FailCall(Call::Write, c.failingWriteError, 1);
+            } else {
+                files.transferLimitBytes = [](Call call, uint32_t countBytes) {
+                    return call == Call::Write ? 0u : countBytes;
+                };
+            }
+            EachPassTakes(600);
+            DriveTestResult r = t.run(ws, 2);
+            files.fault = nullptr;
+            files.transferLimitBytes = nullptr;
+            EXPECT_EQ(files.calls[Call::Write], 1) << "the fill stops at its first failure";
+            EXPECT_EQ(r.fault.operation, "fill");
+            EXPECT_EQ(r.fault.path, ws.WorkFilePath());
+            EXPECT_EQ(r.fault.error.code(), c.error);
+        }
     }
 }
 
@@ -346,10 +387,10 @@ TEST_F(DriveTestsTest, WorkFileHeldOpenElsewhereCannotBeOpened)
     ASSERT_TRUE(held.valid());
     EachPassTakes(600);
     DriveTestResult r = SeqReadTest(ws, 1);
-    real.Close(held);
+    held.Close();
     EXPECT_EQ(r.bytes, 0u);
     EXPECT_EQ(r.fault.operation, "open");
-    EXPECT_EQ(r.fault.error, EBUSY);
+    EXPECT_EQ(r.fault.error.code(), EBUSY);
 }
 
 TEST_F(DriveTestsTest, CancelEndsEveryTestAtTheNextTransfer)
@@ -379,9 +420,9 @@ TEST_F(DriveTestsTest, BufferedFallbackMarksEveryTestCacheNotBypassed)
     ManualTick clock;
     clock.onRead = [](ManualTick& t) { t.nowMs += 300; };
     BenchWorkspace other(noDirect, clock);
-    ASSERT_TRUE(other.MakeWorkDirectory(root.Path()));
-    ASSERT_TRUE(other.MakeWorkFileName());
-    other.CreateWorkFile();
+    ASSERT_TRUE(other.MakeWorkDirectory(root.Path()).ok());
+    ASSERT_TRUE(other.MakeWorkFileName().ok());
+    ASSERT_TRUE(other.CreateWorkFile().ok());
     for (DriveTest run : {SeqWriteTest, SeqReadTest, RandomReadTest, RandomWriteTest}) {
         DriveTestResult r = run(other, 2);
         EXPECT_FALSE(r.cacheBypassed);
@@ -389,8 +430,8 @@ TEST_F(DriveTestsTest, BufferedFallbackMarksEveryTestCacheNotBypassed)
         EXPECT_FALSE(r.fault.happened()) << r.fault.operation;
     }
     EXPECT_GT(noDirect.refusedOpens, 0);
-    other.DeleteWorkFile();
-    other.RemoveWorkDirectory();
+    EXPECT_TRUE(other.DeleteWorkFile().ok());
+    EXPECT_TRUE(other.RemoveWorkDirectory().ok());
 }
 
 TEST(DriveTestsNoBufferTest, TestsWithoutTheBufferTouchNothing)
@@ -403,7 +444,7 @@ TEST(DriveTestsNoBufferTest, TestsWithoutTheBufferTouchNothing)
     for (DriveTest run : {SeqWriteTest, SeqReadTest, RandomReadTest, RandomWriteTest}) {
         DriveTestResult r = run(ws, 1);
         EXPECT_EQ(r.kbPerSec, 0u);
-        EXPECT_EQ(r.fault.error, ENOMEM);
+        EXPECT_EQ(r.fault.error.code(), ENOMEM);
     }
     EXPECT_EQ(files.calls[Call::Open] + files.calls[Call::DeleteFile], 0);
     EXPECT_EQ(tick.reads, 0);
@@ -423,13 +464,13 @@ TEST(DriveTestsRealTest, RunOnExt4UsesODirectAndLeavesTheDirectoryAsItWas)
     SystemTick tick;
     int bufferedTransfers = 0;
     files.beforeTransfer = [&](Call, const FileHandle& f, uint32_t) {
-        if ((fcntl(f.fd, F_GETFL) & O_DIRECT) == 0) ++bufferedTransfers;
+        if ((fcntl(f.fd(), F_GETFL) & O_DIRECT) == 0) ++bufferedTransfers;
     };
     {
         BenchWorkspace ws(files, tick);
-        ASSERT_TRUE(ws.MakeWorkDirectory(drive.Path()));
-        ASSERT_TRUE(ws.MakeWorkFileName());
-        ws.CreateWorkFile();
+        ASSERT_TRUE(ws.MakeWorkDirectory(drive.Path()).ok());
+        ASSERT_TRUE(ws.MakeWorkFileName().ok());
+        ASSERT_TRUE(ws.CreateWorkFile().ok());
         const Named run[] = {{"sequential write", SeqWriteTest}, {"sequential read", SeqReadTest},
                              kRandomTests[0], kRandomTests[1]};
         for (const Named& t : run) {
@@ -438,14 +479,13 @@ TEST(DriveTestsRealTest, RunOnExt4UsesODirectAndLeavesTheDirectoryAsItWas)
             EXPECT_GT(r.kbPerSec, 0u);
             EXPECT_GE(r.bytes, 8 * kMiB);
             EXPECT_TRUE(r.cacheBypassed);
-            EXPECT_FALSE(r.fault.happened()) << r.fault.operation << ": " << ErrorText(r.fault.error);
+            EXPECT_FALSE(r.fault.happened()) << r.fault.operation << ": " << ErrorText(r.fault.error.code());
             if (t.run != SeqWriteTest) {
                 EXPECT_GE(r.elapsedMs, kMinTimedMs);
             }
         }
-        ws.DeleteWorkFile();
-        ws.RemoveWorkDirectory();
-        EXPECT_EQ(ws.LastError(), 0);
+        EXPECT_EQ(ws.DeleteWorkFile().code(), 0);
+        EXPECT_EQ(ws.RemoveWorkDirectory().code(), 0);
     }
     EXPECT_EQ(bufferedTransfers, 0);
     EXPECT_EQ(drive.Tree(), before);

@@ -18,6 +18,8 @@
 namespace velmora {
 namespace {
 
+using testing::Call;
+using testing::FaultyFiles;
 using testing::NoDirectFiles;
 using testing::ScratchDir;
 
@@ -36,7 +38,7 @@ void WriteText(const std::string& path, const std::string& text)
 
 bool HasODirect(const FileHandle& file)
 {
-    return (fcntl(file.fd, F_GETFL) & O_DIRECT) != 0;
+    return (fcntl(file.fd(), F_GETFL) & O_DIRECT) != 0;
 }
 
 // Pages of the file that the page cache holds now.
@@ -61,8 +63,8 @@ size_t ResidentPages(const std::string& path)
 struct Pages {
     SystemFiles& files;
     size_t bytes;
-    unsigned char* data = static_cast<unsigned char*>(files.AllocatePages(bytes));
-    ~Pages() { files.FreePages(data, bytes); }
+    PageBuffer buffer = files.AllocatePages(bytes);
+    unsigned char* data = buffer.data();
 };
 
 class PlatformFileTest : public ::testing::Test {
@@ -78,25 +80,25 @@ TEST_F(PlatformFileTest, UnbufferedHandleOnExt4UsesODirectAndMovesItsPosition)
     for (uint32_t i = 0; i < 2 * kMiB; ++i) buffer.data[i] = static_cast<unsigned char>(i * 7);
 
     FileHandle file = files.Open(path, Access::ReadWrite, Disposition::CreateNew, true);
-    ASSERT_TRUE(file.valid()) << ErrorText(files.LastError());
-    EXPECT_TRUE(file.direct);
+    ASSERT_TRUE(file.valid()) << ErrorText(file.error().code());
+    EXPECT_TRUE(file.direct());
     EXPECT_TRUE(HasODirect(file));
 
     uint32_t doneBytes = 0;
-    ASSERT_TRUE(files.Write(file, buffer.data, kMiB, &doneBytes));
+    ASSERT_TRUE(files.Write(file, buffer.data, kMiB, &doneBytes).ok());
     EXPECT_EQ(doneBytes, kMiB);
-    EXPECT_EQ(file.positionBytes, kMiB);
+    EXPECT_EQ(file.positionBytes(), kMiB);
     files.Seek(file, 0);
-    ASSERT_TRUE(files.Read(file, buffer.data + kMiB, kMiB, &doneBytes));
+    ASSERT_TRUE(files.Read(file, buffer.data + kMiB, kMiB, &doneBytes).ok());
     EXPECT_EQ(doneBytes, kMiB);
     EXPECT_EQ(std::memcmp(buffer.data, buffer.data + kMiB, kMiB), 0);
 
     // At the end of the file a read succeeds with nothing done.
-    ASSERT_TRUE(files.Read(file, buffer.data, kMiB, &doneBytes));
+    ASSERT_TRUE(files.Read(file, buffer.data, kMiB, &doneBytes).ok());
     EXPECT_EQ(doneBytes, 0u);
-    EXPECT_EQ(file.positionBytes, kMiB);
-    EXPECT_TRUE(file.direct) << "aligned transfers must not fall back";
-    files.Close(file);
+    EXPECT_EQ(file.positionBytes(), kMiB);
+    EXPECT_TRUE(file.direct()) << "aligned transfers must not fall back";
+    file.Close();
     EXPECT_FALSE(file.valid());
 }
 
@@ -124,9 +126,9 @@ TEST_F(PlatformFileTest, DispositionsCreateOpenAndEmpty)
         FileHandle file = files.Open(path, Access::ReadWrite, c.disposition, true);
         EXPECT_EQ(file.valid(), c.error == 0);
         if (c.error) {
-            EXPECT_EQ(files.LastError(), c.error);
+            EXPECT_EQ(file.error().code(), c.error);
         }
-        files.Close(file);
+        file.Close();
         if (c.textAfter) {
             EXPECT_EQ(ReadAll(path), c.textAfter);
         } else {
@@ -140,7 +142,7 @@ TEST_F(PlatformFileTest, NewFilesAreMode0600)
     mode_t old = umask(0);
     FileHandle file = files.Open(path, Access::ReadWrite, Disposition::CreateNew, true);
     umask(old);
-    files.Close(file);
+    file.Close();
     struct stat st {};
     ASSERT_EQ(::stat(path.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
@@ -155,14 +157,37 @@ TEST_F(PlatformFileTest, OpenFileIsExclusiveAndIsNotEmptiedBySecondOpen)
     for (Disposition d : {Disposition::OpenExisting, Disposition::CreateAlways}) {
         FileHandle second = files.Open(path, Access::ReadWrite, d, true);
         EXPECT_FALSE(second.valid());
-        EXPECT_EQ(files.LastError(), EBUSY);
+        EXPECT_EQ(second.error().code(), EBUSY);
     }
     EXPECT_EQ(ReadAll(path), "kept");
 
-    files.Close(first);
+    first.Close();
     FileHandle again = files.Open(path, Access::Read, Disposition::OpenExisting, true);
     EXPECT_TRUE(again.valid());
-    files.Close(again);
+    again.Close();
+}
+
+// A handle closes its file once, when its last owner lets it go: a move hands
+// the file (and its lock) on, and assigning over a handle closes what it held.
+TEST_F(PlatformFileTest, HandleClosesItsFileOnceThroughTheLayerThatOpenedIt)
+{
+    FaultyFiles counted{files};
+    {
+        FileHandle first = counted.Open(path, Access::ReadWrite, Disposition::CreateNew, true);
+        ASSERT_TRUE(first.valid());
+        FileHandle second = std::move(first);
+        EXPECT_FALSE(first.valid());
+        EXPECT_TRUE(second.valid());
+        EXPECT_EQ(counted.calls[Call::Close], 0);
+        EXPECT_FALSE(files.Open(path, Access::Read, Disposition::OpenExisting, true).valid())
+            << "the lock went with the move";
+
+        second = FileHandle();
+        EXPECT_EQ(counted.calls[Call::Close], 1);
+        FileHandle third = counted.Open(path, Access::Read, Disposition::OpenExisting, true);
+        EXPECT_TRUE(third.valid()) << "the close released the lock";
+    }
+    EXPECT_EQ(counted.calls[Call::Close], 2);
 }
 
 TEST_F(PlatformFileTest, SymbolicLinksAreNotFollowed)
@@ -173,8 +198,8 @@ TEST_F(PlatformFileTest, SymbolicLinksAreNotFollowed)
 
     FileHandle file = files.Open(path, Access::ReadWrite, Disposition::CreateAlways, true);
     EXPECT_FALSE(file.valid());
-    EXPECT_EQ(files.LastError(), ELOOP);
-    EXPECT_FALSE(files.WriteWholeFileBuffered(path, "x", 1));
+    EXPECT_EQ(file.error().code(), ELOOP);
+    EXPECT_FALSE(files.WriteWholeFileBuffered(path, "x", 1).ok());
     EXPECT_EQ(ReadAll(target), "target");
 }
 
@@ -182,19 +207,19 @@ TEST_F(PlatformFileTest, SetEndOfFileGrowsWithAllocatedBlocksAndShrinks)
 {
     FileHandle file = files.Open(path, Access::ReadWrite, Disposition::CreateNew, true);
     files.Seek(file, 8 * kMiB);
-    ASSERT_TRUE(files.SetEndOfFile(file));
+    ASSERT_TRUE(files.SetEndOfFile(file).ok());
     uint64_t sizeBytes = 0;
-    ASSERT_TRUE(files.SizeOf(file, &sizeBytes));
+    ASSERT_TRUE(files.SizeOf(file, &sizeBytes).ok());
     EXPECT_EQ(sizeBytes, 8 * kMiB);
     struct stat st {};
     ::stat(path.c_str(), &st);
     EXPECT_GE(static_cast<uint64_t>(st.st_blocks) * 512, 8ull * kMiB) << "the file is sparse";
 
     files.Seek(file, kMiB);
-    ASSERT_TRUE(files.SetEndOfFile(file));
-    ASSERT_TRUE(files.SizeOf(file, &sizeBytes));
+    ASSERT_TRUE(files.SetEndOfFile(file).ok());
+    ASSERT_TRUE(files.SizeOf(file, &sizeBytes).ok());
     EXPECT_EQ(sizeBytes, kMiB);
-    files.Close(file);
+    file.Close();
 }
 
 TEST_F(PlatformFileTest, RefusedODirectOpenFallsBackToBufferedHandle)
@@ -204,10 +229,10 @@ TEST_F(PlatformFileTest, RefusedODirectOpenFallsBackToBufferedHandle)
                           Disposition::CreateAlways}) {
         SCOPED_TRACE(static_cast<int>(d));
         FileHandle file = noDirect.Open(path, Access::ReadWrite, d, true);
-        ASSERT_TRUE(file.valid()) << ErrorText(noDirect.LastError());
-        EXPECT_FALSE(file.direct);
+        ASSERT_TRUE(file.valid()) << ErrorText(file.error().code());
+        EXPECT_FALSE(file.direct());
         EXPECT_FALSE(HasODirect(file));
-        noDirect.Close(file);
+        file.Close();
     }
     EXPECT_EQ(noDirect.refusedOpens, 3);
 }
@@ -229,7 +254,7 @@ TEST_F(PlatformFileTest, FallbackCreateNewStillRefusesAnotherOwnersFile)
     racing.path = path;
     FileHandle file = racing.Open(path, Access::ReadWrite, Disposition::CreateNew, true);
     EXPECT_FALSE(file.valid());
-    EXPECT_EQ(racing.LastError(), EEXIST);
+    EXPECT_EQ(file.error().code(), EEXIST);
     EXPECT_EQ(ReadAll(path), "someone else's");
 }
 
@@ -238,15 +263,15 @@ TEST_F(PlatformFileTest, RefusedTransferFallsBackAndStillMovesTheData)
     Pages buffer{files, 2 * kMiB};
     std::memset(buffer.data, 0x5A, 2 * kMiB);
     FileHandle file = files.Open(path, Access::ReadWrite, Disposition::CreateNew, true);
-    ASSERT_TRUE(file.direct);
+    ASSERT_TRUE(file.direct());
 
     // An unaligned buffer makes ext4 refuse the O_DIRECT transfer with EINVAL.
     uint32_t doneBytes = 0;
-    ASSERT_TRUE(files.Write(file, buffer.data + 1, 4096, &doneBytes));
+    ASSERT_TRUE(files.Write(file, buffer.data + 1, 4096, &doneBytes).ok());
     EXPECT_EQ(doneBytes, 4096u);
-    EXPECT_FALSE(file.direct);
+    EXPECT_FALSE(file.direct());
     EXPECT_FALSE(HasODirect(file));
-    files.Close(file);
+    file.Close();
     EXPECT_EQ(ReadAll(path), std::string(4096, '\x5A'));
 }
 
@@ -256,20 +281,20 @@ TEST_F(PlatformFileTest, BufferedHandleLeavesNoPagesInTheCache)
     Pages buffer{files, kMiB};
     std::memset(buffer.data, 0x33, kMiB);
     FileHandle file = noDirect.Open(path, Access::ReadWrite, Disposition::CreateNew, true);
-    ASSERT_FALSE(file.direct);
+    ASSERT_FALSE(file.direct());
     uint32_t doneBytes = 0;
-    ASSERT_TRUE(noDirect.Write(file, buffer.data, kMiB, &doneBytes));
-    ASSERT_TRUE(noDirect.Flush(file));
+    ASSERT_TRUE(noDirect.Write(file, buffer.data, kMiB, &doneBytes).ok());
+    ASSERT_TRUE(noDirect.Flush(file).ok());
     EXPECT_EQ(ResidentPages(path), 0u) << "after a flush";
 
     noDirect.Seek(file, 0);
-    ASSERT_TRUE(noDirect.Read(file, buffer.data, kMiB, &doneBytes));
+    ASSERT_TRUE(noDirect.Read(file, buffer.data, kMiB, &doneBytes).ok());
     EXPECT_GT(ResidentPages(path), 0u);
     noDirect.Seek(file, 0);
     EXPECT_EQ(ResidentPages(path), 0u) << "after a seek back";
 
-    ASSERT_TRUE(noDirect.Read(file, buffer.data, kMiB, &doneBytes));
-    noDirect.Close(file);
+    ASSERT_TRUE(noDirect.Read(file, buffer.data, kMiB, &doneBytes).ok());
+    file.Close();
     EXPECT_EQ(ResidentPages(path), 0u) << "after the close";
 }
 
@@ -277,25 +302,22 @@ TEST_F(PlatformFileTest, DirectoriesNamesAndDeletion)
 {
     std::string sub = dir.Path() + "/sub";
     EXPECT_FALSE(files.Exists(sub));
-    ASSERT_TRUE(files.CreateDirectory(sub));
+    ASSERT_TRUE(files.CreateDirectory(sub).ok());
     struct stat st {};
     ::stat(sub.c_str(), &st);
     EXPECT_EQ(st.st_mode & 0777, 0700u);
     EXPECT_TRUE(files.Exists(sub));
-    EXPECT_FALSE(files.CreateDirectory(sub));
-    EXPECT_EQ(files.LastError(), EEXIST);
+    EXPECT_EQ(files.CreateDirectory(sub).code(), EEXIST);
 
     std::string dangling = dir.Path() + "/dangling";
     ASSERT_EQ(::symlink("/nonexistent/velmora", dangling.c_str()), 0);
     EXPECT_TRUE(files.Exists(dangling)) << "a dangling link still takes the name";
 
     WriteText(sub + "/file", "x");
-    EXPECT_FALSE(files.RemoveDirectory(sub));
-    EXPECT_EQ(files.LastError(), ENOTEMPTY);
-    EXPECT_TRUE(files.DeleteFile(sub + "/file"));
-    EXPECT_FALSE(files.DeleteFile(sub + "/file"));
-    EXPECT_EQ(files.LastError(), ENOENT);
-    EXPECT_TRUE(files.RemoveDirectory(sub));
+    EXPECT_EQ(files.RemoveDirectory(sub).code(), ENOTEMPTY);
+    EXPECT_TRUE(files.DeleteFile(sub + "/file").ok());
+    EXPECT_EQ(files.DeleteFile(sub + "/file").code(), ENOENT);
+    EXPECT_TRUE(files.RemoveDirectory(sub).ok());
     EXPECT_FALSE(files.Exists(sub));
 }
 
@@ -306,7 +328,7 @@ TEST_F(PlatformFileTest, CompressionFlagsOnExt4)
     EXPECT_FALSE(files.IsCompressed(dir.Path() + "/missing"));
     FileHandle file = files.Open(path, Access::ReadWrite, Disposition::OpenExisting, true);
     files.SetCompressionOff(file);
-    files.Close(file);
+    file.Close();
     files.SetDirectoryCompressionOff(dir.Path());
     EXPECT_FALSE(files.IsCompressed(path));
     EXPECT_EQ(ReadAll(path), "data");
@@ -315,13 +337,11 @@ TEST_F(PlatformFileTest, CompressionFlagsOnExt4)
 // It makes a new file only: a name that is taken stays whole.
 TEST_F(PlatformFileTest, WriteWholeFileBufferedMakesANewFileOnly)
 {
-    ASSERT_TRUE(files.WriteWholeFileBuffered(path, "new", 3));
+    ASSERT_TRUE(files.WriteWholeFileBuffered(path, "new", 3).ok());
     EXPECT_EQ(ReadAll(path), "new");
-    EXPECT_FALSE(files.WriteWholeFileBuffered(path, "other", 5));
-    EXPECT_EQ(files.LastError(), EEXIST);
+    EXPECT_EQ(files.WriteWholeFileBuffered(path, "other", 5).code(), EEXIST);
     EXPECT_EQ(ReadAll(path), "new");
-    EXPECT_FALSE(files.WriteWholeFileBuffered(dir.Path() + "/no/such/dir", "x", 1));
-    EXPECT_EQ(files.LastError(), ENOENT);
+    EXPECT_EQ(files.WriteWholeFileBuffered(dir.Path() + "/no/such/dir", "x", 1).code(), ENOENT);
 }
 
 // The system's transparent huge page mode, e.g. "madvise", from "always [madvise] never".
@@ -360,7 +380,7 @@ TEST_F(PlatformFileTest, PagesAreAlignedZeroedFreedWholeOrRefused)
     struct Case {
         size_t bytes;
         size_t alignBytes;   // huge-page aligned from 1 MiB on
-        size_t mappedBytes;  // what FreePages must unmap
+        size_t mappedBytes;  // what freeing the buffer must unmap
     };
     const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
     const Case cases[] = {
@@ -371,8 +391,10 @@ TEST_F(PlatformFileTest, PagesAreAlignedZeroedFreedWholeOrRefused)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.bytes);
-        auto* data = static_cast<unsigned char*>(files.AllocatePages(c.bytes));
+        PageBuffer buffer = files.AllocatePages(c.bytes);
+        unsigned char* data = buffer.data();
         ASSERT_NE(data, nullptr);
+        EXPECT_EQ(buffer.sizeBytes(), c.bytes);
         EXPECT_EQ(reinterpret_cast<uintptr_t>(data) % c.alignBytes, 0u);
         for (size_t i = 0; i < c.bytes; ++i) ASSERT_EQ(data[i], 0) << i;
         std::memset(data, 0x5A, c.bytes);
@@ -380,15 +402,35 @@ TEST_F(PlatformFileTest, PagesAreAlignedZeroedFreedWholeOrRefused)
         if (c.alignBytes > page && HugePageMode() != "never") {
             EXPECT_TRUE(MayGetHugePages(data));
         }
-        files.FreePages(data, c.bytes);
+        buffer = PageBuffer();
         EXPECT_FALSE(Mapped(data, page));
         EXPECT_FALSE(Mapped(data + c.mappedBytes - page, page));
     }
 
-    EXPECT_EQ(files.AllocatePages(size_t{1} << 62), nullptr);
-    EXPECT_EQ(files.LastError(), ENOMEM);
-    EXPECT_EQ(files.AllocatePages(SIZE_MAX - 4096), nullptr);
-    EXPECT_EQ(files.LastError(), ENOMEM);
+    for (size_t refusedBytes : {size_t{1} << 62, SIZE_MAX - 4096}) {
+        const PageBuffer refused = files.AllocatePages(refusedBytes);
+        EXPECT_TRUE(refused.empty());
+        EXPECT_EQ(refused.error().code(), ENOMEM);
+    }
+}
+
+TEST_F(PlatformFileTest, BufferIsUnmappedOnceWhenItsLastOwnerGoes)
+{
+    FaultyFiles counted{files};
+    unsigned char* data = nullptr;
+    {
+        PageBuffer first = counted.AllocatePages(kMiB);
+        data = first.data();
+        ASSERT_NE(data, nullptr);
+        PageBuffer second = std::move(first);
+        EXPECT_TRUE(first.empty());
+        EXPECT_EQ(second.data(), data);
+        EXPECT_EQ(second.sizeBytes(), kMiB);
+        EXPECT_TRUE(Mapped(data, kMiB));
+        EXPECT_EQ(counted.calls[Call::Free], 0);
+    }
+    EXPECT_FALSE(Mapped(data, 4096));
+    EXPECT_EQ(counted.calls[Call::Free], 1);
 }
 
 TEST(TickTest, ElapsedIsTheWrappingDifferenceReadAsSigned)

@@ -54,7 +54,7 @@ TEST_F(WorkspaceTest, BufferThatCannotBeAllocatedIsReported)
     files.fault = [](Call call, const std::string&, int) { return call == Call::Allocate ? ENOMEM : 0; };
     BenchWorkspace ws(files, tick);
     EXPECT_FALSE(ws.HasBuffer());
-    EXPECT_EQ(ws.LastError(), ENOMEM);
+    EXPECT_EQ(ws.BufferError().code(), ENOMEM);
 }
 
 TEST(JoinPathTest, PutsExactlyOneSlashBetween)
@@ -74,7 +74,7 @@ TEST(JoinPathTest, PutsExactlyOneSlashBetween)
 TEST_F(WorkspaceTest, MakesNamedDirectoryAndEmptyWorkFileAndRemovesThem)
 {
     BenchWorkspace ws(files, tick);
-    ASSERT_TRUE(ws.MakeWorkDirectory(root.Path()));
+    ASSERT_TRUE(ws.MakeWorkDirectory(root.Path()).ok());
     EXPECT_EQ(ws.WorkDirectoryPath(), InRoot("TRUSKEL.0000001F"));
     struct stat st {};
     ASSERT_EQ(::stat(ws.WorkDirectoryPath().c_str(), &st), 0);
@@ -82,19 +82,17 @@ TEST_F(WorkspaceTest, MakesNamedDirectoryAndEmptyWorkFileAndRemovesThem)
     EXPECT_EQ(st.st_mode & 0777, 0700u);
 
     tick.nowMs = 0xABCDEF;
-    ASSERT_TRUE(ws.MakeWorkFileName());
+    ASSERT_TRUE(ws.MakeWorkFileName().ok());
     EXPECT_EQ(ws.WorkFilePath(), InRoot("TRUSKEL.0000001F/VELMORA.00ABCDEF"));
     EXPECT_EQ(root.Tree().size(), 1u) << "choosing the name makes no file";
 
-    ws.CreateWorkFile();
-    EXPECT_EQ(ws.LastError(), 0);
+    EXPECT_EQ(ws.CreateWorkFile().code(), 0);
     ASSERT_EQ(::stat(ws.WorkFilePath().c_str(), &st), 0);
     EXPECT_TRUE(S_ISREG(st.st_mode));
     EXPECT_EQ(st.st_size, 0);
 
-    ws.DeleteWorkFile();
-    ws.RemoveWorkDirectory();
-    EXPECT_EQ(ws.LastError(), 0);
+    EXPECT_EQ(ws.DeleteWorkFile().code(), 0);
+    EXPECT_EQ(ws.RemoveWorkDirectory().code(), 0);
     EXPECT_TRUE(root.Tree().empty());
 }
 
@@ -119,11 +117,11 @@ TEST_F(WorkspaceTest, TakenNameMakesItReadTheTickAgainAndLeavesTheOtherAlone)
         moving.onRead = [](ManualTick& t) { if (t.reads > 1) t.nowMs = 0x20; };
 
         BenchWorkspace ws(files, moving);
-        ASSERT_TRUE(ws.MakeWorkDirectory(drive.Path()));
+        ASSERT_TRUE(ws.MakeWorkDirectory(drive.Path()).ok());
         EXPECT_EQ(ws.WorkDirectoryPath(), drive.Path() + "/TRUSKEL.00000020");
         EXPECT_EQ(moving.reads, 2);
         EXPECT_TRUE(IsDirectory(ws.WorkDirectoryPath()));
-        ws.RemoveWorkDirectory();
+        EXPECT_TRUE(ws.RemoveWorkDirectory().ok());
         EXPECT_EQ(drive.Tree(), before);
     }
 }
@@ -132,29 +130,27 @@ TEST_F(WorkspaceTest, FrozenTickOnTakenNameGivesUpInsteadOfLooping)
 {
     ASSERT_EQ(::mkdir(InRoot("TRUSKEL.0000001F").c_str(), 0755), 0);
     BenchWorkspace ws(files, tick);
-    EXPECT_FALSE(ws.MakeWorkDirectory(root.Path()));
-    EXPECT_EQ(ws.LastError(), EEXIST);
-    EXPECT_FALSE(ws.MakeWorkFileName());
+    EXPECT_EQ(ws.MakeWorkDirectory(root.Path()).code(), EEXIST);
+    EXPECT_FALSE(ws.MakeWorkFileName().ok());
     EXPECT_TRUE(ws.WorkFilePath().empty());
 
-    ws.RemoveWorkDirectory();
+    EXPECT_TRUE(ws.RemoveWorkDirectory().ok());
     EXPECT_TRUE(IsDirectory(InRoot("TRUSKEL.0000001F"))) << "someone else's directory was removed";
 }
 
 TEST_F(WorkspaceTest, FrozenTickOnTakenFileNameGivesUp)
 {
     BenchWorkspace ws(files, tick);
-    ASSERT_TRUE(ws.MakeWorkDirectory(root.Path()));
+    ASSERT_TRUE(ws.MakeWorkDirectory(root.Path()).ok());
     std::ofstream(ws.WorkDirectoryPath() + "/VELMORA.0000001F") << "taken";
-    EXPECT_FALSE(ws.MakeWorkFileName());
-    EXPECT_EQ(ws.LastError(), EEXIST);
+    EXPECT_EQ(ws.MakeWorkFileName().code(), EEXIST);
     EXPECT_TRUE(ws.WorkFilePath().empty());
 }
 
 TEST_F(WorkspaceTest, WorkFileNameNeedsTheDirectoryPath)
 {
     BenchWorkspace ws(files, tick);
-    EXPECT_FALSE(ws.MakeWorkFileName());
+    EXPECT_FALSE(ws.MakeWorkFileName().ok());
     EXPECT_TRUE(ws.WorkFilePath().empty());
     EXPECT_EQ(tick.reads, 0);
 }
@@ -163,10 +159,9 @@ TEST_F(WorkspaceTest, DirectoryThatCannotBeMadeIsReportedWithItsError)
 {
     BenchWorkspace ws(files, tick);
     const std::string missingRoot = InRoot("no-such-drive");
-    EXPECT_FALSE(ws.MakeWorkDirectory(missingRoot));
-    EXPECT_EQ(ws.LastError(), ENOENT);
+    EXPECT_EQ(ws.MakeWorkDirectory(missingRoot).code(), ENOENT);
     EXPECT_EQ(ws.WorkDirectoryPath(), missingRoot + "/TRUSKEL.0000001F");
-    ws.RemoveWorkDirectory();
+    EXPECT_TRUE(ws.RemoveWorkDirectory().ok());
     EXPECT_TRUE(root.Tree().empty());
 }
 
@@ -179,9 +174,8 @@ TEST_F(WorkspaceTest, DirectoryMadeByAnotherBetweenCheckAndCreateIsNotRemoved)
         return EEXIST;
     };
     BenchWorkspace ws(files, tick);
-    EXPECT_FALSE(ws.MakeWorkDirectory(root.Path()));
-    EXPECT_EQ(ws.LastError(), EEXIST);
-    ws.RemoveWorkDirectory();
+    EXPECT_EQ(ws.MakeWorkDirectory(root.Path()).code(), EEXIST);
+    EXPECT_TRUE(ws.RemoveWorkDirectory().ok());
     EXPECT_TRUE(IsDirectory(name));
     EXPECT_EQ(files.calls[Call::RemoveDirectory], 0);
 }
@@ -189,11 +183,10 @@ TEST_F(WorkspaceTest, DirectoryMadeByAnotherBetweenCheckAndCreateIsNotRemoved)
 TEST_F(WorkspaceTest, WorkFileThatCannotBeCreatedLeavesItsError)
 {
     BenchWorkspace ws(files, tick);
-    ASSERT_TRUE(ws.MakeWorkDirectory(root.Path()));
-    ASSERT_TRUE(ws.MakeWorkFileName());
+    ASSERT_TRUE(ws.MakeWorkDirectory(root.Path()).ok());
+    ASSERT_TRUE(ws.MakeWorkFileName().ok());
     std::ofstream(ws.WorkFilePath()) << "raced";
-    ws.CreateWorkFile();
-    EXPECT_EQ(ws.LastError(), EEXIST);
+    EXPECT_EQ(ws.CreateWorkFile().code(), EEXIST);
     std::ifstream in(ws.WorkFilePath());
     std::string text;
     in >> text;
@@ -203,11 +196,10 @@ TEST_F(WorkspaceTest, WorkFileThatCannotBeCreatedLeavesItsError)
 TEST_F(WorkspaceTest, DirectoryThatStillHoldsFilesStaysAndReportsIt)
 {
     BenchWorkspace ws(files, tick);
-    ASSERT_TRUE(ws.MakeWorkDirectory(root.Path()));
-    ASSERT_TRUE(ws.MakeWorkFileName());
-    ws.CreateWorkFile();
-    ws.RemoveWorkDirectory();
-    EXPECT_EQ(ws.LastError(), ENOTEMPTY);
+    ASSERT_TRUE(ws.MakeWorkDirectory(root.Path()).ok());
+    ASSERT_TRUE(ws.MakeWorkFileName().ok());
+    ASSERT_TRUE(ws.CreateWorkFile().ok());
+    EXPECT_EQ(ws.RemoveWorkDirectory().code(), ENOTEMPTY);
     EXPECT_TRUE(IsDirectory(ws.WorkDirectoryPath()));
 }
 

@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <functional>
 #include <map>
@@ -34,12 +35,15 @@ public:
 enum class Call {
     Open, Read, Write, Seek, SetEndOfFile, Flush, Close, DeleteFile, CreateDirectory,
     RemoveDirectory, Exists, IsCompressed, SetCompressionOff, WriteWholeFileBuffered, Allocate,
-    SizeOf
+    SizeOf, Free
 };
 
 // Wraps a real FileOps. `fault` returns an errno to make the call fail with,
 // or 0 to let it through; `before` runs ahead of every call (a clock can be
 // moved there). `calls[kind]` counts the calls made so far, including this one.
+// Handles and buffers it hands out close and free through it. A Free is only
+// counted, never failed or announced: it may come when a workspace goes, after
+// the test's hooks are gone.
 class FaultyFiles final : public FileOps {
 public:
     explicit FaultyFiles(FileOps& real) : m_real(real) {}
@@ -49,109 +53,128 @@ public:
     // Runs ahead of every Read and Write with the handle as it stands (its
     // position is where the transfer happens).
     std::function<void(Call, const FileHandle&, uint32_t countBytes)> beforeTransfer;
+    // Cuts a Read or Write down to the bytes it returns (0: a transfer that
+    // succeeds with nothing done); the real layer moves only those.
+    std::function<uint32_t(Call, uint32_t countBytes)> transferLimitBytes;
     std::map<Call, int> calls;
     // Open: turn an O_DIRECT request into the EINVAL fallback path.
     bool refuseDirect = false;
 
-    FileHandle Open(const std::string& path, Access access, Disposition disposition,
-                    bool unbuffered) override
-    {
-        if (Failing(Call::Open, path)) return {};
-        FileHandle h = m_real.Open(path, access, disposition, unbuffered && !refuseDirect);
-        m_paths[h.fd] = path;
-        return h;
-    }
-    bool Read(FileHandle& f, void* b, uint32_t n, uint32_t* done) override
+    Errno Read(FileHandle& f, void* b, uint32_t n, uint32_t* done) override
     {
         if (beforeTransfer) beforeTransfer(Call::Read, f, n);
-        if (Failing(Call::Read, PathOf(f))) { if (done) *done = 0; return false; }
-        return m_real.Read(f, b, n, done);
+        if (const Errno e = Injected(Call::Read, PathOf(f)); !e.ok()) { if (done) *done = 0; return e; }
+        return m_real.Read(f, b, Limited(Call::Read, n), done);
     }
-    bool Write(FileHandle& f, const void* b, uint32_t n, uint32_t* done) override
+    Errno Write(FileHandle& f, const void* b, uint32_t n, uint32_t* done) override
     {
         if (beforeTransfer) beforeTransfer(Call::Write, f, n);
-        if (Failing(Call::Write, PathOf(f))) { if (done) *done = 0; return false; }
-        return m_real.Write(f, b, n, done);
+        if (const Errno e = Injected(Call::Write, PathOf(f)); !e.ok()) { if (done) *done = 0; return e; }
+        return m_real.Write(f, b, Limited(Call::Write, n), done);
     }
     void Seek(FileHandle& f, uint64_t pos) override
     {
-        if (Failing(Call::Seek, PathOf(f))) return;
-        m_real.Seek(f, pos);
+        if (Injected(Call::Seek, PathOf(f)).ok()) m_real.Seek(f, pos);
     }
-    bool SetEndOfFile(FileHandle& f) override
+    Errno SetEndOfFile(FileHandle& f) override
     {
-        return !Failing(Call::SetEndOfFile, PathOf(f)) && m_real.SetEndOfFile(f);
+        return Through(Call::SetEndOfFile, PathOf(f), [&] { return m_real.SetEndOfFile(f); });
     }
-    bool Flush(FileHandle& f) override
+    Errno Flush(FileHandle& f) override
     {
-        return !Failing(Call::Flush, PathOf(f)) && m_real.Flush(f);
+        return Through(Call::Flush, PathOf(f), [&] { return m_real.Flush(f); });
     }
-    void Close(FileHandle& f) override
+    Errno DeleteFile(const std::string& p) override
     {
-        Failing(Call::Close, PathOf(f));
-        m_paths.erase(f.fd);
-        m_real.Close(f);
+        return Through(Call::DeleteFile, p, [&] { return m_real.DeleteFile(p); });
     }
-    bool DeleteFile(const std::string& p) override
+    Errno CreateDirectory(const std::string& p) override
     {
-        return !Failing(Call::DeleteFile, p) && m_real.DeleteFile(p);
+        return Through(Call::CreateDirectory, p, [&] { return m_real.CreateDirectory(p); });
     }
-    bool CreateDirectory(const std::string& p) override
+    Errno RemoveDirectory(const std::string& p) override
     {
-        return !Failing(Call::CreateDirectory, p) && m_real.CreateDirectory(p);
-    }
-    bool RemoveDirectory(const std::string& p) override
-    {
-        return !Failing(Call::RemoveDirectory, p) && m_real.RemoveDirectory(p);
+        return Through(Call::RemoveDirectory, p, [&] { return m_real.RemoveDirectory(p); });
     }
     bool Exists(const std::string& p) override
     {
-        return !Failing(Call::Exists, p) && m_real.Exists(p);
+        return Injected(Call::Exists, p).ok() && m_real.Exists(p);
     }
     bool IsCompressed(const std::string& p) override
     {
-        return !Failing(Call::IsCompressed, p) && m_real.IsCompressed(p);
+        return Injected(Call::IsCompressed, p).ok() && m_real.IsCompressed(p);
     }
-    bool SizeOf(const FileHandle& f, uint64_t* sizeBytes) override
+    Errno SizeOf(const FileHandle& f, uint64_t* sizeBytes) override
     {
-        return !Failing(Call::SizeOf, PathOf(f)) && m_real.SizeOf(f, sizeBytes);
+        return Through(Call::SizeOf, PathOf(f), [&] { return m_real.SizeOf(f, sizeBytes); });
     }
     void SetCompressionOff(const FileHandle& f) override
     {
-        if (!Failing(Call::SetCompressionOff, PathOf(f))) m_real.SetCompressionOff(f);
+        if (Injected(Call::SetCompressionOff, PathOf(f)).ok()) m_real.SetCompressionOff(f);
     }
     void SetDirectoryCompressionOff(const std::string& p) override
     {
-        if (!Failing(Call::SetCompressionOff, p)) m_real.SetDirectoryCompressionOff(p);
+        if (Injected(Call::SetCompressionOff, p).ok()) m_real.SetDirectoryCompressionOff(p);
     }
-    bool WriteWholeFileBuffered(const std::string& p, const void* b, size_t n) override
+    Errno WriteWholeFileBuffered(const std::string& p, const void* b, size_t n) override
     {
-        return !Failing(Call::WriteWholeFileBuffered, p) && m_real.WriteWholeFileBuffered(p, b, n);
+        return Through(Call::WriteWholeFileBuffered, p,
+                       [&] { return m_real.WriteWholeFileBuffered(p, b, n); });
     }
-    void* AllocatePages(size_t n) override
+
+protected:
+    FileHandle OpenFile(const std::string& path, Access access, Disposition disposition,
+                        bool unbuffered) override
     {
-        return Failing(Call::Allocate, "") ? nullptr : m_real.AllocatePages(n);
+        if (const Errno e = Injected(Call::Open, path); !e.ok()) return FileHandle(e);
+        FileHandle h = m_real.Open(path, access, disposition, unbuffered && !refuseDirect);
+        m_paths[h.fd()] = path;
+        return h;
     }
-    void FreePages(void* p, size_t n) override { m_real.FreePages(p, n); }
-    int LastError() const override { return m_error ? m_error : m_real.LastError(); }
+    void CloseFile(const FileHandle& f) override
+    {
+        (void)Injected(Call::Close, PathOf(f));  // counted and announced; a close cannot fail
+        m_paths.erase(f.fd());
+        CloseFileOn(m_real, f);
+    }
+    PageBuffer MapPages(size_t n) override
+    {
+        const Errno e = Injected(Call::Allocate, "");
+        return e.ok() ? m_real.AllocatePages(n) : PageBuffer(e);
+    }
+    void UnmapPages(void* p, size_t n) override
+    {
+        ++calls[Call::Free];
+        UnmapPagesOn(m_real, p, n);
+    }
 
 private:
-    bool Failing(Call call, const std::string& path)
+    // Counts the call, runs `before` and asks `fault` whether it is to fail.
+    Errno Injected(Call call, const std::string& path)
     {
         int number = ++calls[call];
         if (before) before(call, path);
-        m_error = fault ? fault(call, path, number) : 0;
-        return m_error != 0;
+        return Errno(fault ? fault(call, path, number) : 0);
+    }
+    template <typename Real>
+    Errno Through(Call call, const std::string& path, Real&& real)
+    {
+        const Errno e = Injected(call, path);
+        return e.ok() ? real() : e;
+    }
+    uint32_t Limited(Call call, uint32_t countBytes) const
+    {
+        return transferLimitBytes ? std::min(countBytes, transferLimitBytes(call, countBytes))
+                                  : countBytes;
     }
     std::string PathOf(const FileHandle& f) const
     {
-        auto it = m_paths.find(f.fd);
+        auto it = m_paths.find(f.fd());
         return it == m_paths.end() ? std::string() : it->second;
     }
 
     FileOps& m_real;
     std::map<int, std::string> m_paths;
-    int m_error = 0;
 };
 
 // The real layer on a file system that refuses O_DIRECT the way the kernel
