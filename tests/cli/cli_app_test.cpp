@@ -12,12 +12,12 @@
 namespace velmora {
 namespace {
 
-using testing::Call;
-using testing::CliTempDir;
-using testing::FaultyFiles;
-using testing::ManualTick;
-using testing::ParseJson;
-using testing::TreeSnapshot;
+using test::Call;
+using test::CliTempDir;
+using test::FaultyFiles;
+using test::ManualTick;
+using test::ParseJson;
+using test::TreeSnapshot;
 
 // RunCli on the real file system in a directory of the test's own, with a
 // clock that moves 50 ms at every reading so the timed loops end at once.

@@ -11,7 +11,7 @@
 
 #include "tests/support/scratch_dir.h"
 
-namespace velmora::testing {
+namespace velmora::test {
 
 // The runner's tests work in a scratch directory of their own.
 using CliTempDir = ScratchDir;
@@ -37,4 +37,4 @@ inline std::vector<std::string> TreeSnapshot(const std::string& dir)
     return lines;
 }
 
-}  // namespace velmora::testing
+}  // namespace velmora::test

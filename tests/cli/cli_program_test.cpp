@@ -19,12 +19,12 @@
 namespace velmora {
 namespace {
 
-using testing::CliTempDir;
-using testing::ParseJson;
-using testing::ProgramResult;
-using testing::RunProgram;
-using testing::SignalPlan;
-using testing::TreeSnapshot;
+using test::CliTempDir;
+using test::ParseJson;
+using test::ProgramResult;
+using test::RunProgram;
+using test::SignalPlan;
+using test::TreeSnapshot;
 
 std::vector<std::string> Lines(const std::string& text)
 {

@@ -10,7 +10,7 @@
 #include <variant>
 #include <vector>
 
-namespace velmora::testing {
+namespace velmora::test {
 
 struct JsonValue;
 using JsonArray = std::vector<JsonValue>;
@@ -41,4 +41,4 @@ struct JsonValue {
 // reason in *error when the text is not valid JSON.
 std::optional<JsonValue> ParseJson(const std::string& text, std::string* error = nullptr);
 
-}  // namespace velmora::testing
+}  // namespace velmora::test

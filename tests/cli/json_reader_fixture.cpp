@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
-namespace velmora::testing {
+namespace velmora::test {
 
 namespace {
 
@@ -227,4 +227,4 @@ std::optional<JsonValue> ParseJson(const std::string& text, std::string* error)
     }
 }
 
-}  // namespace velmora::testing
+}  // namespace velmora::test

@@ -7,7 +7,7 @@
 namespace velmora {
 namespace {
 
-using testing::ParseJson;
+using test::ParseJson;
 
 struct EscapeCase {
     std::string text;

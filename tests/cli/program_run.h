@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace velmora::testing {
+namespace velmora::test {
 
 struct ProgramResult {
     int exitStatus = -1;  // -1 when the child did not exit normally
@@ -30,4 +30,4 @@ std::string CliProgramPath();
 ProgramResult RunProgram(const std::vector<std::string>& args, const SignalPlan& plan = {},
                          int limitSeconds = 120);
 
-}  // namespace velmora::testing
+}  // namespace velmora::test

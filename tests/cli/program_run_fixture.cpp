@@ -5,7 +5,7 @@
 
 #include "tests/support/child_process.h"
 
-namespace velmora::testing {
+namespace velmora::test {
 
 std::string CliProgramPath()
 {
@@ -37,4 +37,4 @@ ProgramResult RunProgram(const std::vector<std::string>& args, const SignalPlan&
     return ProgramResult{done.exitStatus, done.killedBy, std::move(done.out), std::move(done.err)};
 }
 
-}  // namespace velmora::testing
+}  // namespace velmora::test

@@ -24,10 +24,10 @@ TEST(ParseTestList, TokensAndGroupsOfTheTable)
         {classicTests(), "8k", std::nullopt},
         {classicTests(), "read,", std::nullopt},
         {classicTests(), "", std::nullopt},
-        {testing::TableWith8K(), "8k", 0x100},
-        {testing::TableWith8K(), "copy", 0x1F0},
-        {testing::TableWith8K(), "all", 0x1FF},
-        {testing::TableWith8K(), "write,8k", 0x102},
+        {test::TableWith8K(), "8k", 0x100},
+        {test::TableWith8K(), "copy", 0x1F0},
+        {test::TableWith8K(), "all", 0x1FF},
+        {test::TableWith8K(), "write,8k", 0x102},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ParseTestList(c.list, c.tests), c.mask)

@@ -9,7 +9,7 @@
 #include "controls/ebutton.h"
 #include "controls/menubutton.h"
 
-namespace velmora::testing {
+namespace velmora::test {
 namespace {
 
 QAccessibleInterface* Accessible(QWidget& widget)
@@ -180,4 +180,4 @@ TEST(IconButtonAccessible, NamedByItsCaption)
 }
 
 }  // namespace
-}  // namespace velmora::testing
+}  // namespace velmora::test

@@ -7,7 +7,7 @@
 #include "controls/ebutton.h"
 #include "face_probe.h"
 
-namespace velmora::testing {
+namespace velmora::test {
 namespace {
 
 constexpr int B = kBlankDigitCell;
@@ -316,4 +316,4 @@ TEST(EButtonState, RedrawingSettersPaintBeforeReturningOnTheWindowThread)
 }
 
 }  // namespace
-}  // namespace velmora::testing
+}  // namespace velmora::test

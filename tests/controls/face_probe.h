@@ -9,7 +9,7 @@
 
 #include "controls/digit_strip.h"
 
-namespace velmora::testing {
+namespace velmora::test {
 
 inline QImage Face(QWidget& widget)
 {
@@ -53,4 +53,4 @@ inline bool ShowActive(QWidget& window)
     return QTest::qWaitForWindowActive(&window);
 }
 
-}  // namespace velmora::testing
+}  // namespace velmora::test

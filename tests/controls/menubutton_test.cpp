@@ -6,7 +6,7 @@
 #include "controls/menubutton.h"
 #include "face_probe.h"
 
-namespace velmora::testing {
+namespace velmora::test {
 namespace {
 
 constexpr QRgb kFace = 0xFFC0D5FF;  // RGB(192, 213, 255)
@@ -156,4 +156,4 @@ TEST_F(MenuButtonFace, NullCaptionDrawsTheIconAloneAndSettingDoesNotRepaint)
 }
 
 }  // namespace
-}  // namespace velmora::testing
+}  // namespace velmora::test

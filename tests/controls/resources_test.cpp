@@ -7,7 +7,7 @@
 #include "res/fonts.h"
 #include "res/strings.h"
 
-namespace velmora::testing {
+namespace velmora::test {
 namespace {
 
 TEST(ResourceStrings, EveryIdInUseHasATextAndOtherIdsAreEmpty)
@@ -86,4 +86,4 @@ TEST(ResourceFonts, GothicFacesAreInstalledAndUsed)
 }
 
 }  // namespace
-}  // namespace velmora::testing
+}  // namespace velmora::test

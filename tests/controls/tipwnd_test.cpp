@@ -16,7 +16,7 @@
 #include "face_probe.h"
 #include "res/strings.h"
 
-namespace velmora::testing {
+namespace velmora::test {
 namespace {
 
 const QString kDriveHint = QStringLiteral("Drive hint");
@@ -377,4 +377,4 @@ TEST_F(TipWindow, ADestroyedToolIsForgotten)
 }
 
 }  // namespace
-}  // namespace velmora::testing
+}  // namespace velmora::test

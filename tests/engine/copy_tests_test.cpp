@@ -20,10 +20,10 @@
 namespace velmora {
 namespace {
 
-using testing::Call;
-using testing::FaultyFiles;
-using testing::ManualTick;
-using testing::ScratchDir;
+using test::Call;
+using test::FaultyFiles;
+using test::ManualTick;
+using test::ScratchDir;
 
 class CopyTestFixture : public ::testing::Test {
 protected:

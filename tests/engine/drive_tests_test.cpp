@@ -15,11 +15,11 @@
 namespace velmora {
 namespace {
 
-using testing::Call;
-using testing::FaultyFiles;
-using testing::ManualTick;
-using testing::NoDirectFiles;
-using testing::ScratchDir;
+using test::Call;
+using test::FaultyFiles;
+using test::ManualTick;
+using test::NoDirectFiles;
+using test::ScratchDir;
 
 constexpr uint64_t kMiB = 1u << 20;
 

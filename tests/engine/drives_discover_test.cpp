@@ -12,7 +12,7 @@
 namespace velmora {
 namespace {
 
-using testing::FakeDriveProbe;
+using test::FakeDriveProbe;
 
 std::string ReadFixture(const std::string& name)
 {

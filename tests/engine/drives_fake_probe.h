@@ -10,7 +10,7 @@
 
 #include "engine/drives_probe.h"
 
-namespace velmora::testing {
+namespace velmora::test {
 
 class FakeDriveProbe final : public DriveProbe {
 public:
@@ -38,4 +38,4 @@ public:
     std::string HomeDirectory() override { return home; }
 };
 
-}  // namespace velmora::testing
+}  // namespace velmora::test

@@ -21,7 +21,7 @@ namespace velmora {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::ScratchDir;
+using test::ScratchDir;
 
 void WriteFile(const fs::path& path, const std::string& text)
 {

@@ -18,10 +18,10 @@
 namespace velmora {
 namespace {
 
-using testing::Call;
-using testing::FaultyFiles;
-using testing::NoDirectFiles;
-using testing::ScratchDir;
+using test::Call;
+using test::FaultyFiles;
+using test::NoDirectFiles;
+using test::ScratchDir;
 
 constexpr uint32_t kMiB = 1u << 20;
 

@@ -21,11 +21,11 @@
 namespace velmora {
 namespace {
 
-using testing::Call;
-using testing::FaultyFiles;
-using testing::ManualTick;
-using testing::MemoryHost;
-using testing::ScratchDir;
+using test::Call;
+using test::FaultyFiles;
+using test::ManualTick;
+using test::MemoryHost;
+using test::ScratchDir;
 using Log = std::vector<std::string>;
 
 const std::regex kWorkFileName(R"(.*/TRUSKEL\.[0-9A-F]{8}/VELMORA\.[0-9A-F]{8}$)");

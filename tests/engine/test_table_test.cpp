@@ -16,9 +16,9 @@
 namespace velmora {
 namespace {
 
-using testing::kMask8K;
-using testing::kScore8K;
-using testing::TableWith8K;
+using test::kMask8K;
+using test::kScore8K;
+using test::TableWith8K;
 
 // A button's press starts its own test, or every member of its composite.
 TEST(TestTable, PressMasksComeFromTheRows)
@@ -56,14 +56,14 @@ TEST(TestTable, RunOrderPutsWriteBeforeReadAndTheNewRowLast)
 // and averages it into COPY and ALL; DISK keeps its four members.
 TEST(TestTable, NewRowRunsAndEntersTheComposites)
 {
-    testing::ScratchDir scratch;
+    test::ScratchDir scratch;
     ASSERT_TRUE(scratch.Made());
     SystemFiles real;
-    testing::ManualTick tick;
-    tick.onRead = [](testing::ManualTick& t) { t.Advance(100); };
+    test::ManualTick tick;
+    tick.onRead = [](test::ManualTick& t) { t.Advance(100); };
     std::atomic<bool> cancel{false};
     const RunEnvironment env{real, tick, &cancel, 1, TableWith8K()};
-    testing::MemoryHost host;
+    test::MemoryHost host;
     host.driveText = scratch.Path() + " (Hard Disk)";
     host.values = {{kScoreWrite, 100}, {kScoreRead, 120}, {kScoreRandomRead, 30},
                    {kScoreRandomWrite, 25}, {kScore2K, 180}, {kScore32K, 150},

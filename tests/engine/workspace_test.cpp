@@ -13,10 +13,10 @@
 namespace velmora {
 namespace {
 
-using testing::Call;
-using testing::FaultyFiles;
-using testing::ManualTick;
-using testing::ScratchDir;
+using test::Call;
+using test::FaultyFiles;
+using test::ManualTick;
+using test::ScratchDir;
 
 bool IsDirectory(const std::string& path)
 {

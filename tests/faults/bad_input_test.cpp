@@ -62,7 +62,7 @@ protected:
     std::string cwd;
 
 private:
-    testing::ScratchDir m_sandbox;
+    test::ScratchDir m_sandbox;
 };
 
 TEST_F(FaultBadInput, RefusalsAreUsageErrorsOrClearMessagesAndMakeNothing)

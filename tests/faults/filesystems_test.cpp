@@ -79,7 +79,7 @@ TEST(FaultFileSystems, FullDriveIsNamedFiguresCountWhatWasWrittenAndAllIsRemoved
     const auto json = RunnerJson(run, &error);
     ASSERT_TRUE(json) << error << "\n" << run.out;
 
-    const testing::JsonValue* write = TestEntry(*json, "write");
+    const test::JsonValue* write = TestEntry(*json, "write");
     ASSERT_NE(write, nullptr) << run.out;
     const double writtenBytes = (*write)["bytes"].Number();
     EXPECT_GT(writtenBytes, 0);
@@ -88,7 +88,7 @@ TEST(FaultFileSystems, FullDriveIsNamedFiguresCountWhatWasWrittenAndAllIsRemoved
               double(KbPerSec(uint64_t(writtenBytes), int32_t((*write)["elapsedMs"].Number()))))
         << "the write figure is the bytes written over the time taken";
     for (const char* name : {"read", "rread"}) {
-        const testing::JsonValue* test = TestEntry(*json, name);
+        const test::JsonValue* test = TestEntry(*json, name);
         ASSERT_NE(test, nullptr) << name;
         const double perPassBytes = (*test)["bytes"].Number() / (*test)["passes"].Number();
         EXPECT_LE(perPassBytes, capacityBytes) << name << " read no more than the file held";
@@ -157,7 +157,7 @@ TEST_P(FaultFileSystemKinds, RunWorksAndMarksResultsWhereTheCacheIsNotBypassed)
     std::string error;
     const auto value = RunnerJson(json, &error);
     ASSERT_TRUE(value) << error << "\n" << json.out;
-    const testing::JsonValue* write = TestEntry(*value, "write");
+    const test::JsonValue* write = TestEntry(*value, "write");
     ASSERT_NE(write, nullptr) << json.out;
     EXPECT_EQ((*write)["cacheBypassed"].Bool(), !refused);
     EXPECT_EQ(TreeDifference(before, TreeState::Of(fs.MountPoint())), "");

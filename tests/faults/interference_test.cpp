@@ -21,7 +21,7 @@
 namespace velmora::faults {
 namespace {
 
-using testing::ScratchDir;
+using test::ScratchDir;
 
 bool Contains(const std::string& text, const std::string& part)
 {

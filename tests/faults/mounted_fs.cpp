@@ -15,10 +15,10 @@
 
 namespace velmora::faults {
 
-using testing::ChildOptions;
-using testing::ChildProcess;
-using testing::ChildResult;
-using testing::RunCommand;
+using test::ChildOptions;
+using test::ChildProcess;
+using test::ChildResult;
+using test::RunCommand;
 
 namespace {
 

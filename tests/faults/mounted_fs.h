@@ -43,7 +43,7 @@ private:
     void Unmount();
     void DetachLoopDevices();
 
-    testing::ScratchDir m_scratch;  // declared first: removed after the unmount
+    test::ScratchDir m_scratch;  // declared first: removed after the unmount
     std::string m_image;
     std::string m_mountPoint;
     std::string m_name;

@@ -29,14 +29,14 @@ ChildResult RunRunner(const std::vector<std::string>& args)
     return child.Wait(120);
 }
 
-std::optional<testing::JsonValue> RunnerJson(const ChildResult& result, std::string* error)
+std::optional<test::JsonValue> RunnerJson(const ChildResult& result, std::string* error)
 {
-    return testing::ParseJson(result.out, error);
+    return test::ParseJson(result.out, error);
 }
 
-const testing::JsonValue* TestEntry(const testing::JsonValue& json, const std::string& name)
+const test::JsonValue* TestEntry(const test::JsonValue& json, const std::string& name)
 {
-    for (const testing::JsonValue& test : json["tests"].Array()) {
+    for (const test::JsonValue& test : json["tests"].Array()) {
         if (test["test"].String() == name) return &test;
     }
     return nullptr;

@@ -11,10 +11,10 @@
 
 namespace velmora::faults {
 
-using testing::ChildOptions;
-using testing::ChildProcess;
-using testing::ChildResult;
-using testing::RunCommand;
+using test::ChildOptions;
+using test::ChildProcess;
+using test::ChildResult;
+using test::RunCommand;
 
 // ${VELMORA_BUILD_DIR}/cli/velmora-cli, else the one in this program's build tree.
 std::string RunnerPath();
@@ -26,9 +26,9 @@ ChildOptions RunnerOptions(const std::vector<std::string>& args);
 ChildResult RunRunner(const std::vector<std::string>& args);
 
 // The JSON object the runner printed; nullopt (and the reason in *error) if none.
-std::optional<testing::JsonValue> RunnerJson(const ChildResult& result, std::string* error);
+std::optional<test::JsonValue> RunnerJson(const ChildResult& result, std::string* error);
 
 // How a test of the runner's JSON went: its "tests" entry by short name.
-const testing::JsonValue* TestEntry(const testing::JsonValue& json, const std::string& name);
+const test::JsonValue* TestEntry(const test::JsonValue& json, const std::string& name);
 
 }  // namespace velmora::faults

@@ -62,7 +62,7 @@ TEST(FaultSignals, SigintAndSigtermInEveryPhaseLeaveNothingAndGiveTheirStatus)
     for (const Phase& phase : kPhases) {
         for (const int signal : {SIGINT, SIGTERM}) {
             SCOPED_TRACE(std::string(phase.name) + ", " + strsignal(signal));
-            testing::ScratchDir root;
+            test::ScratchDir root;
             ASSERT_TRUE(root.Made());
             if (phase.plantNames) PlantNames(root.Path(), 1500);
             const std::vector<std::string> planted = NamesStartingWith(root.Path(), "TRUSKEL.");

@@ -19,8 +19,8 @@
 namespace velmora::faults {
 namespace {
 
-using testing::DialogFixture;
-using testing::DriveAt;
+using test::DialogFixture;
+using test::DriveAt;
 
 #define SKIP_UNLESS_MOUNTED(fs) \
     if (!(fs).Mounted()) GTEST_SKIP() << (fs).Name() << " not mounted: " << (fs).Why()
@@ -170,7 +170,7 @@ TEST_F(WindowFaultTest, EnterDuringARunEndsTheDialogAfterTheRunLeavingNothing)
     HoldAtFirstCopy();
     QTimer::singleShot(0, &dlg, [&] {
         dlg.StartRun(kMaskWrite | kMask2K);
-        testing::PumpUntil([this] { return gate.Reached(); });
+        test::PumpUntil([this] { return gate.Reached(); });
         QTimer::singleShot(50, [this] { gate.Open(); });
         QTest::keyClick(&dlg, Qt::Key_Return);
     });
@@ -193,7 +193,7 @@ TEST_F(WindowFaultTest, DialogDestroyedDuringARunLeavesNothing)
     HoldAtFirstCopy();
     dlg.show();
     dlg.StartRun(kMask2K);
-    ASSERT_TRUE(testing::PumpUntil([this] { return gate.Reached(); }));
+    ASSERT_TRUE(test::PumpUntil([this] { return gate.Reached(); }));
     EXPECT_FALSE(NamesStartingWith(fs.MountPoint(), "TRUSKEL.").empty());
 
     QTimer::singleShot(50, [this] { gate.Open(); });

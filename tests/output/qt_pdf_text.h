@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-namespace velmora::testing {
+namespace velmora::test {
 
 struct PdfWord {
     double xMinPt = 0, yMinPt = 0, xMaxPt = 0, yMaxPt = 0;
@@ -115,4 +115,4 @@ inline QStringList ReadPdfFontNames(const QString& pdfPath, QString* error)
     return names;
 }
 
-}  // namespace velmora::testing
+}  // namespace velmora::test

@@ -85,11 +85,11 @@ TEST_F(PrintCommandTest, PrintsTheReportTakenBeforeTheDialogOpened)
     PrintReportWithDialog(nullptr, report, m_scripted);
 
     QString error;
-    const auto info = testing::ReadPdfInfo(g_script.pdfPath, &error);
+    const auto info = test::ReadPdfInfo(g_script.pdfPath, &error);
     ASSERT_TRUE(error.isEmpty()) << error.toStdString();
     EXPECT_EQ(info.pages, 1);
     EXPECT_EQ(info.title, QStringLiteral("VELMORA"));
-    const auto lines = testing::ReadPdfLines(g_script.pdfPath, &error);
+    const auto lines = test::ReadPdfLines(g_script.pdfPath, &error);
     ASSERT_EQ(lines.size(), 9u);
     EXPECT_EQ(lines[0].Text(), QString::fromUtf8(original.substr(0, original.find("\r\n"))).simplified());
     EXPECT_EQ(lines[4].Text(), QStringLiteral("324 0 0 0 0"));

@@ -17,10 +17,10 @@
 namespace velmora {
 namespace {
 
-using velmora::testing::PdfLine;
-using velmora::testing::ReadPdfFontNames;
-using velmora::testing::ReadPdfInfo;
-using velmora::testing::ReadPdfLines;
+using velmora::test::PdfLine;
+using velmora::test::ReadPdfFontNames;
+using velmora::test::ReadPdfInfo;
+using velmora::test::ReadPdfLines;
 
 std::string SampleReport()
 {

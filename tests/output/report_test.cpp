@@ -142,7 +142,7 @@ TEST(BuildReport, FirstLineCarriesVersionAndNotice)
 // does) must still print the version with a point.
 TEST(BuildReport, VersionKeepsItsPointInADecimalCommaLocale)
 {
-    velmora::testing::ScratchDir dir;
+    velmora::test::ScratchDir dir;
     ASSERT_TRUE(dir.Made());
     const std::string command = "localedef -i de_DE -f UTF-8 " + dir.Path() +
                                 "/de_DE.UTF-8 >/dev/null 2>&1";
@@ -192,17 +192,17 @@ TEST(BuildReport, CopyCompositeRoundsAQuarterOfSumPlusOneDown)
 // the copy composite, while the row shows the first four.
 TEST(reportFiguresOf, CopyTestsOfTheTableEnterTheCompositeInButtonOrder)
 {
-    testing::MemoryHost host;
+    test::MemoryHost host;
     host.values = {{kScoreDisk, 324}, {kScoreRead, 730}, {kScoreWrite, 410},
                    {kScoreRandomRead, 95}, {kScoreRandomWrite, 60}};
     host.pairs = {{kScore2K, {28, 840}}, {kScore32K, {320, 600}}, {kScore256K, {900, 300}},
-                  {kScoreVariable, {960, 12}}, {testing::kScore8K, {500, 1000}}};
+                  {kScoreVariable, {960, 12}}, {test::kScore8K, {500, 1000}}};
 
     const ReportFigures classic = reportFiguresOf(host);
     EXPECT_EQ(BuildReport(classic, "D:\\ (Hard Disk)", "100MB", "1MB"),
               BuildReport(WorkedExample(), "D:\\ (Hard Disk)", "100MB", "1MB"));
 
-    const ReportFigures extended = reportFiguresOf(host, testing::TableWith8K());
+    const ReportFigures extended = reportFiguresOf(host, test::TableWith8K());
     EXPECT_EQ(extended.copyOpsPerMin, (std::vector<int32_t>{840, 600, 300, 12, 1000}));
     const auto lines = Lines(BuildReport(extended, "", "", ""));
     EXPECT_EQ(lines.at(8), "   550   840   600   300     12");  // (2752 + 1) / 5

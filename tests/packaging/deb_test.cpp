@@ -9,7 +9,7 @@
 #include "run_command.h"
 #include "tests/support/scratch_dir.h"
 
-namespace velmora::testing {
+namespace velmora::test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -120,4 +120,4 @@ TEST_F(DebianPackage, DependsOnComputedLibrariesAndRuntimePackages)
 }
 
 }  // namespace
-}  // namespace velmora::testing
+}  // namespace velmora::test

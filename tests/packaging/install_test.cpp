@@ -13,7 +13,7 @@
 #include "run_command.h"
 #include "tests/support/scratch_dir.h"
 
-namespace velmora::testing {
+namespace velmora::test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -166,4 +166,4 @@ TEST_F(InstallTree, InstalledRunnerListsDrives)
 }
 
 }  // namespace
-}  // namespace velmora::testing
+}  // namespace velmora::test

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace velmora::testing {
+namespace velmora::test {
 
 enum class FileKind { Program, DesktopEntry, Png, ManPage };
 
@@ -38,4 +38,4 @@ inline std::string BuildDir()
     return dir ? dir : "";
 }
 
-}  // namespace velmora::testing
+}  // namespace velmora::test

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace velmora::testing {
+namespace velmora::test {
 
 struct CommandResult {
     int exitStatus = -1;  // -1 when it did not exit normally
@@ -52,4 +52,4 @@ inline CommandResult RunCommand(const std::vector<std::string>& argv)
     return result;
 }
 
-}  // namespace velmora::testing
+}  // namespace velmora::test

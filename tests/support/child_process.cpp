@@ -14,7 +14,7 @@
 
 extern char** environ;
 
-namespace velmora::testing {
+namespace velmora::test {
 
 namespace {
 
@@ -229,4 +229,4 @@ ChildResult RunCommand(const std::vector<std::string>& argv)
     return child.Wait(120);
 }
 
-}  // namespace velmora::testing
+}  // namespace velmora::test

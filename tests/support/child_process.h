@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace velmora::testing {
+namespace velmora::test {
 
 struct ChildOptions {
     std::vector<std::string> argv;       // argv[0] is the program's path
@@ -64,4 +64,4 @@ private:
 // Runs a command to its end (a limit of two minutes) and returns what it did.
 ChildResult RunCommand(const std::vector<std::string>& argv);
 
-}  // namespace velmora::testing
+}  // namespace velmora::test

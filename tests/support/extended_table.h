@@ -8,7 +8,7 @@
 
 #include "engine/test_table.h"
 
-namespace velmora::testing {
+namespace velmora::test {
 
 inline constexpr ScoreId kScore8K = static_cast<ScoreId>(1020);
 inline constexpr uint32_t kMask8K = 0x100;
@@ -24,4 +24,4 @@ inline TestTable TableWith8K()
     return table;
 }
 
-}  // namespace velmora::testing
+}  // namespace velmora::test

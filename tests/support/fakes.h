@@ -14,7 +14,7 @@
 
 #include "engine/platform_file.h"
 
-namespace velmora::testing {
+namespace velmora::test {
 
 class ManualTick final : public TickSource {
 public:
@@ -196,4 +196,4 @@ protected:
     }
 };
 
-}  // namespace velmora::testing
+}  // namespace velmora::test

@@ -10,7 +10,7 @@
 
 #include "engine/run.h"
 
-namespace velmora::testing {
+namespace velmora::test {
 
 class MemoryHost : public RunHost {
 public:
@@ -76,4 +76,4 @@ public:
     }
 };
 
-}  // namespace velmora::testing
+}  // namespace velmora::test

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace velmora::testing {
+namespace velmora::test {
 
 class ScratchDir {
 public:
@@ -47,4 +47,4 @@ private:
     std::string m_path;
 };
 
-}  // namespace velmora::testing
+}  // namespace velmora::test

@@ -13,7 +13,7 @@
 #include "tests/support/extended_table.h"
 #include "ui/dialog_tables.h"
 
-namespace velmora::testing {
+namespace velmora::test {
 namespace {
 
 const QString kKbPerSec = QStringLiteral("KB/s");
@@ -191,4 +191,4 @@ TEST_F(DialogAccessibility, EveryControlIsNamed)
 }
 
 }  // namespace
-}  // namespace velmora::testing
+}  // namespace velmora::test

@@ -13,7 +13,7 @@
 #include "output/qt_aboutdlg.h"
 #include "dialog_support.h"
 
-namespace velmora::testing {
+namespace velmora::test {
 namespace {
 
 class DialogCommandsTest : public DialogFixture {
@@ -81,4 +81,4 @@ TEST_F(DialogCommandsTest, PrintOpensThePrintDialog)
 }
 
 }  // namespace
-}  // namespace velmora::testing
+}  // namespace velmora::test

@@ -7,7 +7,7 @@
 
 #include "dialog_support.h"
 
-namespace velmora::testing {
+namespace velmora::test {
 namespace {
 
 class DialogLayoutTest : public DialogFixture {};
@@ -104,4 +104,4 @@ TEST_F(DialogLayoutTest, WindowIsFixedCentredAndHasNoMaximiseButton)
 }
 
 }  // namespace
-}  // namespace velmora::testing
+}  // namespace velmora::test

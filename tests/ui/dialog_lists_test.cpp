@@ -9,7 +9,7 @@
 
 #include "dialog_support.h"
 
-namespace velmora::testing {
+namespace velmora::test {
 namespace {
 
 class DialogListsTest : public DialogFixture {};
@@ -106,4 +106,4 @@ TEST(DialogListsOfThisMachine, DefaultDriveHoldsTheHomeDirectory)
 }
 
 }  // namespace
-}  // namespace velmora::testing
+}  // namespace velmora::test

@@ -10,7 +10,7 @@
 
 #include "dialog_support.h"
 
-namespace velmora::testing {
+namespace velmora::test {
 namespace {
 
 class DialogRunTest : public DialogFixture {
@@ -203,4 +203,4 @@ TEST_F(DialogRunTest, FailureInsideATestNamesTheTest)
 }
 
 }  // namespace
-}  // namespace velmora::testing
+}  // namespace velmora::test

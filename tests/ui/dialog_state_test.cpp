@@ -13,7 +13,7 @@
 #include "res/strings.h"
 #include "dialog_support.h"
 
-namespace velmora::testing {
+namespace velmora::test {
 namespace {
 
 class DialogStateTest : public DialogFixture {};
@@ -154,4 +154,4 @@ TEST_F(DialogStateTest, BackgroundColourAndAboutEntry)
 }
 
 }  // namespace
-}  // namespace velmora::testing
+}  // namespace velmora::test

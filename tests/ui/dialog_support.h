@@ -22,7 +22,7 @@
 #include "tests/support/scratch_dir.h"
 #include "ui/bench_dlg.h"
 
-namespace velmora::testing {
+namespace velmora::test {
 
 inline DriveItem DriveAt(const std::string& rootPath, const std::string& kind = "Hard Disk",
                          bool holdsHome = false)
@@ -161,4 +161,4 @@ protected:
     std::unique_ptr<CBenchDlg> dialog;
 };
 
-}  // namespace velmora::testing
+}  // namespace velmora::test

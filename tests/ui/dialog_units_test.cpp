@@ -8,7 +8,7 @@
 
 #include "dialog_support.h"
 
-namespace velmora::testing {
+namespace velmora::test {
 namespace {
 
 class DialogUnitsTest : public DialogFixture {
@@ -73,4 +73,4 @@ TEST_F(DialogUnitsTest, SwitchBeforeAnyCopyTestShowsZero)
 }
 
 }  // namespace
-}  // namespace velmora::testing
+}  // namespace velmora::test

@@ -23,7 +23,7 @@
 #include "output/qt_printing.h"
 #include "ui/gui_call_queue.h"
 
-namespace velmora::testing {
+namespace velmora::test {
 namespace {
 
 TEST(GuiCallQueueTest, WorkerCallsRunOnTheOwnerThreadInOrder)
@@ -146,4 +146,4 @@ TEST(GuiCallQueueTest, WorkerCallsAreServedInsideTheWindowThreadsNestedLoops)
 }
 
 }  // namespace
-}  // namespace velmora::testing
+}  // namespace velmora::test

@@ -10,7 +10,7 @@
 #include "dialog_support.h"
 #include "ui/signal_watch.h"
 
-namespace velmora::testing {
+namespace velmora::test {
 namespace {
 
 class SignalWatchTest : public DialogFixture {};
@@ -56,4 +56,4 @@ TEST_F(SignalWatchTest, InterruptWhenIdleEndsTheDialog)
 }
 
 }  // namespace
-}  // namespace velmora::testing
+}  // namespace velmora::test
