@@ -29,28 +29,29 @@ bool HoldsControlCharacter(std::string_view text)
     return false;
 }
 
-// Applies one option with its value; returns the usage error or "".
-using OptionSetter = std::string (*)(CliOptions&, const std::string&);
+// Applies one option with its value; returns the usage error, if any.
+using UsageError = std::optional<std::string>;
+using OptionSetter = UsageError (*)(CliOptions&, const std::string&);
 
-std::string SetDrive(CliOptions& options, const std::string& value)
+UsageError SetDrive(CliOptions& options, const std::string& value)
 {
     if (value.empty()) return "--drive needs a directory";
     if (HoldsControlCharacter(value)) return "--drive: the path holds a control character";
     options.drive = value;
-    return "";
+    return std::nullopt;
 }
 
-std::string SetSize(CliOptions& options, const std::string& value)
+UsageError SetSize(CliOptions& options, const std::string& value)
 {
     const std::optional<uint32_t> mb = WholeNumber(value);
     const ListChoice* choice = mb ? FindChoice(SizeChoices(), *mb) : nullptr;
     if (!choice) return "--size must be one of " + ChoiceValuesText(SizeChoices()) + " (MB)";
     options.sizeMb = choice->value;
     options.sizeText = choice->text;
-    return "";
+    return std::nullopt;
 }
 
-std::string SetCopySize(CliOptions& options, const std::string& value)
+UsageError SetCopySize(CliOptions& options, const std::string& value)
 {
     const std::optional<uint32_t> mb = WholeNumber(value);
     const ListChoice* choice = mb ? FindChoice(CopySizeChoices(), *mb) : nullptr;
@@ -59,18 +60,18 @@ std::string SetCopySize(CliOptions& options, const std::string& value)
     }
     options.copySizeBytes = choice->bytes;
     options.copySizeText = choice->text;
-    return "";
+    return std::nullopt;
 }
 
-std::string SetTests(CliOptions& options, const std::string& value)
+UsageError SetTests(CliOptions& options, const std::string& value)
 {
     const std::optional<uint32_t> mask = ParseTestList(value);
     if (!mask) return "--tests: unknown test list \"" + value + "\"";
     options.mask = *mask;
-    return "";
+    return std::nullopt;
 }
 
-std::string SetUnits(CliOptions& options, const std::string& value)
+UsageError SetUnits(CliOptions& options, const std::string& value)
 {
     if (value == "ops") {
         options.unitsOpsPerMin = true;
@@ -79,25 +80,25 @@ std::string SetUnits(CliOptions& options, const std::string& value)
     } else {
         return "--units must be ops or kbps";
     }
-    return "";
+    return std::nullopt;
 }
 
-std::string SetJson(CliOptions& options, const std::string&)
+UsageError SetJson(CliOptions& options, const std::string&)
 {
     options.json = true;
-    return "";
+    return std::nullopt;
 }
 
-std::string SetListDrives(CliOptions& options, const std::string&)
+UsageError SetListDrives(CliOptions& options, const std::string&)
 {
     options.listDrives = true;
-    return "";
+    return std::nullopt;
 }
 
-std::string SetHelp(CliOptions& options, const std::string&)
+UsageError SetHelp(CliOptions& options, const std::string&)
 {
     options.help = true;
-    return "";
+    return std::nullopt;
 }
 
 struct OptionEntry {
@@ -139,6 +140,28 @@ CliOptions Defaults()
     return options;
 }
 
+// "all (default), disk, copy": the composites' tokens, ALL first.
+std::string GroupTokensText()
+{
+    std::string text;
+    for (const TestRow& row : classicTests()) {
+        if (!isComposite(row)) continue;
+        text += text.empty() ? std::string(row.token) + " (default)" : ", " + std::string(row.token);
+    }
+    return text;
+}
+
+// "write, read, rread, ...": the single tests' tokens in run order.
+std::string SingleTokensText()
+{
+    std::string text;
+    for (const TestRow* row : singleTestsInRunOrder(classicTests())) {
+        if (!text.empty()) text += ", ";
+        text += row->token;
+    }
+    return text;
+}
+
 ParsedOptions Fail(std::string error)
 {
     return ParsedOptions{std::nullopt, std::move(error)};
@@ -164,8 +187,7 @@ ParsedOptions ParseCliOptions(const std::vector<std::string>& args)
             if (i + 1 == args.size()) return Fail(name + " needs a value");
             value = args[++i];
         }
-        std::string error = option->set(options, value);
-        if (!error.empty()) return Fail(std::move(error));
+        if (UsageError error = option->set(options, value)) return Fail(std::move(*error));
     }
     return ParsedOptions{options, ""};
 }
@@ -185,8 +207,8 @@ std::string UsageText()
            "  --copy-size MB    file size of the variable copy test (default " +
            std::to_string(CopySizeChoices()[DefaultCopySizeIndex()].value) + "):\n"
            "                    " + ChoiceValuesText(CopySizeChoices()) + "\n"
-           "  --tests LIST      all (default), disk, copy, or a comma list of\n"
-           "                    write, read, rread, rwrite, 2k, 32k, 256k, variable\n"
+           "  --tests LIST      " + GroupTokensText() + ", or a comma list of\n"
+           "                    " + SingleTokensText() + "\n"
            "  --units ops|kbps  the copy figure the copy scores show, and so the ALL\n"
            "                    composite: operations per minute (default) or KB/s\n"
            "  --json            print one JSON object instead of the report\n"
