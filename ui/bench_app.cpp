@@ -40,7 +40,7 @@ int CBenchApp::InitInstance(BenchDlgOptions options,
     if (beforeShow) beforeShow(dialog);
     dialog.exec();
     // Interrupted: the run's files are gone by now; end as the signal would.
-    return interrupts.Received() ? 128 + interrupts.Received() : 0;
+    return interrupts.firstSignal() ? 128 + interrupts.firstSignal() : 0;
 }
 
 }  // namespace velmora

@@ -35,7 +35,7 @@ void CBenchDlg::BenchThreadProc(uint32_t mask, uint64_t runId)
     const RunEnvironment environment{files, tick, &m_cancel, m_options.copySeconds,
                                      m_options.tests};
     m_outcome = RunBenchmark(*this, mask, environment);
-    m_calls.Post([this, runId] { FinishRun(runId); });
+    m_calls.post([this, runId] { FinishRun(runId); });
     m_busy.exchange(0);
 }
 
@@ -87,7 +87,7 @@ void CBenchDlg::SetTitle(const QString& title)
 
 std::optional<std::string> CBenchDlg::SelectedDriveText()
 {
-    return m_calls.CallFor([this]() -> std::optional<std::string> {
+    return m_calls.callFor([this]() -> std::optional<std::string> {
         const int index = m_comboDrive.currentIndex();
         if (index < 0) return std::nullopt;
         const QByteArray text = m_comboDrive.itemData(index).toByteArray();
@@ -97,7 +97,7 @@ std::optional<std::string> CBenchDlg::SelectedDriveText()
 
 std::optional<uint32_t> CBenchDlg::SelectedTestSizeMb()
 {
-    return m_calls.CallFor([this]() -> std::optional<uint32_t> {
+    return m_calls.callFor([this]() -> std::optional<uint32_t> {
         const int index = m_comboSize.currentIndex();
         if (index < 0) return std::nullopt;
         return m_comboSize.itemData(index).toUInt();
@@ -106,7 +106,7 @@ std::optional<uint32_t> CBenchDlg::SelectedTestSizeMb()
 
 std::optional<uint32_t> CBenchDlg::SelectedCopySizeBytes()
 {
-    return m_calls.CallFor([this]() -> std::optional<uint32_t> {
+    return m_calls.callFor([this]() -> std::optional<uint32_t> {
         const int index = m_comboCopySize.currentIndex();
         if (index < 0) return std::nullopt;
         return m_comboCopySize.itemData(index).toUInt();
@@ -115,7 +115,7 @@ std::optional<uint32_t> CBenchDlg::SelectedCopySizeBytes()
 
 bool CBenchDlg::UnitsOpsPerMin()
 {
-    return m_calls.CallFor([this] {
+    return m_calls.callFor([this] {
         m_runCopyOpsPerMin = m_radioOpsPerMin.isChecked();
         return m_runCopyOpsPerMin;
     });
@@ -123,7 +123,7 @@ bool CBenchDlg::UnitsOpsPerMin()
 
 void CBenchDlg::EnableControls(bool enable)
 {
-    m_calls.CallFor([this, enable] { SetControlsEnabled(enable); });
+    m_calls.callFor([this, enable] { SetControlsEnabled(enable); });
 }
 
 int32_t CBenchDlg::GetValue(ScoreId id)
@@ -134,7 +134,7 @@ int32_t CBenchDlg::GetValue(ScoreId id)
 // Stored and repainted on the window's thread, so the score shows at once.
 void CBenchDlg::SetValue(ScoreId id, int32_t value)
 {
-    m_calls.Call([this, id, value] {
+    m_calls.call([this, id, value] {
         ShowRunUnit(id);
         ScoreButton(id).SetValue(value);
     });
@@ -142,7 +142,7 @@ void CBenchDlg::SetValue(ScoreId id, int32_t value)
 
 void CBenchDlg::SetPair(ScoreId id, int32_t kbPerSec, int32_t opsPerMin)
 {
-    m_calls.Call([this, id, kbPerSec, opsPerMin] { ScoreButton(id).SetPair(kbPerSec, opsPerMin); });
+    m_calls.call([this, id, kbPerSec, opsPerMin] { ScoreButton(id).SetPair(kbPerSec, opsPerMin); });
 }
 
 // On the window's thread (the report); the run never reads a pair back.
@@ -156,7 +156,7 @@ ScorePair CBenchDlg::GetPair(ScoreId id)
 // "VELMORA - Random Read (3/8)" while the test runs.
 void CBenchDlg::TestStarting(const std::string& name, int number, int count)
 {
-    m_calls.Call([&] {
+    m_calls.call([&] {
         SetTitle(QStringLiteral("%1 - %2 (%3/%4)")
                      .arg(QString::fromLatin1(kProgramTitle), QString::fromStdString(name))
                      .arg(number)

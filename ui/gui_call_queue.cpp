@@ -15,7 +15,7 @@ GuiCallQueue::GuiCallQueue(QObject* parent)
 {
     if (m_eventFd < 0) return;  // woken through Qt's own queue instead
     m_notifier = new QSocketNotifier(m_eventFd, QSocketNotifier::Read, this);
-    connect(m_notifier, &QSocketNotifier::activated, this, &GuiCallQueue::RunPending);
+    connect(m_notifier, &QSocketNotifier::activated, this, &GuiCallQueue::runPending);
 }
 
 GuiCallQueue::~GuiCallQueue()
@@ -24,31 +24,31 @@ GuiCallQueue::~GuiCallQueue()
     if (m_eventFd >= 0) close(m_eventFd);
 }
 
-void GuiCallQueue::Call(const std::function<void()>& function)
+void GuiCallQueue::call(const std::function<void()>& function)
 {
     if (QThread::currentThread() == thread()) {
         function();
         return;
     }
     Waiter waiter;
-    Enqueue(Item{function, &waiter});
+    enqueue(Item{function, &waiter});
     std::unique_lock lock(m_mutex);
     m_ran.wait(lock, [&waiter] { return waiter.done; });
 }
 
-void GuiCallQueue::Post(std::function<void()> function)
+void GuiCallQueue::post(std::function<void()> function)
 {
-    Enqueue(Item{std::move(function), nullptr});
+    enqueue(Item{std::move(function), nullptr});
 }
 
-void GuiCallQueue::Enqueue(Item item)
+void GuiCallQueue::enqueue(Item item)
 {
     {
         std::lock_guard lock(m_mutex);
         m_items.push_back(std::move(item));
     }
     if (m_eventFd < 0) {
-        QMetaObject::invokeMethod(this, &GuiCallQueue::RunPending, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, &GuiCallQueue::runPending, Qt::QueuedConnection);
         return;
     }
     const uint64_t one = 1;
@@ -56,7 +56,7 @@ void GuiCallQueue::Enqueue(Item item)
     }
 }
 
-void GuiCallQueue::RunPending()
+void GuiCallQueue::runPending()
 {
     uint64_t count = 0;
     while (m_eventFd >= 0 && read(m_eventFd, &count, sizeof count) < 0 && errno == EINTR) {

@@ -1,7 +1,7 @@
 #pragma once
 // Carries functions from a worker thread to the thread that owns the queue
-// (the window's thread) and runs them there: Call waits until its function
-// has run, the counterpart of a sent window message; Post does not wait.
+// (the window's thread) and runs them there: call waits until its function
+// has run, the counterpart of a sent window message; post does not wait.
 //
 // This is the one way a worker reaches the window. The hand-over is a
 // mutex-guarded list, a condition variable the caller waits on, and an
@@ -30,18 +30,18 @@ public:
     ~GuiCallQueue() override;
 
     // On the owner's thread the function simply runs.
-    void Call(const std::function<void()>& function);
-    void Post(std::function<void()> function);
+    void call(const std::function<void()>& function);
+    void post(std::function<void()> function);
 
     template <typename Function>
-    auto CallFor(Function&& function) -> decltype(function())
+    auto callFor(Function&& function) -> decltype(function())
     {
         using Result = decltype(function());
         if constexpr (std::is_void_v<Result>) {
-            Call(function);
+            call(function);
         } else {
             Result result{};
-            Call([&] { result = function(); });
+            call([&] { result = function(); });
             return result;
         }
     }
@@ -55,8 +55,8 @@ private:
         Waiter* waiter = nullptr;  // null for a posted function
     };
 
-    void Enqueue(Item item);
-    void RunPending();
+    void enqueue(Item item);
+    void runPending();
 
     int m_eventFd = -1;
     QSocketNotifier* m_notifier = nullptr;

@@ -11,7 +11,7 @@ SignalWatch::SignalWatch()
     StopSignals::install(StopSignals::Repeat::Handled);
     if (StopSignals::wakeFd() < 0) return;
     m_notifier = std::make_unique<QSocketNotifier>(StopSignals::wakeFd(), QSocketNotifier::Read);
-    connect(m_notifier.get(), &QSocketNotifier::activated, this, &SignalWatch::Drain);
+    connect(m_notifier.get(), &QSocketNotifier::activated, this, &SignalWatch::drain);
 }
 
 SignalWatch::~SignalWatch()
@@ -20,12 +20,12 @@ SignalWatch::~SignalWatch()
     StopSignals::restore();
 }
 
-int SignalWatch::Received() const
+int SignalWatch::firstSignal() const
 {
     return StopSignals::first();
 }
 
-void SignalWatch::Drain()
+void SignalWatch::drain()
 {
     while (const int signalNumber = StopSignals::takeArrived()) emit received(signalNumber);
 }

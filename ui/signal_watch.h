@@ -20,13 +20,13 @@ public:
     ~SignalWatch() override;
 
     // The first signal that arrived, 0 before any.
-    int Received() const;
+    int firstSignal() const;
 
 signals:
     void received(int signalNumber);
 
 private:
-    void Drain();
+    void drain();
 
     std::unique_ptr<QSocketNotifier> m_notifier;
 };

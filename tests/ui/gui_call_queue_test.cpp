@@ -36,13 +36,13 @@ TEST(GuiCallQueueTest, WorkerCallsRunOnTheOwnerThreadInOrder)
     bool ranOnOwner = false;
 
     std::thread worker([&] {
-        queue.Post([&] { order.push_back(1); });
-        answer = queue.CallFor([&] {
+        queue.post([&] { order.push_back(1); });
+        answer = queue.callFor([&] {
             ranOnOwner = QThread::currentThread() == owner;
             order.push_back(2);
             return 42;
         });
-        queue.Post([&] { order.push_back(3); });
+        queue.post([&] { order.push_back(3); });
         workerDone = true;
     });
     ASSERT_TRUE(PumpUntil([&] { return workerDone.load() && order.size() == 3; }));
@@ -56,7 +56,7 @@ TEST(GuiCallQueueTest, WorkerCallsRunOnTheOwnerThreadInOrder)
 TEST(GuiCallQueueTest, CallOnTheOwnerThreadRunsAtOnce)
 {
     GuiCallQueue queue;
-    EXPECT_EQ(queue.CallFor([] { return 7; }), 7);
+    EXPECT_EQ(queue.callFor([] { return 7; }), 7);
 }
 
 // What the window thread saw of a worker's Call made while a modal box was open.
@@ -84,7 +84,7 @@ NestedCallSeen CallWhileModal(GuiCallQueue& queue, const std::function<void()>& 
         if (modal == nullptr) return;
         if (!worker.joinable()) {
             worker = std::thread([&] {
-                queue.Call([&] {
+                queue.call([&] {
                     seen.ran = true;
                     seen.ranOnOwner = QThread::currentThread() == owner;
                     if (QWidget* open = QApplication::activeModalWidget()) {

@@ -31,7 +31,7 @@ TEST_F(SignalWatchTest, InterruptDuringACopyTestRemovesTheFilesAndEndsTheDialog)
         });
 
         EXPECT_EQ(dlg.exec(), QDialog::Accepted);
-        EXPECT_EQ(watch.Received(), signalNumber);
+        EXPECT_EQ(watch.firstSignal(), signalNumber);
         EXPECT_FALSE(dlg.IsBusy());
         EXPECT_EQ(dlg.GetValue(kScore2K), 0);  // the stopped test stores nothing
         EXPECT_TRUE(scratch.Tree().empty());
@@ -48,7 +48,7 @@ TEST_F(SignalWatchTest, InterruptWhenIdleEndsTheDialog)
         QObject::connect(&watch, &SignalWatch::received, &dlg, &CBenchDlg::StopAndClose);
         QTimer::singleShot(0, &dlg, [] { std::raise(SIGTERM); });
         EXPECT_EQ(dlg.exec(), QDialog::Accepted);
-        EXPECT_EQ(watch.Received(), SIGTERM);
+        EXPECT_EQ(watch.firstSignal(), SIGTERM);
     }
     struct sigaction current {};
     sigaction(SIGTERM, nullptr, &current);
