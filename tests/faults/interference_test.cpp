@@ -90,12 +90,15 @@ TEST(FaultInterference, WorkDirectoryRemovedDuringACopyTestEndsThatTestWithAMess
         },
         60000))
         << runner.Err();
-    // Another process removes it, as often as it takes while the copies go on.
-    for (int attempt = 0; attempt < 100 && std::filesystem::exists(workDir); ++attempt)
-        RunCommand({"rm", "-rf", workDir});
+    // Another program takes it away at once, however busy the copies keep it
+    // (rm -rf alone loses the race while new copies keep appearing), and
+    // removes what it took once the runner has ended.
+    const std::string takenAway = root.Path() + "/taken-away";
+    RunCommand({"mv", workDir, takenAway});
     EXPECT_FALSE(std::filesystem::exists(workDir));
 
     const ChildResult result = runner.Wait(120);
+    RunCommand({"rm", "-rf", takenAway});
     EXPECT_EQ(result.killedBy, 0);
     EXPECT_EQ(result.exitStatus, 1) << result.err;
     EXPECT_TRUE(Contains(result.err, "velmora-cli: 2K: cannot ")) << result.err;
