@@ -158,4 +158,11 @@ JsonWriter& JsonWriter::Bool(bool value)
     return *this;
 }
 
+JsonWriter& JsonWriter::Null()
+{
+    BeforeValue();
+    m_text += "null";
+    return *this;
+}
+
 }  // namespace velmora

@@ -26,6 +26,7 @@ public:
     JsonWriter& Number(int64_t value);
     JsonWriter& Unsigned(uint64_t value);
     JsonWriter& Bool(bool value);
+    JsonWriter& Null();
 
     const std::string& Text() const { return m_text; }
 

@@ -14,7 +14,10 @@ std::string TestResultLine(const TestRecord& record, CliHost& host)
     } else {
         line += " " + std::to_string(host.GetValue(record.score)) + " KB/s";
     }
-    if (!record.cacheBypassed) line += " (cache not bypassed)";
+    if (record.cache.verdict != CacheVerdict::Bypassed) {
+        line += std::string(" (cache ") + verdictText(record.cache.verdict) + ": " +
+                record.cache.reason + ")";
+    }
     return line;
 }
 

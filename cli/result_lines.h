@@ -1,6 +1,8 @@
 #pragma once
 // The one-line summary of a test that ran: "Write 123456 KB/s",
-// "2K 18000 ops/min 400 KB/s", with " (cache not bypassed)" where it applies.
+// "2K 18000 ops/min 400 KB/s", with the cache verdict where it is not
+// bypassed: " (cache not bypassed: the file system refused unbuffered I/O)",
+// " (cache unverified: network file system nfs4: ...)".
 
 #include <string>
 

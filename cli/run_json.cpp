@@ -1,6 +1,7 @@
 #include "cli/run_json.h"
 
 #include "cli/json_writer.h"
+#include "cli/storage_json.h"
 #include "engine/drives.h"
 
 namespace velmora {
@@ -51,6 +52,10 @@ void WriteTests(JsonWriter& json, const RunOutcome& outcome)
         json.Key("bytes").Unsigned(record.bytes);
         json.Key("elapsedMs").Number(record.elapsedMs);
         json.Key("cacheBypassed").Bool(record.cacheBypassed);
+        json.Key("cache").BeginObject();
+        json.Key("verdict").String(verdictText(record.cache.verdict));
+        json.Key("reason").String(record.cache.reason);
+        json.EndObject();
         json.EndObject();
     }
     json.EndArray();
@@ -78,9 +83,11 @@ std::string RunJson(const CliOptions& options, const std::string& driveRoot,
 {
     JsonWriter json;
     json.BeginObject();
+    json.Key("format").Unsigned(kJsonFormat);
     WriteRequest(json, options, driveRoot);
     json.Key("tested").Bool(outcome.tested);
     json.Key("cancelled").Bool(outcome.cancelled);
+    if (outcome.tested) writeStorageJson(json.Key("storage"), outcome.storage);
     WriteScores(json, host);
     WriteTests(json, outcome);
     WriteFailures(json, outcome);
@@ -88,15 +95,19 @@ std::string RunJson(const CliOptions& options, const std::string& driveRoot,
     return json.Text();
 }
 
-std::string DriveListJson(const DriveChoices& drives)
+std::string DriveListJson(const DriveChoices& drives, const SystemRoot& root)
 {
     JsonWriter json;
-    json.BeginObject().Key("drives").BeginArray();
+    json.BeginObject();
+    json.Key("format").Unsigned(kJsonFormat);
+    json.Key("drives").BeginArray();
     for (size_t i = 0; i < drives.items.size(); ++i) {
         json.BeginObject();
         json.Key("item").String(drives.items[i]);
         json.Key("root").String(DriveRootOfItem(drives.items[i]));
         json.Key("default").Bool(i == drives.defaultIndex);
+        writeStorageJson(json.Key("storage"),
+                         probeStorageStack(DriveRootOfItem(drives.items[i]), root));
         json.EndObject();
     }
     json.EndArray().EndObject();

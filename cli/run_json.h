@@ -10,15 +10,20 @@
 
 namespace velmora {
 
-// Keys: drive, sizeMb, sizeText, copySizeBytes, copySizeText, units, selected,
-// tested, cancelled, scores (the eleven, by test token), pairs (2k, 32k, 256k,
-// variable: kbPerSec and opsPerMin), tests (per test that ran: test, name,
-// passes, bytes, elapsedMs, cacheBypassed) and failures (test, path, reason,
-// message; the "cache not bypassed" marks are in tests instead).
+// The JSON's format, in the "format" key; it grows when a key changes meaning
+// or goes away (new keys leave it as it is).
+inline constexpr unsigned kJsonFormat = 2;
+
+// Keys: format, drive, sizeMb, sizeText, copySizeBytes, copySizeText, units, selected,
+// tested, cancelled, storage (once tested), scores (the eleven, by test
+// token), pairs (2k, 32k, 256k, variable: kbPerSec and opsPerMin), tests (per
+// test that ran: test, name, passes, bytes, elapsedMs, cacheBypassed, cache)
+// and failures (test, path, reason, message; the cache verdicts are in tests
+// instead). The README describes every key.
 std::string RunJson(const CliOptions& options, const std::string& driveRoot,
                     const RunOutcome& outcome, CliHost& host);
 
-// {"drives":[{"item":...,"root":...,"default":true},...]}
-std::string DriveListJson(const DriveChoices& drives);
+// {"format":2,"drives":[{"item":...,"root":...,"default":true,"storage":{...}},...]}
+std::string DriveListJson(const DriveChoices& drives, const SystemRoot& root = {});
 
 }  // namespace velmora

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstring>
 #include <ctime>
+#include <vector>
 
 namespace velmora {
 
@@ -314,6 +315,35 @@ Errno SystemFiles::SizeOf(const FileHandle& file, uint64_t* sizeBytes)
     if (fstat(file.fd(), &st) != 0) return SystemError();
     *sizeBytes = static_cast<uint64_t>(st.st_size);
     return {};
+}
+
+Errno SystemFiles::CachedPages(const std::string& path, uint64_t* residentPages,
+                               uint64_t* totalPages)
+{
+    *residentPages = 0;
+    *totalPages = 0;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return SystemError();
+    struct stat st {};
+    Errno error;
+    if (fstat(fd, &st) != 0) error = SystemError();
+    const size_t lengthBytes = error.ok() ? static_cast<size_t>(st.st_size) : 0;
+    void* mapping = lengthBytes ? mmap(nullptr, lengthBytes, PROT_READ, MAP_SHARED, fd, 0) : nullptr;
+    if (mapping == MAP_FAILED) error = SystemError();
+    ::close(fd);
+    if (!error.ok() || !mapping) return error;
+
+    const size_t pageBytes = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+    const size_t pages = (lengthBytes + pageBytes - 1) / pageBytes;
+    std::vector<unsigned char> resident(pages);
+    if (mincore(mapping, lengthBytes, resident.data()) != 0) {
+        error = SystemError();
+    } else {
+        for (unsigned char page : resident) *residentPages += page & 1u;
+        *totalPages = pages;
+    }
+    munmap(mapping, lengthBytes);
+    return error;
 }
 
 void SystemFiles::SetCompressionOff(const FileHandle& file)

@@ -150,6 +150,10 @@ public:
     virtual bool IsCompressed(const std::string& path) = 0;
     // The file's length now (fstat).
     virtual Errno SizeOf(const FileHandle& file, uint64_t* sizeBytes) = 0;
+    // How much of the file the page cache holds now: its pages in memory and
+    // all its pages (mincore over a read-only mapping; nothing is read).
+    virtual Errno CachedPages(const std::string& path, uint64_t* residentPages,
+                              uint64_t* totalPages) = 0;
     // Clears FS_COMPR_FL and sets FS_NOCOMP_FL where the file system has flags.
     virtual void SetCompressionOff(const FileHandle& file) = 0;
     // Opens the directory read-only, switches compression off, closes it.
@@ -201,6 +205,8 @@ public:
     bool Exists(const std::string& path) override;
     bool IsCompressed(const std::string& path) override;
     Errno SizeOf(const FileHandle& file, uint64_t* sizeBytes) override;
+    Errno CachedPages(const std::string& path, uint64_t* residentPages,
+                      uint64_t* totalPages) override;
     void SetCompressionOff(const FileHandle& file) override;
     void SetDirectoryCompressionOff(const std::string& path) override;
     Errno WriteWholeFileBuffered(const std::string& path, const void* buffer,

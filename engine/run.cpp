@@ -26,13 +26,15 @@ RunFailure TestFailure(const std::string& test, const TestFault& fault)
     return failure;
 }
 
-RunFailure CacheNotBypassed(const std::string& test)
+// The mark of a test whose figure may not be the drive's:
+// "Read: cache not bypassed (REASON); the figure may show memory speed".
+RunFailure CacheMark(const std::string& test, const CacheJudgement& cache)
 {
     RunFailure failure;
     failure.test = test;
-    failure.reason = "the file system refused unbuffered I/O";
-    failure.message = test + ": cache not bypassed (" + failure.reason +
-                      "); the figure may show memory speed";
+    failure.reason = cache.reason;
+    failure.message = test + ": cache " + verdictText(cache.verdict) + " (" + cache.reason + ")";
+    if (cache.verdict == CacheVerdict::NotBypassed) failure.message += "; the figure may show memory speed";
     failure.cacheNotBypassed = true;
     return failure;
 }
@@ -81,7 +83,8 @@ private:
     void RunCopyTests(bool opsPerMin);
     bool StopRequested();
     void Record(const TestRow& test, uint64_t bytes, uint32_t passes, int32_t elapsedMs,
-                bool cacheBypassed, const TestFault& fault);
+                const TestCacheFacts& cache, const TestFault& fault);
+    std::optional<double> ResidentShare();
     void RecomputeComposites(bool driveTestsOnly);
     void CleanUp();
 
@@ -105,6 +108,7 @@ RunOutcome BenchmarkRun::Run()
     m_host.EnableControls(false);
     if (Prepare(DriveRootOfItem(*driveText))) {
         m_outcome.tested = true;
+        m_outcome.storage = probeStorageStack(m_ws.WorkDirectoryPath(), m_env.systemRoot);
         // A work file that cannot be made or removed shows in the tests that use it.
         (void)m_ws.CreateWorkFile();
         RunDriveTests(*sizeMb);
@@ -155,8 +159,10 @@ void BenchmarkRun::RunDriveTests(uint32_t sizeMb)
         const DriveTestResult result = test->drive(m_ws, sizeMb);
         if (StopRequested()) return;
         m_host.SetValue(test->score, static_cast<int32_t>(static_cast<uint32_t>(result.kbPerSec)));
-        Record(*test, result.bytes, result.passes, result.elapsedMs, result.cacheBypassed,
-               result.fault);
+        TestCacheFacts cache;
+        cache.fellBackToBuffered = !result.cacheBypassed;
+        if (test->readsWorkFile) cache.residentShare = ResidentShare();
+        Record(*test, result.bytes, result.passes, result.elapsedMs, cache, result.fault);
     }
 }
 
@@ -179,18 +185,33 @@ void BenchmarkRun::RunCopyTests(bool opsPerMin)
                        static_cast<int32_t>(opsPerMinute));
         m_host.SetValue(test->score,
                         static_cast<int32_t>(opsPerMin ? opsPerMinute : result.kbPerSec));
+        TestCacheFacts cache;
+        cache.fellBackToBuffered = !result.cacheBypassed;
         Record(*test, uint64_t{result.copies} * 2u * fileBytes, result.copies, result.elapsedMs,
-               result.cacheBypassed, result.fault);
+               cache, result.fault);
     }
 }
 
 void BenchmarkRun::Record(const TestRow& test, uint64_t bytes, uint32_t passes,
-                          int32_t elapsedMs, bool cacheBypassed, const TestFault& fault)
+                          int32_t elapsedMs, const TestCacheFacts& cache, const TestFault& fault)
 {
     const std::string name(test.caption);
-    m_outcome.tests.push_back(TestRecord{name, test.score, bytes, passes, elapsedMs, cacheBypassed});
+    const CacheJudgement judged = judgeCache(m_outcome.storage, cache);
+    m_outcome.tests.push_back(TestRecord{name, test.score, bytes, passes, elapsedMs,
+                                         !cache.fellBackToBuffered, judged});
     if (fault.happened()) m_outcome.failures.push_back(TestFailure(name, fault));
-    if (!cacheBypassed) m_outcome.failures.push_back(CacheNotBypassed(name));
+    if (judged.verdict != CacheVerdict::Bypassed) m_outcome.failures.push_back(CacheMark(name, judged));
+}
+
+// The share of the work file the page cache holds right after a read test;
+// nothing when it cannot be told.
+std::optional<double> BenchmarkRun::ResidentShare()
+{
+    uint64_t residentPages = 0;
+    uint64_t totalPages = 0;
+    const Errno error = m_env.files.CachedPages(m_ws.WorkFilePath(), &residentPages, &totalPages);
+    if (!error.ok() || totalPages == 0) return std::nullopt;
+    return static_cast<double>(residentPages) / static_cast<double>(totalPages);
 }
 
 // Once the drive tests are done, the composites of drive tests alone; at the

@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/cache_verdict.h"
 #include "engine/platform_file.h"
+#include "engine/storage_stack.h"
 #include "engine/test_table.h"
 
 namespace velmora {
@@ -46,7 +48,8 @@ struct TestRecord {
     uint64_t bytes = 0;
     uint32_t passes = 0;    // drive tests; copies for the copy tests
     int32_t elapsedMs = 0;
-    bool cacheBypassed = true;
+    bool cacheBypassed = true;  // false when the file system refused unbuffered I/O
+    CacheJudgement cache;
 };
 
 // A failure the user is told about, in plain words.
@@ -55,7 +58,7 @@ struct RunFailure {
     std::string path;
     std::string reason;   // the system's words, "Read-only file system"
     std::string message;  // the whole sentence for the user
-    bool cacheNotBypassed = false;  // a mark rather than an error
+    bool cacheNotBypassed = false;  // a cache verdict other than bypassed: a mark, not an error
 };
 
 struct RunOutcome {
@@ -64,6 +67,7 @@ struct RunOutcome {
     bool cancelled = false;
     std::vector<TestRecord> tests;
     std::vector<RunFailure> failures;
+    StorageStack storage;  // under the work directory, once it was made
     // A failure other than a "cache not bypassed" mark.
     bool HasErrors() const
     {
@@ -79,6 +83,7 @@ struct RunEnvironment {
     const std::atomic<bool>* cancel = nullptr;
     uint32_t copySeconds = 10;  // the copy tests' duration
     TestTable tests = classicTests();
+    SystemRoot systemRoot = {};  // where the storage stack is read from
 };
 
 // One run: reads the drive and the test size (ending at once when either is

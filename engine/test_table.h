@@ -65,6 +65,7 @@ struct TestRow {
     ScoreUnit unit;
     DriveTestFunction drive = nullptr;  // Drive: the test
     uint32_t copyFileBytes = 0;         // Copy: the file size, 0 for the copy-size list's
+    bool readsWorkFile = false;         // Drive: the page cache is looked at after the test
 };
 
 using TestTable = std::span<const TestRow>;
@@ -76,11 +77,11 @@ inline constexpr TestRow kClassicTests[] = {
     {kScoreDisk, "Disk", "ReadWrite", "disk", TestKind::Composite, kGroupDisk, 0, 0,
      ScoreUnit::KbPerSec},
     {kScoreRead, "Read", "Read", "read", TestKind::Drive, kGroupDisk, kMaskRead, 1,
-     ScoreUnit::KbPerSec, SeqReadTest},
+     ScoreUnit::KbPerSec, SeqReadTest, 0, true},
     {kScoreWrite, "Write", "Write", "write", TestKind::Drive, kGroupDisk, kMaskWrite, 0,
      ScoreUnit::KbPerSec, SeqWriteTest},
     {kScoreRandomRead, "RandomRead", "Random Read", "rread", TestKind::Drive, kGroupDisk,
-     kMaskRandomRead, 2, ScoreUnit::KbPerSec, RandomReadTest},
+     kMaskRandomRead, 2, ScoreUnit::KbPerSec, RandomReadTest, 0, true},
     {kScoreRandomWrite, "RandomWrite", "Random Write", "rwrite", TestKind::Drive, kGroupDisk,
      kMaskRandomWrite, 3, ScoreUnit::KbPerSec, RandomWriteTest},
     {kScoreCopy, "Copy", "Copy", "copy", TestKind::Composite, kGroupCopy, 0, 0,

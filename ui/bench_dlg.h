@@ -116,7 +116,7 @@ private:
 
     void BenchThreadProc(uint32_t mask, uint64_t runId);
     void FinishRun(uint64_t runId);
-    void ShowFailures(const std::vector<RunFailure>& failures);
+    void ShowFailures(const RunOutcome& outcome);
     std::string BuildCurrentReport();
 
     std::atomic<int32_t> m_busy{0};

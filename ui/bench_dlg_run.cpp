@@ -47,7 +47,7 @@ void CBenchDlg::FinishRun(uint64_t runId)
     m_outcome = RunOutcome{};
     SetTitle(QString::fromLatin1(kProgramTitle));
     emit runEnded();
-    if (isVisible() && !outcome.failures.empty()) ShowFailures(outcome.failures);
+    if (isVisible() && !outcome.failures.empty()) ShowFailures(outcome);
 }
 
 void CBenchDlg::StopAndClose()
@@ -65,14 +65,19 @@ void CBenchDlg::WaitForRunToEnd()
     }
 }
 
-// One box for all of a run's failures, not modal to the program: the window
-// stays usable and a closing dialog is not held up by it.
-void CBenchDlg::ShowFailures(const std::vector<RunFailure>& failures)
+// One box for all of a run's failures and cache verdicts, not modal to the
+// program: the window stays usable and a closing dialog is not held up by it.
+// Once the work directory was made, the box names what lies under it.
+void CBenchDlg::ShowFailures(const RunOutcome& outcome)
 {
     QStringList lines;
-    for (const RunFailure& failure : failures) lines << QString::fromStdString(failure.message);
-    auto* box = new QMessageBox(QMessageBox::Warning, QString::fromLatin1(kProgramTitle),
-                                tr("The run did not measure everything as it should:"),
+    for (const RunFailure& failure : outcome.failures) lines << QString::fromStdString(failure.message);
+    QString text = tr("The run did not measure everything as it should:");
+    if (outcome.tested) {
+        text = tr("Storage: %1").arg(QString::fromStdString(describeStack(outcome.storage))) +
+               QStringLiteral("\n\n") + text;
+    }
+    auto* box = new QMessageBox(QMessageBox::Warning, QString::fromLatin1(kProgramTitle), text,
                                 QMessageBox::Ok, this);
     box->setInformativeText(lines.join(QLatin1Char('\n')));
     box->setObjectName(QStringLiteral("runFailures"));

@@ -143,7 +143,7 @@ TEST_F(CliAppTest, CacheNotBypassedIsMarkedButNoFailure)
     files.refuseDirect = true;
     EXPECT_EQ(Run(RunArgs("write")), kExitOk) << err.str();
     EXPECT_NE(err.str().find("Write "), std::string::npos);
-    EXPECT_NE(err.str().find(" KB/s (cache not bypassed)\n"), std::string::npos) << err.str();
+    EXPECT_NE(err.str().find(" KB/s (cache not bypassed: the file system refused unbuffered I/O)\n"), std::string::npos) << err.str();
 
     out.str("");
     EXPECT_EQ(Run({"--drive", dir.Path(), "--size", "1", "--tests", "write", "--json"}), kExitOk);

@@ -127,13 +127,19 @@ void PrintTo(const KindCase& c, std::ostream* out)
 class FaultFileSystemKinds : public ::testing::TestWithParam<KindCase> {};
 
 // The drive tests and one copy test on each kind of file system: the run
-// works, a result is marked "cache not bypassed" exactly where the file
-// system refused unbuffered I/O, and nothing is left.
+// works, every result is marked "cache not bypassed" where the file system
+// refused unbuffered I/O or keeps its files in memory, none on the images
+// (their loop devices use direct I/O), and nothing is left.
 TEST_P(FaultFileSystemKinds, RunWorksAndMarksResultsWhereTheCacheIsNotBypassed)
 {
     MountedFileSystem fs({GetParam().kind, GetParam().sizeMiB, false});
     SKIP_UNLESS_MOUNTED(fs);
     const bool refused = RefusesUnbufferedIo(fs.MountPoint());
+    const bool memory = GetParam().kind == FsKind::Tmpfs || GetParam().kind == FsKind::Ramfs;
+    const std::string mark = refused ? " (cache not bypassed: the file system refused unbuffered I/O)"
+                             : memory ? " (cache not bypassed: " + std::string(GetParam().name) +
+                                            " keeps its files in memory)"
+                                      : "";
     const TreeState before = TreeState::Of(fs.MountPoint());
     // fusefat cannot grow a file by truncation, which the random write test
     // does first; that failure is shown, so the test is left out there.
@@ -146,7 +152,10 @@ TEST_P(FaultFileSystemKinds, RunWorksAndMarksResultsWhereTheCacheIsNotBypassed)
     const std::vector<std::string> results = Lines(run.err);
     EXPECT_EQ(results.size(), tests == "disk,2k" ? 5u : 4u) << run.err;
     for (const std::string& line : results) {
-        EXPECT_EQ(Contains(line, " (cache not bypassed)"), refused) << line;
+        if (!mark.empty()) {
+            EXPECT_TRUE(Contains(line, mark)) << line;
+        }
+        EXPECT_EQ(Contains(line, " (cache "), !mark.empty()) << line;
         EXPECT_FALSE(Contains(line, " 0 KB/s")) << line;
     }
 
@@ -160,6 +169,7 @@ TEST_P(FaultFileSystemKinds, RunWorksAndMarksResultsWhereTheCacheIsNotBypassed)
     const test::JsonValue* write = TestEntry(*value, "write");
     ASSERT_NE(write, nullptr) << json.out;
     EXPECT_EQ((*write)["cacheBypassed"].Bool(), !refused);
+    EXPECT_EQ((*write)["cache"]["verdict"].String(), mark.empty() ? "bypassed" : "not bypassed");
     EXPECT_EQ(TreeDifference(before, TreeState::Of(fs.MountPoint())), "");
 }
 

@@ -39,6 +39,34 @@ std::string Run(const std::vector<std::string>& argv)
                                                   : said);
 }
 
+// A loop device over the image that reads and writes it with direct I/O, so
+// the page cache under the loop device serves nothing and a run on it
+// measures the image's drive; "" and the reason in *why when it fails.
+std::string AttachDirectLoop(const std::string& image, bool readOnly, std::string* why)
+{
+    std::vector<std::string> argv{"losetup", "--find", "--show", "--direct-io=on"};
+    if (readOnly) argv.push_back("--read-only");
+    argv.push_back(image);
+    const ChildResult result = RunCommand(argv);
+    const std::string device = Trimmed(result.out);
+    if (result.exitStatus == 0 && !device.empty()) return device;
+    *why = "losetup failed: " + Trimmed(result.err + result.out);
+    return "";
+}
+
+// mount -t TYPE [-o ro] DEVICE DIR over a direct-I/O loop device of the image.
+std::string MountOnDirectLoop(const std::string& type, const std::string& image, bool readOnly,
+                              const std::string& mountPoint)
+{
+    std::string why;
+    const std::string device = AttachDirectLoop(image, readOnly, &why);
+    if (device.empty()) return why;
+    std::vector<std::string> argv{"mount", "-t", type};
+    if (readOnly) argv.insert(argv.end(), {"-o", "ro"});
+    argv.insert(argv.end(), {device, mountPoint});
+    return Run(argv);
+}
+
 }  // namespace
 
 bool RefusesUnbufferedIo(const std::string& dir)
@@ -111,8 +139,7 @@ bool MountedFileSystem::MakeImage(const FsRequest& request)
 
 bool MountedFileSystem::MountImage(const FsRequest& request)
 {
-    m_why = Run({"mount", "-t", "ext4", "-o", request.readOnly ? "loop,ro" : "loop", m_image,
-                 m_mountPoint});
+    m_why = MountOnDirectLoop("ext4", m_image, request.readOnly, m_mountPoint);
     return m_why.empty();
 }
 
@@ -120,9 +147,7 @@ bool MountedFileSystem::MountImage(const FsRequest& request)
 // FUSE driver fusefat.
 bool MountedFileSystem::MountVfat(const FsRequest& request)
 {
-    const std::string kernelWhy =
-        Run({"mount", "-t", "vfat", "-o", request.readOnly ? "loop,ro" : "loop", m_image,
-             m_mountPoint});
+    const std::string kernelWhy = MountOnDirectLoop("vfat", m_image, request.readOnly, m_mountPoint);
     if (kernelWhy.empty()) {
         m_name = "vfat (kernel)";
         return true;
@@ -171,7 +196,7 @@ void MountedFileSystem::Unmount()
     m_mounted = false;
 }
 
-// mount -o loop frees its device on unmount; one left over is detached here.
+// The loop devices over the image, detached once it is unmounted.
 void MountedFileSystem::DetachLoopDevices()
 {
     if (m_image.empty() || access(m_image.c_str(), F_OK) != 0) return;

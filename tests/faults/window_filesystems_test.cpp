@@ -125,13 +125,15 @@ void PrintTo(const KindCase& c, std::ostream* out)
 
 class WindowFaultKinds : public WindowFaultTest, public ::testing::WithParamInterface<KindCase> {};
 
-// Where the file system refuses unbuffered I/O, the box marks every test
-// "cache not bypassed"; elsewhere no box appears. Nothing is left.
+// Where the file system refuses unbuffered I/O or keeps its files in memory,
+// the box marks every test "cache not bypassed"; on the images (direct-I/O
+// loop devices) no box appears. Nothing is left.
 TEST_P(WindowFaultKinds, RunWorksAndTheBoxMarksWhereTheCacheIsNotBypassed)
 {
     MountedFileSystem fs({GetParam().kind, GetParam().sizeMiB, false});
     SKIP_UNLESS_MOUNTED(fs);
-    const bool refused = RefusesUnbufferedIo(fs.MountPoint());
+    const bool marked = RefusesUnbufferedIo(fs.MountPoint()) || GetParam().kind == FsKind::Tmpfs ||
+                        GetParam().kind == FsKind::Ramfs;
     const TreeState before = TreeState::Of(fs.MountPoint());
     CBenchDlg& dlg = MakeDialog({DriveAt(fs.MountPoint())});
     dlg.show();
@@ -144,7 +146,7 @@ TEST_P(WindowFaultKinds, RunWorksAndTheBoxMarksWhereTheCacheIsNotBypassed)
     ASSERT_TRUE(WaitForIdle());
 
     const std::vector<std::string> lines = BoxLines();
-    EXPECT_EQ(lines.size(), refused ? (fusefat ? 4u : 5u) : 0u) << ::testing::PrintToString(lines);
+    EXPECT_EQ(lines.size(), marked ? (fusefat ? 4u : 5u) : 0u) << ::testing::PrintToString(lines);
     for (const std::string& line : lines) EXPECT_TRUE(Contains(line, ": cache not bypassed")) << line;
     for (ScoreId id : {kScoreWrite, kScoreRead, kScoreRandomRead, kScore2K})
         EXPECT_GT(dlg.GetValue(id), 0) << id;

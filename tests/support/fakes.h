@@ -35,7 +35,7 @@ public:
 enum class Call {
     Open, Read, Write, Seek, SetEndOfFile, Flush, Close, DeleteFile, CreateDirectory,
     RemoveDirectory, Exists, IsCompressed, SetCompressionOff, WriteWholeFileBuffered, Allocate,
-    SizeOf, Free
+    SizeOf, Free, CachedPages
 };
 
 // Wraps a real FileOps. `fault` returns an errno to make the call fail with,
@@ -107,6 +107,10 @@ public:
     Errno SizeOf(const FileHandle& f, uint64_t* sizeBytes) override
     {
         return Through(Call::SizeOf, PathOf(f), [&] { return m_real.SizeOf(f, sizeBytes); });
+    }
+    Errno CachedPages(const std::string& p, uint64_t* resident, uint64_t* total) override
+    {
+        return Through(Call::CachedPages, p, [&] { return m_real.CachedPages(p, resident, total); });
     }
     void SetCompressionOff(const FileHandle& f) override
     {

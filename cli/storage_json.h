@@ -1,0 +1,13 @@
+#pragma once
+// The storage stack under a directory as a JSON object, for the run's JSON
+// and the drive list's.
+
+#include "cli/json_writer.h"
+#include "engine/storage_stack.h"
+
+namespace velmora {
+
+// Writes the object (the key is the caller's).
+void writeStorageJson(JsonWriter& json, const StorageStack& stack);
+
+}  // namespace velmora
