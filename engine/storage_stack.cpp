@@ -159,7 +159,8 @@ StorageStack probeStorageStack(const std::string& directory, const SystemRoot& r
     result.mountOptions = joinOptions(*mount);
     stack::BlockChainReader chains(reader, mounts);
     result.chain = chains.chainOf(mount->device);
-    result.family = familyOf(result.fsType, !result.chain.empty());
+    // Major 0 is the kernel's anonymous numbers: no block device behind those.
+    result.family = familyOf(result.fsType, !result.chain.empty() || mount->device.major != 0);
 
     switch (result.family) {
     case FsFamily::Fuse:
