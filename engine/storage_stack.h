@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/drives_mountinfo.h"
+
 namespace velmora {
 
 // Where the probe reads the system: "" for the real one, or a fixture tree
@@ -32,6 +34,10 @@ struct BlockDevice {
     std::string model;        // a disk: its model, "" unknown
     std::optional<bool> rotational;  // a disk: queue/rotational
     std::vector<std::string> slaves;  // dm and md: the devices under it (names)
+    // How far below the file system's own device(s) this one sits: 0 for them,
+    // 1 for what lies directly under them, ... The chain is a tree written
+    // depth first, and this is what gives its shape back.
+    unsigned depth = 0;
 };
 
 enum class FsFamily { Unknown, Local, Network, Fuse, Overlay, Zfs, Btrfs, Memory };
@@ -39,7 +45,8 @@ enum class FsFamily { Unknown, Local, Network, Fuse, Overlay, Zfs, Btrfs, Memory
 struct StorageStack {
     std::string fsType;         // "ext4", "btrfs", "fuse.sshfs" as the mount table names it
     FsFamily family = FsFamily::Unknown;
-    std::string mountPoint;
+    std::string mountPoint;     // "" when no mount holds the directory
+    DeviceNumber device;        // the mount's major:minor
     std::string mountSource;    // "/dev/sda1", "server:/export", "tank/home"
     std::string mountOptions;   // the per-mount and the super-block options, comma-joined
     std::string fuseSubtype;    // fuse: "sshfs", "bindfs"
