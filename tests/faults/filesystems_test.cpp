@@ -128,18 +128,22 @@ class FaultFileSystemKinds : public ::testing::TestWithParam<KindCase> {};
 
 // The drive tests and one copy test on each kind of file system: the run
 // works, every result is marked "cache not bypassed" where the file system
-// refused unbuffered I/O or keeps its files in memory, none on the images
-// (their loop devices use direct I/O), and nothing is left.
+// refused unbuffered I/O or keeps its files in memory, "cache unverified" on
+// FUSE (fusefat, where the kernel has no vfat), none on the images on their
+// direct-I/O loop devices, and nothing is left.
 TEST_P(FaultFileSystemKinds, RunWorksAndMarksResultsWhereTheCacheIsNotBypassed)
 {
     MountedFileSystem fs({GetParam().kind, GetParam().sizeMiB, false});
     SKIP_UNLESS_MOUNTED(fs);
     const bool refused = RefusesUnbufferedIo(fs.MountPoint());
     const bool memory = GetParam().kind == FsKind::Tmpfs || GetParam().kind == FsKind::Ramfs;
-    const std::string mark = refused ? " (cache not bypassed: the file system refused unbuffered I/O)"
-                             : memory ? " (cache not bypassed: " + std::string(GetParam().name) +
-                                            " keeps its files in memory)"
-                                      : "";
+    const bool fuse = fs.Name() == "vfat (fusefat)";
+    const std::string mark =
+        refused  ? " (cache not bypassed: the file system refused unbuffered I/O)"
+        : memory ? " (cache not bypassed: " + std::string(GetParam().name) + " keeps its files in memory)"
+        : fuse   ? " (cache unverified: FUSE file system (fusefat): it may cache behind the kernel)"
+                 : "";
+    const std::string verdict = mark.empty() ? "bypassed" : fuse ? "unverified" : "not bypassed";
     const TreeState before = TreeState::Of(fs.MountPoint());
     // fusefat cannot grow a file by truncation, which the random write test
     // does first; that failure is shown, so the test is left out there.
@@ -169,7 +173,7 @@ TEST_P(FaultFileSystemKinds, RunWorksAndMarksResultsWhereTheCacheIsNotBypassed)
     const test::JsonValue* write = TestEntry(*value, "write");
     ASSERT_NE(write, nullptr) << json.out;
     EXPECT_EQ((*write)["cacheBypassed"].Bool(), !refused);
-    EXPECT_EQ((*write)["cache"]["verdict"].String(), mark.empty() ? "bypassed" : "not bypassed");
+    EXPECT_EQ((*write)["cache"]["verdict"].String(), verdict);
     EXPECT_EQ(TreeDifference(before, TreeState::Of(fs.MountPoint())), "");
 }
 

@@ -31,17 +31,21 @@ constexpr ScoreId kEveryScore[] = {kScoreRead, kScoreWrite, kScoreRandomRead, kS
 
 class WindowFaultTest : public DialogFixture {
 protected:
-    // The failure box's lines; empty when the run showed none.
+    // The failure box's lines; empty when the run showed none. Its text above
+    // the lines is kept in boxText.
     std::vector<std::string> BoxLines()
     {
         std::vector<std::string> lines;
         auto* box = dialog->findChild<QMessageBox*>();
         if (!box) return lines;
+        boxText = box->text().toStdString();
         for (const QString& line : box->informativeText().split(QLatin1Char('\n')))
             lines.push_back(line.toStdString());
         box->close();
         return lines;
     }
+
+    std::string boxText;
 
     // Picks the 1 MB entry of the size list (the list starts at 100 MB).
     void ChooseOneMegabyte()
@@ -126,20 +130,21 @@ void PrintTo(const KindCase& c, std::ostream* out)
 class WindowFaultKinds : public WindowFaultTest, public ::testing::WithParamInterface<KindCase> {};
 
 // Where the file system refuses unbuffered I/O or keeps its files in memory,
-// the box marks every test "cache not bypassed"; on the images (direct-I/O
-// loop devices) no box appears. Nothing is left.
+// the box marks every test "cache not bypassed", on FUSE "cache unverified",
+// and names the storage; on the images (direct-I/O loop devices) no box
+// appears. Nothing is left.
 TEST_P(WindowFaultKinds, RunWorksAndTheBoxMarksWhereTheCacheIsNotBypassed)
 {
     MountedFileSystem fs({GetParam().kind, GetParam().sizeMiB, false});
     SKIP_UNLESS_MOUNTED(fs);
+    // fusefat cannot grow a file by truncation, which the random write test does first.
+    const bool fusefat = fs.Name() == "vfat (fusefat)";
     const bool marked = RefusesUnbufferedIo(fs.MountPoint()) || GetParam().kind == FsKind::Tmpfs ||
-                        GetParam().kind == FsKind::Ramfs;
+                        GetParam().kind == FsKind::Ramfs || fusefat;
     const TreeState before = TreeState::Of(fs.MountPoint());
     CBenchDlg& dlg = MakeDialog({DriveAt(fs.MountPoint())});
     dlg.show();
     ChooseOneMegabyte();
-    // fusefat cannot grow a file by truncation, which the random write test does first.
-    const bool fusefat = fs.Name() == "vfat (fusefat)";
     const uint32_t mask = kMask2K | (fusefat ? kMaskRead | kMaskWrite | kMaskRandomRead : kMaskDisk);
 
     dlg.StartRun(mask);
@@ -147,7 +152,12 @@ TEST_P(WindowFaultKinds, RunWorksAndTheBoxMarksWhereTheCacheIsNotBypassed)
 
     const std::vector<std::string> lines = BoxLines();
     EXPECT_EQ(lines.size(), marked ? (fusefat ? 4u : 5u) : 0u) << ::testing::PrintToString(lines);
-    for (const std::string& line : lines) EXPECT_TRUE(Contains(line, ": cache not bypassed")) << line;
+    const std::string cacheMark = fusefat ? ": cache unverified (FUSE" : ": cache not bypassed (";
+    for (const std::string& line : lines) EXPECT_TRUE(Contains(line, cacheMark)) << line;
+    const std::string storage = fusefat ? "Storage: fuse" : "Storage: " + std::string(GetParam().name);
+    if (marked) {
+        EXPECT_TRUE(Contains(boxText, storage)) << boxText;
+    }
     for (ScoreId id : {kScoreWrite, kScoreRead, kScoreRandomRead, kScore2K})
         EXPECT_GT(dlg.GetValue(id), 0) << id;
     EXPECT_EQ(TreeDifference(before, TreeState::Of(fs.MountPoint())), "");
