@@ -108,7 +108,8 @@ RunOutcome BenchmarkRun::Run()
     m_host.EnableControls(false);
     if (Prepare(DriveRootOfItem(*driveText))) {
         m_outcome.tested = true;
-        m_outcome.storage = probeStorageStack(m_ws.WorkDirectoryPath(), m_env.systemRoot);
+        const std::string& directory = m_ws.WorkDirectoryPath();
+        m_outcome.storage = m_env.probeStack ? m_env.probeStack(directory) : probeStorageStack(directory);
         // A work file that cannot be made or removed shows in the tests that use it.
         (void)m_ws.CreateWorkFile();
         RunDriveTests(*sizeMb);

@@ -83,7 +83,10 @@ struct RunEnvironment {
     const std::atomic<bool>* cancel = nullptr;
     uint32_t copySeconds = 10;  // the copy tests' duration
     TestTable tests = classicTests();
-    SystemRoot systemRoot = {};  // where the storage stack is read from
+    // What lies under the work directory; nullptr for the system's own answer.
+    // Tests give a stack of their own, so a run's verdicts do not depend on
+    // where the test machine keeps /tmp.
+    StorageStack (*probeStack)(const std::string& directory) = nullptr;
 };
 
 // One run: reads the drive and the test size (ending at once when either is

@@ -39,6 +39,7 @@ struct BenchDlgOptions {
     uint32_t copySeconds = 10;
     PrintOptions print;
     TestTable tests = classicTests();
+    StorageStack (*probeStack)(const std::string& directory) = nullptr;  // else the system's
 };
 
 class CBenchDlg : public QDialog, public RunHost {

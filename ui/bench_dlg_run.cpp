@@ -33,7 +33,7 @@ void CBenchDlg::BenchThreadProc(uint32_t mask, uint64_t runId)
     FileOps& files = m_options.files ? *m_options.files : m_systemFiles;
     TickSource& tick = m_options.tick ? *m_options.tick : m_systemTick;
     const RunEnvironment environment{files, tick, &m_cancel, m_options.copySeconds,
-                                     m_options.tests};
+                                     m_options.tests, m_options.probeStack};
     m_outcome = RunBenchmark(*this, mask, environment);
     m_calls.post([this, runId] { FinishRun(runId); });
     m_busy.exchange(0);

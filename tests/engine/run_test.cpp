@@ -38,6 +38,15 @@ void SetWorkedExampleValues(MemoryHost& host)
                    {kScore256K, 60}, {kScoreVariable, 9}};
 }
 
+// What the runs here are told lies under their directory, wherever /tmp is.
+StorageStack LocalDisk(const std::string&)
+{
+    StorageStack stack;
+    stack.fsType = "ext4";
+    stack.family = FsFamily::Local;
+    return stack;
+}
+
 class RunFixture : public ::testing::Test {
 public:  // the case tables set the fixture up through a reference
     void SetUp() override
@@ -64,7 +73,7 @@ public:  // the case tables set the fixture up through a reference
     FaultyFiles files{real};
     ManualTick tick;
     std::atomic<bool> cancel{false};
-    RunEnvironment env{files, tick, &cancel, 1};
+    RunEnvironment env{files, tick, &cancel, 1, classicTests(), LocalDisk};
     MemoryHost host;
 };
 
@@ -142,6 +151,38 @@ TEST_F(RunFixture, OutcomeRecordsEachTestThatRan)
     }
     EXPECT_EQ(outcome.tests[0].bytes, 1u << 20);          // one pass of 1 MiB
     EXPECT_EQ(outcome.tests[4].bytes, outcome.tests[4].passes * 2u * 2048u);
+}
+
+// Each test gets a cache verdict from the storage under the work directory
+// and, for the read tests, from the share of the work file found in the page
+// cache after it; a verdict other than bypassed is a mark, not an error.
+TEST_F(RunFixture, ReadTestsWithTheWorkFileInThePageCacheAreNotBypassed)
+{
+    files.cachedPages = std::make_pair(uint64_t{60}, uint64_t{256});
+
+    const RunOutcome outcome = Run(kMaskDisk);
+
+    ASSERT_EQ(outcome.tests.size(), 4u);
+    EXPECT_FALSE(outcome.storage.fsType.empty());
+    for (const TestRecord& record : outcome.tests) {
+        SCOPED_TRACE(record.name);
+        const bool read = record.score == kScoreRead || record.score == kScoreRandomRead;
+        if (read) {
+            EXPECT_EQ(record.cache.verdict, CacheVerdict::NotBypassed);
+            EXPECT_EQ(record.cache.reason, "23% of the work file was in the page cache after the test");
+        } else {
+            EXPECT_EQ(record.cache.verdict, CacheVerdict::Bypassed) << "write tests are not looked at";
+        }
+        EXPECT_TRUE(record.cacheBypassed) << "unbuffered I/O was not refused";
+    }
+    EXPECT_EQ(files.calls[Call::CachedPages], 2) << "once after each read test";
+    EXPECT_FALSE(outcome.HasErrors());
+    EXPECT_EQ(Messages(outcome),
+              (std::vector<std::string>{
+                  "Read: cache not bypassed (23% of the work file was in the page cache after the "
+                  "test); the figure may show memory speed",
+                  "Random Read: cache not bypassed (23% of the work file was in the page cache "
+                  "after the test); the figure may show memory speed"}));
 }
 
 // The work directory and the empty work file are made even for a copy test

@@ -31,6 +31,8 @@ constexpr ScoreId kEveryScore[] = {kScoreRead, kScoreWrite, kScoreRandomRead, kS
 
 class WindowFaultTest : public DialogFixture {
 protected:
+    WindowFaultTest() { probeStack = nullptr; }  // the real mounts' own stacks
+
     // The failure box's lines; empty when the run showed none. Its text above
     // the lines is kept in boxText.
     std::vector<std::string> BoxLines()

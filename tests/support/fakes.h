@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "engine/platform_file.h"
@@ -56,6 +57,8 @@ public:
     // Cuts a Read or Write down to the bytes it returns (0: a transfer that
     // succeeds with nothing done); the real layer moves only those.
     std::function<uint32_t(Call, uint32_t countBytes)> transferLimitBytes;
+    // CachedPages: (resident, total) to report in place of the system's answer.
+    std::optional<std::pair<uint64_t, uint64_t>> cachedPages;
     std::map<Call, int> calls;
     // Open: turn an O_DIRECT request into the EINVAL fallback path.
     bool refuseDirect = false;
@@ -110,7 +113,12 @@ public:
     }
     Errno CachedPages(const std::string& p, uint64_t* resident, uint64_t* total) override
     {
-        return Through(Call::CachedPages, p, [&] { return m_real.CachedPages(p, resident, total); });
+        return Through(Call::CachedPages, p, [&] {
+            if (!cachedPages) return m_real.CachedPages(p, resident, total);
+            *resident = cachedPages->first;
+            *total = cachedPages->second;
+            return Errno();
+        });
     }
     void SetCompressionOff(const FileHandle& f) override
     {

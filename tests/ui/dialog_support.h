@@ -125,6 +125,7 @@ protected:
         options.files = &files;
         options.tick = &tick;
         options.copySeconds = 1;
+        options.probeStack = probeStack;
         dialog = std::make_unique<CBenchDlg>(std::move(options));
         return *dialog;
     }
@@ -153,6 +154,14 @@ protected:
         return true;
     }
 
+    // What the dialog's runs are told lies under their directory: a local disk,
+    // wherever /tmp is; tests on real mounts set nullptr for the system's answer.
+    StorageStack (*probeStack)(const std::string&) = [](const std::string&) {
+        StorageStack stack;
+        stack.fsType = "ext4";
+        stack.family = FsFamily::Local;
+        return stack;
+    };
     ScratchDir scratch;
     SystemFiles systemFiles;
     FaultyFiles files{systemFiles};
