@@ -124,6 +124,45 @@ void PrintTo(const KindCase& c, std::ostream* out)
     *out << c.name;
 }
 
+// An image on a loop device that does not use direct I/O: the page cache
+// under the loop device serves the data, and every result says so, in the
+// runner's lines and its JSON, which also names the loop device and its file.
+// On a direct-I/O loop device the same run is bypassed.
+TEST(FaultFileSystems, LoopDeviceWithoutDirectIoMarksEveryResultNotBypassed)
+{
+    for (const bool directLoop : {false, true}) {
+        SCOPED_TRACE(directLoop ? "direct-I/O loop" : "plain loop");
+        MountedFileSystem fs({FsKind::Ext4, 16, false, directLoop});
+        SKIP_UNLESS_MOUNTED(fs);
+        const TreeState before = TreeState::Of(fs.MountPoint());
+
+        const ChildResult run = RunRunner({"--drive", fs.MountPoint(), "--size", "1", "--tests",
+                                           "read,rread", "--json"});
+        EXPECT_EQ(run.exitStatus, 0) << run.err;
+        std::string error;
+        const auto value = RunnerJson(run, &error);
+        ASSERT_TRUE(value) << error << "\n" << run.out;
+        const test::JsonValue& chain = (*value)["storage"]["chain"];
+        ASSERT_FALSE(chain.Array().empty()) << run.out;
+        EXPECT_EQ(chain.Array().at(0)["kind"].String(), "loop") << run.out;
+        EXPECT_EQ(chain.Array().at(0)["loopDirectIo"].Bool(), directLoop) << run.out;
+        const std::string backing = chain.Array().at(0)["loopBackingFile"].String();
+        for (const char* token : {"read", "rread"}) {
+            const test::JsonValue* entry = TestEntry(*value, token);
+            ASSERT_NE(entry, nullptr) << token;
+            const test::JsonValue& cache = (*entry)["cache"];
+            EXPECT_EQ(cache["verdict"].String(), directLoop ? "bypassed" : "not bypassed") << token;
+            if (!directLoop) {
+                EXPECT_EQ(cache["reason"].String(),
+                          "loop device over " + backing +
+                              " without direct I/O: the page cache under it serves the data")
+                    << token;
+            }
+        }
+        EXPECT_EQ(TreeDifference(before, TreeState::Of(fs.MountPoint())), "");
+    }
+}
+
 class FaultFileSystemKinds : public ::testing::TestWithParam<KindCase> {};
 
 // The drive tests and one copy test on each kind of file system: the run

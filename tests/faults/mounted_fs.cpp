@@ -139,7 +139,10 @@ bool MountedFileSystem::MakeImage(const FsRequest& request)
 
 bool MountedFileSystem::MountImage(const FsRequest& request)
 {
-    m_why = MountOnDirectLoop("ext4", m_image, request.readOnly, m_mountPoint);
+    m_why = request.directLoop
+                ? MountOnDirectLoop("ext4", m_image, request.readOnly, m_mountPoint)
+                : Run({"mount", "-t", "ext4", "-o", request.readOnly ? "loop,ro" : "loop", m_image,
+                       m_mountPoint});
     return m_why.empty();
 }
 

@@ -18,6 +18,9 @@ struct FsRequest {
     FsKind kind = FsKind::Ext4;
     uint32_t sizeMiB = 16;  // the image's or the tmpfs's size
     bool readOnly = false;
+    // Images: their loop device reads and writes with direct I/O, so the page
+    // cache under it serves nothing; false for a plain mount -o loop.
+    bool directLoop = true;
 };
 
 class MountedFileSystem {
