@@ -67,6 +67,7 @@ Errno BenchWorkspace::MakeWorkDirectory(const std::string& driveRoot)
         m_directoryMade = made.ok();
         if (m_directoryMade) {
             m_files.SetDirectoryCompressionOff(m_workDirectoryPath);
+            m_copyOnWriteError = m_files.SetDirectoryCopyOnWriteOff(m_workDirectoryPath);
             return {};
         }
         if (made.code() != EEXIST) return made;
