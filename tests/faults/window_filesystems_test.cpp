@@ -152,9 +152,9 @@ TEST_P(WindowFaultKinds, RunWorksAndTheBoxMarksWhereTheCacheIsNotBypassed)
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, WindowFaultKinds,
-                         ::testing::Values(KindCase{FsKind::Ext4, 16, "ext4"},
-                                           KindCase{FsKind::Vfat, 32, "vfat"},
-                                           KindCase{FsKind::Tmpfs, 64, "tmpfs"},
+                         ::testing::Values(KindCase{FsKind::Ext4, kRoomyMiB, "ext4"},
+                                           KindCase{FsKind::Vfat, kRoomyMiB, "vfat"},
+                                           KindCase{FsKind::Tmpfs, kRoomyMiB, "tmpfs"},
                                            KindCase{FsKind::Ramfs, 0, "ramfs"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -162,7 +162,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, WindowFaultKinds,
 // the run has removed its files.
 TEST_F(WindowFaultTest, EnterDuringARunEndsTheDialogAfterTheRunLeavingNothing)
 {
-    MountedFileSystem fs({FsKind::Ext4, 16, false});
+    MountedFileSystem fs({FsKind::Ext4, kRoomyMiB, false});
     SKIP_UNLESS_MOUNTED(fs);
     const TreeState before = TreeState::Of(fs.MountPoint());
     const FreeCounts freeBefore = FreeCountsOf(fs.MountPoint());
@@ -186,7 +186,7 @@ TEST_F(WindowFaultTest, EnterDuringARunEndsTheDialogAfterTheRunLeavingNothing)
 // run, which removes its files.
 TEST_F(WindowFaultTest, DialogDestroyedDuringARunLeavesNothing)
 {
-    MountedFileSystem fs({FsKind::Ext4, 16, false});
+    MountedFileSystem fs({FsKind::Ext4, kRoomyMiB, false});
     SKIP_UNLESS_MOUNTED(fs);
     const TreeState before = TreeState::Of(fs.MountPoint());
     CBenchDlg& dlg = MakeDialog({DriveAt(fs.MountPoint())});
