@@ -2,12 +2,17 @@
 // small for the work file, and the kinds a user meets, some of which refuse
 // unbuffered I/O.
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <sstream>
 
 #include "mounted_fs.h"
@@ -115,6 +120,60 @@ TEST(FaultFileSystems, WorkFileThatDoesNotFitIsRefusedAndTheDriveKeepsItsReserve
     EXPECT_GE(lowestFreeBytes, kKeptFreeBytes);
     EXPECT_GT(run.out.size(), 0u) << "the copy tests' figures are reported";
 
+    EXPECT_EQ(TreeDifference(treeBefore, TreeState::Of(fs.MountPoint())), "");
+    EXPECT_EQ(FreeCountsOf(fs.MountPoint()), freeBefore) << "the file system is as empty as before";
+}
+
+// Grows the file to take every block the file system still has free.
+void TakeAllFreeSpace(int fd)
+{
+    struct stat st {};
+    if (fstat(fd, &st) != 0) return;
+    off_t end = st.st_size;
+    for (off_t chunk = off_t{1} << 20; chunk >= 4096; chunk /= 16) {
+        while (fallocate(fd, 0, end, chunk) == 0) end += chunk;
+    }
+}
+
+// Another program fills the drive while a copy test runs, after the run's
+// own check found room: the copy that meets the full drive names it, and the
+// run still removes all it made.
+TEST(FaultFileSystems, DriveFilledByAnotherProgramDuringACopyTestIsNamedAndAllIsRemoved)
+{
+    MountedFileSystem fs({FsKind::Ext4, kRoomyMiB, false});
+    SKIP_UNLESS_MOUNTED(fs);
+    const TreeState treeBefore = TreeState::Of(fs.MountPoint());
+    const FreeCounts freeBefore = FreeCountsOf(fs.MountPoint());
+
+    ChildProcess runner(RunnerOptions(
+        {"--drive", fs.MountPoint(), "--tests", "variable", "--copy-size", "10"}));
+    ASSERT_TRUE(runner.PumpUntil(
+        [&] {
+            // A copy file (VELMORA.000, ...), not the drive tests' empty work file.
+            for (const std::string& dir : NamesStartingWith(fs.MountPoint(), "TRUSKEL.")) {
+                for (const std::string& name : NamesStartingWith(fs.MountPoint() + "/" + dir, "VELMORA."))
+                    if (name.size() == 11) return true;
+            }
+            return false;
+        },
+        60000))
+        << runner.Err();
+    const std::string filler = fs.MountPoint() + "/filler";
+    const int fd = open(filler.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600);
+    ASSERT_GE(fd, 0) << strerror(errno);
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    while (!runner.OutputClosed() && std::chrono::steady_clock::now() < limit) {
+        TakeAllFreeSpace(fd);  // whatever a deleted copy gives back is taken at once
+        runner.Pump(2);
+    }
+    const ChildResult result = runner.Wait(10);
+    close(fd);
+    unlink(filler.c_str());
+
+    EXPECT_EQ(result.exitStatus, 1) << result.err;
+    EXPECT_TRUE(Contains(result.err, "velmora-cli: Variable: cannot ")) << result.err;
+    EXPECT_TRUE(Contains(result.err, ": No space left on device")) << result.err;
+    EXPECT_FALSE(Contains(result.err, "Not enough free space")) << result.err;
     EXPECT_EQ(TreeDifference(treeBefore, TreeState::Of(fs.MountPoint())), "");
     EXPECT_EQ(FreeCountsOf(fs.MountPoint()), freeBefore) << "the file system is as empty as before";
 }
