@@ -183,7 +183,7 @@ TEST(FaultFileSystems, DriveFilledByAnotherProgramDuringACopyTestIsNamedAndAllIs
 // shows C on it while the run goes on.
 TEST(FaultFileSystems, BtrfsWorkDirectoryHasCopyOnWriteOffDuringTheRun)
 {
-    MountedFileSystem fs({FsKind::Btrfs, 256, false});
+    MountedFileSystem fs({FsKind::Btrfs, 512, false});
     SKIP_UNLESS_MOUNTED(fs);
     const TreeState before = TreeState::Of(fs.MountPoint());
 
@@ -263,7 +263,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, FaultFileSystemKinds,
                                            KindCase{FsKind::Vfat, kRoomyMiB, "vfat"},
                                            KindCase{FsKind::Tmpfs, kRoomyMiB, "tmpfs"},
                                            KindCase{FsKind::Ramfs, 0, "ramfs"},
-                                           KindCase{FsKind::Btrfs, 256, "btrfs"}),
+                                           KindCase{FsKind::Btrfs, 512, "btrfs"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
