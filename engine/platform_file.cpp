@@ -7,6 +7,7 @@
 #include <sys/ioctl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -78,6 +79,22 @@ void ClearCompression(int fd)
     if (ioctl(fd, FS_IOC_GETFLAGS, &flags) != 0) return;
     int wanted = (flags & ~FS_COMPR_FL) | FS_NOCOMP_FL;
     if (wanted != flags) ioctl(fd, FS_IOC_SETFLAGS, &wanted);
+}
+
+// A SETFLAGS refused this way means the file system has no such flag.
+bool FlagUnsupported(int error)
+{
+    return error == EOPNOTSUPP || error == ENOTTY;
+}
+
+Errno SetNoCopyOnWrite(int fd)
+{
+    int flags = 0;
+    if (ioctl(fd, FS_IOC_GETFLAGS, &flags) != 0) return {};
+    if (flags & FS_NOCOW_FL) return {};
+    int wanted = flags | FS_NOCOW_FL;
+    if (ioctl(fd, FS_IOC_SETFLAGS, &wanted) == 0) return {};
+    return FlagUnsupported(errno) ? Errno() : SystemError();
 }
 
 }  // namespace
@@ -357,6 +374,24 @@ void SystemFiles::SetDirectoryCompressionOff(const std::string& path)
     if (fd < 0) return;
     ClearCompression(fd);
     ::close(fd);
+}
+
+Errno SystemFiles::SetDirectoryCopyOnWriteOff(const std::string& path)
+{
+    int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return SystemError();
+    const Errno error = SetNoCopyOnWrite(fd);
+    ::close(fd);
+    return error;
+}
+
+Errno SystemFiles::FreeSpace(const std::string& path, SpaceInfo* info)
+{
+    struct statvfs st {};
+    if (::statvfs(path.c_str(), &st) != 0) return SystemError();
+    info->availableBytes = uint64_t{st.f_bavail} * st.f_frsize;
+    info->totalBytes = uint64_t{st.f_blocks} * st.f_frsize;
+    return {};
 }
 
 Errno SystemFiles::WriteWholeFileBuffered(const std::string& path, const void* buffer,

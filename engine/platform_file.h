@@ -41,6 +41,15 @@ enum class Access { Read, Write, ReadWrite };
 // CreateAlways creates or empties (after the exclusive lock is held).
 enum class Disposition { CreateNew, OpenExisting, CreateAlways };
 
+// A file system's size and room, in bytes, as statvfs tells them.
+struct SpaceInfo {
+    // f_bavail × f_frsize: what an unprivileged user may still fill, so a run
+    // as root leaves the root reserve alone.
+    uint64_t availableBytes = 0;
+    // f_blocks × f_frsize; 0 where the file system tells no size (ramfs).
+    uint64_t totalBytes = 0;
+};
+
 class FileOps;
 
 // An open file, closed through the layer that opened it when the handle goes
@@ -158,6 +167,13 @@ public:
     virtual void SetCompressionOff(const FileHandle& file) = 0;
     // Opens the directory read-only, switches compression off, closes it.
     virtual void SetDirectoryCompressionOff(const std::string& path) = 0;
+    // Sets FS_NOCOW_FL on the directory, so files made in it later are written
+    // in place, without checksums (btrfs). A file system without the flag
+    // (no FS_IOC_GETFLAGS, or a SETFLAGS refused as not supported) is left
+    // as it is and counts as success; any other refusal is the error.
+    virtual Errno SetDirectoryCopyOnWriteOff(const std::string& path) = 0;
+    // The size and free room of the file system that holds path (statvfs).
+    virtual Errno FreeSpace(const std::string& path, SpaceInfo* info) = 0;
     // Buffered create of a new file (O_EXCL, O_NOFOLLOW), one write, fsync,
     // close. A write that moves nothing fails with EIO.
     virtual Errno WriteWholeFileBuffered(const std::string& path, const void* buffer,
@@ -209,6 +225,8 @@ public:
                       uint64_t* totalPages) override;
     void SetCompressionOff(const FileHandle& file) override;
     void SetDirectoryCompressionOff(const std::string& path) override;
+    Errno SetDirectoryCopyOnWriteOff(const std::string& path) override;
+    Errno FreeSpace(const std::string& path, SpaceInfo* info) override;
     Errno WriteWholeFileBuffered(const std::string& path, const void* buffer,
                                  size_t countBytes) override;
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cerrno>
+#include <string>
 
 #include "engine/copy_tests.h"
 #include "engine/drive_tests.h"
@@ -48,6 +49,27 @@ RunFailure RunLevelFailure(const std::string& path, Errno error, const std::stri
     return failure;
 }
 
+constexpr uint64_t kMiB = uint64_t{1} << 20;
+// A run never fills the drive past this: 64 MiB, or 1% of a larger file system.
+constexpr uint64_t kMinKeptFreeBytes = 64 * kMiB;
+
+uint64_t KeptFreeBytes(const SpaceInfo& space)
+{
+    return std::max(kMinKeptFreeBytes, space.totalBytes / 100);
+}
+
+// Whole megabytes (1,048,576 bytes), rounded down: "168 MB".
+std::string MbText(uint64_t bytes)
+{
+    return std::to_string(bytes / kMiB) + " MB";
+}
+
+// A copy test's file size: "2 KB", "20 MB".
+std::string FileSizeText(uint32_t bytes)
+{
+    return bytes < kMiB ? std::to_string(bytes / 1024) + " KB" : MbText(bytes);
+}
+
 // The rows of the run's kind in run order.
 std::vector<const TestRow*> RowsOfKind(TestTable tests, TestKind kind)
 {
@@ -82,6 +104,9 @@ private:
     void RunDriveTests(uint32_t sizeMb);
     void RunCopyTests(bool opsPerMin);
     bool StopRequested();
+    std::optional<std::string> SpaceShortage(uint64_t neededBytes, const std::string& purpose);
+    std::optional<std::string> CopySpaceShortage(const TestRow& test, uint32_t fileBytes);
+    void RecordRefused(const TestRow& test, const std::string& message);
     void Record(const TestRow& test, uint64_t bytes, uint32_t passes, int32_t elapsedMs,
                 const TestCacheFacts& cache, const TestFault& fault);
     std::optional<double> ResidentShare();
@@ -93,6 +118,7 @@ private:
     const RunEnvironment& m_env;
     BenchWorkspace& m_ws;
     const int m_count;
+    std::string m_driveRoot;  // as the user gave it
     int m_number = 0;
     RunOutcome m_outcome;
 };
@@ -106,7 +132,8 @@ RunOutcome BenchmarkRun::Run()
 
     m_outcome.started = true;
     m_host.EnableControls(false);
-    if (Prepare(DriveRootOfItem(*driveText))) {
+    m_driveRoot = DriveRootOfItem(*driveText);
+    if (Prepare(m_driveRoot)) {
         m_outcome.tested = true;
         const std::string& directory = m_ws.WorkDirectoryPath();
         m_outcome.storage = m_env.probeStack ? m_env.probeStack(directory) : probeStorageStack(directory);
@@ -151,18 +178,70 @@ bool BenchmarkRun::StopRequested()
     return m_outcome.cancelled;
 }
 
+// The sentence that refuses a test needing neededBytes more on the drive, or
+// nullopt when they fit beside the kept free space. A file system that tells
+// no size, or cannot be asked, is not refused: a full drive still shows as
+// the error it causes.
+std::optional<std::string> BenchmarkRun::SpaceShortage(uint64_t neededBytes,
+                                                       const std::string& purpose)
+{
+    SpaceInfo space;
+    if (!m_ws.Files().FreeSpace(m_ws.WorkDirectoryPath(), &space).ok() || space.totalBytes == 0)
+        return std::nullopt;
+    const uint64_t keptBytes = KeptFreeBytes(space);
+    if (space.availableBytes >= keptBytes && space.availableBytes - keptBytes >= neededBytes)
+        return std::nullopt;
+    return "Not enough free space in " + m_driveRoot + " for " + purpose + ": " +
+           MbText(space.availableBytes) + " free, " + MbText(keptBytes) + " kept free";
+}
+
+// A copy test holds two files of its size at a time.
+std::optional<std::string> BenchmarkRun::CopySpaceShortage(const TestRow& test, uint32_t fileBytes)
+{
+    return SpaceShortage(uint64_t{2} * fileBytes, "the " + std::string(test.caption) +
+                                                      " copy test (two " +
+                                                      FileSizeText(fileBytes) + " files)");
+}
+
+// A test refused before it wrote anything: its score shows 0.
+void BenchmarkRun::RecordRefused(const TestRow& test, const std::string& message)
+{
+    if (test.kind == TestKind::Copy) m_host.SetPair(test.score, 0, 0);
+    m_host.SetValue(test.score, 0);
+    RunFailure failure;
+    failure.test = std::string(test.caption);
+    failure.path = m_driveRoot;
+    failure.reason = "not enough free space";
+    failure.message = message;
+    TestRecord record;
+    record.name = failure.test;
+    record.score = test.score;
+    m_outcome.tests.push_back(record);
+    m_outcome.failures.push_back(failure);
+}
+
 void BenchmarkRun::RunDriveTests(uint32_t sizeMb)
 {
+    const std::optional<std::string> shortage =
+        SpaceShortage(uint64_t{sizeMb} * kMiB, "the " + MbText(uint64_t{sizeMb} * kMiB) + " work file");
     for (const TestRow* test : RowsOfKind(m_env.tests, TestKind::Drive)) {
         if (!(m_mask & test->maskBit)) continue;
         if (StopRequested()) return;
         m_host.TestStarting(std::string(test->caption), ++m_number, m_count);
+        if (shortage) {
+            RecordRefused(*test, *shortage);
+            continue;
+        }
         const DriveTestResult result = test->drive(m_ws, sizeMb);
         if (StopRequested()) return;
         m_host.SetValue(test->score, static_cast<int32_t>(static_cast<uint32_t>(result.kbPerSec)));
         TestCacheFacts cache;
         cache.fellBackToBuffered = !result.cacheBypassed;
-        if (test->readsWorkFile) cache.residentShare = ResidentShare();
+        if (test->readsWorkFile) {
+            cache.residentShare = ResidentShare();
+        } else if (const Errno copyOnWrite = m_ws.CopyOnWriteError(); !copyOnWrite.ok()) {
+            cache.copyOnWriteError = ErrorText(copyOnWrite.code());
+        }
         Record(*test, result.bytes, result.passes, result.elapsedMs, cache, result.fault);
     }
 }
@@ -179,6 +258,10 @@ void BenchmarkRun::RunCopyTests(bool opsPerMin)
             fileBytes = *chosen;
         }
         m_host.TestStarting(std::string(test->caption), ++m_number, m_count);
+        if (const auto shortage = CopySpaceShortage(*test, fileBytes)) {
+            RecordRefused(*test, *shortage);
+            continue;
+        }
         const CopyResult result = CopyTest(m_ws, fileBytes, m_env.copySeconds);
         if (StopRequested()) return;
         const uint32_t opsPerMinute = result.operations * 6u;

@@ -66,6 +66,10 @@ Errno BenchWorkspace::MakeWorkDirectory(const std::string& driveRoot)
         const Errno made = m_files.CreateDirectory(m_workDirectoryPath);
         m_directoryMade = made.ok();
         if (m_directoryMade) {
+            // Copy-on-write first: btrfs refuses it on a directory already
+            // marked "no compression", and data written in place is never
+            // compressed anyway (the compression switch then changes nothing).
+            m_copyOnWriteError = m_files.SetDirectoryCopyOnWriteOff(m_workDirectoryPath);
             m_files.SetDirectoryCompressionOff(m_workDirectoryPath);
             return {};
         }

@@ -26,9 +26,10 @@ public:
     Errno BufferError() const { return m_buffer.error(); }
 
     // Chooses a free TRUSKEL.XXXXXXXX name in driveRoot, creates it (0700) and
-    // switches compression off on it; a name taken between the choice and the
-    // creation is passed over for the next free one. EEXIST when no free name
-    // turned up.
+    // switches compression and copy-on-write off on it; a name taken between
+    // the choice and the creation is passed over for the next free one. EEXIST
+    // when no free name turned up. Copy-on-write that stays on is no error
+    // here: CopyOnWriteError() keeps the reason.
     Errno MakeWorkDirectory(const std::string& driveRoot);
     // Chooses a free VELMORA.XXXXXXXX name in the work directory; ENOENT
     // before there is one.
@@ -39,6 +40,10 @@ public:
     Errno DeleteWorkFile();
     // Removes the work directory only if this workspace made it.
     Errno RemoveWorkDirectory();
+
+    // Why copy-on-write is still on in the work directory; ok when it is off
+    // or the file system has no such switch.
+    Errno CopyOnWriteError() const { return m_copyOnWriteError; }
 
     const std::string& WorkDirectoryPath() const { return m_workDirectoryPath; }
     const std::string& WorkFilePath() const { return m_workFilePath; }
@@ -60,6 +65,7 @@ private:
     std::string m_workFilePath;
     const std::atomic<bool>* m_cancel = nullptr;
     bool m_directoryMade = false;
+    Errno m_copyOnWriteError;
 };
 
 // "dir" + "/" + name, without doubling a trailing slash.

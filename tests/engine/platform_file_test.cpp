@@ -334,6 +334,23 @@ TEST_F(PlatformFileTest, CompressionFlagsOnExt4)
     EXPECT_EQ(ReadAll(path), "data");
 }
 
+// ext4 refuses FS_NOCOW_FL as not supported: that is no error; a directory
+// that is not there is.
+TEST_F(PlatformFileTest, CopyOnWriteOffOnExt4AndOnAMissingDirectory)
+{
+    EXPECT_TRUE(files.SetDirectoryCopyOnWriteOff(dir.Path()).ok());
+    EXPECT_EQ(files.SetDirectoryCopyOnWriteOff(dir.Path() + "/missing").code(), ENOENT);
+}
+
+TEST_F(PlatformFileTest, FreeSpaceOfTheFileSystemAndOfAMissingPath)
+{
+    SpaceInfo space;
+    ASSERT_TRUE(files.FreeSpace(dir.Path(), &space).ok());
+    EXPECT_GT(space.totalBytes, 0u);
+    EXPECT_LE(space.availableBytes, space.totalBytes);
+    EXPECT_EQ(files.FreeSpace(dir.Path() + "/missing", &space).code(), ENOENT);
+}
+
 // It makes a new file only: a name that is taken stays whole.
 TEST_F(PlatformFileTest, WriteWholeFileBufferedMakesANewFileOnly)
 {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <filesystem>
@@ -204,6 +205,81 @@ TEST_F(RunFixture, CopyOnlyRunStillMakesAndRemovesTheWorkFile)
     EXPECT_EQ(events, (Log{"mkdir", "open work file", "delete work file", "first copy source",
                            "rmdir"}));
     EXPECT_TRUE(scratch.Tree().empty());
+}
+
+// Before a test writes, its files must fit beside the kept free space: 64 MiB,
+// or 1% of a file system larger than 6.4 GiB. A refused test writes nothing,
+// scores 0 and says why in MB (1,048,576 bytes, rounded down); the others run.
+TEST_F(RunFixture, TestsThatWouldEatIntoTheKeptFreeSpaceAreRefusedBeforeTheyWrite)
+{
+    constexpr uint64_t M = uint64_t{1} << 20;
+    constexpr uint64_t G = M << 10;
+    const std::string root = scratch.Path();
+    const std::string workFile = "Not enough free space in " + root + " for the 1 MB work file: ";
+    const std::string variable =
+        "Not enough free space in " + root + " for the Variable copy test (two 1 MB files): ";
+    const struct {
+        const char* name;
+        SpaceInfo space;
+        int freeSpaceError;
+        std::vector<std::string> refused;   // captions
+        std::vector<std::string> messages;  // one for each refused test
+    } cases[] = {
+        {"fits", {G, 10 * G}, 0, {}, {}},
+        // Variable needs two 1 MiB files, the most of the four.
+        {"fits exactly at the reserve boundary", {64 * M + 2 * M, G}, 0, {}, {}},
+        {"one byte short for the copy files", {64 * M + 2 * M - 1, G}, 0, {"Variable"},
+         {variable + "65 MB free, 64 MB kept free"}},
+        {"does not fit", {64 * M + M / 2, G}, 0, {"Write", "Read", "Variable"},
+         {workFile + "64 MB free, 64 MB kept free", workFile + "64 MB free, 64 MB kept free",
+          variable + "64 MB free, 64 MB kept free"}},
+        {"1% of a big file system is kept", {G + M, 100 * G}, 0, {"Variable"},
+         {variable + "1025 MB free, 1024 MB kept free"}},
+        {"no room at all", {0, G}, 0, {"Write", "Read", "2K", "Variable"},
+         {workFile + "0 MB free, 64 MB kept free", workFile + "0 MB free, 64 MB kept free",
+          "Not enough free space in " + root +
+              " for the 2K copy test (two 2 KB files): 0 MB free, 64 MB kept free",
+          variable + "0 MB free, 64 MB kept free"}},
+        {"a file system that tells no size", {0, 0}, 0, {}, {}},
+        {"free space unknown", {0, G}, EIO, {}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        host = MemoryHost{};
+        host.driveText = root + " (Hard Disk)";
+        host.copySizeBytes = 1u << 20;
+        SetWorkedExampleValues(host);
+        files.freeSpace = c.space;
+        files.fault = [&](Call call, const std::string&, int) {
+            return call == Call::FreeSpace ? c.freeSpaceError : 0;
+        };
+        std::map<std::string, int> writes;  // by file: "work file", "copy"
+        files.before = [&](Call call, const std::string& path) {
+            if (call == Call::Write || call == Call::WriteWholeFileBuffered)
+                ++writes[std::regex_match(path, kWorkFileName) ? "work file" : "copy"];
+        };
+
+        const RunOutcome outcome = Run(kMaskWrite | kMaskRead | kMask2K | kMaskVariable);
+
+        EXPECT_EQ(Messages(outcome), c.messages);
+        ASSERT_EQ(outcome.tests.size(), 4u);
+        for (const TestRecord& record : outcome.tests) {
+            SCOPED_TRACE(record.name);
+            const bool refused = std::ranges::find(c.refused, record.name) != c.refused.end();
+            EXPECT_EQ(record.bytes == 0, refused);
+            EXPECT_EQ(host.values[record.score] == 0, refused);
+        }
+        for (const RunFailure& failure : outcome.failures) {
+            EXPECT_EQ(failure.path, root);
+            EXPECT_EQ(failure.reason, "not enough free space");
+        }
+        const bool driveRefused = std::ranges::find(c.refused, "Write") != c.refused.end();
+        EXPECT_EQ(writes["work file"] == 0, driveRefused) << "refused drive tests write nothing";
+        EXPECT_EQ(writes["copy"] == 0, c.refused.size() == 4u) << "copy tests that fit still run";
+        EXPECT_EQ(host.pairs[kScoreVariable] == std::make_pair(0, 0),
+                  std::ranges::find(c.refused, "Variable") != c.refused.end());
+        EXPECT_TRUE(scratch.Tree().empty()) << ::testing::PrintToString(scratch.Tree());
+    }
 }
 
 TEST(Composite, UnsignedSumPlusOneShifted)

@@ -180,6 +180,28 @@ TEST_F(WorkspaceTest, DirectoryMadeByAnotherBetweenCheckAndCreateIsNotRemoved)
     EXPECT_EQ(files.calls[Call::RemoveDirectory], 0);
 }
 
+// Copy-on-write that cannot be switched off does not stop the run; the
+// workspace keeps the reason. ext4 has no such switch, which is no error.
+TEST_F(WorkspaceTest, CopyOnWriteLeftOnKeepsItsReason)
+{
+    const struct {
+        const char* name;
+        int error;
+    } cases[] = {{"file system without the flag", 0}, {"refused", EPERM}, {"read-only", EROFS}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        files.fault = [&](Call call, const std::string&, int) {
+            return call == Call::SetCopyOnWriteOff ? c.error : 0;
+        };
+        BenchWorkspace ws(files, tick);
+        ASSERT_TRUE(ws.MakeWorkDirectory(root.Path()).ok());
+        EXPECT_TRUE(IsDirectory(ws.WorkDirectoryPath()));
+        EXPECT_EQ(ws.CopyOnWriteError().code(), c.error);
+        EXPECT_TRUE(ws.RemoveWorkDirectory().ok());
+    }
+    EXPECT_EQ(files.calls[Call::SetCopyOnWriteOff], 3);
+}
+
 TEST_F(WorkspaceTest, WorkFileThatCannotBeCreatedLeavesItsError)
 {
     BenchWorkspace ws(files, tick);

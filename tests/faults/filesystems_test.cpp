@@ -1,13 +1,20 @@
-// The runner on real file systems the test mounts itself: read-only, full,
-// and the kinds a user meets, some of which refuse unbuffered I/O.
+// The runner on real file systems the test mounts itself: read-only, too
+// small for the work file, and the kinds a user meets, some of which refuse
+// unbuffered I/O.
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
 #include <sstream>
 
-#include "engine/drive_tests.h"
 #include "mounted_fs.h"
 #include "runner.h"
 #include "tree_state.h"
@@ -60,57 +67,145 @@ TEST(FaultFileSystems, ReadOnlyFileSystemNamesTheDriveChangesNoScoreAndExitsOne)
     EXPECT_EQ(TreeDifference(before, TreeState::Of(fs.MountPoint())), "");
 }
 
-// 100 MB on a 16 MiB file system: the write test fills it, the variable copy
-// test cannot even write its first 20 MB file.
-TEST(FaultFileSystems, FullDriveIsNamedFiguresCountWhatWasWrittenAndAllIsRemoved)
+uint64_t FreeBytes(const std::string& dir)
 {
-    MountedFileSystem fs({FsKind::Ext4, 16, false});
+    struct statvfs info {};
+    if (statvfs(dir.c_str(), &info) != 0) return 0;
+    return uint64_t{info.f_bavail} * info.f_frsize;
+}
+
+// Runs the runner to its end, reading the file system's free space as often
+// as it can meanwhile; *lowestFreeBytes is the least it saw.
+ChildResult RunWatchingFreeSpace(const std::vector<std::string>& args, const std::string& dir,
+                                 uint64_t* lowestFreeBytes)
+{
+    ChildProcess runner(RunnerOptions(args));
+    *lowestFreeBytes = FreeBytes(dir);
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    while (!runner.OutputClosed() && std::chrono::steady_clock::now() < limit) {
+        runner.Pump(2);
+        *lowestFreeBytes = std::min(*lowestFreeBytes, FreeBytes(dir));
+    }
+    return runner.Wait(10);
+}
+
+// A 500 MB work file on a 200 MiB file system: the four drive tests are
+// refused before they write a byte, the copy tests still run, and the run
+// never takes the drive below the 64 MiB it keeps free.
+TEST(FaultFileSystems, WorkFileThatDoesNotFitIsRefusedAndTheDriveKeepsItsReserve)
+{
+    MountedFileSystem fs({FsKind::Ext4, 200, false});
     SKIP_UNLESS_MOUNTED(fs);
     const TreeState treeBefore = TreeState::Of(fs.MountPoint());
     const FreeCounts freeBefore = FreeCountsOf(fs.MountPoint());
-    struct statvfs info {};
-    ASSERT_EQ(statvfs(fs.MountPoint().c_str(), &info), 0);
-    const double capacityBytes = double(info.f_bavail) * double(info.f_frsize);
+    constexpr uint64_t kKeptFreeBytes = uint64_t{64} << 20;
 
-    const ChildResult run = RunRunner({"--drive", fs.MountPoint(), "--size", "100", "--tests",
-                                       "disk,variable", "--copy-size", "20", "--json"});
+    uint64_t lowestFreeBytes = 0;
+    const ChildResult run = RunWatchingFreeSpace(
+        {"--drive", fs.MountPoint(), "--size", "500", "--tests", "all"}, fs.MountPoint(),
+        &lowestFreeBytes);
+
     EXPECT_EQ(run.exitStatus, 1) << run.err;
-    std::string error;
-    const auto json = RunnerJson(run, &error);
-    ASSERT_TRUE(json) << error << "\n" << run.out;
-
-    const test::JsonValue* write = TestEntry(*json, "write");
-    ASSERT_NE(write, nullptr) << run.out;
-    const double writtenBytes = (*write)["bytes"].Number();
-    EXPECT_GT(writtenBytes, 0);
-    EXPECT_LE(writtenBytes, capacityBytes);
-    EXPECT_EQ((*json)["scores"]["write"].Number(),
-              double(KbPerSec(uint64_t(writtenBytes), int32_t((*write)["elapsedMs"].Number()))))
-        << "the write figure is the bytes written over the time taken";
-    for (const char* name : {"read", "rread"}) {
-        const test::JsonValue* test = TestEntry(*json, name);
-        ASSERT_NE(test, nullptr) << name;
-        const double perPassBytes = (*test)["bytes"].Number() / (*test)["passes"].Number();
-        EXPECT_LE(perPassBytes, capacityBytes) << name << " read no more than the file held";
+    const std::string refusal = "velmora-cli: Not enough free space in " + fs.MountPoint() +
+                                " for the 500 MB work file: ";
+    std::vector<std::string> messages;
+    for (const std::string& line : Lines(run.err)) {
+        if (!line.starts_with("velmora-cli: ")) continue;
+        messages.push_back(line);
+        EXPECT_TRUE(line.starts_with(refusal) && line.ends_with(" MB free, 64 MB kept free"))
+            << line;
     }
-
-    // Every test that met the full drive says so in its own words.
-    std::vector<std::string> failed;
-    for (const auto& failure : (*json)["failures"].Array()) {
-        failed.push_back(failure["test"].String());
-        EXPECT_EQ(failure["reason"].String(), "No space left on device")
-            << failure["message"].String();
-        EXPECT_TRUE(Contains(run.err, "velmora-cli: " + failure["message"].String()));
-    }
-    EXPECT_NE(std::find(failed.begin(), failed.end(), "Write"), failed.end()) << run.err;
-    EXPECT_NE(std::find(failed.begin(), failed.end(), "Variable"), failed.end()) << run.err;
-    EXPECT_TRUE(Contains(run.err, "velmora-cli: Write: cannot write " + fs.MountPoint() +
-                                      "/TRUSKEL."))
-        << run.err;
-    EXPECT_EQ((*json)["pairs"]["variable"]["opsPerMin"].Number(), 0);
+    EXPECT_EQ(messages.size(), 4u) << "one for each drive test, none from the copy tests\n"
+                                   << run.err;
+    EXPECT_GE(lowestFreeBytes, kKeptFreeBytes);
+    EXPECT_GT(run.out.size(), 0u) << "the copy tests' figures are reported";
 
     EXPECT_EQ(TreeDifference(treeBefore, TreeState::Of(fs.MountPoint())), "");
     EXPECT_EQ(FreeCountsOf(fs.MountPoint()), freeBefore) << "the file system is as empty as before";
+}
+
+// Grows the file to take every block the file system still has free.
+void TakeAllFreeSpace(int fd)
+{
+    struct stat st {};
+    if (fstat(fd, &st) != 0) return;
+    off_t end = st.st_size;
+    for (off_t chunk = off_t{1} << 20; chunk >= 4096; chunk /= 16) {
+        while (fallocate(fd, 0, end, chunk) == 0) end += chunk;
+    }
+}
+
+// Another program fills the drive while a copy test runs, after the run's
+// own check found room: the copy that meets the full drive names it, and the
+// run still removes all it made.
+TEST(FaultFileSystems, DriveFilledByAnotherProgramDuringACopyTestIsNamedAndAllIsRemoved)
+{
+    MountedFileSystem fs({FsKind::Ext4, kRoomyMiB, false});
+    SKIP_UNLESS_MOUNTED(fs);
+    const TreeState treeBefore = TreeState::Of(fs.MountPoint());
+    const FreeCounts freeBefore = FreeCountsOf(fs.MountPoint());
+
+    ChildProcess runner(RunnerOptions(
+        {"--drive", fs.MountPoint(), "--tests", "variable", "--copy-size", "10"}));
+    ASSERT_TRUE(runner.PumpUntil(
+        [&] {
+            // A copy file (VELMORA.000, ...), not the drive tests' empty work file.
+            for (const std::string& dir : NamesStartingWith(fs.MountPoint(), "TRUSKEL.")) {
+                for (const std::string& name : NamesStartingWith(fs.MountPoint() + "/" + dir, "VELMORA."))
+                    if (name.size() == 11) return true;
+            }
+            return false;
+        },
+        60000))
+        << runner.Err();
+    const std::string filler = fs.MountPoint() + "/filler";
+    const int fd = open(filler.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600);
+    ASSERT_GE(fd, 0) << strerror(errno);
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    while (!runner.OutputClosed() && std::chrono::steady_clock::now() < limit) {
+        TakeAllFreeSpace(fd);  // whatever a deleted copy gives back is taken at once
+        runner.Pump(2);
+    }
+    const ChildResult result = runner.Wait(10);
+    close(fd);
+    unlink(filler.c_str());
+
+    EXPECT_EQ(result.exitStatus, 1) << result.err;
+    EXPECT_TRUE(Contains(result.err, "velmora-cli: Variable: cannot ")) << result.err;
+    EXPECT_TRUE(Contains(result.err, ": No space left on device")) << result.err;
+    EXPECT_FALSE(Contains(result.err, "Not enough free space")) << result.err;
+    EXPECT_EQ(TreeDifference(treeBefore, TreeState::Of(fs.MountPoint())), "");
+    EXPECT_EQ(FreeCountsOf(fs.MountPoint()), freeBefore) << "the file system is as empty as before";
+}
+
+// On btrfs the work directory is made without copy-on-write, so the files
+// made in it carry no checksums and their direct I/O stays direct: lsattr
+// shows C on it while the run goes on.
+TEST(FaultFileSystems, BtrfsWorkDirectoryHasCopyOnWriteOffDuringTheRun)
+{
+    MountedFileSystem fs({FsKind::Btrfs, 512, false});
+    SKIP_UNLESS_MOUNTED(fs);
+    const TreeState before = TreeState::Of(fs.MountPoint());
+
+    ChildProcess runner(RunnerOptions({"--drive", fs.MountPoint(), "--tests", "2k"}));
+    std::string workDir;
+    ASSERT_TRUE(runner.PumpUntil(
+        [&] {
+            const std::vector<std::string> names = NamesStartingWith(fs.MountPoint(), "TRUSKEL.");
+            if (!names.empty()) workDir = fs.MountPoint() + "/" + names.front();
+            // Once a copy file is there, the directory's flags have been set.
+            return !workDir.empty() && !NamesStartingWith(workDir, "VELMORA.").empty();
+        },
+        60000))
+        << runner.Err();
+    const ChildResult attributes = RunCommand({"lsattr", "-d", workDir});
+    const ChildResult result = runner.Wait(120);
+
+    ASSERT_EQ(attributes.exitStatus, 0) << attributes.err;
+    const std::string flags = attributes.out.substr(0, attributes.out.find(' '));
+    EXPECT_NE(flags.find('C'), std::string::npos) << attributes.out;
+    EXPECT_EQ(result.exitStatus, 0) << result.err;
+    EXPECT_EQ(TreeDifference(before, TreeState::Of(fs.MountPoint())), "");
 }
 
 struct KindCase {
@@ -132,7 +227,7 @@ TEST(FaultFileSystems, LoopDeviceWithoutDirectIoMarksEveryResultNotBypassed)
 {
     for (const bool directLoop : {false, true}) {
         SCOPED_TRACE(directLoop ? "direct-I/O loop" : "plain loop");
-        MountedFileSystem fs({FsKind::Ext4, 16, false, directLoop});
+        MountedFileSystem fs({FsKind::Ext4, kRoomyMiB, false, directLoop});
         SKIP_UNLESS_MOUNTED(fs);
         const TreeState before = TreeState::Of(fs.MountPoint());
 
@@ -217,10 +312,11 @@ TEST_P(FaultFileSystemKinds, RunWorksAndMarksResultsWhereTheCacheIsNotBypassed)
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, FaultFileSystemKinds,
-                         ::testing::Values(KindCase{FsKind::Ext4, 16, "ext4"},
-                                           KindCase{FsKind::Vfat, 32, "vfat"},
-                                           KindCase{FsKind::Tmpfs, 64, "tmpfs"},
-                                           KindCase{FsKind::Ramfs, 0, "ramfs"}),
+                         ::testing::Values(KindCase{FsKind::Ext4, kRoomyMiB, "ext4"},
+                                           KindCase{FsKind::Vfat, kRoomyMiB, "vfat"},
+                                           KindCase{FsKind::Tmpfs, kRoomyMiB, "tmpfs"},
+                                           KindCase{FsKind::Ramfs, 0, "ramfs"},
+                                           KindCase{FsKind::Btrfs, 512, "btrfs"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -94,7 +94,7 @@ std::string MountUnavailableReason()
 
 MountedFileSystem::MountedFileSystem(FsRequest request)
 {
-    static const char* const kNames[] = {"ext4", "vfat", "tmpfs", "ramfs"};
+    static const char* const kNames[] = {"ext4", "vfat", "tmpfs", "ramfs", "btrfs"};
     m_name = kNames[static_cast<int>(request.kind)];
     m_why = MountUnavailableReason();
     if (!m_why.empty()) return;
@@ -109,7 +109,8 @@ MountedFileSystem::MountedFileSystem(FsRequest request)
         return;
     }
     switch (request.kind) {
-    case FsKind::Ext4: m_mounted = MakeImage(request) && MountImage(request); break;
+    case FsKind::Ext4:
+    case FsKind::Btrfs: m_mounted = MakeImage(request) && MountImage(request); break;
     case FsKind::Vfat: m_mounted = MakeImage(request) && MountVfat(request); break;
     case FsKind::Tmpfs:
     case FsKind::Ramfs: m_mounted = MountMemory(request); break;
@@ -131,17 +132,22 @@ bool MountedFileSystem::MakeImage(const FsRequest& request)
         m_why = "cannot make the image file: " + std::string(strerror(errno));
         return false;
     }
-    m_why = request.kind == FsKind::Ext4
-                ? Run({"mkfs.ext4", "-q", "-F", "-m", "0", m_image})
-                : Run({"mkfs.vfat", m_image});
+    switch (request.kind) {
+    case FsKind::Ext4: m_why = Run({"mkfs.ext4", "-q", "-F", "-m", "0", m_image}); break;
+    case FsKind::Btrfs:
+        m_why = Run({"mkfs.btrfs", "-q", "-f", m_image});
+        if (m_why.find("not found") != std::string::npos) m_why += " (Debian package btrfs-progs)";
+        break;
+    default: m_why = Run({"mkfs.vfat", m_image}); break;
+    }
     return m_why.empty();
 }
 
 bool MountedFileSystem::MountImage(const FsRequest& request)
 {
     m_why = request.directLoop
-                ? MountOnDirectLoop("ext4", m_image, request.readOnly, m_mountPoint)
-                : Run({"mount", "-t", "ext4", "-o", request.readOnly ? "loop,ro" : "loop", m_image,
+                ? MountOnDirectLoop(m_name, m_image, request.readOnly, m_mountPoint)
+                : Run({"mount", "-t", m_name, "-o", request.readOnly ? "loop,ro" : "loop", m_image,
                        m_mountPoint});
     return m_why.empty();
 }

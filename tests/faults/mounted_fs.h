@@ -1,6 +1,6 @@
 #pragma once
 // A real file system of the test's own, mounted in a fresh directory under
-// /tmp: an ext4 or vfat loop image, a tmpfs or a ramfs. Unmounted, its loop
+// /tmp: an ext4, vfat or btrfs loop image, a tmpfs or a ramfs. Unmounted, its loop
 // device detached and its directory removed when the object goes, also when
 // the test has failed. Mounting needs root; when it cannot be done, Why()
 // says why, for the test's skip message.
@@ -12,11 +12,14 @@
 
 namespace velmora::faults {
 
-enum class FsKind { Ext4, Vfat, Tmpfs, Ramfs };
+enum class FsKind { Ext4, Vfat, Tmpfs, Ramfs, Btrfs };
+
+// Room for a 1 MB run beside the 64 MiB a run keeps free on the drive.
+inline constexpr uint32_t kRoomyMiB = 128;
 
 struct FsRequest {
     FsKind kind = FsKind::Ext4;
-    uint32_t sizeMiB = 16;  // the image's or the tmpfs's size
+    uint32_t sizeMiB = kRoomyMiB;  // the image's or the tmpfs's size
     bool readOnly = false;
     // Images: their loop device reads and writes with direct I/O, so the page
     // cache under it serves nothing; false for a plain mount -o loop.
@@ -35,7 +38,7 @@ public:
     const std::string& MountPoint() const { return m_mountPoint; }
     // The directory that holds the mount point (and the image), mode 0700.
     const std::string& Scratch() const { return m_scratch.Path(); }
-    // "ext4", "vfat (kernel)", "vfat (fusefat)", "tmpfs", "ramfs".
+    // "ext4", "vfat (kernel)", "vfat (fusefat)", "tmpfs", "ramfs", "btrfs".
     const std::string& Name() const { return m_name; }
 
 private:

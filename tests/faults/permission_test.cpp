@@ -68,7 +68,7 @@ private:
 
 TEST(FaultPermissions, UnwritableMountPointFallsBackToTheHomeDirectoryOrSaysPermissionDenied)
 {
-    MountedFileSystem fs({FsKind::Ext4, 16, false});
+    MountedFileSystem fs({FsKind::Ext4, kRoomyMiB, false});
     if (!fs.Mounted()) GTEST_SKIP() << fs.Name() << " not mounted: " << fs.Why();
     const std::string home = fs.MountPoint() + "/home";
     AsNobody nobody(fs.Scratch(), home);

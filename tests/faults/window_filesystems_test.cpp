@@ -2,7 +2,6 @@
 // read-only, full, each kind a user meets, and a close during a run. What the
 // user sees is the scores and the one box that lists the run's failures.
 
-#include <sys/statvfs.h>
 
 #include <gtest/gtest.h>
 
@@ -12,7 +11,6 @@
 #include <QTimer>
 
 #include "dialog_support.h"
-#include "engine/drive_tests.h"
 #include "mounted_fs.h"
 #include "tree_state.h"
 
@@ -88,32 +86,32 @@ TEST_F(WindowFaultTest, ReadOnlyFileSystemIsNamedInTheBoxAndNoScoreChanges)
     EXPECT_TRUE(Get("m_btnAll").isEnabled());
 }
 
-// The 100 MB drive tests on a 16 MiB file system.
-TEST_F(WindowFaultTest, FullDriveIsNamedTheWriteFigureCountsWhatWasWrittenAndAllIsRemoved)
+// The 100 MB drive tests on a 16 MiB file system are refused before they
+// write: each names the free space and the 64 MiB kept free, and scores 0.
+TEST_F(WindowFaultTest, WorkFileThatDoesNotFitIsRefusedAndNothingIsWritten)
 {
     MountedFileSystem fs({FsKind::Ext4, 16, false});
     SKIP_UNLESS_MOUNTED(fs);
-    struct statvfs info {};
-    ASSERT_EQ(statvfs(fs.MountPoint().c_str(), &info), 0);
-    const uint64_t capacityBytes = uint64_t{info.f_bavail} * info.f_frsize;
     const TreeState treeBefore = TreeState::Of(fs.MountPoint());
     const FreeCounts freeBefore = FreeCountsOf(fs.MountPoint());
     CBenchDlg& dlg = MakeDialog({DriveAt(fs.MountPoint())});
     dlg.show();
+    for (ScoreId id : {kScoreWrite, kScoreRead, kScoreRandomRead, kScoreRandomWrite})
+        dlg.SetValue(id, 100);
 
     dlg.StartRun(kMaskDisk);
     ASSERT_TRUE(WaitForIdle());
 
     const std::vector<std::string> lines = BoxLines();
-    ASSERT_FALSE(lines.empty());
-    EXPECT_TRUE(Contains(lines[0], "Write: cannot write " + fs.MountPoint() + "/TRUSKEL."))
-        << lines[0];
-    for (const std::string& line : lines)
-        EXPECT_TRUE(line.ends_with(": No space left on device")) << line;
-    // The clock moves 100 ms at every reading: the write took 100 ms.
-    const int32_t write = dlg.GetValue(kScoreWrite);
-    EXPECT_GT(write, 0);
-    EXPECT_LE(uint64_t(write), KbPerSec(capacityBytes, 100));
+    EXPECT_EQ(lines.size(), 4u) << ::testing::PrintToString(lines);
+    for (const std::string& line : lines) {
+        EXPECT_TRUE(line.starts_with("Not enough free space in " + fs.MountPoint() +
+                                     " for the 100 MB work file: "))
+            << line;
+        EXPECT_TRUE(line.ends_with(" MB free, 64 MB kept free")) << line;
+    }
+    for (ScoreId id : {kScoreWrite, kScoreRead, kScoreRandomRead, kScoreRandomWrite})
+        EXPECT_EQ(dlg.GetValue(id), 0) << id;
     EXPECT_EQ(TreeDifference(treeBefore, TreeState::Of(fs.MountPoint())), "");
     EXPECT_EQ(FreeCountsOf(fs.MountPoint()), freeBefore);
 }
@@ -166,9 +164,9 @@ TEST_P(WindowFaultKinds, RunWorksAndTheBoxMarksWhereTheCacheIsNotBypassed)
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, WindowFaultKinds,
-                         ::testing::Values(KindCase{FsKind::Ext4, 16, "ext4"},
-                                           KindCase{FsKind::Vfat, 32, "vfat"},
-                                           KindCase{FsKind::Tmpfs, 64, "tmpfs"},
+                         ::testing::Values(KindCase{FsKind::Ext4, kRoomyMiB, "ext4"},
+                                           KindCase{FsKind::Vfat, kRoomyMiB, "vfat"},
+                                           KindCase{FsKind::Tmpfs, kRoomyMiB, "tmpfs"},
                                            KindCase{FsKind::Ramfs, 0, "ramfs"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -176,7 +174,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, WindowFaultKinds,
 // the run has removed its files.
 TEST_F(WindowFaultTest, EnterDuringARunEndsTheDialogAfterTheRunLeavingNothing)
 {
-    MountedFileSystem fs({FsKind::Ext4, 16, false});
+    MountedFileSystem fs({FsKind::Ext4, kRoomyMiB, false});
     SKIP_UNLESS_MOUNTED(fs);
     const TreeState before = TreeState::Of(fs.MountPoint());
     const FreeCounts freeBefore = FreeCountsOf(fs.MountPoint());
@@ -200,7 +198,7 @@ TEST_F(WindowFaultTest, EnterDuringARunEndsTheDialogAfterTheRunLeavingNothing)
 // run, which removes its files.
 TEST_F(WindowFaultTest, DialogDestroyedDuringARunLeavesNothing)
 {
-    MountedFileSystem fs({FsKind::Ext4, 16, false});
+    MountedFileSystem fs({FsKind::Ext4, kRoomyMiB, false});
     SKIP_UNLESS_MOUNTED(fs);
     const TreeState before = TreeState::Of(fs.MountPoint());
     CBenchDlg& dlg = MakeDialog({DriveAt(fs.MountPoint())});

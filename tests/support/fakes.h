@@ -36,7 +36,7 @@ public:
 enum class Call {
     Open, Read, Write, Seek, SetEndOfFile, Flush, Close, DeleteFile, CreateDirectory,
     RemoveDirectory, Exists, IsCompressed, SetCompressionOff, WriteWholeFileBuffered, Allocate,
-    SizeOf, Free, CachedPages
+    SizeOf, Free, CachedPages, SetCopyOnWriteOff, FreeSpace
 };
 
 // Wraps a real FileOps. `fault` returns an errno to make the call fail with,
@@ -62,6 +62,8 @@ public:
     std::map<Call, int> calls;
     // Open: turn an O_DIRECT request into the EINVAL fallback path.
     bool refuseDirect = false;
+    // FreeSpace: answer this instead of asking the file system.
+    std::optional<SpaceInfo> freeSpace;
 
     Errno Read(FileHandle& f, void* b, uint32_t n, uint32_t* done) override
     {
@@ -127,6 +129,19 @@ public:
     void SetDirectoryCompressionOff(const std::string& p) override
     {
         if (Injected(Call::SetCompressionOff, p).ok()) m_real.SetDirectoryCompressionOff(p);
+    }
+    Errno SetDirectoryCopyOnWriteOff(const std::string& p) override
+    {
+        return Through(Call::SetCopyOnWriteOff, p,
+                       [&] { return m_real.SetDirectoryCopyOnWriteOff(p); });
+    }
+    Errno FreeSpace(const std::string& p, SpaceInfo* info) override
+    {
+        return Through(Call::FreeSpace, p, [&] {
+            if (!freeSpace) return m_real.FreeSpace(p, info);
+            *info = *freeSpace;
+            return Errno();
+        });
     }
     Errno WriteWholeFileBuffered(const std::string& p, const void* b, size_t n) override
     {
