@@ -163,6 +163,32 @@ TEST_P(WindowFaultKinds, RunWorksAndTheBoxMarksWhereTheCacheIsNotBypassed)
     EXPECT_EQ(TreeDifference(before, TreeState::Of(fs.MountPoint())), "");
 }
 
+// An image behind a loop device without direct I/O: the box marks every
+// result not bypassed with the loop reason and names the loop device.
+TEST_F(WindowFaultTest, LoopDeviceWithoutDirectIoIsNamedInTheBox)
+{
+    MountedFileSystem fs({FsKind::Ext4, kRoomyMiB, false, false});
+    SKIP_UNLESS_MOUNTED(fs);
+    const TreeState before = TreeState::Of(fs.MountPoint());
+    CBenchDlg& dlg = MakeDialog({DriveAt(fs.MountPoint())});
+    dlg.show();
+    ChooseOneMegabyte();
+
+    dlg.StartRun(kMaskRead | kMaskRandomRead);
+    ASSERT_TRUE(WaitForIdle());
+
+    const std::vector<std::string> lines = BoxLines();
+    ASSERT_EQ(lines.size(), 2u) << ::testing::PrintToString(lines);
+    for (const std::string& line : lines) {
+        EXPECT_TRUE(Contains(line, ": cache not bypassed (loop device over ")) << line;
+        EXPECT_TRUE(Contains(line, " without direct I/O: the page cache under it serves the data)"))
+            << line;
+    }
+    EXPECT_TRUE(Contains(boxText, "Storage: ext4 on loop")) << boxText;
+    EXPECT_TRUE(Contains(boxText, "no direct I/O")) << boxText;
+    EXPECT_EQ(TreeDifference(before, TreeState::Of(fs.MountPoint())), "");
+}
+
 INSTANTIATE_TEST_SUITE_P(Kinds, WindowFaultKinds,
                          ::testing::Values(KindCase{FsKind::Ext4, kRoomyMiB, "ext4"},
                                            KindCase{FsKind::Vfat, kRoomyMiB, "vfat"},
