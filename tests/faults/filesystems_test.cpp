@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <map>
 #include <sstream>
 
 #include "mounted_fs.h"
@@ -318,6 +319,107 @@ INSTANTIATE_TEST_SUITE_P(Kinds, FaultFileSystemKinds,
                                            KindCase{FsKind::Ramfs, 0, "ramfs"},
                                            KindCase{FsKind::Btrfs, 512, "btrfs"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A storage stack a user runs on, and what the runner's JSON says of it. In
+// `line`, {first} and {second} stand for the chain's first two devices' names,
+// {dm} for the first one's device-mapper name, {image} for the image file and {base} for the ext4
+// image's mount point under an overlay or bindfs; the device under the image's
+// file may follow it (" on vda (virtio)").
+struct StackCase {
+    FsKind kind;
+    uint32_t sizeMiB;
+    const char* name;
+    const char* fsType;
+    const char* family;
+    const char* firstDevice;  // the chain's first device's kind, "" for no chain
+    const char* line;
+    const char* verdict;
+    const char* reason;
+    const char* upperFsType = "";  // overlay: its upper directory's file system
+};
+
+void PrintTo(const StackCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+std::string Expanded(std::string text, const std::map<std::string, std::string>& values)
+{
+    for (const auto& [token, value] : values) {
+        for (size_t at = text.find(token); at != std::string::npos; at = text.find(token, at))
+            text.replace(at, token.size(), value), at += value.size();
+    }
+    return text;
+}
+
+class FaultStorageStacks : public ::testing::TestWithParam<StackCase> {};
+
+// The storage object of the JSON names the stack as it is mounted, and the
+// read tests' verdicts follow from it: bypassed through xfs, an overlay on
+// ext4 and device-mapper over direct-I/O loop devices, unverified through
+// FUSE. A file system that refuses unbuffered I/O says so instead.
+TEST_P(FaultStorageStacks, RunnerNamesTheStackAndJudgesTheCacheByIt)
+{
+    const StackCase& c = GetParam();
+    MountedFileSystem fs({c.kind, c.sizeMiB, false});
+    SKIP_UNLESS_MOUNTED(fs);
+    const bool refused = RefusesUnbufferedIo(fs.MountPoint());
+    const TreeState before = TreeState::Of(fs.MountPoint());
+
+    const ChildResult run = RunRunner(
+        {"--drive", fs.MountPoint(), "--size", "1", "--tests", "read,rread", "--json"});
+    EXPECT_EQ(run.exitStatus, 0) << run.err;
+    std::string error;
+    const auto value = RunnerJson(run, &error);
+    ASSERT_TRUE(value) << error << "\n" << run.out;
+    const test::JsonValue& storage = (*value)["storage"];
+    EXPECT_EQ(storage["fsType"].String(), c.fsType) << run.out;
+    EXPECT_EQ(storage["family"].String(), c.family) << run.out;
+    EXPECT_EQ(storage["overlayUpperFsType"].String(), c.upperFsType) << run.out;
+    const test::JsonArray& chain = storage["chain"].Array();
+    ASSERT_EQ(chain.empty(), std::string(c.firstDevice).empty()) << run.out;
+    std::map<std::string, std::string> values{{"{image}", fs.Image()}, {"{base}", fs.Base()}};
+    if (!chain.empty()) {
+        EXPECT_EQ(chain[0]["kind"].String(), c.firstDevice) << run.out;
+        values["{first}"] = chain[0]["name"].String();
+        values["{dm}"] = chain[0]["dmName"].String();
+        if (chain.size() > 1) values["{second}"] = chain[1]["name"].String();
+    }
+    const std::string line = Expanded(c.line, values);
+    const std::string description = storage["description"].String();
+    EXPECT_TRUE(description == line || description.starts_with(line + " on "))
+        << description << "\nexpected: " << line;
+
+    for (const char* token : {"read", "rread"}) {
+        const test::JsonValue* entry = TestEntry(*value, token);
+        ASSERT_NE(entry, nullptr) << token;
+        const test::JsonValue& cache = (*entry)["cache"];
+        EXPECT_EQ(cache["verdict"].String(), refused ? "not bypassed" : c.verdict) << token;
+        EXPECT_EQ(cache["reason"].String(),
+                  refused ? "the file system refused unbuffered I/O" : c.reason)
+            << token;
+    }
+    EXPECT_EQ(TreeDifference(before, TreeState::Of(fs.MountPoint())), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stacks, FaultStorageStacks,
+    ::testing::Values(
+        StackCase{FsKind::Xfs, 320, "xfs", "xfs", "local", "loop",
+                  "xfs on {first} (backing file {image}, direct I/O)", "bypassed",
+                  "direct I/O on xfs"},
+        StackCase{FsKind::Overlay, kRoomyMiB, "overlay", "overlay", "overlay", "",
+                  "overlay (upper on ext4)", "bypassed", "direct I/O on overlay", "ext4"},
+        // bindfs mounts as plain "fuse", its source the directory it shows:
+        // the mount table has no name of the program to give.
+        StackCase{FsKind::Bindfs, kRoomyMiB, "bindfs", "fuse", "fuse", "",
+                  "fuse from {base}/tree", "unverified",
+                  "FUSE file system: it may cache behind the kernel"},
+        StackCase{FsKind::DmLinear, kRoomyMiB, "dm_linear", "ext4", "local", "dm",
+                  "ext4 on {first} (device-mapper {dm}) on {second} (backing file {image}, direct I/O)", "bypassed", "direct I/O on ext4"},
+        StackCase{FsKind::DmCrypt, kRoomyMiB, "dm_crypt", "ext4", "local", "dm-crypt",
+                  "ext4 on {first} (crypt {dm}) on {second} (backing file {image}, direct I/O)", "bypassed", "direct I/O on ext4"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace velmora::faults

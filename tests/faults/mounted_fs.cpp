@@ -94,7 +94,8 @@ std::string MountUnavailableReason()
 
 MountedFileSystem::MountedFileSystem(FsRequest request)
 {
-    static const char* const kNames[] = {"ext4", "vfat", "tmpfs", "ramfs", "btrfs"};
+    static const char* const kNames[] = {"ext4",    "vfat",   "tmpfs",     "ramfs",   "btrfs",
+                                         "xfs",     "overlay", "bindfs", "dm-linear", "dm-crypt"};
     m_name = kNames[static_cast<int>(request.kind)];
     m_why = MountUnavailableReason();
     if (!m_why.empty()) return;
@@ -110,16 +111,29 @@ MountedFileSystem::MountedFileSystem(FsRequest request)
     }
     switch (request.kind) {
     case FsKind::Ext4:
-    case FsKind::Btrfs: m_mounted = MakeImage(request) && MountImage(request); break;
+    case FsKind::Btrfs:
+    case FsKind::Xfs: m_mounted = MakeImage(request) && MountImage(request); break;
+    case FsKind::Overlay:
+        m_mounted = MakeImage(request) && MountBase(request) && MountOverlay(request);
+        break;
+    case FsKind::Bindfs:
+        m_mounted = MakeImage(request) && MountBase(request) && MountBindfs(request);
+        break;
+    case FsKind::DmLinear:
+    case FsKind::DmCrypt: m_mounted = MakeImage(request) && MountOnDeviceMapper(request); break;
     case FsKind::Vfat: m_mounted = MakeImage(request) && MountVfat(request); break;
     case FsKind::Tmpfs:
     case FsKind::Ramfs: m_mounted = MountMemory(request); break;
     }
 }
 
+// Taken apart from the top down: the mount, the ext4 under an overlay or
+// bindfs, the device-mapper device, the loop devices.
 MountedFileSystem::~MountedFileSystem()
 {
-    if (m_mounted) Unmount();
+    if (m_mounted) Unmount(m_mountPoint);
+    if (m_baseMounted) Unmount(m_base);
+    RemoveDeviceMapper();
     DetachLoopDevices();
 }
 
@@ -133,7 +147,15 @@ bool MountedFileSystem::MakeImage(const FsRequest& request)
         return false;
     }
     switch (request.kind) {
-    case FsKind::Ext4: m_why = Run({"mkfs.ext4", "-q", "-F", "-m", "0", m_image}); break;
+    case FsKind::Ext4:
+    case FsKind::Overlay:
+    case FsKind::Bindfs: m_why = Run({"mkfs.ext4", "-q", "-F", "-m", "0", m_image}); break;
+    case FsKind::DmLinear:
+    case FsKind::DmCrypt: break;  // the file system goes on the device-mapper device
+    case FsKind::Xfs:
+        m_why = Run({"mkfs.xfs", "-q", "-f", m_image});
+        if (m_why.find("not found") != std::string::npos) m_why += " (Debian package xfsprogs)";
+        break;
     case FsKind::Btrfs:
         m_why = Run({"mkfs.btrfs", "-q", "-f", m_image});
         if (m_why.find("not found") != std::string::npos) m_why += " (Debian package btrfs-progs)";
@@ -167,7 +189,13 @@ bool MountedFileSystem::MountVfat(const FsRequest& request)
         m_why = kernelWhy + "; and " + m_why + " (Debian package fusefat)";
         return false;
     }
-    // fusefat answers once its daemon is up; until then the directory is the bare mount point.
+    return WaitForFuse("fusefat");
+}
+
+// A FUSE driver answers once its daemon is up; until then the directory is
+// the bare mount point. One that never comes up is detached.
+bool MountedFileSystem::WaitForFuse(const std::string& program)
+{
     for (int i = 0; i < 100; ++i) {
         struct stat point {}, parent {};
         if (stat(m_mountPoint.c_str(), &point) == 0 && stat(Scratch().c_str(), &parent) == 0 &&
@@ -175,8 +203,105 @@ bool MountedFileSystem::MountVfat(const FsRequest& request)
             return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
-    m_why = "fusefat did not mount " + m_mountPoint;
+    umount2(m_mountPoint.c_str(), MNT_DETACH);
+    m_why = program + " did not mount " + m_mountPoint;
     return false;
+}
+
+// The ext4 image on its direct-I/O loop device, mounted beside the mount
+// point, for the overlay or bindfs on top.
+bool MountedFileSystem::MountBase(const FsRequest& request)
+{
+    m_base = Scratch() + "/base";
+    if (mkdir(m_base.c_str(), 0755) != 0) {
+        m_why = "cannot make the image's mount point: " + std::string(strerror(errno));
+        return false;
+    }
+    m_why = MountOnDirectLoop("ext4", m_image, request.readOnly, m_base);
+    m_baseMounted = m_why.empty();
+    return m_baseMounted;
+}
+
+// overlayfs with its upper and work directories on the ext4 image (they must
+// share a file system) and its lower one a plain directory beside it.
+bool MountedFileSystem::MountOverlay(const FsRequest& request)
+{
+    const std::string lower = Scratch() + "/lower";
+    const std::string upper = m_base + "/upper";
+    const std::string work = m_base + "/work";
+    for (const std::string& dir : {lower, upper, work}) {
+        if (mkdir(dir.c_str(), 0755) != 0) {
+            m_why = "cannot make " + dir + ": " + strerror(errno);
+            return false;
+        }
+    }
+    const std::string data = "lowerdir=" + lower + ",upperdir=" + upper + ",workdir=" + work;
+    const unsigned long flags = request.readOnly ? MS_RDONLY : 0;
+    if (mount("overlay", m_mountPoint.c_str(), "overlay", flags, data.c_str()) != 0) {
+        m_why = "cannot mount overlay: " + std::string(strerror(errno));
+        return false;
+    }
+    return true;
+}
+
+// bindfs showing a directory of the ext4 image, the way a user mounts it.
+bool MountedFileSystem::MountBindfs(const FsRequest& request)
+{
+    const std::string tree = m_base + "/tree";
+    if (mkdir(tree.c_str(), 0755) != 0) {
+        m_why = "cannot make " + tree + ": " + strerror(errno);
+        return false;
+    }
+    std::vector<std::string> argv{"bindfs"};
+    if (request.readOnly) argv.insert(argv.end(), {"-o", "ro"});
+    argv.insert(argv.end(), {tree, m_mountPoint});
+    m_why = Run(argv);
+    if (m_why.find("not found") != std::string::npos) m_why += " (Debian package bindfs)";
+    return m_why.empty() && WaitForFuse("bindfs");
+}
+
+// ext4 on a device-mapper device over the image's direct-I/O loop device: a
+// linear mapping, or dm-crypt in plain mode with a throwaway random key.
+bool MountedFileSystem::MountOnDeviceMapper(const FsRequest& request)
+{
+    if (access("/dev/mapper/control", F_OK) != 0) {
+        m_why = "the kernel has no device-mapper";
+        return false;
+    }
+    m_why = Run({"dmsetup", "targets"});
+    if (m_why.find("not found") != std::string::npos) m_why += " (Debian package dmsetup)";
+    if (!m_why.empty()) return false;
+    const std::string loop = AttachDirectLoop(m_image, false, &m_why);
+    if (loop.empty()) return false;
+    static int made = 0;
+    const std::string name =
+        "velmora-test-" + std::to_string(getpid()) + "-" + std::to_string(made++);
+    if (request.kind == FsKind::DmLinear) {
+        const std::string sectors = std::to_string(uint64_t{request.sizeMiB} << 11);
+        m_why = Run({"dmsetup", "create", name, "--table", "0 " + sectors + " linear " + loop + " 0"});
+    } else {
+        m_why = Run({"cryptsetup", "open", "--type", "plain", "--cipher", "aes-xts-plain64",
+                     "--key-size", "256", "--key-file", "/dev/urandom", loop, name});
+        if (m_why.find("not found") != std::string::npos) m_why += " (Debian package cryptsetup-bin)";
+    }
+    if (!m_why.empty()) return false;
+    m_dmDevice = name;
+    const std::string device = "/dev/mapper/" + name;
+    m_why = Run({"mkfs.ext4", "-q", "-F", "-m", "0", device});
+    if (m_why.empty()) {
+        std::vector<std::string> argv{"mount", "-t", "ext4"};
+        if (request.readOnly) argv.insert(argv.end(), {"-o", "ro"});
+        argv.insert(argv.end(), {device, m_mountPoint});
+        m_why = Run(argv);
+    }
+    return m_why.empty();
+}
+
+void MountedFileSystem::RemoveDeviceMapper()
+{
+    if (m_dmDevice.empty()) return;
+    RunCommand({"dmsetup", "remove", "--retry", m_dmDevice});
+    m_dmDevice.clear();
 }
 
 bool MountedFileSystem::MountMemory(const FsRequest& request)
@@ -192,17 +317,13 @@ bool MountedFileSystem::MountMemory(const FsRequest& request)
 }
 
 // A busy file system is detached lazily rather than left mounted.
-void MountedFileSystem::Unmount()
+void MountedFileSystem::Unmount(const std::string& mountPoint)
 {
     for (int attempt = 0; attempt < 50; ++attempt) {
-        if (umount2(m_mountPoint.c_str(), 0) == 0 || errno == EINVAL || errno == ENOENT) {
-            m_mounted = false;
-            return;
-        }
+        if (umount2(mountPoint.c_str(), 0) == 0 || errno == EINVAL || errno == ENOENT) return;
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
-    umount2(m_mountPoint.c_str(), MNT_DETACH);
-    m_mounted = false;
+    umount2(mountPoint.c_str(), MNT_DETACH);
 }
 
 // The loop devices over the image, detached once it is unmounted.

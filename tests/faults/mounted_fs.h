@@ -1,8 +1,11 @@
 #pragma once
 // A real file system of the test's own, mounted in a fresh directory under
-// /tmp: an ext4, vfat or btrfs loop image, a tmpfs or a ramfs. Unmounted, its loop
-// device detached and its directory removed when the object goes, also when
-// the test has failed. Mounting needs root; when it cannot be done, Why()
+// /tmp: an ext4, vfat, btrfs or xfs loop image, a tmpfs or a ramfs, or a stack
+// over an ext4 image: overlayfs, bindfs, or ext4 on a device-mapper device
+// (linear or crypt) over the loop device. Unmounted, device-mapper devices
+// removed and loop devices detached, in the reverse order of their making,
+// and its directory removed when the object goes, also when the test has
+// failed. Mounting needs root; when it cannot be done, Why()
 // says why, for the test's skip message.
 
 #include <cstdint>
@@ -12,7 +15,7 @@
 
 namespace velmora::faults {
 
-enum class FsKind { Ext4, Vfat, Tmpfs, Ramfs, Btrfs };
+enum class FsKind { Ext4, Vfat, Tmpfs, Ramfs, Btrfs, Xfs, Overlay, Bindfs, DmLinear, DmCrypt };
 
 // Room for a 1 MB run beside the 64 MiB a run keeps free on the drive.
 inline constexpr uint32_t kRoomyMiB = 128;
@@ -38,15 +41,27 @@ public:
     const std::string& MountPoint() const { return m_mountPoint; }
     // The directory that holds the mount point (and the image), mode 0700.
     const std::string& Scratch() const { return m_scratch.Path(); }
-    // "ext4", "vfat (kernel)", "vfat (fusefat)", "tmpfs", "ramfs", "btrfs".
+    // "ext4", "vfat (kernel)", "vfat (fusefat)", "tmpfs", "ramfs", "btrfs",
+    // "xfs", "overlay", "bindfs", "dm-linear", "dm-crypt".
     const std::string& Name() const { return m_name; }
+    // The image file of the loop device, "" for tmpfs and ramfs.
+    const std::string& Image() const { return m_image; }
+    // overlay and bindfs: the ext4 image's mount point, which holds the
+    // upper and work directories or the directory bindfs shows.
+    const std::string& Base() const { return m_base; }
 
 private:
     bool MakeImage(const FsRequest& request);
     bool MountImage(const FsRequest& request);
     bool MountVfat(const FsRequest& request);
     bool MountMemory(const FsRequest& request);
-    void Unmount();
+    bool MountOverlay(const FsRequest& request);
+    bool MountBindfs(const FsRequest& request);
+    bool MountOnDeviceMapper(const FsRequest& request);
+    bool MountBase(const FsRequest& request);
+    bool WaitForFuse(const std::string& program);
+    static void Unmount(const std::string& mountPoint);
+    void RemoveDeviceMapper();
     void DetachLoopDevices();
 
     test::ScratchDir m_scratch;  // declared first: removed after the unmount
@@ -54,7 +69,10 @@ private:
     std::string m_mountPoint;
     std::string m_name;
     std::string m_why;
+    std::string m_base;      // overlay, bindfs: the ext4 image's mount point
+    std::string m_dmDevice;  // device-mapper: the name of the device made
     bool m_mounted = false;
+    bool m_baseMounted = false;
 };
 
 // Whether the file system holding dir refuses an unbuffered open or transfer
