@@ -216,6 +216,7 @@ void BenchmarkRun::RecordRefused(const TestRow& test, const std::string& message
     TestRecord record;
     record.name = failure.test;
     record.score = test.score;
+    record.cache = {CacheVerdict::Unverified, "the test did not run"};
     m_outcome.tests.push_back(record);
     m_outcome.failures.push_back(failure);
 }
