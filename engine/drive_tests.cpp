@@ -9,6 +9,7 @@ namespace {
 
 // The state one test keeps while it runs: the byte total and the first thing
 // that failed, noted without allocating so it can happen inside the timed loop.
+// The first failure ends the test: a failing drive is not asked again.
 class TestState {
 public:
     explicit TestState(BenchWorkspace& ws) : ws(ws), files(ws.Files()) {}
@@ -28,6 +29,9 @@ public:
     {
         if (!error.ok()) Fail(operation, error);
     }
+    bool Failed() const { return m_faultOperation != nullptr; }
+    // Whether the test is to make no further transfer.
+    bool Ended() const { return Failed() || ws.Cancelled(); }
 
     FileHandle Open(Access access, Disposition disposition, const char* operation)
     {
@@ -94,14 +98,17 @@ DriveTestResult NoBuffer()
 }
 
 // Runs passes until kMinTimedMs have passed. The tick is read only between
-// passes, so a pass is never cut short; a cancelled pass ends the test.
+// passes, so a pass is never cut short by time; a cancelled pass or a failure
+// ends the test, and that pass does not count. A test that failed before its
+// start tick times nothing.
 template <typename Pass>
 int32_t TimedPasses(TestState& state, Pass&& pass)
 {
+    if (state.Failed()) return 0;
     TickSource& tick = state.ws.Tick();
     const uint32_t startMs = tick.NowMs();
     for (;;) {
-        bool whole = pass();
+        bool whole = pass() && !state.Failed();
         int32_t elapsedMs = ElapsedMs(startMs, tick.NowMs());
         if (!whole) return elapsedMs;
         ++state.result.passes;
@@ -110,17 +117,18 @@ int32_t TimedPasses(TestState& state, Pass&& pass)
 }
 
 // One pass over the blocks in the order 0, N-1, 1, N-2, ...: every 64 KiB block
-// once, alternately from the front and from the back. False when cancelled.
+// once, alternately from the front and from the back. False when cancelled or
+// when a transfer failed.
 template <typename Transfer>
 bool RandomPass(TestState& state, FileHandle& file, uint64_t lengthBytes, Transfer&& transfer)
 {
     const uint64_t pairs = lengthBytes >> 17;
     uint64_t backBytes = lengthBytes - kRandomBlockBytes;
     for (uint64_t i = 0; i < pairs; ++i) {
-        if (state.ws.Cancelled()) return false;
+        if (state.Ended()) return false;
         state.files.Seek(file, i * kRandomBlockBytes);
         transfer(file);
-        if (state.ws.Cancelled()) return false;
+        if (state.Ended()) return false;
         state.files.Seek(file, backBytes);
         transfer(file);
         backBytes -= kRandomBlockBytes;
@@ -129,7 +137,8 @@ bool RandomPass(TestState& state, FileHandle& file, uint64_t lengthBytes, Transf
 }
 
 // A read test needs a file of the test size; one left shorter (a run without
-// the sequential write) is first written up to that size from the buffer.
+// the sequential write) is first written up to that size from the buffer. A
+// fill that fails fails the test.
 void FillUpTo(TestState& state, uint64_t lengthBytes)
 {
     FileOps& files = state.files;
@@ -137,7 +146,8 @@ void FillUpTo(TestState& state, uint64_t lengthBytes)
                                  Disposition::OpenExisting, true);
     if (!file.valid()) return;  // the test's own open reports it
     uint64_t sizeBytes = 0;
-    if (files.SizeOf(file, &sizeBytes).ok() && sizeBytes < lengthBytes) {
+    state.Check("fill", files.SizeOf(file, &sizeBytes));
+    if (!state.Failed() && sizeBytes < lengthBytes) {
         files.Seek(file, sizeBytes - sizeBytes % kSeqBlockBytes);
         while (file.positionBytes() < lengthBytes && !state.ws.Cancelled()) {
             uint32_t countBytes = static_cast<uint32_t>(
@@ -150,9 +160,23 @@ void FillUpTo(TestState& state, uint64_t lengthBytes)
                 break;
             }
         }
-        state.Flush(file);
+        if (!state.Failed()) state.Flush(file);
     }
     state.Close(file);
+}
+
+// Opens the work file for a read test, which measures no file shorter than
+// the test size: such a file fails the test before its start tick.
+FileHandle OpenForReading(TestState& state, uint64_t lengthBytes)
+{
+    if (state.Failed()) return FileHandle(Errno(EIO));  // the fill's failure stands
+    FileHandle file = state.Open(Access::Read, Disposition::OpenExisting, "open");
+    if (!file.valid()) return file;
+    uint64_t sizeBytes = 0;
+    const Errno sized = state.files.SizeOf(file, &sizeBytes);
+    state.Check("read", sized);
+    if (sized.ok() && sizeBytes < lengthBytes) state.Fail("read", Errno(EIO));
+    return file;
 }
 
 }  // namespace
@@ -169,11 +193,12 @@ DriveTestResult SeqWriteTest(BenchWorkspace& ws, uint32_t sizeMb)
     if (!ws.HasBuffer()) return NoBuffer();
     TestState state(ws);
     FileHandle file = state.Open(Access::ReadWrite, Disposition::OpenExisting, "open");
+    if (state.Failed()) return state.Finish(0);
     state.SwitchCompressionOff(file);
     const uint32_t startMs = ws.Tick().NowMs();
-    for (uint32_t i = 0; i < sizeMb && !ws.Cancelled(); ++i) state.Write(file, kSeqBlockBytes);
+    for (uint32_t i = 0; i < sizeMb && !state.Ended(); ++i) state.Write(file, kSeqBlockBytes);
     const int32_t elapsedMs = ElapsedMs(startMs, ws.Tick().NowMs());
-    state.result.passes = 1;
+    state.result.passes = state.Failed() ? 0 : 1;
     state.Close(file);
     return state.Finish(elapsedMs);
 }
@@ -183,11 +208,11 @@ DriveTestResult SeqReadTest(BenchWorkspace& ws, uint32_t sizeMb)
     if (!ws.HasBuffer()) return NoBuffer();
     TestState state(ws);
     FillUpTo(state, LengthBytes(sizeMb));
-    FileHandle file = state.Open(Access::Read, Disposition::OpenExisting, "open");
+    FileHandle file = OpenForReading(state, LengthBytes(sizeMb));
     const int32_t elapsedMs = TimedPasses(state, [&] {
         ws.Files().Seek(file, 0);
         for (uint32_t i = 0; i < sizeMb; ++i) {
-            if (ws.Cancelled()) return false;
+            if (state.Ended()) return false;
             state.Read(file, kSeqBlockBytes);
         }
         return true;
@@ -202,7 +227,7 @@ DriveTestResult RandomReadTest(BenchWorkspace& ws, uint32_t sizeMb)
     const uint64_t lengthBytes = LengthBytes(sizeMb);
     TestState state(ws);
     FillUpTo(state, lengthBytes);
-    FileHandle file = state.Open(Access::ReadWrite, Disposition::OpenExisting, "open");
+    FileHandle file = OpenForReading(state, lengthBytes);
     const int32_t elapsedMs = TimedPasses(state, [&] {
         return RandomPass(state, file, lengthBytes,
                           [&](FileHandle& f) { state.Read(f, kRandomBlockBytes); });
@@ -219,12 +244,13 @@ DriveTestResult RandomWriteTest(BenchWorkspace& ws, uint32_t sizeMb)
     FileOps& files = ws.Files();
     const Errno deleted = files.DeleteFile(ws.WorkFilePath());
     if (deleted.code() != ENOENT) state.Check("delete", deleted);
+    if (state.Failed()) return state.Finish(0);
     FileHandle file = state.Open(Access::ReadWrite, Disposition::CreateNew, "create");
     state.SwitchCompressionOff(file);
-    if (file.valid()) {
+    if (file.valid() && !state.Failed()) {
         files.Seek(file, lengthBytes);
         state.Check("extend", files.SetEndOfFile(file));
-        state.Flush(file);
+        if (!state.Failed()) state.Flush(file);
     }
     const int32_t elapsedMs = TimedPasses(state, [&] {
         bool whole = RandomPass(state, file, lengthBytes,

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cstring>
@@ -215,7 +216,9 @@ TEST_F(DriveTestsTest, RandomPassAlternatesFromTheFrontAndTheBack)
 
 TEST_F(DriveTestsTest, LargestSizeKeepsItsOffsetsIn64Bits)
 {
-    FailCall(Call::Open, ENOENT);  // no 2000 MiB file: only the offsets matter
+    // A sparse 2000 MiB file whose reads move nothing: only the offsets matter.
+    ASSERT_EQ(::truncate(ws.WorkFilePath().c_str(), 2000 * kMiB), 0);
+    files.transferLimitBytes = [](Call, uint32_t) { return 0u; };
     EachPassTakes(600);
     RecordTransferOffsets();
     DriveTestResult r = RandomReadTest(ws, 2000);
@@ -229,63 +232,104 @@ TEST_F(DriveTestsTest, LargestSizeKeepsItsOffsetsIn64Bits)
     EXPECT_EQ(r.bytes, 0u);
 }
 
-TEST_F(DriveTestsTest, UnopenableWorkFileGivesZeroAndTimedTestsStillStopAt500Ms)
+// A test whose work file cannot be opened has nothing to time: it ends at once.
+TEST_F(DriveTestsTest, UnopenableWorkFileGivesZeroAndEndsTheTestAtOnce)
 {
     struct Case {
         const char* name;
         DriveTest run;
         const char* operation;
-        uint32_t passes;
-        int32_t elapsedMs;
     };
     const Case cases[] = {
-        {"sequential write", SeqWriteTest, "open", 1, 100},
-        {"sequential read", SeqReadTest, "open", 5, 500},
-        {"random read", RandomReadTest, "open", 5, 500},
-        {"random write", RandomWriteTest, "create", 5, 500},
+        {"sequential write", SeqWriteTest, "open"},
+        {"sequential read", SeqReadTest, "open"},
+        {"random read", RandomReadTest, "open"},
+        {"random write", RandomWriteTest, "create"},
     };
     FailCall(Call::Open, EACCES);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        files.calls.clear();
+        tick.reads = 0;
         tick.onRead = [](ManualTick& t) { t.nowMs += 100; };
         DriveTestResult r = c.run(ws, 2);
         EXPECT_EQ(r.kbPerSec, 0u);
         EXPECT_EQ(r.bytes, 0u);
-        EXPECT_EQ(r.passes, c.passes);
-        EXPECT_EQ(r.elapsedMs, c.elapsedMs);
+        EXPECT_EQ(r.passes, 0u);
+        EXPECT_EQ(r.elapsedMs, 0);
+        EXPECT_EQ(tick.reads, 0);
+        EXPECT_EQ(files.calls[Call::Read] + files.calls[Call::Write], 0);
         EXPECT_EQ(r.fault.operation, c.operation);
         EXPECT_EQ(r.fault.path, ws.WorkFilePath());
         EXPECT_EQ(r.fault.error.code(), EACCES);
     }
 }
 
-TEST_F(DriveTestsTest, SingleFailingTransferAddsNothingAndTheTestGoesOn)
+bool IsTransfer(Call call)
 {
+    return call == Call::Read || call == Call::Write || call == Call::Flush ||
+           call == Call::SetEndOfFile;
+}
+
+// A failing drive is not hammered: the first failed transfer ends the test,
+// and what was moved until then is what it reports. Passes take 200 ms each.
+TEST_F(DriveTestsTest, FirstFailedTransferEndsTheTest)
+{
+    constexpr uint64_t kBlock = kRandomBlockBytes;
     struct Case {
         const char* name;
         DriveTest run;
-        Call transfer;
-        int transfers;
+        Call failing;
+        int callNumber;  // of the failing kind, counted from the test's start
+        const char* operation;
         uint64_t bytes;
+        uint32_t passes;
+        int32_t elapsedMs;
     };
     const Case cases[] = {
-        {"sequential write", SeqWriteTest, Call::Write, 2, 1 * kMiB},
-        {"sequential read", SeqReadTest, Call::Read, 2, 1 * kMiB},
-        {"random read", RandomReadTest, Call::Read, 32, 2 * kMiB - kRandomBlockBytes},
-        {"random write", RandomWriteTest, Call::Write, 32, 2 * kMiB - kRandomBlockBytes},
+        {"sequential write", SeqWriteTest, Call::Write, 1, "write", 0, 0, 200},
+        {"sequential write", SeqWriteTest, Call::Write, 2, "write", kMiB, 0, 200},
+        {"sequential read", SeqReadTest, Call::Read, 1, "read", 0, 0, 200},
+        {"sequential read, second pass", SeqReadTest, Call::Read, 4, "read", 3 * kMiB, 1, 400},
+        {"random read", RandomReadTest, Call::Read, 1, "read", 0, 0, 200},
+        {"random read, second pass", RandomReadTest, Call::Read, 35, "read", 34 * kBlock, 1, 400},
+        {"random write", RandomWriteTest, Call::Write, 1, "write", 0, 0, 200},
+        {"random write, second pass", RandomWriteTest, Call::Write, 40, "write", 39 * kBlock, 1, 400},
+        // Before the start tick: nothing is timed.
+        {"random write extend", RandomWriteTest, Call::SetEndOfFile, 1, "extend", 0, 0, 0},
+        {"random write first flush", RandomWriteTest, Call::Flush, 1, "flush", 0, 0, 0},
+        // The flush that ends the first pass: the pass does not count.
+        {"random write pass flush", RandomWriteTest, Call::Flush, 2, "flush", 2 * kMiB, 0, 200},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
+        SCOPED_TRACE(std::string(c.name) + ", call " + std::to_string(c.callNumber));
         files.fault = nullptr;
+        files.before = nullptr;
+        tick.onRead = nullptr;
         ASSERT_EQ(SeqWriteTest(ws, 2).bytes, 2 * kMiB);  // a full work file
         files.calls.clear();
-        FailCall(c.transfer, EIO, 1);
-        EachPassTakes(600);
+        bool failed = false;
+        int transfersAfter = 0;
+        files.before = [&](Call call, const std::string&) {
+            if (failed && IsTransfer(call)) ++transfersAfter;
+        };
+        files.fault = [&](Call call, const std::string&, int number) {
+            if (call != c.failing || number != c.callNumber) return 0;
+            failed = true;
+            return EIO;
+        };
+        tick.reads = 0;
+        EachPassTakes(200);
         DriveTestResult r = c.run(ws, 2);
+        EXPECT_TRUE(failed);
+        EXPECT_EQ(transfersAfter, 0) << "the test went on after the failure";
+        EXPECT_EQ(files.calls[c.failing], c.callNumber);
         EXPECT_EQ(r.bytes, c.bytes);
-        EXPECT_EQ(files.calls[c.transfer], c.transfers) << "the test went on after the failure";
-        EXPECT_EQ(r.passes, 1u);
-        EXPECT_EQ(r.fault.operation, c.transfer == Call::Read ? "read" : "write");
+        EXPECT_EQ(r.passes, c.passes);
+        EXPECT_EQ(r.elapsedMs, c.elapsedMs);
+        EXPECT_EQ(r.kbPerSec, KbPerSec(c.bytes, c.elapsedMs));
+        EXPECT_EQ(r.fault.operation, c.operation);
+        EXPECT_EQ(r.fault.path, ws.WorkFilePath());
         EXPECT_EQ(r.fault.error.code(), EIO);
     }
 }
@@ -352,11 +396,76 @@ TEST_F(DriveTestsTest, FillThatCannotGoOnReportsItsOwnWritesError)
             files.fault = nullptr;
             files.transferLimitBytes = nullptr;
             EXPECT_EQ(files.calls[Call::Write], 1) << "the fill stops at its first failure";
+            EXPECT_EQ(files.calls[Call::Flush], 0);
+            EXPECT_EQ(files.calls[Call::Read], 0) << "no figure from a short file";
+            EXPECT_EQ(tick.reads, 0);
+            EXPECT_EQ(r.bytes, 0u);
+            EXPECT_EQ(r.passes, 0u);
             EXPECT_EQ(r.fault.operation, "fill");
             EXPECT_EQ(r.fault.path, ws.WorkFilePath());
             EXPECT_EQ(r.fault.error.code(), c.error);
         }
     }
+}
+
+// A read test measures the size it was asked for or says why it did not: a
+// fill that cannot learn the file's size, or a file shorter than the test size
+// by the time the test opens it, fails the test before its start tick.
+TEST_F(DriveTestsTest, ReadTestsDoNotMeasureAShortFile)
+{
+    struct Case {
+        const char* name;
+        Call failing;           // with EROFS; Open: the file is cut to 1 MiB before it
+        const char* operation;
+        int error;
+    };
+    const Case cases[] = {
+        {"fill cannot size the file", Call::SizeOf, "fill", EROFS},
+        {"file cut after the fill", Call::Open, "read", EIO},
+    };
+    for (const Named& t : {Named{"sequential read", SeqReadTest}, kRandomTests[0]}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(t.name) + ", " + c.name);
+            (void)ws.DeleteWorkFile();
+            ASSERT_TRUE(ws.CreateWorkFile().ok());
+            files.calls.clear();
+            const std::string path = ws.WorkFilePath();
+            files.before = [&](Call call, const std::string&) {
+                if (c.failing == Call::Open && call == Call::Open && files.calls[call] == 2) {
+                    ASSERT_EQ(::truncate(path.c_str(), kMiB), 0);  // someone else shrank it
+                }
+            };
+            files.fault = [&](Call call, const std::string&, int number) {
+                return c.failing == Call::SizeOf && call == Call::SizeOf && number == 1 ? EROFS : 0;
+            };
+            tick.reads = 0;
+            EachPassTakes(600);
+            DriveTestResult r = t.run(ws, 2);
+            files.before = nullptr;
+            files.fault = nullptr;
+            EXPECT_EQ(files.calls[Call::Read], 0);
+            EXPECT_EQ(tick.reads, 0);
+            EXPECT_EQ(r.bytes, 0u);
+            EXPECT_EQ(r.passes, 0u);
+            EXPECT_EQ(r.fault.operation, c.operation);
+            EXPECT_EQ(r.fault.path, ws.WorkFilePath());
+            EXPECT_EQ(r.fault.error.code(), c.error);
+        }
+    }
+}
+
+// Random Read only reads: it runs on a file system remounted read-only.
+TEST_F(DriveTestsTest, RandomReadReadsThroughAReadOnlyHandle)
+{
+    ASSERT_EQ(SeqWriteTest(ws, 1).bytes, kMiB);
+    std::vector<int> modes;
+    files.beforeTransfer = [&](Call call, const FileHandle& f, uint32_t) {
+        if (call == Call::Read) modes.push_back(fcntl(f.fd(), F_GETFL) & O_ACCMODE);
+    };
+    EachPassTakes(600);
+    DriveTestResult r = RandomReadTest(ws, 1);
+    EXPECT_FALSE(r.fault.happened()) << r.fault.operation;
+    EXPECT_EQ(modes, std::vector<int>(16, O_RDONLY));
 }
 
 TEST_F(DriveTestsTest, RandomWriteRecreatesExtendsBeforeTimingAndFlushesEachPass)
