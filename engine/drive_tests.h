@@ -1,8 +1,9 @@
 #pragma once
 // The four drive throughput tests on the work file. Each returns KB/s (1024
 // bytes per second) and how the test went. The read tests first write a work
-// file shorter than the test size up to that size, before their start tick.
-// A cancelled test ends at its next transfer.
+// file shorter than the test size up to that size, before their start tick,
+// and measure no file shorter than that. A test ends at its first failure,
+// reporting what it moved until then; a cancelled one at its next transfer.
 
 #include <cstdint>
 

@@ -486,7 +486,7 @@ TEST_F(RunFixture, FailuresAreCollectedInPlainWords)
              };
          },
          {"Write: cannot write " + dir + "/VELMORA\\.[0-9A-F]{8}: No space left on device",
-          "Read: cannot \\w+ " + dir + "/VELMORA\\.[0-9A-F]{8}: No space left on device"},
+          "Read: cannot fill " + dir + "/VELMORA\\.[0-9A-F]{8}: No space left on device"},
          true},
         {"copy fails", kMask2K | kMask32K,
          [](RunFixture& f) {
