@@ -224,9 +224,10 @@ std::string UsageText()
            "it also shows the test running and its place, e.g. \"Random Read (3/8)\".\n"
            "\n"
            "Exit status: 0 every selected test ran; 1 the run could not test or a test\n"
-           "failed (the reason is on stderr); 2 usage error; 130, 143 or 129 after SIGINT,\n"
-           "SIGTERM or SIGHUP, once the current transfer has ended and the work files and\n"
-           "directory are removed.\n";
+           "failed (the reason is on stderr); 2 usage error; 130, 143, 129, 131 or 152\n"
+           "after SIGINT, SIGTERM, SIGHUP, SIGQUIT or SIGXCPU (128 + the first signal's\n"
+           "number), once the current transfer has ended and the work files and directory\n"
+           "are removed.\n";
 }
 
 }  // namespace velmora

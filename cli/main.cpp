@@ -9,8 +9,9 @@
 
 int main(int argc, char** argv)
 {
-    // A second signal of the same kind takes its default action.
-    velmora::StopSignals::install(velmora::StopSignals::Repeat::DefaultAction);
+    // Every stop signal stays caught until the work files are gone; the first
+    // one says so at once.
+    velmora::StopSignals::install("velmora-cli: stopping: removing the work files…\n");
     velmora::SystemFiles files;
     velmora::SystemTick tick;
     velmora::CliContext context{std::cout, std::cerr, files, tick};

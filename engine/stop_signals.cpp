@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 
 #include <sys/socket.h>
 #include <unistd.h>
@@ -10,19 +11,31 @@ namespace velmora {
 
 namespace {
 
-constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
+constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGXCPU};
 
 std::atomic<bool> g_cancel{false};
 volatile std::sig_atomic_t g_first = 0;
 int g_fds[2] = {-1, -1};  // [0] read by the event loop, [1] written by the handler
+const char* g_notice = nullptr;
+std::size_t g_noticeLength = 0;
 
 static_assert(std::atomic<bool>::is_always_lock_free);
 
-// Async-signal-safe: flags and one byte naming the signal.
+void writeNotice()
+{
+    if (!g_notice) return;
+    [[maybe_unused]] ssize_t written = write(STDERR_FILENO, g_notice, g_noticeLength);
+}
+
+// Async-signal-safe: flags, the notice and one byte naming the signal. The
+// other stop signals are blocked while it runs, so only one is ever first.
 extern "C" void OnStopSignal(int signalNumber)
 {
     const int savedErrno = errno;
-    if (g_first == 0) g_first = signalNumber;
+    if (g_first == 0) {
+        g_first = signalNumber;
+        writeNotice();
+    }
     g_cancel.store(true, std::memory_order_relaxed);
     if (g_fds[1] >= 0) {
         const unsigned char byte = static_cast<unsigned char>(signalNumber);
@@ -36,8 +49,17 @@ void SetAction(void (*handler)(int), int flags)
     struct sigaction action {};
     action.sa_handler = handler;
     sigemptyset(&action.sa_mask);
+    for (int signalNumber : kStopSignals) sigaddset(&action.sa_mask, signalNumber);
     action.sa_flags = flags;
     for (int signalNumber : kStopSignals) sigaction(signalNumber, &action, nullptr);
+}
+
+void setFileSizeAction(void (*handler)(int))
+{
+    struct sigaction action {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGXFSZ, &action, nullptr);
 }
 
 void CloseSocket()
@@ -50,22 +72,28 @@ void CloseSocket()
 
 }  // namespace
 
-void StopSignals::install(Repeat repeat)
+void StopSignals::install(const char* firstNotice)
 {
     SetAction(SIG_DFL, 0);
     CloseSocket();
     g_first = 0;
     g_cancel.store(false);
+    g_notice = firstNotice;
+    g_noticeLength = firstNotice ? std::strlen(firstNotice) : 0;
     if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, g_fds) != 0) {
         g_fds[0] = g_fds[1] = -1;
     }
-    SetAction(OnStopSignal, SA_RESTART | (repeat == Repeat::DefaultAction ? SA_RESETHAND : 0));
+    setFileSizeAction(SIG_IGN);
+    SetAction(OnStopSignal, SA_RESTART);
 }
 
 void StopSignals::restore()
 {
     SetAction(SIG_DFL, 0);
+    setFileSizeAction(SIG_DFL);
     CloseSocket();
+    g_notice = nullptr;
+    g_noticeLength = 0;
 }
 
 const std::atomic<bool>& StopSignals::cancelFlag() { return g_cancel; }

@@ -1,9 +1,14 @@
 #pragma once
 // The one handler for the signals that ask a run to stop (SIGINT, SIGTERM,
-// SIGHUP), shared by the runner and the window. It notes the first signal,
-// sets the cancel flag the run's tests poll, and writes the signal's number to
-// a socket that an event loop can watch. What to do about the stop is left to
-// the caller.
+// SIGHUP, SIGQUIT, SIGXCPU), shared by the runner and the window. It notes the
+// first signal, sets the cancel flag the run's tests poll, and writes the
+// signal's number to a socket that an event loop can watch. Later signals stay
+// caught, so a run that is removing its files is never killed half-way. What
+// to do about the stop is left to the caller.
+//
+// SIGXFSZ is ignored while the handler is installed: a write past the file
+// size limit (ulimit -f) then fails with EFBIG like any other write error,
+// and the run still removes its files.
 
 #include <atomic>
 
@@ -11,12 +16,11 @@ namespace velmora {
 
 class StopSignals {
 public:
-    // What a repeated signal does: the same as the first, or its default action.
-    enum class Repeat { Handled, DefaultAction };
-
-    // Installs the handler afresh: no signal noted, the flag clear.
-    static void install(Repeat repeat);
-    // The default actions back; the socket closed.
+    // Installs the handler afresh: no signal noted, the flag clear. A
+    // firstNotice (a string that lives as long as the handler) is written to
+    // stderr at the first signal only.
+    static void install(const char* firstNotice = nullptr);
+    // The default actions back, SIGXFSZ's too; the socket closed.
     static void restore();
 
     static const std::atomic<bool>& cancelFlag();

@@ -8,7 +8,7 @@ namespace velmora {
 
 SignalWatch::SignalWatch()
 {
-    StopSignals::install(StopSignals::Repeat::Handled);
+    StopSignals::install();
     if (StopSignals::wakeFd() < 0) return;
     m_notifier = std::make_unique<QSocketNotifier>(StopSignals::wakeFd(), QSocketNotifier::Read);
     connect(m_notifier.get(), &QSocketNotifier::activated, this, &SignalWatch::drain);

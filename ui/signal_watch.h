@@ -1,8 +1,8 @@
 #pragma once
-// Turns the stop signals (SIGINT, SIGTERM, SIGHUP) into a Qt signal on the
-// window's thread, so an interrupted window can end its run and remove its
-// files before it goes. One instance at a time; the default actions come back
-// when it is destroyed.
+// Turns the stop signals (SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGXCPU) into a Qt
+// signal on the window's thread, so an interrupted window can end its run and
+// remove its files before it goes; SIGXFSZ is ignored meanwhile. One instance
+// at a time; the default actions come back when it is destroyed.
 
 #include <memory>
 

@@ -1,14 +1,18 @@
-// Ctrl-C and SIGTERM at each phase of a run of the headless runner: it ends
-// with 128 + the signal's number, says it was interrupted, and leaves nothing.
+// The stop signals at each phase of a run of the headless runner: it says it
+// is stopping once, ends with 128 + the first signal's number, says it was
+// interrupted, and leaves nothing, also when more signals follow while it
+// cleans up. A write past ulimit -f is a write error like any other.
 
 #include <signal.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "engine/platform_file.h"
 #include "runner.h"
@@ -19,6 +23,39 @@ namespace velmora::faults {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+constexpr char kStopping[] = "velmora-cli: stopping: removing the work files…\n";
+constexpr char kInterrupted[] = "velmora-cli: interrupted\n";
+
+size_t countOf(const std::string& text, const std::string& part)
+{
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+    return count;
+}
+
+// A run of every test on 100 MB under root, stderr on a terminal.
+ChildOptions fullRunOptions(const std::string& root)
+{
+    ChildOptions options = RunnerOptions({"--drive", root, "--size", "100", "--tests", "all"});
+    options.stderrOnTerminal = true;
+    return options;
+}
+
+bool waitForLine(ChildProcess& runner, const std::string& line)
+{
+    return runner.PumpUntil([&] { return runner.Err().find(line) != std::string::npos; }, 120000);
+}
+
+// Ended by its own hand with this status, the stopping line said once.
+void expectStoppedCleanly(const ChildResult& result, int exitStatus)
+{
+    EXPECT_EQ(result.killedBy, 0) << strsignal(result.killedBy);
+    EXPECT_EQ(result.exitStatus, exitStatus) << result.err;
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(countOf(result.err, kStopping), 1u) << result.err;
+    EXPECT_TRUE(result.err.ends_with(kInterrupted)) << result.err;
+}
 
 struct Phase {
     const char* name;
@@ -68,13 +105,8 @@ TEST(FaultSignals, SigintAndSigtermInEveryPhaseLeaveNothingAndGiveTheirStatus)
             const std::vector<std::string> planted = NamesStartingWith(root.Path(), "TRUSKEL.");
             const TreeState before = TreeState::Of(root.Path());
 
-            ChildOptions options =
-                RunnerOptions({"--drive", root.Path(), "--size", "100", "--tests", "all"});
-            options.stderrOnTerminal = true;
-            ChildProcess runner(options);
-            ASSERT_TRUE(runner.PumpUntil(
-                [&] { return runner.Err().find(phase.progress) != std::string::npos; }, 120000))
-                << runner.Err();
+            ChildProcess runner(fullRunOptions(root.Path()));
+            ASSERT_TRUE(waitForLine(runner, phase.progress)) << runner.Err();
             const Clock::time_point signalAt = Clock::now() + std::chrono::milliseconds(phase.delayMs);
             runner.PumpUntil([&] { return Clock::now() >= signalAt; }, phase.delayMs + 1000);
             if (phase.plantNames) {
@@ -83,18 +115,91 @@ TEST(FaultSignals, SigintAndSigtermInEveryPhaseLeaveNothingAndGiveTheirStatus)
             runner.Signal(signal);
 
             const ChildResult result = runner.Wait(120);
-            EXPECT_EQ(result.killedBy, 0);
-            EXPECT_EQ(result.exitStatus, 128 + signal) << result.err;
-            EXPECT_EQ(result.out, "");
-            const std::string lastLines = std::string(phase.progress) + "\nvelmora-cli: interrupted\n";
+            expectStoppedCleanly(result, 128 + signal);
             if (phase.lastsHalfASecond) {
+                const std::string lastLines =
+                    std::string(phase.progress) + "\n" + kStopping + kInterrupted;
                 EXPECT_TRUE(result.err.ends_with(lastLines)) << result.err;
-            } else {
-                EXPECT_TRUE(result.err.ends_with("velmora-cli: interrupted\n")) << result.err;
             }
             EXPECT_EQ(TreeDifference(before, TreeState::Of(root.Path())), "");
         }
     }
+}
+
+// SIGQUIT, SIGHUP and SIGXCPU stop a run as Ctrl-C does, with their own status.
+TEST(FaultSignals, EveryStopSignalDuringATestLeavesNothingAndGivesItsStatus)
+{
+    for (const int signal : {SIGQUIT, SIGHUP, SIGXCPU}) {
+        SCOPED_TRACE(strsignal(signal));
+        test::ScratchDir root;
+        ASSERT_TRUE(root.Made());
+        const TreeState before = TreeState::Of(root.Path());
+        ChildProcess runner(fullRunOptions(root.Path()));
+        ASSERT_TRUE(waitForLine(runner, "Read (2/8)")) << runner.Err();
+        runner.Pump(200);
+        runner.Signal(signal);
+
+        expectStoppedCleanly(runner.Wait(120), 128 + signal);
+        EXPECT_EQ(TreeDifference(before, TreeState::Of(root.Path())), "");
+    }
+}
+
+// A second signal while the run cleans up neither kills it nor changes its
+// status: another or the same signal a few milliseconds after the first at
+// several points of a run, and as soon as the stopping line shows.
+TEST(FaultSignals, ASecondSignalWhileCleaningUpKeepsTheFirstStatusAndLeavesNothing)
+{
+    const struct {
+        const char* progress;
+        int first;
+        int second;
+        int gapMs;  // -1: the second signal waits for the stopping line
+    } cases[] = {
+        {"Write (1/8)", SIGINT, SIGTERM, 1},        {"Write (1/8)", SIGINT, SIGTERM, 5},
+        {"Read (2/8)", SIGINT, SIGTERM, 2},         {"Random Write (4/8)", SIGINT, SIGTERM, 3},
+        {"2K (5/8)", SIGINT, SIGTERM, 1},           {"2K (5/8)", SIGINT, SIGTERM, 4},
+        {"32K (6/8)", SIGINT, SIGTERM, 5},          {"Write (1/8)", SIGINT, SIGTERM, -1},
+        {"2K (5/8)", SIGINT, SIGTERM, -1},          {"Write (1/8)", SIGINT, SIGINT, 2},
+        {"2K (5/8)", SIGTERM, SIGTERM, -1},         {"Read (2/8)", SIGQUIT, SIGQUIT, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.progress) + ", " + strsignal(c.first) + " then " +
+                     strsignal(c.second) + ", gap " + std::to_string(c.gapMs));
+        test::ScratchDir root;
+        ASSERT_TRUE(root.Made());
+        const TreeState before = TreeState::Of(root.Path());
+        ChildProcess runner(fullRunOptions(root.Path()));
+        ASSERT_TRUE(waitForLine(runner, c.progress)) << runner.Err();
+        runner.Signal(c.first);
+        if (c.gapMs < 0) {
+            EXPECT_TRUE(waitForLine(runner, kStopping)) << runner.Err();
+        } else {
+            usleep(static_cast<useconds_t>(c.gapMs) * 1000);
+        }
+        runner.Signal(c.second);
+
+        expectStoppedCleanly(runner.Wait(120), 128 + c.first);
+        EXPECT_EQ(TreeDifference(before, TreeState::Of(root.Path())), "");
+    }
+}
+
+// Past ulimit -f a write fails with EFBIG and the run removes its files; the
+// limit's signal does not end it.
+TEST(FaultSignals, AWritePastTheFileSizeLimitIsAWriteErrorAndLeavesNothing)
+{
+    test::ScratchDir root;
+    ASSERT_TRUE(root.Made());
+    const TreeState before = TreeState::Of(root.Path());
+    ChildOptions options = RunnerOptions({"--drive", root.Path(), "--size", "20", "--tests", "write"});
+    options.fileSizeLimit = 10 * 1024 * 1024;
+    ChildProcess runner(options);
+
+    const ChildResult result = runner.Wait(120);
+    EXPECT_EQ(result.killedBy, 0) << strsignal(result.killedBy);
+    EXPECT_EQ(result.exitStatus, 1) << result.err;
+    EXPECT_NE(result.err.find("Write: cannot write "), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find(": File too large"), std::string::npos) << result.err;
+    EXPECT_EQ(TreeDifference(before, TreeState::Of(root.Path())), "");
 }
 
 }  // namespace

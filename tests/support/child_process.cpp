@@ -93,6 +93,12 @@ std::string WithoutCarriageReturns(const std::string& text)
     return clean;
 }
 
+bool limitFileSize(rlim_t bytes)
+{
+    const rlimit limit{bytes, bytes};
+    return setrlimit(RLIMIT_FSIZE, &limit) == 0;
+}
+
 }  // namespace
 
 ChildProcess::ChildProcess(ChildOptions options)
@@ -145,6 +151,7 @@ void ChildProcess::Launch(const ChildOptions& options)
             _exit(126);
         if (options.gid && (setgroups(0, nullptr) != 0 || setgid(*options.gid) != 0)) _exit(126);
         if (options.uid && setuid(*options.uid) != 0) _exit(126);
+        if (options.fileSizeLimit && !limitFileSize(*options.fileSizeLimit)) _exit(126);
         execve(program.c_str(), argv.data(), envp.data());
         _exit(127);
     }
@@ -225,7 +232,9 @@ ChildResult ChildProcess::Wait(int limitSeconds)
 
 ChildResult RunCommand(const std::vector<std::string>& argv)
 {
-    ChildProcess child(ChildOptions{argv, {}, "", std::nullopt, std::nullopt, false});
+    ChildOptions options;
+    options.argv = argv;
+    ChildProcess child(options);
     return child.Wait(120);
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 // A program a test runs as a separate process: its output captured while it
 // runs (stderr optionally on a terminal, so the runner shows its progress
-// lines), signals sent at any moment, and the user it runs as chosen.
+// lines), signals sent at any moment, the user it runs as and its file size
+// limit chosen.
 
+#include <sys/resource.h>
 #include <sys/types.h>
 
 #include <functional>
@@ -19,6 +21,7 @@ struct ChildOptions {
     std::optional<uid_t> uid;            // run as this user (needs root) ...
     std::optional<gid_t> gid;            // ... and group, with no other groups
     bool stderrOnTerminal = false;
+    std::optional<rlim_t> fileSizeLimit; // RLIMIT_FSIZE in bytes (ulimit -f), soft and hard
 };
 
 struct ChildResult {

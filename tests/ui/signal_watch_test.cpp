@@ -1,5 +1,6 @@
-// Ctrl-C or SIGTERM to the window: the running test stops, the run removes its
-// files, the dialog ends and the program can leave with the signal's status.
+// A stop signal to the window: the running test stops, the run removes its
+// files, the dialog ends and the program can leave with the first signal's
+// status; a repeat while it cleans up changes nothing.
 
 #include <gtest/gtest.h>
 
@@ -17,7 +18,7 @@ class SignalWatchTest : public DialogFixture {};
 
 TEST_F(SignalWatchTest, InterruptDuringACopyTestRemovesTheFilesAndEndsTheDialog)
 {
-    for (int signalNumber : {SIGINT, SIGTERM}) {
+    for (int signalNumber : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGXCPU}) {
         SCOPED_TRACE(signalNumber);
         CBenchDlg& dlg = MakeDialog();
         SignalWatch watch;
@@ -27,6 +28,8 @@ TEST_F(SignalWatchTest, InterruptDuringACopyTestRemovesTheFilesAndEndsTheDialog)
             dlg.StartRun(kMask2K);
             PumpUntil([this] { return gate.Reached(); });
             ASSERT_EQ(std::raise(signalNumber), 0);
+            ASSERT_EQ(std::raise(signalNumber), 0);
+            ASSERT_EQ(std::raise(SIGINT), 0);
             QTimer::singleShot(50, [this] { gate.Open(); });
         });
 
