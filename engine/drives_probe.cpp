@@ -10,22 +10,10 @@
 #include <fstream>
 #include <vector>
 
+#include "engine/paths.h"
+
 namespace velmora {
 namespace {
-
-std::string RealPath(const std::string& path)
-{
-    char resolved[PATH_MAX];
-    if (!realpath(path.c_str(), resolved)) return {};
-    return resolved;
-}
-
-std::string ParentDirectory(const std::string& path)
-{
-    const size_t slash = path.rfind('/');
-    if (slash == std::string::npos || slash == 0) return "/";
-    return path.substr(0, slash);
-}
 
 // A sysfs flag file holding "1" or "0".
 bool ReadFlag(const std::string& path, bool& flag)
@@ -70,15 +58,15 @@ bool SystemDriveProbe::IsRemovable(DeviceNumber device)
 {
     const std::string link = m_sysRoot + "/dev/block/" + std::to_string(device.major) + ":" +
                              std::to_string(device.minor);
-    const std::string devicePath = RealPath(link);
+    const std::string devicePath = realPath(link);
     if (devicePath.empty()) return false;
     // Partitions have no flag of their own; their disk is the parent directory.
     bool removable = false;
     if (!ReadFlag(devicePath + "/removable", removable)) {
-        ReadFlag(ParentDirectory(devicePath) + "/removable", removable);
+        ReadFlag(parentDirectory(devicePath) + "/removable", removable);
     }
     if (removable) return true;
-    const std::string sysRoot = RealPath(m_sysRoot);
+    const std::string sysRoot = realPath(m_sysRoot);
     const std::string below = devicePath.starts_with(sysRoot + "/")
                                   ? devicePath.substr(sysRoot.size())
                                   : devicePath;
@@ -109,7 +97,7 @@ std::string SystemDriveProbe::HomeDirectory()
     std::string home = fromEnvironment && fromEnvironment[0] == '/' ? fromEnvironment
                                                                     : UserDatabaseHome();
     if (home.empty()) return {};
-    const std::string resolved = RealPath(home);
+    const std::string resolved = realPath(home);
     if (!resolved.empty()) return resolved;
     while (home.size() > 1 && home.back() == '/') home.pop_back();
     return home;

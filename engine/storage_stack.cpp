@@ -3,9 +3,8 @@
 #include <sys/vfs.h>
 
 #include <algorithm>
-#include <climits>
-#include <cstdlib>
 
+#include "engine/paths.h"
 #include "engine/storage_stack_sysfs.h"
 
 namespace velmora {
@@ -57,14 +56,8 @@ std::string optionValue(const std::string& options, const std::string& key)
 std::string resolvedDirectory(const std::string& directory, const SystemRoot& root)
 {
     if (!root.path.empty()) return directory;
-    char resolved[PATH_MAX];
-    return realpath(directory.c_str(), resolved) ? std::string(resolved) : directory;
-}
-
-std::string baseName(const std::string& path)
-{
-    const size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
+    const std::string resolved = realPath(directory);
+    return resolved.empty() ? directory : resolved;
 }
 
 std::string overlayUpperType(const std::vector<MountEntry>& mounts, const MountEntry& overlay)

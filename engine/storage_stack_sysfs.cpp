@@ -6,8 +6,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <climits>
-#include <cstdlib>
+
+#include "engine/paths.h"
 
 namespace velmora::stack {
 namespace {
@@ -17,25 +17,6 @@ constexpr size_t kAttributeMaxLength = 256;
 // Real stacks are a handful of devices deep; anything deeper is a broken tree.
 constexpr unsigned kMaxDepth = 16;
 constexpr size_t kMaxDevices = 64;
-
-std::string realPath(const std::string& path)
-{
-    char resolved[PATH_MAX];
-    if (!realpath(path.c_str(), resolved)) return {};
-    return resolved;
-}
-
-std::string baseName(const std::string& path)
-{
-    const size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-std::string parentOf(const std::string& path)
-{
-    const size_t slash = path.rfind('/');
-    return slash == std::string::npos || slash == 0 ? std::string("/") : path.substr(0, slash);
-}
 
 std::string trimmed(const std::string& text)
 {
@@ -213,7 +194,7 @@ void BlockChainReader::walk(const std::string& directory, unsigned depth)
     const size_t index = m_chain.size() - 1;
     m_ancestors.push_back(resolved);
     switch (m_chain[index].kind) {
-    case BlockKind::Partition: walk(parentOf(resolved), depth + 1); break;
+    case BlockKind::Partition: walk(parentDirectory(resolved), depth + 1); break;
     case BlockKind::DmCrypt:
     case BlockKind::DmLvm:
     case BlockKind::DmOther:

@@ -1,0 +1,15 @@
+#pragma once
+// Small path helpers shared by drive discovery and the storage-stack probe.
+
+#include <string>
+
+namespace velmora {
+
+// The path with links and dots resolved (realpath); "" when it cannot be.
+std::string realPath(const std::string& path);
+// "/a/b/c" → "c".
+std::string baseName(const std::string& path);
+// "/a/b/c" → "/a/b"; "/a" and "a" → "/".
+std::string parentDirectory(const std::string& path);
+
+}  // namespace velmora
