@@ -294,7 +294,7 @@ std::optional<double> BenchmarkRun::ResidentShare()
 {
     uint64_t residentPages = 0;
     uint64_t totalPages = 0;
-    const Errno error = m_env.files.CachedPages(m_ws.WorkFilePath(), &residentPages, &totalPages);
+    const Errno error = m_ws.Files().CachedPages(m_ws.WorkFilePath(), &residentPages, &totalPages);
     if (!error.ok() || totalPages == 0) return std::nullopt;
     return static_cast<double>(residentPages) / static_cast<double>(totalPages);
 }

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "tests/support/fakes.h"
+#include "tests/support/local_disk_stack.h"
 #include "tests/support/memory_host.h"
 #include "tests/support/scratch_dir.h"
 
@@ -37,15 +38,6 @@ void SetWorkedExampleValues(MemoryHost& host)
     host.values = {{kScoreWrite, 100}, {kScoreRead, 120}, {kScoreRandomRead, 30},
                    {kScoreRandomWrite, 25}, {kScore2K, 180}, {kScore32K, 150},
                    {kScore256K, 60}, {kScoreVariable, 9}};
-}
-
-// What the runs here are told lies under their directory, wherever /tmp is.
-StorageStack LocalDisk(const std::string&)
-{
-    StorageStack stack;
-    stack.fsType = "ext4";
-    stack.family = FsFamily::Local;
-    return stack;
 }
 
 class RunFixture : public ::testing::Test {
@@ -74,7 +66,7 @@ public:  // the case tables set the fixture up through a reference
     FaultyFiles files{real};
     ManualTick tick;
     std::atomic<bool> cancel{false};
-    RunEnvironment env{files, tick, &cancel, 1, classicTests(), LocalDisk};
+    RunEnvironment env{files, tick, &cancel, 1, classicTests(), test::localDiskStack};
     MemoryHost host;
 };
 

@@ -10,6 +10,7 @@
 #include "engine/run.h"
 #include "tests/support/extended_table.h"
 #include "tests/support/fakes.h"
+#include "tests/support/local_disk_stack.h"
 #include "tests/support/memory_host.h"
 #include "tests/support/scratch_dir.h"
 
@@ -62,7 +63,8 @@ TEST(TestTable, NewRowRunsAndEntersTheComposites)
     test::ManualTick tick;
     tick.onRead = [](test::ManualTick& t) { t.Advance(100); };
     std::atomic<bool> cancel{false};
-    const RunEnvironment env{real, tick, &cancel, 1, TableWith8K()};
+    const RunEnvironment env{real, tick, &cancel, 1, TableWith8K(),
+                             test::localDiskStack};
     test::MemoryHost host;
     host.driveText = scratch.Path() + " (Hard Disk)";
     host.values = {{kScoreWrite, 100}, {kScoreRead, 120}, {kScoreRandomRead, 30},

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "tests/support/fakes.h"
+#include "tests/support/local_disk_stack.h"
 #include "tests/support/scratch_dir.h"
 #include "ui/bench_dlg.h"
 
@@ -154,14 +155,9 @@ protected:
         return true;
     }
 
-    // What the dialog's runs are told lies under their directory: a local disk,
-    // wherever /tmp is; tests on real mounts set nullptr for the system's answer.
-    StorageStack (*probeStack)(const std::string&) = [](const std::string&) {
-        StorageStack stack;
-        stack.fsType = "ext4";
-        stack.family = FsFamily::Local;
-        return stack;
-    };
+    // What the dialog's runs are told lies under their directory; tests on
+    // real mounts set nullptr for the system's answer.
+    StorageStack (*probeStack)(const std::string&) = localDiskStack;
     ScratchDir scratch;
     SystemFiles systemFiles;
     FaultyFiles files{systemFiles};
