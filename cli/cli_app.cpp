@@ -11,6 +11,8 @@
 #include "cli/result_lines.h"
 #include "cli/run_json.h"
 #include "engine/drives.h"
+#include "engine/leftovers.h"
+#include "engine/printable_text.h"
 #include "engine/run.h"
 #include "output/report.h"
 
@@ -60,7 +62,8 @@ int ListDrives(const CliOptions& options, CliContext& context)
         context.out << DriveListJson(drives) << '\n';
     } else {
         for (size_t i = 0; i < drives.items.size(); ++i) {
-            context.out << (i == drives.defaultIndex ? "* " : "  ") << drives.items[i] << '\n';
+            context.out << (i == drives.defaultIndex ? "* " : "  ")
+                        << withControlsEscaped(drives.items[i]) << '\n';
         }
     }
     return Finish(context, kExitOk);
@@ -90,6 +93,27 @@ std::optional<std::string> ChooseDriveItem(const CliOptions& options, CliContext
         return std::nullopt;
     }
     return drives.items[drives.defaultIndex < drives.items.size() ? drives.defaultIndex : 0];
+}
+
+// The drive as a shell reads it back: in single quotes unless it is plain.
+std::string ShellWord(const std::string& text)
+{
+    const bool plain = !text.empty() && text.find_first_not_of(
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789/._-+,:@%") == std::string::npos;
+    if (plain) return text;
+    std::string quoted = "'";
+    for (const char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return withControlsEscaped(quoted + "'");
+}
+
+// What earlier runs left in the drive's root, and how to remove it.
+void PrintLeftovers(const RunOutcome& outcome, CliContext& context)
+{
+    if (outcome.leftovers.empty()) return;
+    for (const Leftover& leftover : outcome.leftovers)
+        context.err << kProgramName << ": left by an earlier run: " << leftoverText(leftover) << '\n';
+    context.err << kProgramName << ": to remove: velmora-cli --remove-leftovers --drive "
+                << ShellWord(outcome.driveRoot) << '\n';
 }
 
 void PrintErrors(const RunOutcome& outcome, CliContext& context)
@@ -143,12 +167,37 @@ int RunTests(const CliOptions& options, CliContext& context)
         return CancelledStatus(context);
     }
     const bool complete = EveryTestRan(outcome, options.mask, context);
+    PrintLeftovers(outcome, context);
     if (options.json) {
         context.out << RunJson(options, DriveRootOfItem(*driveItem), outcome, host) << '\n';
     } else if (outcome.tested) {
         PrintTextResults(options, *driveItem, outcome, host, context);
     }
     return Finish(context, complete ? kExitOk : kExitFailed);
+}
+
+// Removes what earlier runs left in the drive's root: one line on out for
+// each directory removed, on err for each that could not be.
+int RemoveLeftovers(const CliOptions& options, CliContext& context)
+{
+    const std::optional<std::string> driveItem = ChooseDriveItem(options, context);
+    if (!driveItem) return kExitFailed;
+    const std::string root = DriveRootOfItem(*driveItem);
+    const std::vector<LeftoverRemoval> removals = removeLeftovers(root);
+    bool failed = false;
+    for (const LeftoverRemoval& removal : removals) {
+        if (removal.error.ok()) {
+            context.out << "removed " << leftoverText(removal.leftover) << '\n';
+            continue;
+        }
+        failed = true;
+        context.err << kProgramName << ": cannot remove " << leftoverText(removal.leftover) << ": "
+                    << ErrorText(removal.error.code()) << '\n';
+    }
+    if (removals.empty())
+        context.err << kProgramName << ": nothing left by earlier runs in " << withControlsEscaped(root)
+                    << '\n';
+    return Finish(context, failed ? kExitFailed : kExitOk);
 }
 
 }  // namespace
@@ -166,6 +215,7 @@ int RunCli(const std::vector<std::string>& args, CliContext& context)
         return Finish(context, kExitOk);
     }
     if (options.listDrives) return ListDrives(options, context);
+    if (options.removeLeftovers) return RemoveLeftovers(options, context);
     return RunTests(options, context);
 }
 

@@ -95,6 +95,12 @@ UsageError SetListDrives(CliOptions& options, const std::string&)
     return std::nullopt;
 }
 
+UsageError SetRemoveLeftovers(CliOptions& options, const std::string&)
+{
+    options.removeLeftovers = true;
+    return std::nullopt;
+}
+
 UsageError SetHelp(CliOptions& options, const std::string&)
 {
     options.help = true;
@@ -115,6 +121,7 @@ constexpr OptionEntry kOptions[] = {
     {"--units", true, SetUnits},
     {"--json", false, SetJson},
     {"--list-drives", false, SetListDrives},
+    {"--remove-leftovers", false, SetRemoveLeftovers},
     {"--help", false, SetHelp},
     {"-h", false, SetHelp},
 };
@@ -196,6 +203,7 @@ std::string UsageText()
 {
     return "Usage: velmora-cli [--drive DIR] [--size MB] [--copy-size MB] [--tests LIST]\n"
            "                   [--units ops|kbps] [--json] [--list-drives]\n"
+           "       velmora-cli --remove-leftovers [--drive DIR]\n"
            "\n"
            "Runs the VELMORA drive benchmark without a window.\n"
            "\n"
@@ -213,6 +221,11 @@ std::string UsageText()
            "                    composite: operations per minute (default) or KB/s\n"
            "  --json            print one JSON object instead of the report\n"
            "  --list-drives     print the drive list, the default marked with '*', and exit\n"
+           "  --remove-leftovers\n"
+           "                    remove what earlier runs left in the drive's root (they\n"
+           "                    were killed, or the power went) and exit: TRUSKEL.XXXXXXXX\n"
+           "                    directories of your own, mode 0700, not in use, holding\n"
+           "                    nothing but VELMORA.* files; nothing else is touched\n"
            "  -h, --help        print this text and exit\n"
            "\n"
            "Output: the 13-line report on stdout. Before it, stderr gets one line per test\n"
@@ -222,6 +235,7 @@ std::string UsageText()
            "--json, stdout gets the JSON object instead (also when the work directory\n"
            "could not be made) and these lines are left out. When stderr is a terminal,\n"
            "it also shows the test running and its place, e.g. \"Random Read (3/8)\".\n"
+           "After the run, stderr names what earlier runs left in the drive's root.\n"
            "\n"
            "Exit status: 0 every selected test ran; 1 the run could not test or a test\n"
            "failed (the reason is on stderr); 2 usage error; 130, 143, 129, 131 or 152\n"

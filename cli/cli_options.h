@@ -18,6 +18,7 @@ struct CliOptions {
     bool unitsOpsPerMin = true;
     bool json = false;
     bool listDrives = false;
+    bool removeLeftovers = false;
     bool help = false;
 };
 

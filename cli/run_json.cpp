@@ -76,6 +76,19 @@ void WriteFailures(JsonWriter& json, const RunOutcome& outcome)
     json.EndArray();
 }
 
+void WriteLeftovers(JsonWriter& json, const RunOutcome& outcome)
+{
+    json.Key("leftovers").BeginArray();
+    for (const Leftover& leftover : outcome.leftovers) {
+        json.BeginObject();
+        json.Key("path").String(leftover.path);
+        json.Key("files").Unsigned(leftover.files);
+        json.Key("bytes").Unsigned(leftover.bytes);
+        json.EndObject();
+    }
+    json.EndArray();
+}
+
 }  // namespace
 
 std::string RunJson(const CliOptions& options, const std::string& driveRoot,
@@ -91,6 +104,7 @@ std::string RunJson(const CliOptions& options, const std::string& driveRoot,
     WriteScores(json, host);
     WriteTests(json, outcome);
     WriteFailures(json, outcome);
+    WriteLeftovers(json, outcome);
     json.EndObject();
     return json.Text();
 }

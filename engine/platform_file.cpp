@@ -164,6 +164,13 @@ FileHandle FileOps::Open(const std::string& path, Access access, Disposition dis
     return file;
 }
 
+FileHandle FileOps::LockDirectory(const std::string& path)
+{
+    FileHandle directory = OpenLockedDirectory(path);
+    directory.m_files = this;
+    return directory;
+}
+
 PageBuffer FileOps::AllocatePages(size_t countBytes)
 {
     PageBuffer buffer = MapPages(countBytes);
@@ -216,6 +223,18 @@ FileHandle SystemFiles::OpenFile(const std::string& path, Access access,
     FileHandle file(*this, fd, direct);
     if (!file.direct()) EvictPages(file);
     return file;
+}
+
+FileHandle SystemFiles::OpenLockedDirectory(const std::string& path)
+{
+    const int fd = SystemOpen(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC, 0);
+    if (fd < 0) return FileHandle(SystemError());
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0 && LockRefused(errno)) {
+        ::close(fd);
+        return FileHandle(Errno(EBUSY));
+    }
+    // Marked direct: closing it has no cached pages to evict.
+    return FileHandle(*this, fd, true);
 }
 
 void SystemFiles::EvictPages(const FileHandle& file)

@@ -139,6 +139,10 @@ public:
     // closes through this layer; one that is not valid carries the error.
     FileHandle Open(const std::string& path, Access access, Disposition disposition,
                     bool unbuffered);
+    // Opens a directory (O_DIRECTORY | O_NOFOLLOW, read-only) and holds an
+    // exclusive non-blocking flock on it until the handle goes: EBUSY when
+    // another open holds it. A file system without locks opens unlocked.
+    FileHandle LockDirectory(const std::string& path);
     // One pread/pwrite at the handle's position; doneBytes is what the system
     // reported (0 on failure).
     virtual Errno Read(FileHandle& file, void* buffer, uint32_t countBytes,
@@ -188,6 +192,7 @@ public:
 protected:
     virtual FileHandle OpenFile(const std::string& path, Access access, Disposition disposition,
                                 bool unbuffered) = 0;
+    virtual FileHandle OpenLockedDirectory(const std::string& path) = 0;
     // Ends an open handle; the handle calls it once and then holds nothing.
     virtual void CloseFile(const FileHandle& file) = 0;
     virtual PageBuffer MapPages(size_t countBytes) = 0;
@@ -233,6 +238,7 @@ public:
 protected:
     FileHandle OpenFile(const std::string& path, Access access, Disposition disposition,
                         bool unbuffered) override;
+    FileHandle OpenLockedDirectory(const std::string& path) override;
     void CloseFile(const FileHandle& file) override;
     PageBuffer MapPages(size_t countBytes) override;
     void UnmapPages(void* pages, size_t countBytes) override;

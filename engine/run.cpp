@@ -8,6 +8,8 @@
 #include "engine/copy_tests.h"
 #include "engine/drive_tests.h"
 #include "engine/drives.h"
+#include "engine/leftovers.h"
+#include "engine/printable_text.h"
 #include "engine/workspace.h"
 
 namespace velmora {
@@ -23,7 +25,7 @@ RunFailure TestFailure(const std::string& test, const TestFault& fault)
     failure.reason = fault.error.ok() ? std::string("failed") : ErrorText(fault.error.code());
     failure.message = test + ": cannot " + fault.operation;
     if (!fault.path.empty()) failure.message += " " + fault.path;
-    failure.message += ": " + failure.reason;
+    failure.message = withControlsEscaped(failure.message + ": " + failure.reason);
     return failure;
 }
 
@@ -36,6 +38,7 @@ RunFailure CacheMark(const std::string& test, const CacheJudgement& cache)
     failure.reason = cache.reason;
     failure.message = test + ": cache " + verdictText(cache.verdict) + " (" + cache.reason + ")";
     if (cache.verdict == CacheVerdict::NotBypassed) failure.message += "; the figure may show memory speed";
+    failure.message = withControlsEscaped(failure.message);
     failure.cacheNotBypassed = true;
     return failure;
 }
@@ -45,7 +48,7 @@ RunFailure RunLevelFailure(const std::string& path, Errno error, const std::stri
     RunFailure failure;
     failure.path = path;
     failure.reason = error.ok() ? std::string("failed") : ErrorText(error.code());
-    failure.message = message + ": " + failure.reason;
+    failure.message = withControlsEscaped(message + ": " + failure.reason);
     return failure;
 }
 
@@ -146,6 +149,8 @@ RunOutcome BenchmarkRun::Run()
         RecomputeComposites(false);
     }
     CleanUp();
+    m_outcome.driveRoot = m_driveRoot;
+    if (!m_outcome.cancelled) m_outcome.leftovers = findLeftovers(m_driveRoot);
     m_host.EnableControls(true);
     return m_outcome;
 }
@@ -212,7 +217,7 @@ void BenchmarkRun::RecordRefused(const TestRow& test, const std::string& message
     failure.test = std::string(test.caption);
     failure.path = m_driveRoot;
     failure.reason = "not enough free space";
-    failure.message = message;
+    failure.message = withControlsEscaped(message);
     TestRecord record;
     record.name = failure.test;
     record.score = test.score;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/cache_verdict.h"
+#include "engine/leftovers.h"
 #include "engine/platform_file.h"
 #include "engine/storage_stack.h"
 #include "engine/test_table.h"
@@ -68,6 +69,10 @@ struct RunOutcome {
     std::vector<TestRecord> tests;
     std::vector<RunFailure> failures;
     StorageStack storage;  // under the work directory, once it was made
+    std::string driveRoot;  // where the work directory was to be made, once started
+    // What earlier runs left in the drive root, looked for at the end of a
+    // run that was not stopped.
+    std::vector<Leftover> leftovers;
     // A failure other than a "cache not bypassed" mark.
     bool HasErrors() const
     {

@@ -66,6 +66,10 @@ Errno BenchWorkspace::MakeWorkDirectory(const std::string& driveRoot)
         const Errno made = m_files.CreateDirectory(m_workDirectoryPath);
         m_directoryMade = made.ok();
         if (m_directoryMade) {
+            // A file system without locks, or a lock lost to a remover that
+            // looked in the instant since the mkdir, leaves the run unlocked:
+            // it goes on, its files are its own either way.
+            m_directoryLock = m_files.LockDirectory(m_workDirectoryPath);
             // Copy-on-write first: btrfs refuses it on a directory already
             // marked "no compression", and data written in place is never
             // compressed anyway (the compression switch then changes nothing).
@@ -108,6 +112,7 @@ Errno BenchWorkspace::RemoveWorkDirectory()
     if (!m_directoryMade) return {};
     const Errno removed = m_files.RemoveDirectory(m_workDirectoryPath);
     if (removed.ok()) m_directoryMade = false;
+    m_directoryLock.Close();
     return removed;
 }
 

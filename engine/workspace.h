@@ -25,8 +25,10 @@ public:
     // Why the buffer could not be allocated; ok when there is one.
     Errno BufferError() const { return m_buffer.error(); }
 
-    // Chooses a free TRUSKEL.XXXXXXXX name in driveRoot, creates it (0700) and
-    // switches compression and copy-on-write off on it; a name taken between
+    // Chooses a free TRUSKEL.XXXXXXXX name in driveRoot, creates it (0700),
+    // locks it for as long as the workspace has it (so no other run takes it
+    // for an earlier run's leftover) and switches compression and
+    // copy-on-write off on it; a name taken between
     // the choice and the creation is passed over for the next free one. EEXIST
     // when no free name turned up. Copy-on-write that stays on is no error
     // here: CopyOnWriteError() keeps the reason.
@@ -38,7 +40,8 @@ public:
     // tests that open the file meet anything else that went wrong.
     Errno CreateWorkFile();
     Errno DeleteWorkFile();
-    // Removes the work directory only if this workspace made it.
+    // Removes the work directory only if this workspace made it, then lets
+    // its lock go.
     Errno RemoveWorkDirectory();
 
     // Why copy-on-write is still on in the work directory; ok when it is off
@@ -64,6 +67,7 @@ private:
     std::string m_workDirectoryPath;
     std::string m_workFilePath;
     const std::atomic<bool>* m_cancel = nullptr;
+    FileHandle m_directoryLock;
     bool m_directoryMade = false;
     Errno m_copyOnWriteError;
 };

@@ -6,6 +6,7 @@
 #include <locale.h>
 
 #include "engine/drives.h"
+#include "engine/printable_text.h"
 
 namespace velmora {
 
@@ -92,7 +93,7 @@ std::string BuildReport(const ReportFigures& figures, const std::string& driveIt
     ClassicLocaleScope classicLocale;
     std::string out;
     AppendLine(out, "***** VELMORA Ver %3.2Lf %s *****", kVersionNumber, kMakersNotice);
-    AppendLine(out, "Drive %s", DriveRootOfItem(driveItemText).c_str());
+    AppendLine(out, "Drive %s", withControlsEscaped(DriveRootOfItem(driveItemText)).c_str());
     AppendLine(out, "Drive Size %s", sizeText.c_str());
     AppendLine(out, "%s", "");
     AppendLine(out, "%s", "  Disk  Read Write  RRead RWrite (KByte/s) ");

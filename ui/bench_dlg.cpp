@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QScreen>
 
+#include "engine/printable_text.h"
 #include "output/size_lists.h"
 #include "res/fonts.h"
 #include "res/strings.h"
@@ -60,6 +61,8 @@ CBenchDlg::~CBenchDlg()
 {
     hide();
     WaitForRunToEnd();
+    CBenchDlg* self = this;
+    s_dialogAtExit.compare_exchange_strong(self, nullptr);
 }
 
 // What the dialog template gives: window, font, control sizes, names, the
@@ -178,7 +181,7 @@ void CBenchDlg::InitLists()
     m_comboDrive.clear();
     for (const DriveItem& drive : drives) {
         const std::string text = drive.ItemText();
-        m_comboDrive.addItem(QString::fromStdString(text),
+        m_comboDrive.addItem(QString::fromStdString(withControlsEscaped(text)),
                              QByteArray(text.data(), static_cast<qsizetype>(text.size())));
     }
     m_comboDrive.setCurrentIndex(DefaultDriveIndex(drives));

@@ -115,9 +115,13 @@ private:
     void ShowCopyUnit(bool opsPerMin);
     void ShowRunUnit(ScoreId id);
 
+    // The process is exiting under a run (Qt ends it with exit() when the
+    // display connection breaks): the run is stopped and removes its files
+    // before the process is gone. Registered with atexit at the first run.
+    static void EndRunAtExit();
+    static std::atomic<CBenchDlg*> s_dialogAtExit;  // the dialog of the latest run
     void BenchThreadProc(uint32_t mask, uint64_t runId);
     void FinishRun(uint64_t runId);
-    void ShowFailures(const RunOutcome& outcome);
     std::string BuildCurrentReport();
 
     std::atomic<int32_t> m_busy{0};

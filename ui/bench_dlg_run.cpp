@@ -1,19 +1,39 @@
 // The run side of the main dialog: starting a run on a worker thread, the
 // window as the run's host, and the end of a run.
 
+#include <cstdio>
+#include <cstdlib>
+
 #include <QEventLoop>
-#include <QMessageBox>
 
 #include "ui/bench_dlg.h"
 #include "ui/dialog_tables.h"
+#include "ui/run_result_box.h"
 
 namespace velmora {
+
+std::atomic<CBenchDlg*> CBenchDlg::s_dialogAtExit{nullptr};
+
+void CBenchDlg::EndRunAtExit()
+{
+    CBenchDlg* dialog = s_dialogAtExit.load();
+    if (!dialog || !dialog->m_worker.joinable()) return;
+    std::fputs("velmora: the display went away during a run: stopping it and removing its files\n",
+               stderr);
+    dialog->m_cancel.store(true);
+    // The window's thread is here, in exit(): it serves the worker no more.
+    dialog->m_calls.abandon();
+    dialog->m_worker.join();
+}
 
 void CBenchDlg::StartRun(uint32_t mask)
 {
     if (m_busy.load() != 0) return;
     // A run that has ended while its end is still queued is finished first.
     if (m_worker.joinable()) FinishRun(m_runId);
+    static const bool exitHookRegistered = std::atexit(&CBenchDlg::EndRunAtExit) == 0;
+    (void)exitHookRegistered;
+    s_dialogAtExit.store(this);
     m_busy.exchange(1);
     m_cancel.store(false);
     m_selectionMask = mask;
@@ -47,7 +67,7 @@ void CBenchDlg::FinishRun(uint64_t runId)
     m_outcome = RunOutcome{};
     SetTitle(QString::fromLatin1(kProgramTitle));
     emit runEnded();
-    if (isVisible() && !outcome.failures.empty()) ShowFailures(outcome);
+    if (isVisible() && runResultBoxNeeded(outcome)) openRunResultBox(this, outcome);
 }
 
 void CBenchDlg::StopAndClose()
@@ -63,26 +83,6 @@ void CBenchDlg::WaitForRunToEnd()
         connect(this, &CBenchDlg::runEnded, &loop, &QEventLoop::quit);
         loop.exec();
     }
-}
-
-// One box for all of a run's failures and cache verdicts, not modal to the
-// program: the window stays usable and a closing dialog is not held up by it.
-// Once the work directory was made, the box names what lies under it.
-void CBenchDlg::ShowFailures(const RunOutcome& outcome)
-{
-    QStringList lines;
-    for (const RunFailure& failure : outcome.failures) lines << QString::fromStdString(failure.message);
-    QString text = tr("The run did not measure everything as it should:");
-    if (outcome.tested) {
-        text = tr("Storage: %1").arg(QString::fromStdString(describeStack(outcome.storage))) +
-               QStringLiteral("\n\n") + text;
-    }
-    auto* box = new QMessageBox(QMessageBox::Warning, QString::fromLatin1(kProgramTitle), text,
-                                QMessageBox::Ok, this);
-    box->setInformativeText(lines.join(QLatin1Char('\n')));
-    box->setObjectName(QStringLiteral("runFailures"));
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->open();
 }
 
 void CBenchDlg::SetTitle(const QString& title)

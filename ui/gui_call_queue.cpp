@@ -31,7 +31,7 @@ void GuiCallQueue::call(const std::function<void()>& function)
         return;
     }
     Waiter waiter;
-    enqueue(Item{function, &waiter});
+    if (!enqueue(Item{function, &waiter})) return;
     std::unique_lock lock(m_mutex);
     m_ran.wait(lock, [&waiter] { return waiter.done; });
 }
@@ -41,19 +41,32 @@ void GuiCallQueue::post(std::function<void()> function)
     enqueue(Item{std::move(function), nullptr});
 }
 
-void GuiCallQueue::enqueue(Item item)
+void GuiCallQueue::abandon()
+{
+    std::lock_guard lock(m_mutex);
+    m_abandoned = true;
+    for (const Item& item : m_items) {
+        if (item.waiter) item.waiter->done = true;
+    }
+    m_items.clear();
+    m_ran.notify_all();
+}
+
+bool GuiCallQueue::enqueue(Item item)
 {
     {
         std::lock_guard lock(m_mutex);
+        if (m_abandoned) return false;
         m_items.push_back(std::move(item));
     }
     if (m_eventFd < 0) {
         QMetaObject::invokeMethod(this, &GuiCallQueue::runPending, Qt::QueuedConnection);
-        return;
+        return true;
     }
     const uint64_t one = 1;
     while (write(m_eventFd, &one, sizeof one) < 0 && errno == EINTR) {
     }
+    return true;
 }
 
 void GuiCallQueue::runPending()

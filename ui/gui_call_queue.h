@@ -32,6 +32,11 @@ public:
     // On the owner's thread the function simply runs.
     void call(const std::function<void()>& function);
     void post(std::function<void()> function);
+    // For an owner thread that will serve no more calls (the process is
+    // exiting under it): the calls waiting are let go without running, and
+    // later calls and posts are dropped; a call for a result then gives the
+    // result type's default.
+    void abandon();
 
     template <typename Function>
     auto callFor(Function&& function) -> decltype(function())
@@ -55,7 +60,8 @@ private:
         Waiter* waiter = nullptr;  // null for a posted function
     };
 
-    void enqueue(Item item);
+    // False when the queue is abandoned and the item dropped.
+    bool enqueue(Item item);
     void runPending();
 
     int m_eventFd = -1;
@@ -63,6 +69,7 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_ran;
     std::deque<Item> m_items;
+    bool m_abandoned = false;
 };
 
 }  // namespace velmora

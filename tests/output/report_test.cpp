@@ -116,9 +116,14 @@ TEST(BuildReport, DriveLineShowsTheRootWithoutTheKind)
         {"/home/ann (Hard Disk)", "Drive /home/ann"},
         {"/media/ann/My Disk (2) (Removable)", "Drive /media/ann/My Disk (2)"},
         {"/mnt/nas (Remote)", "Drive /mnt/nas"},
+        // Control characters are escaped: the report keeps its 13 lines.
+        {"/mnt/a\nb (Removable)", "Drive /mnt/a\\012b"},
+        {"/mnt/a\r\nb (Directory)", "Drive /mnt/a\\015\\012b"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(Lines(BuildReport(ReportFigures{}, c.item, "1MB", "1MB")).at(1), c.line);
+        const auto lines = Lines(BuildReport(ReportFigures{}, c.item, "1MB", "1MB"));
+        ASSERT_EQ(lines.size(), 13u) << c.item;
+        EXPECT_EQ(lines.at(1), c.line);
     }
 }
 

@@ -36,7 +36,7 @@ public:
 enum class Call {
     Open, Read, Write, Seek, SetEndOfFile, Flush, Close, DeleteFile, CreateDirectory,
     RemoveDirectory, Exists, IsCompressed, SetCompressionOff, WriteWholeFileBuffered, Allocate,
-    SizeOf, Free, CachedPages, SetCopyOnWriteOff, FreeSpace
+    SizeOf, Free, CachedPages, SetCopyOnWriteOff, FreeSpace, LockDirectory
 };
 
 // Wraps a real FileOps. `fault` returns an errno to make the call fail with,
@@ -155,6 +155,13 @@ protected:
     {
         if (const Errno e = Injected(Call::Open, path); !e.ok()) return FileHandle(e);
         FileHandle h = m_real.Open(path, access, disposition, unbuffered && !refuseDirect);
+        m_paths[h.fd()] = path;
+        return h;
+    }
+    FileHandle OpenLockedDirectory(const std::string& path) override
+    {
+        if (const Errno e = Injected(Call::LockDirectory, path); !e.ok()) return FileHandle(e);
+        FileHandle h = m_real.LockDirectory(path);
         m_paths[h.fd()] = path;
         return h;
     }

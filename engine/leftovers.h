@@ -1,0 +1,43 @@
+#pragma once
+// Work directories that an earlier run could not remove (it was killed, the
+// power went, the drive hung): found in a drive's root path, named and
+// removed on request. A directory counts only when everything about it says
+// a run of this user made it and none is using it; anything else is left
+// exactly as it is.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/error_number.h"
+
+namespace velmora {
+
+struct Leftover {
+    std::string path;      // the work directory
+    uint32_t files = 0;    // the VELMORA.* files in it
+    uint64_t bytes = 0;    // their lengths added up
+};
+
+// The leftovers in driveRoot, by name. A directory is one when all of this
+// holds: its name is TRUSKEL. and eight hexadecimal digits as a run writes
+// them, it is a directory (not a link to one) owned by this process's user
+// with mode 0700, nothing but regular files named VELMORA.* with one link
+// each and the same owner is in it, and no process holds its lock (a run
+// holds it for its whole length). A drive root that cannot be read has none.
+std::vector<Leftover> findLeftovers(const std::string& driveRoot);
+
+struct LeftoverRemoval {
+    Leftover leftover;  // as it was found
+    Errno error;        // ok when it is gone
+};
+
+// Removes the leftovers of driveRoot: each directory is looked at again while
+// its lock is held, and its files and then itself are removed only if it
+// still meets every condition; one that no longer does is passed over.
+std::vector<LeftoverRemoval> removeLeftovers(const std::string& driveRoot);
+
+// "/media/usb/TRUSKEL.0A1B2C3D (1 file, 100 MB)".
+std::string leftoverText(const Leftover& leftover);
+
+}  // namespace velmora

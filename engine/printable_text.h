@@ -1,0 +1,30 @@
+#pragma once
+// Text from the system (a mount point, a directory name) as it may be shown
+// on one line: control characters written as the mount table writes them,
+// a backslash and three octal digits ("\012" for a newline), so a name
+// cannot break a line of the report or send a terminal a command. Kept
+// inline so the report text needs no engine library.
+
+#include <cstdio>
+#include <string>
+
+namespace velmora {
+
+inline std::string withControlsEscaped(const std::string& text)
+{
+    std::string shown;
+    shown.reserve(text.size());
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte != 0x7f) {
+            shown += c;
+            continue;
+        }
+        char escape[5];
+        std::snprintf(escape, sizeof escape, "\\%03o", static_cast<unsigned>(byte));
+        shown += escape;
+    }
+    return shown;
+}
+
+}  // namespace velmora

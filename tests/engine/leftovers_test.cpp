@@ -1,0 +1,221 @@
+#include "engine/leftovers.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <functional>
+#include <string>
+
+#include "engine/workspace.h"
+#include "tests/support/fakes.h"
+#include "tests/support/scratch_dir.h"
+
+namespace velmora {
+namespace {
+
+using test::ScratchDir;
+
+constexpr uid_t kNobody = 65534;
+
+bool Exists(const std::string& path)
+{
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+void WriteFile(const std::string& path, size_t bytes)
+{
+    std::ofstream(path, std::ios::binary) << std::string(bytes, 'x');
+}
+
+// A work directory as a run leaves it when it is killed.
+std::string MakeLeftover(const std::string& root, const std::string& name)
+{
+    const std::string directory = root + "/" + name;
+    EXPECT_EQ(::mkdir(directory.c_str(), 0700), 0);
+    return directory;
+}
+
+struct Fixture {
+    const char* name;
+    // Makes TRUSKEL.0A1B2C3D (or what the row says) in the root; true when
+    // the row needs root and could not run.
+    std::function<bool(const std::string& root)> make;
+    bool isLeftover;
+    uint32_t files = 0;
+    uint64_t bytes = 0;
+};
+
+const std::string kName = "TRUSKEL.0A1B2C3D";
+
+bool AsRootOnly()
+{
+    return ::geteuid() != 0;
+}
+
+const Fixture kFixtures[] = {
+    {"a killed run's directory with its work file and a copy file",
+     [](const std::string& root) {
+         const std::string dir = MakeLeftover(root, kName);
+         WriteFile(dir + "/VELMORA.0001F2A3", 3000);
+         WriteFile(dir + "/VELMORA.000", 2048);
+         return false;
+     },
+     true, 2, 5048},
+    {"an empty work directory", [](const std::string& root) { MakeLeftover(root, kName); return false; },
+     true, 0, 0},
+    {"lower-case digits, which a run never writes",
+     [](const std::string& root) { MakeLeftover(root, "TRUSKEL.0a1b2c3d"); return false; }, false},
+    {"seven digits", [](const std::string& root) { MakeLeftover(root, "TRUSKEL.0A1B2C3"); return false; },
+     false},
+    {"mode 0755",
+     [](const std::string& root) { ::chmod(MakeLeftover(root, kName).c_str(), 0755); return false; },
+     false},
+    {"a link to a leftover-like directory",
+     [](const std::string& root) {
+         MakeLeftover(root, "elsewhere");
+         return ::symlink("elsewhere", (root + "/" + kName).c_str()) != 0;
+     },
+     false},
+    {"a regular file of that name",
+     [](const std::string& root) { WriteFile(root + "/" + kName, 10); return false; }, false},
+    {"a foreign file beside a work file",
+     [](const std::string& root) {
+         const std::string dir = MakeLeftover(root, kName);
+         WriteFile(dir + "/VELMORA.0001F2A3", 100);
+         WriteFile(dir + "/thesis.odt", 100);
+         return false;
+     },
+     false},
+    {"a directory named like a work file",
+     [](const std::string& root) {
+         return ::mkdir((MakeLeftover(root, kName) + "/VELMORA.000").c_str(), 0700) != 0;
+     },
+     false},
+    {"a link named like a work file",
+     [](const std::string& root) {
+         return ::symlink("/etc/passwd", (MakeLeftover(root, kName) + "/VELMORA.000").c_str()) != 0;
+     },
+     false},
+    {"a work file with a second link elsewhere",
+     [](const std::string& root) {
+         WriteFile(root + "/kept", 10);
+         return ::link((root + "/kept").c_str(), (MakeLeftover(root, kName) + "/VELMORA.000").c_str()) != 0;
+     },
+     false},
+    {"owned by another user",
+     [](const std::string& root) {
+         if (AsRootOnly()) return true;
+         return ::chown(MakeLeftover(root, kName).c_str(), kNobody, kNobody) != 0;
+     },
+     false},
+    {"a work file owned by another user",
+     [](const std::string& root) {
+         if (AsRootOnly()) return true;
+         const std::string file = MakeLeftover(root, kName) + "/VELMORA.000";
+         WriteFile(file, 10);
+         return ::chown(file.c_str(), kNobody, kNobody) != 0;
+     },
+     false},
+};
+
+// Every row: found or not as the row says, and --remove-leftovers removes
+// exactly the leftovers; everything else stays as it was.
+TEST(Leftovers, OnlyADirectoryThatMeetsEveryConditionIsFoundAndRemoved)
+{
+    for (const Fixture& row : kFixtures) {
+        SCOPED_TRACE(row.name);
+        ScratchDir root;
+        ASSERT_TRUE(root.Made());
+        if (row.make(root.Path())) {
+            ASSERT_TRUE(AsRootOnly()) << "could not make the fixture";
+            continue;
+        }
+        const std::vector<std::string> before = root.Tree();
+
+        const std::vector<Leftover> found = findLeftovers(root.Path());
+        const std::vector<LeftoverRemoval> removed = removeLeftovers(root.Path());
+
+        if (!row.isLeftover) {
+            EXPECT_TRUE(found.empty()) << leftoverText(found.front());
+            EXPECT_TRUE(removed.empty());
+            EXPECT_EQ(root.Tree(), before);
+            continue;
+        }
+        ASSERT_EQ(found.size(), 1u);
+        EXPECT_EQ(found[0].path, root.Path() + "/" + kName);
+        EXPECT_EQ(found[0].files, row.files);
+        EXPECT_EQ(found[0].bytes, row.bytes);
+        ASSERT_EQ(removed.size(), 1u);
+        EXPECT_TRUE(removed[0].error.ok()) << ErrorText(removed[0].error.code());
+        EXPECT_TRUE(root.Tree().empty());
+    }
+}
+
+// A run holds its work directory's lock for as long as it has it: another
+// process looking then sees no leftover; once the run is gone without
+// cleaning up, it does.
+TEST(Leftovers, AWorkDirectoryIsNoLeftoverWhileItsRunHoldsIt)
+{
+    ScratchDir root;
+    ASSERT_TRUE(root.Made());
+    SystemFiles files;
+    SystemTick tick;
+    std::string directory;
+    {
+        BenchWorkspace workspace(files, tick);
+        ASSERT_TRUE(workspace.MakeWorkDirectory(root.Path()).ok());
+        directory = workspace.WorkDirectoryPath();
+        EXPECT_TRUE(findLeftovers(root.Path()).empty());
+        EXPECT_TRUE(removeLeftovers(root.Path()).empty());
+        EXPECT_TRUE(Exists(directory));
+    }
+    const std::vector<Leftover> found = findLeftovers(root.Path());
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].path, directory);
+}
+
+// A lock held by another open of the directory (another process's run) is
+// respected as the run's own is.
+TEST(Leftovers, ALockedDirectoryIsLeftAlone)
+{
+    ScratchDir root;
+    ASSERT_TRUE(root.Made());
+    const std::string directory = MakeLeftover(root.Path(), kName);
+    WriteFile(directory + "/VELMORA.000", 10);
+    const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+    EXPECT_TRUE(findLeftovers(root.Path()).empty());
+    EXPECT_TRUE(removeLeftovers(root.Path()).empty());
+    EXPECT_TRUE(Exists(directory + "/VELMORA.000"));
+    ::close(fd);
+    EXPECT_EQ(removeLeftovers(root.Path()).size(), 1u);
+    EXPECT_FALSE(Exists(directory));
+}
+
+TEST(Leftovers, TextNamesThePathTheFilesAndTheSize)
+{
+    const struct {
+        Leftover leftover;
+        const char* text;
+    } rows[] = {
+        {{"/m/TRUSKEL.0A1B2C3D", 1, 100u << 20}, "/m/TRUSKEL.0A1B2C3D (1 file, 100 MB)"},
+        {{"/m/TRUSKEL.0A1B2C3D", 2, 5048}, "/m/TRUSKEL.0A1B2C3D (2 files, 4 KB)"},
+        {{"/m/odd\nname/TRUSKEL.0A1B2C3D", 0, 0}, "/m/odd\\012name/TRUSKEL.0A1B2C3D (0 files, 0 KB)"},
+    };
+    for (const auto& row : rows) EXPECT_EQ(leftoverText(row.leftover), row.text);
+}
+
+TEST(Leftovers, AnUnreadableOrMissingRootHasNone)
+{
+    EXPECT_TRUE(findLeftovers("/nonexistent/velmora").empty());
+    EXPECT_TRUE(removeLeftovers("/nonexistent/velmora").empty());
+}
+
+}  // namespace
+}  // namespace velmora

@@ -1,0 +1,18 @@
+#pragma once
+// The box after a run: its failures and cache verdicts, the storage under the
+// work directory, and what earlier runs left in the drive's root, with a
+// button that removes those. The run itself is left to the dialog.
+
+#include "engine/run.h"
+
+class QWidget;
+
+namespace velmora {
+
+// Whether a run's end has anything to tell in the box.
+bool runResultBoxNeeded(const RunOutcome& outcome);
+
+// Opens the box over parent, not modal; it deletes itself when closed.
+void openRunResultBox(QWidget* parent, const RunOutcome& outcome);
+
+}  // namespace velmora
