@@ -167,12 +167,12 @@ int RunTests(const CliOptions& options, CliContext& context)
         return CancelledStatus(context);
     }
     const bool complete = EveryTestRan(outcome, options.mask, context);
-    PrintLeftovers(outcome, context);
     if (options.json) {
         context.out << RunJson(options, DriveRootOfItem(*driveItem), outcome, host) << '\n';
     } else if (outcome.tested) {
         PrintTextResults(options, *driveItem, outcome, host, context);
     }
+    PrintLeftovers(outcome, context);
     return Finish(context, complete ? kExitOk : kExitFailed);
 }
 

@@ -176,6 +176,51 @@ TEST(CliProgram, ADriveThatCannotHoldTheWorkDirectoryExitsOneNamingPathAndReason
     }
 }
 
+// What a killed run left: the next run names it on stderr and in its JSON,
+// --remove-leftovers removes it; a look-alike holding a foreign file stays.
+TEST(CliProgram, LeftoversAreNamedAfterARunAndRemovedOnlyWhenAsked)
+{
+    CliTempDir dir;
+    const std::string leftover = dir.Path() + "/TRUSKEL.0000BEEF";
+    const std::string decoy = dir.Path() + "/TRUSKEL.0000CAFE";
+    for (const std::string& directory : {leftover, decoy}) ASSERT_EQ(::mkdir(directory.c_str(), 0700), 0);
+    WriteFile(leftover + "/VELMORA.0000BEF0", std::string(3u << 20, 'x'));
+    WriteFile(decoy + "/VELMORA.000", "x");
+    WriteFile(decoy + "/notes.txt", "mine");
+
+    const ProgramResult run = RunProgram({"--drive", dir.Path(), "--size", "1", "--tests", "write"});
+    ASSERT_EQ(run.exitStatus, 0) << run.err;
+    const auto lines = Lines(run.err);
+    ASSERT_EQ(lines.size(), 3u) << run.err;
+    EXPECT_EQ(lines[1], "velmora-cli: left by an earlier run: " + leftover + " (1 file, 3 MB)");
+    EXPECT_EQ(lines[2], "velmora-cli: to remove: velmora-cli --remove-leftovers --drive " + dir.Path());
+
+    const ProgramResult json =
+        RunProgram({"--drive", dir.Path(), "--size", "1", "--tests", "write", "--json"});
+    ASSERT_EQ(json.exitStatus, 0) << json.err;
+    const auto object = ParseJson(json.out);
+    ASSERT_TRUE(object) << json.out;
+    const auto& found = (*object)["leftovers"].Array();
+    ASSERT_EQ(found.size(), 1u) << json.out;
+    EXPECT_EQ(found[0]["path"].String(), leftover);
+    EXPECT_EQ(found[0]["files"].Number(), 1);
+    EXPECT_EQ(found[0]["bytes"].Number(), 3 << 20);
+
+    const auto snapshot = TreeSnapshot(dir.Path());
+    const ProgramResult removal = RunProgram({"--remove-leftovers", "--drive", dir.Path()});
+    EXPECT_EQ(removal.exitStatus, 0) << removal.err;
+    EXPECT_EQ(removal.out, "removed " + leftover + " (1 file, 3 MB)\n");
+    std::vector<std::string> expected;
+    for (const std::string& line : snapshot)
+        if (line.rfind("TRUSKEL.0000BEEF", 0) != 0) expected.push_back(line);
+    EXPECT_EQ(TreeSnapshot(dir.Path()), expected);
+
+    const ProgramResult again = RunProgram({"--remove-leftovers", "--drive", dir.Path()});
+    EXPECT_EQ(again.exitStatus, 0);
+    EXPECT_EQ(again.out, "");
+    EXPECT_EQ(again.err, "velmora-cli: nothing left by earlier runs in " + dir.Path() + "\n");
+}
+
 TEST(CliProgram, UsageErrorExitsTwoWithTheUsageText)
 {
     for (const std::vector<std::string>& args :

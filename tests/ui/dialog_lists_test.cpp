@@ -75,6 +75,17 @@ TEST_F(DialogListsTest, DriveTextKeepsItsBytes)
     EXPECT_EQ(dlg.SelectedDriveText(), std::optional<std::string>(latin1Path + " (Removable)"));
 }
 
+// A mount point with a newline or an escape character shows them escaped, on
+// one line, and still reaches the run as it is.
+TEST_F(DialogListsTest, ControlCharactersInADriveNameAreShownEscaped)
+{
+    const std::string oddPath = "/media/ann/two\nlines\x1b[2J";
+    CBenchDlg& dlg = MakeDialog({DriveAt(oddPath, "Removable")});
+    EXPECT_EQ(Get<QComboBox>("m_comboDrive").itemText(0),
+              QStringLiteral("/media/ann/two\\012lines\\033[2J (Removable)"));
+    EXPECT_EQ(dlg.SelectedDriveText(), std::optional<std::string>(oddPath + " (Removable)"));
+}
+
 // With no drive there is no selection, and a run ends at once: nothing is
 // disabled, no score changes, the dialog is idle again.
 TEST_F(DialogListsTest, EmptyDriveListMakesRunsEndAtOnce)

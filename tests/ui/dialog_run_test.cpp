@@ -3,7 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <fstream>
+
 #include <QMessageBox>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
@@ -200,6 +205,40 @@ TEST_F(DialogRunTest, FailureInsideATestNamesTheTest)
     EXPECT_EQ(dlg.GetValue(kScore2K), 0);
     EXPECT_TRUE(scratch.Tree().empty());
     box->close();
+}
+
+// What a killed run left in the drive root is named in the box after the
+// run; its button removes that and nothing else, and says so.
+TEST_F(DialogRunTest, LeftoversOfAnEarlierRunAreNamedAndRemovedFromTheBox)
+{
+    const std::string leftover = scratch.Path() + "/TRUSKEL.0000BEEF";
+    const std::string decoy = scratch.Path() + "/TRUSKEL.0000CAFE";
+    for (const std::string& directory : {leftover, decoy}) ASSERT_EQ(::mkdir(directory.c_str(), 0700), 0);
+    std::ofstream(leftover + "/VELMORA.0000BEF0") << std::string(2u << 20, 'x');
+    std::ofstream(decoy + "/letter.txt") << "mine";
+    const std::vector<std::string> decoyTree = ScratchDir::TreeOf(decoy);
+    CBenchDlg& dlg = MakeDialog();
+    dlg.show();
+    dlg.StartRun(kMask2K);
+    ASSERT_TRUE(WaitForIdle());
+
+    auto* box = dlg.findChild<QMessageBox*>(QStringLiteral("runFailures"));
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->icon(), QMessageBox::Information);
+    EXPECT_TRUE(box->text().endsWith(QStringLiteral("Left on the drive by earlier runs that could not clean up:")))
+        << box->text().toStdString();
+    EXPECT_EQ(box->informativeText(), QString::fromStdString(leftover + " (1 file, 2 MB)"));
+    auto* remove = box->findChild<QPushButton*>(QStringLiteral("removeLeftovers"));
+    ASSERT_NE(remove, nullptr);
+    QTest::mouseClick(remove, Qt::LeftButton);
+
+    EXPECT_EQ(scratch.Tree(), (std::vector<std::string>{"TRUSKEL.0000CAFE", "TRUSKEL.0000CAFE/letter.txt"}));
+    EXPECT_EQ(ScratchDir::TreeOf(decoy), decoyTree);
+    auto* removed = dlg.findChild<QMessageBox*>(QStringLiteral("leftoversRemoved"));
+    ASSERT_NE(removed, nullptr);
+    EXPECT_EQ(removed->informativeText(),
+              QString::fromStdString("Removed " + leftover + " (1 file, 2 MB)"));
+    removed->close();
 }
 
 }  // namespace
