@@ -153,5 +153,31 @@ TEST_F(FaultBadInput, OddButValidDrivePathsWorkAndLeaveNothing)
     }
 }
 
+// A mount point whose name holds a newline and an escape character: the
+// drive list shows it on one line, the characters written as the mount table
+// writes them; the JSON keeps the name as it is.
+TEST_F(FaultBadInput, AMountPointWithControlCharactersIsListedEscapedOnOneLine)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "mounting needs root (CI runs as root)";
+    const std::string mountPoint = Sandbox() + "/two\nlines\x1b[2J";
+    ASSERT_EQ(mkdir(mountPoint.c_str(), 0755), 0);
+    ASSERT_EQ(test::RunCommand({"mount", "-t", "tmpfs", "-o", "size=4m", "velmora-odd", mountPoint}).exitStatus, 0);
+
+    const ChildResult list = Run({"--list-drives"});
+    const ChildResult json = Run({"--list-drives", "--json"});
+    test::RunCommand({"umount", mountPoint});
+
+    EXPECT_EQ(list.exitStatus, 0) << list.err;
+    const std::string shown = "  " + Sandbox() + "/two\\012lines\\033[2J (RAM Disk)\n";
+    EXPECT_NE(list.out.find(shown), std::string::npos) << list.out;
+    EXPECT_EQ(list.out.find('\x1b'), std::string::npos);
+    std::string error;
+    const auto object = test::ParseJson(json.out, &error);
+    ASSERT_TRUE(object) << error;
+    bool listed = false;
+    for (const auto& drive : (*object)["drives"].Array()) listed |= drive["root"].String() == mountPoint;
+    EXPECT_TRUE(listed) << json.out;
+}
+
 }  // namespace
 }  // namespace velmora::faults
