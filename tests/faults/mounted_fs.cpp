@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <sstream>
 #include <thread>
 
@@ -67,6 +68,27 @@ std::string MountOnDirectLoop(const std::string& type, const std::string& image,
     return Run(argv);
 }
 
+// ${VELMORA_BUILD_DIR}/tests/faults/slowfs/slowfs, else the one beside this
+// program (<build>/tests/faults/<name>).
+std::string SlowFsPath()
+{
+    if (const char* buildDir = std::getenv("VELMORA_BUILD_DIR"); buildDir && *buildDir)
+        return std::string(buildDir) + "/tests/faults/slowfs/slowfs";
+    std::error_code error;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    return (self.parent_path() / "slowfs" / "slowfs").string();
+}
+
+// Why slowfs cannot be mounted here, "" when it can.
+std::string SlowFsUnavailableReason(const std::string& program)
+{
+    if (access("/dev/fuse", R_OK | W_OK) != 0)
+        return "no /dev/fuse (the kernel has no FUSE, or this container hides it)";
+    if (access(program.c_str(), X_OK) != 0)
+        return program + " was not built: libfuse3 is missing (Debian package libfuse3-dev)";
+    return "";
+}
+
 }  // namespace
 
 bool RefusesUnbufferedIo(const std::string& dir)
@@ -94,8 +116,9 @@ std::string MountUnavailableReason()
 
 MountedFileSystem::MountedFileSystem(FsRequest request)
 {
-    static const char* const kNames[] = {"ext4",    "vfat",   "tmpfs",     "ramfs",   "btrfs",
-                                         "xfs",     "overlay", "bindfs", "dm-linear", "dm-crypt"};
+    static const char* const kNames[] = {"ext4",   "vfat",    "tmpfs",  "ramfs",
+                                         "btrfs",  "xfs",     "overlay", "bindfs",
+                                         "slowfs", "dm-linear", "dm-crypt"};
     m_name = kNames[static_cast<int>(request.kind)];
     m_why = MountUnavailableReason();
     if (!m_why.empty()) return;
@@ -119,6 +142,9 @@ MountedFileSystem::MountedFileSystem(FsRequest request)
     case FsKind::Bindfs:
         m_mounted = MakeImage(request) && MountBase(request) && MountBindfs(request);
         break;
+    case FsKind::Slowed:
+        m_mounted = MakeImage(request) && MountBase(request) && MountSlowed(request);
+        break;
     case FsKind::DmLinear:
     case FsKind::DmCrypt: m_mounted = MakeImage(request) && MountOnDeviceMapper(request); break;
     case FsKind::Vfat: m_mounted = MakeImage(request) && MountVfat(request); break;
@@ -127,11 +153,13 @@ MountedFileSystem::MountedFileSystem(FsRequest request)
     }
 }
 
-// Taken apart from the top down: the mount, the ext4 under an overlay or
-// bindfs, the device-mapper device, the loop devices.
+// Taken apart from the top down: the mount, slowfs's program (which holds
+// the ext4 under it open), the ext4 under an overlay, bindfs or slowfs, the
+// device-mapper device, the loop devices.
 MountedFileSystem::~MountedFileSystem()
 {
     if (m_mounted) Unmount(m_mountPoint);
+    StopFuseProgram();
     if (m_baseMounted) Unmount(m_base);
     RemoveDeviceMapper();
     DetachLoopDevices();
@@ -149,7 +177,8 @@ bool MountedFileSystem::MakeImage(const FsRequest& request)
     switch (request.kind) {
     case FsKind::Ext4:
     case FsKind::Overlay:
-    case FsKind::Bindfs: m_why = Run({"mkfs.ext4", "-q", "-F", "-m", "0", m_image}); break;
+    case FsKind::Bindfs:
+    case FsKind::Slowed: m_why = Run({"mkfs.ext4", "-q", "-F", "-m", "0", m_image}); break;
     case FsKind::DmLinear:
     case FsKind::DmCrypt: break;  // the file system goes on the device-mapper device
     case FsKind::Xfs:
@@ -244,20 +273,59 @@ bool MountedFileSystem::MountOverlay(const FsRequest& request)
     return true;
 }
 
+// The directory of the ext4 image that bindfs or slowfs shows (the image's
+// root holds lost+found).
+bool MountedFileSystem::MakeShownTree(std::string* tree)
+{
+    *tree = m_base + "/tree";
+    if (mkdir(tree->c_str(), 0755) == 0) return true;
+    m_why = "cannot make " + *tree + ": " + strerror(errno);
+    return false;
+}
+
 // bindfs showing a directory of the ext4 image, the way a user mounts it.
 bool MountedFileSystem::MountBindfs(const FsRequest& request)
 {
-    const std::string tree = m_base + "/tree";
-    if (mkdir(tree.c_str(), 0755) != 0) {
-        m_why = "cannot make " + tree + ": " + strerror(errno);
-        return false;
-    }
+    std::string tree;
+    if (!MakeShownTree(&tree)) return false;
     std::vector<std::string> argv{"bindfs"};
     if (request.readOnly) argv.insert(argv.end(), {"-o", "ro"});
     argv.insert(argv.end(), {tree, m_mountPoint});
     m_why = Run(argv);
     if (m_why.find("not found") != std::string::npos) m_why += " (Debian package bindfs)";
     return m_why.empty() && WaitForFuse("bindfs");
+}
+
+// slowfs over a directory of the ext4 image, run in the foreground as a
+// child of the test, so its log can be read and it never outlives the test.
+bool MountedFileSystem::MountSlowed(const FsRequest& request)
+{
+    const std::string program = SlowFsPath();
+    m_why = SlowFsUnavailableReason(program);
+    std::string tree;
+    if (!m_why.empty() || !MakeShownTree(&tree)) return false;
+    ChildOptions options;
+    options.argv = {program, "--delay-ms", std::to_string(request.delayMs), "--slow",
+                    request.slowOperations, tree, m_mountPoint};
+    m_fuseProgram = std::make_unique<ChildProcess>(options);
+    if (WaitForFuse("slowfs")) return true;
+    m_fuseProgram->Pump(100);
+    m_why += ": " + Trimmed(m_fuseProgram->Err());
+    return false;
+}
+
+std::string MountedFileSystem::FuseLog()
+{
+    if (!m_fuseProgram) return "";
+    m_fuseProgram->Pump(0);
+    return m_fuseProgram->Err();
+}
+
+// slowfs ends by itself once unmounted; one that does not is killed.
+void MountedFileSystem::StopFuseProgram()
+{
+    if (m_fuseProgram) m_fuseProgram->Wait(10);
+    m_fuseProgram.reset();
 }
 
 // ext4 on a device-mapper device over the image's direct-I/O loop device: a

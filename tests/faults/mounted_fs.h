@@ -1,21 +1,29 @@
 #pragma once
 // A real file system of the test's own, mounted in a fresh directory under
 // /tmp: an ext4, vfat, btrfs or xfs loop image, a tmpfs or a ramfs, or a stack
-// over an ext4 image: overlayfs, bindfs, or ext4 on a device-mapper device
-// (linear or crypt) over the loop device. Unmounted, device-mapper devices
-// removed and loop devices detached, in the reverse order of their making,
-// and its directory removed when the object goes, also when the test has
-// failed. Mounting needs root; when it cannot be done, Why()
-// says why, for the test's skip message.
+// over an ext4 image: overlayfs, bindfs, the suite's own slowfs (which makes
+// chosen requests wait), or ext4 on a device-mapper device (linear or crypt)
+// over the loop device. Unmounted, slowfs's program ended, device-mapper
+// devices removed and loop devices detached, in the reverse order of their
+// making, and its directory removed when the object goes, also when the test
+// has failed. Mounting needs root; when it cannot be done, Why() says why,
+// for the test's skip message.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "tests/support/scratch_dir.h"
 
+namespace velmora::test {
+class ChildProcess;
+}
+
 namespace velmora::faults {
 
-enum class FsKind { Ext4, Vfat, Tmpfs, Ramfs, Btrfs, Xfs, Overlay, Bindfs, DmLinear, DmCrypt };
+enum class FsKind {
+    Ext4, Vfat, Tmpfs, Ramfs, Btrfs, Xfs, Overlay, Bindfs, Slowed, DmLinear, DmCrypt
+};
 
 // Room for a 1 MB run beside the 64 MiB a run keeps free on the drive.
 inline constexpr uint32_t kRoomyMiB = 128;
@@ -27,6 +35,10 @@ struct FsRequest {
     // Images: their loop device reads and writes with direct I/O, so the page
     // cache under it serves nothing; false for a plain mount -o loop.
     bool directLoop = true;
+    // Slowed: how long the slow requests wait, and which they are (the names
+    // slowfs takes after --slow: unlink, rmdir, mkdir, create, write, ...).
+    int delayMs = 1500;
+    std::string slowOperations = "unlink,rmdir";
 };
 
 class MountedFileSystem {
@@ -42,13 +54,16 @@ public:
     // The directory that holds the mount point (and the image), mode 0700.
     const std::string& Scratch() const { return m_scratch.Path(); }
     // "ext4", "vfat (kernel)", "vfat (fusefat)", "tmpfs", "ramfs", "btrfs",
-    // "xfs", "overlay", "bindfs", "dm-linear", "dm-crypt".
+    // "xfs", "overlay", "bindfs", "slowfs", "dm-linear", "dm-crypt".
     const std::string& Name() const { return m_name; }
     // The image file of the loop device, "" for tmpfs and ramfs.
     const std::string& Image() const { return m_image; }
-    // overlay and bindfs: the ext4 image's mount point, which holds the
-    // upper and work directories or the directory bindfs shows.
+    // overlay, bindfs and slowfs: the ext4 image's mount point, which holds
+    // the upper and work directories or the directory bindfs or slowfs shows.
     const std::string& Base() const { return m_base; }
+    // slowfs: what its program has said so far, a "slowfs: start OP PATH" line
+    // as each slow request begins and "slowfs: end OP PATH" as it ends.
+    std::string FuseLog();
 
 private:
     bool MakeImage(const FsRequest& request);
@@ -57,6 +72,9 @@ private:
     bool MountMemory(const FsRequest& request);
     bool MountOverlay(const FsRequest& request);
     bool MountBindfs(const FsRequest& request);
+    bool MountSlowed(const FsRequest& request);
+    bool MakeShownTree(std::string* tree);
+    void StopFuseProgram();
     bool MountOnDeviceMapper(const FsRequest& request);
     bool MountBase(const FsRequest& request);
     bool WaitForFuse(const std::string& program);
@@ -71,6 +89,7 @@ private:
     std::string m_why;
     std::string m_base;      // overlay, bindfs: the ext4 image's mount point
     std::string m_dmDevice;  // device-mapper: the name of the device made
+    std::unique_ptr<test::ChildProcess> m_fuseProgram;  // slowfs, in the foreground
     bool m_mounted = false;
     bool m_baseMounted = false;
 };

@@ -1,7 +1,8 @@
 // The stop signals at each phase of a run of the headless runner: it says it
 // is stopping once, ends with 128 + the first signal's number, says it was
 // interrupted, and leaves nothing, also when more signals follow while it
-// cleans up. A write past ulimit -f is a write error like any other.
+// cleans up, on a file system slow enough that they surely land inside the
+// removal. A write past ulimit -f is a write error like any other.
 
 #include <signal.h>
 #include <sys/stat.h>
@@ -15,6 +16,7 @@
 #include <string>
 
 #include "engine/platform_file.h"
+#include "mounted_fs.h"
 #include "runner.h"
 #include "tests/support/scratch_dir.h"
 #include "tree_state.h"
@@ -45,6 +47,13 @@ ChildOptions fullRunOptions(const std::string& root)
 bool waitForLine(ChildProcess& runner, const std::string& line)
 {
     return runner.PumpUntil([&] { return runner.Err().find(line) != std::string::npos; }, 120000);
+}
+
+// Reads the runner's output for ms milliseconds.
+void pumpFor(ChildProcess& runner, int ms)
+{
+    const Clock::time_point until = Clock::now() + std::chrono::milliseconds(ms);
+    runner.PumpUntil([&] { return Clock::now() >= until; }, ms + 1000);
 }
 
 // Ended by its own hand with this status, the stopping line said once.
@@ -180,6 +189,60 @@ TEST(FaultSignals, ASecondSignalWhileCleaningUpKeepsTheFirstStatusAndLeavesNothi
 
         expectStoppedCleanly(runner.Wait(120), 128 + c.first);
         EXPECT_EQ(TreeDifference(before, TreeState::Of(root.Path())), "");
+    }
+}
+
+// slowfs's log from the moment this was made: how often a line shows since.
+class LogSince {
+public:
+    explicit LogSince(MountedFileSystem& fs) : m_fs(fs), m_before(fs.FuseLog()) {}
+    size_t Count(const std::string& line)
+    {
+        return countOf(m_fs.FuseLog(), line) - countOf(m_before, line);
+    }
+    // Reads the runner's output until the line shows.
+    bool WaitFor(ChildProcess& runner, const std::string& line)
+    {
+        return runner.PumpUntil([&] { return Count(line) > 0; }, 20000);
+    }
+
+private:
+    MountedFileSystem& m_fs;
+    const std::string m_before;
+};
+
+// The same on a file system whose every unlink and rmdir waits 1.5 s (and each
+// write 100 ms, so the first signal surely comes during the write test): the
+// second signal comes 300 ms into the work file's unlink or the work
+// directory's rmdir, as slowfs's log shows them begun and not ended once the
+// signal has gone.
+TEST(FaultSignals, ASecondSignalDuringASlowRemovalKeepsTheFirstStatusAndLeavesNothing)
+{
+    MountedFileSystem fs(FsRequest{.kind = FsKind::Slowed, .delayMs = 1500,
+                                   .slowOperations = "write=100,unlink,rmdir"});
+    if (!fs.Mounted()) GTEST_SKIP() << fs.Why();
+    const struct {
+        int second;
+        std::string during;  // the slow request the second signal lands in
+    } cases[] = {{SIGINT, "unlink"}, {SIGTERM, "unlink"}, {SIGINT, "rmdir"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(strsignal(c.second)) + " during " + c.during);
+        const TreeState before = TreeState::Of(fs.MountPoint());
+        LogSince log(fs);
+        ChildProcess runner(
+            RunnerOptions({"--drive", fs.MountPoint(), "--size", "1", "--tests", "write"}));
+
+        ASSERT_TRUE(log.WaitFor(runner, "slowfs: start write ")) << runner.Err() << fs.FuseLog();
+        runner.Signal(SIGINT);
+        ASSERT_TRUE(waitForLine(runner, kStopping)) << runner.Err();
+        ASSERT_TRUE(log.WaitFor(runner, "slowfs: start " + c.during + " ")) << fs.FuseLog();
+        pumpFor(runner, 300);
+        runner.Signal(c.second);
+        EXPECT_EQ(log.Count("slowfs: end " + c.during + " "), 0u)
+            << "the removal was over before the second signal:\n" << fs.FuseLog();
+
+        expectStoppedCleanly(runner.Wait(60), 128 + SIGINT);
+        EXPECT_EQ(TreeDifference(before, TreeState::Of(fs.MountPoint())), "");
     }
 }
 

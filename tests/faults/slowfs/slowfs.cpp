@@ -1,0 +1,262 @@
+// slowfs: a FUSE file system for the fault suite that shows a base directory
+// as it is and makes chosen requests wait, so a test can act while a request
+// is still in progress (the command line: slowfs_options.h).
+//
+// It runs in the foreground, one request at a time, until the mount point is
+// unmounted. Every delayed request is told on stderr as it begins and ends
+// ("slowfs: start unlink /PATH", "slowfs: end unlink /PATH"). Locks are left
+// to the kernel (local flock), and ioctl is not offered (ENOTTY).
+
+#define FUSE_USE_VERSION 31
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <fuse.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "slowfs_options.h"
+
+namespace {
+
+velmora::slowfs::Options g_options;
+int g_baseFd = -1;
+
+// The base directory's entry for a path of the mount ("/" is the base itself).
+const char* Relative(const char* path)
+{
+    return path[1] == '\0' ? "." : path + 1;
+}
+
+int Result(int returned)
+{
+    return returned < 0 ? -errno : returned;
+}
+
+// Waits the operation's delay when it is a slow one, telling its start and end.
+class Delay {
+public:
+    Delay(const char* operation, const char* path)
+        : m_operation(operation), m_path(path ? path : "(open file)"),
+          m_delayMs(g_options.DelayOf(operation))
+    {
+        if (m_delayMs == 0) return;
+        std::fprintf(stderr, "slowfs: start %s %s\n", m_operation, m_path);
+        std::this_thread::sleep_for(std::chrono::milliseconds(m_delayMs));
+    }
+    ~Delay()
+    {
+        if (m_delayMs != 0) std::fprintf(stderr, "slowfs: end %s %s\n", m_operation, m_path);
+    }
+    Delay(const Delay&) = delete;
+    Delay& operator=(const Delay&) = delete;
+
+private:
+    const char* m_operation;
+    const char* m_path;
+    int m_delayMs;
+};
+
+void* Init(fuse_conn_info*, fuse_config* config)
+{
+    // An open file that is unlinked goes at once, as on the base; its
+    // requests then come by handle.
+    config->hard_remove = 1;
+    config->nullpath_ok = 1;
+    return nullptr;
+}
+
+int GetAttr(const char* path, struct stat* st, fuse_file_info* fi)
+{
+    Delay delay("getattr", path);
+    if (fi) return Result(fstat(static_cast<int>(fi->fh), st));
+    return Result(fstatat(g_baseFd, Relative(path), st, AT_SYMLINK_NOFOLLOW));
+}
+
+int ReadLink(const char* path, char* buffer, size_t size)
+{
+    const ssize_t length = readlinkat(g_baseFd, Relative(path), buffer, size - 1);
+    if (length < 0) return -errno;
+    buffer[length] = '\0';
+    return 0;
+}
+
+int MakeDirectory(const char* path, mode_t mode)
+{
+    Delay delay("mkdir", path);
+    return Result(mkdirat(g_baseFd, Relative(path), mode));
+}
+
+int Unlink(const char* path)
+{
+    Delay delay("unlink", path);
+    return Result(unlinkat(g_baseFd, Relative(path), 0));
+}
+
+int RemoveDirectory(const char* path)
+{
+    Delay delay("rmdir", path);
+    return Result(unlinkat(g_baseFd, Relative(path), AT_REMOVEDIR));
+}
+
+// The kernel's page cache stands for O_DIRECT on the mount; the base file is
+// opened buffered, as the daemon's buffers are not aligned.
+int OpenWith(const char* path, fuse_file_info* fi, int extraFlags, mode_t mode)
+{
+    const int flags = (fi->flags & ~O_DIRECT) | extraFlags | O_CLOEXEC;
+    const int fd = openat(g_baseFd, Relative(path), flags, mode);
+    if (fd < 0) return -errno;
+    fi->fh = static_cast<uint64_t>(fd);
+    return 0;
+}
+
+int Open(const char* path, fuse_file_info* fi)
+{
+    Delay delay("open", path);
+    return OpenWith(path, fi, 0, 0);
+}
+
+int Create(const char* path, mode_t mode, fuse_file_info* fi)
+{
+    Delay delay("create", path);
+    return OpenWith(path, fi, O_CREAT, mode);
+}
+
+int Read(const char* path, char* buffer, size_t size, off_t offset, fuse_file_info* fi)
+{
+    Delay delay("read", path);
+    return Result(static_cast<int>(pread(static_cast<int>(fi->fh), buffer, size, offset)));
+}
+
+int Write(const char* path, const char* buffer, size_t size, off_t offset, fuse_file_info* fi)
+{
+    Delay delay("write", path);
+    return Result(static_cast<int>(pwrite(static_cast<int>(fi->fh), buffer, size, offset)));
+}
+
+int Fsync(const char* path, int dataOnly, fuse_file_info* fi)
+{
+    Delay delay("fsync", path);
+    const int fd = static_cast<int>(fi->fh);
+    return Result(dataOnly ? fdatasync(fd) : fsync(fd));
+}
+
+int Truncate(const char* path, off_t size, fuse_file_info* fi)
+{
+    Delay delay("truncate", path);
+    if (fi) return Result(ftruncate(static_cast<int>(fi->fh), size));
+    const int fd = openat(g_baseFd, Relative(path), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return -errno;
+    const int result = Result(ftruncate(fd, size));
+    close(fd);
+    return result;
+}
+
+int Fallocate(const char* path, int mode, off_t offset, off_t length, fuse_file_info* fi)
+{
+    Delay delay("fallocate", path);
+    return Result(fallocate(static_cast<int>(fi->fh), mode, offset, length));
+}
+
+int StatFs(const char* path, struct statvfs* st)
+{
+    Delay delay("statfs", path);
+    return Result(fstatvfs(g_baseFd, st));
+}
+
+int Release(const char* path, fuse_file_info* fi)
+{
+    Delay delay("release", path);
+    return Result(close(static_cast<int>(fi->fh)));
+}
+
+int OpenDirectory(const char* path, fuse_file_info* fi)
+{
+    Delay delay("opendir", path);
+    const int fd = openat(g_baseFd, Relative(path), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR* dir = fd < 0 ? nullptr : fdopendir(fd);
+    if (!dir) {
+        const int error = errno;
+        if (fd >= 0) close(fd);
+        return -error;
+    }
+    fi->fh = reinterpret_cast<uint64_t>(dir);
+    return 0;
+}
+
+// The whole directory in one go, from its start.
+int ReadDirectory(const char* path, void* out, fuse_fill_dir_t fill, off_t, fuse_file_info* fi,
+                  fuse_readdir_flags)
+{
+    Delay delay("readdir", path);
+    DIR* dir = reinterpret_cast<DIR*>(fi->fh);
+    rewinddir(dir);
+    while (const dirent* entry = readdir(dir)) {
+        if (fill(out, entry->d_name, nullptr, 0, static_cast<fuse_fill_dir_flags>(0))) break;
+    }
+    return 0;
+}
+
+int ReleaseDirectory(const char*, fuse_file_info* fi)
+{
+    return Result(closedir(reinterpret_cast<DIR*>(fi->fh)));
+}
+
+fuse_operations Operations()
+{
+    fuse_operations ops{};
+    ops.init = Init;
+    ops.getattr = GetAttr;
+    ops.readlink = ReadLink;
+    ops.mkdir = MakeDirectory;
+    ops.unlink = Unlink;
+    ops.rmdir = RemoveDirectory;
+    ops.open = Open;
+    ops.create = Create;
+    ops.read = Read;
+    ops.write = Write;
+    ops.fsync = Fsync;
+    ops.truncate = Truncate;
+    ops.fallocate = Fallocate;
+    ops.statfs = StatFs;
+    ops.release = Release;
+    ops.opendir = OpenDirectory;
+    ops.readdir = ReadDirectory;
+    ops.releasedir = ReleaseDirectory;
+    return ops;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    const std::string problem = velmora::slowfs::ParseOptions({argv + 1, argv + argc}, &g_options);
+    if (!problem.empty()) {
+        std::fprintf(stderr, "slowfs: %s\n%s", problem.c_str(), velmora::slowfs::kUsage);
+        return 2;
+    }
+    g_baseFd = open(g_options.base.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (g_baseFd < 0) {
+        std::fprintf(stderr, "slowfs: cannot open %s: %s\n", g_options.base.c_str(),
+                     strerror(errno));
+        return 1;
+    }
+    // Modes come as the caller's umask left them.
+    umask(0);
+    std::string mountPoint = g_options.mountPoint;
+    char fuseOptions[] = "default_permissions,fsname=slowfs,subtype=slowfs";
+    char foreground[] = "-f", oneThread[] = "-s", optionFlag[] = "-o";
+    std::vector<char*> fuseArgs{argv[0], mountPoint.data(), foreground, oneThread, optionFlag,
+                                fuseOptions};
+    const fuse_operations ops = Operations();
+    return fuse_main(static_cast<int>(fuseArgs.size()), fuseArgs.data(), &ops, nullptr);
+}
