@@ -1,11 +1,14 @@
 // slowfs: a FUSE file system for the fault suite that shows a base directory
 // as it is and makes chosen requests wait, so a test can act while a request
-// is still in progress (the command line: slowfs_options.h).
+// is still in progress, and makes reads or writes fail once enough of them
+// have passed, as a failing disk does (the command line: slowfs_options.h).
 //
 // It runs in the foreground, one request at a time, until the mount point is
 // unmounted. Every delayed request is told on stderr as it begins and ends
-// ("slowfs: start unlink /PATH", "slowfs: end unlink /PATH"). Locks are left
-// to the kernel (local flock), and ioctl is not offered (ENOTTY).
+// ("slowfs: start unlink /PATH", "slowfs: end unlink /PATH"), and every
+// failed one once it has waited ("slowfs: fail read /PATH: Input/output
+// error"; "(open file)" for the path of a request that comes by handle).
+// Locks are left to the kernel (local flock), and ioctl is not offered (ENOTTY).
 
 #define FUSE_USE_VERSION 31
 
@@ -20,6 +23,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -65,6 +69,30 @@ private:
     const char* m_path;
     int m_delayMs;
 };
+
+// The bytes of each kind of request carried out so far, for --fail.
+std::map<std::string, uint64_t> g_passedBytes;
+
+// The request's -errno once its kind has passed its --fail byte count (after
+// waiting --fail-delay-ms and telling it), else 0.
+int InjectedFailure(const char* operation, const char* path)
+{
+    const auto failure = g_options.fail.find(operation);
+    if (failure == g_options.fail.end()) return 0;
+    if (g_passedBytes[operation] < failure->second.afterBytes) return 0;
+    std::this_thread::sleep_for(std::chrono::milliseconds(g_options.failDelayMs));
+    std::fprintf(stderr, "slowfs: fail %s %s: %s\n", operation, path ? path : "(open file)",
+                 strerror(failure->second.error));
+    return -failure->second.error;
+}
+
+// A read's or write's result, its bytes counted towards --fail.
+int Passed(const char* operation, ssize_t returned)
+{
+    if (returned < 0) return -errno;
+    g_passedBytes[operation] += static_cast<uint64_t>(returned);
+    return static_cast<int>(returned);
+}
 
 void* Init(fuse_conn_info*, fuse_config* config)
 {
@@ -134,13 +162,15 @@ int Create(const char* path, mode_t mode, fuse_file_info* fi)
 int Read(const char* path, char* buffer, size_t size, off_t offset, fuse_file_info* fi)
 {
     Delay delay("read", path);
-    return Result(static_cast<int>(pread(static_cast<int>(fi->fh), buffer, size, offset)));
+    if (const int error = InjectedFailure("read", path)) return error;
+    return Passed("read", pread(static_cast<int>(fi->fh), buffer, size, offset));
 }
 
 int Write(const char* path, const char* buffer, size_t size, off_t offset, fuse_file_info* fi)
 {
     Delay delay("write", path);
-    return Result(static_cast<int>(pwrite(static_cast<int>(fi->fh), buffer, size, offset)));
+    if (const int error = InjectedFailure("write", path)) return error;
+    return Passed("write", pwrite(static_cast<int>(fi->fh), buffer, size, offset));
 }
 
 int Fsync(const char* path, int dataOnly, fuse_file_info* fi)

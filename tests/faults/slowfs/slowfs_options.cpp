@@ -1,5 +1,7 @@
 #include "slowfs_options.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <set>
 #include <sstream>
@@ -33,11 +35,55 @@ std::string AddSlow(const std::string& item, Options* options)
     return "";
 }
 
-std::string AddSlowList(const std::string& list, Options* options)
+// A count of bytes, with K or M for KiB or MiB; false when the text is not one.
+bool Bytes(const std::string& text, uint64_t* bytes)
+{
+    char* end = nullptr;
+    const unsigned long long count = std::strtoull(text.c_str(), &end, 10);
+    const std::string unit = end;
+    const int shift = unit.empty() ? 0 : unit == "K" ? 10 : unit == "M" ? 20 : -1;
+    if (end == text.c_str() || text[0] == '-' || shift < 0 || count > (uint64_t{1} << 40))
+        return false;
+    *bytes = count << shift;
+    return true;
+}
+
+// An errno by its name or number; 0 when the text is neither.
+int ErrorNumber(const std::string& text)
+{
+    static const std::map<std::string, int> kNames = {
+        {"EIO", EIO}, {"ENOSPC", ENOSPC}, {"EDQUOT", EDQUOT}, {"EFBIG", EFBIG}, {"EROFS", EROFS}};
+    if (const auto named = kNames.find(text); named != kNames.end()) return named->second;
+    char* end = nullptr;
+    const long number = std::strtol(text.c_str(), &end, 10);
+    const bool whole = !text.empty() && *end == '\0';
+    return whole && number > 0 && number < 4096 ? static_cast<int>(number) : 0;
+}
+
+// One OP=ERRNO[@BYTES] of the --fail list; "" or what is wrong with it.
+std::string AddFailure(const std::string& item, Options* options)
+{
+    const size_t equals = item.find('=');
+    const size_t at = item.find('@');
+    const std::string name = item.substr(0, equals);
+    if (name != "read" && name != "write") return "--fail takes read or write, not '" + name + "'";
+    Failure failure;
+    if (equals != std::string::npos)
+        failure.error = ErrorNumber(item.substr(equals + 1, at - std::min(at, equals + 1)));
+    if (failure.error == 0) return "bad errno in --fail " + item;
+    if (at != std::string::npos && !Bytes(item.substr(at + 1), &failure.afterBytes))
+        return "bad byte count in --fail " + item;
+    options->fail[name] = failure;
+    return "";
+}
+
+// Each item of a comma-separated list through add; "" or the first problem.
+std::string AddEach(const std::string& list, Options* options,
+                    std::string (*add)(const std::string&, Options*))
 {
     std::istringstream items(list);
     for (std::string item; std::getline(items, item, ',');) {
-        const std::string problem = AddSlow(item, options);
+        const std::string problem = add(item, options);
         if (!problem.empty()) return problem;
     }
     return "";
@@ -63,7 +109,12 @@ std::string ParseOptions(const std::vector<std::string>& args, Options* options)
             options->delayMs = Milliseconds(args[++i]);
             if (options->delayMs < 0) problem = "bad --delay-ms " + args[i];
         } else if (arg == "--slow" && hasValue) {
-            problem = AddSlowList(args[++i], options);
+            problem = AddEach(args[++i], options, AddSlow);
+        } else if (arg == "--fail" && hasValue) {
+            problem = AddEach(args[++i], options, AddFailure);
+        } else if (arg == "--fail-delay-ms" && hasValue) {
+            options->failDelayMs = Milliseconds(args[++i]);
+            if (options->failDelayMs < 0) problem = "bad --fail-delay-ms " + args[i];
         } else if (arg.starts_with("-")) {
             problem = "unknown option " + arg;
         } else {

@@ -1,11 +1,16 @@
 #pragma once
 // slowfs's command line:
 //
-//   slowfs [--delay-ms N] [--slow OP[=MS],OP[=MS],...] BASE MOUNTPOINT
+//   slowfs [--delay-ms N] [--slow OP[=MS],...] [--fail OP=ERRNO[@BYTES],...]
+//          [--fail-delay-ms N] BASE MOUNTPOINT
 //
 // Each operation named after --slow waits MS milliseconds before it is
-// carried out, or N (default 1000) when no MS is given.
+// carried out, or N (default 1000) when no MS is given. Reads or writes named
+// after --fail are carried out until BYTES of them (a count, or with K or M)
+// have passed, 0 by default; from then on each fails with ERRNO, after
+// waiting --fail-delay-ms, as a dying disk does.
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -13,13 +18,26 @@
 namespace velmora::slowfs {
 
 inline constexpr char kUsage[] =
-    "usage: slowfs [--delay-ms N] [--slow OP[=MS],OP[=MS],...] BASE MOUNTPOINT\n"
+    "usage: slowfs [--delay-ms N] [--slow OP[=MS],...] [--fail OP=ERRNO[@BYTES],...]\n"
+    "              [--fail-delay-ms N] BASE MOUNTPOINT\n"
+    "  --slow       each request OP waits MS milliseconds, or N (--delay-ms, default 1000)\n"
+    "  --fail       once BYTES (a count, or with K or M; default 0) of OP have passed, each\n"
+    "               request OP fails with ERRNO (EIO, ENOSPC, EDQUOT, EFBIG, EROFS or a number)\n"
+    "               after waiting N milliseconds (--fail-delay-ms, default 0); OP: read, write\n"
     "operations: getattr mkdir unlink rmdir open create read write fsync truncate\n"
     "            fallocate statfs opendir readdir release\n";
+
+// When the requests of one kind begin to fail, and how.
+struct Failure {
+    int error = 0;            // the errno they fail with
+    uint64_t afterBytes = 0;  // the bytes of them carried out first
+};
 
 struct Options {
     int delayMs = 1000;
     std::map<std::string, int> slow;  // operation -> its own delay, -1 for delayMs
+    std::map<std::string, Failure> fail;  // "read" or "write" -> its failure
+    int failDelayMs = 0;
     std::string base;
     std::string mountPoint;
 
