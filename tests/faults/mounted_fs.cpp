@@ -306,7 +306,12 @@ bool MountedFileSystem::MountSlowed(const FsRequest& request)
     if (!m_why.empty() || !MakeShownTree(&tree)) return false;
     ChildOptions options;
     options.argv = {program, "--delay-ms", std::to_string(request.delayMs), "--slow",
-                    request.slowOperations, tree, m_mountPoint};
+                    request.slowOperations};
+    if (!request.failures.empty()) {
+        options.argv.insert(options.argv.end(), {"--fail", request.failures, "--fail-delay-ms",
+                                                 std::to_string(request.failDelayMs)});
+    }
+    options.argv.insert(options.argv.end(), {tree, m_mountPoint});
     m_fuseProgram = std::make_unique<ChildProcess>(options);
     if (WaitForFuse("slowfs")) return true;
     m_fuseProgram->Pump(100);
@@ -317,7 +322,11 @@ bool MountedFileSystem::MountSlowed(const FsRequest& request)
 std::string MountedFileSystem::FuseLog()
 {
     if (!m_fuseProgram) return "";
-    m_fuseProgram->Pump(0);
+    // All it has said so far: a pump reads the pipe a piece at a time.
+    for (size_t said = std::string::npos; said != m_fuseProgram->Err().size();) {
+        said = m_fuseProgram->Err().size();
+        m_fuseProgram->Pump(0);
+    }
     return m_fuseProgram->Err();
 }
 

@@ -39,6 +39,11 @@ struct FsRequest {
     // slowfs takes after --slow: unlink, rmdir, mkdir, create, write, ...).
     int delayMs = 1500;
     std::string slowOperations = "unlink,rmdir";
+    // Slowed: the reads or writes that fail once enough of them have passed,
+    // as slowfs takes them after --fail ("read=EIO@5M"), and how long each
+    // failing one waits first; "" for none.
+    std::string failures = "";
+    int failDelayMs = 0;
 };
 
 class MountedFileSystem {
@@ -62,7 +67,8 @@ public:
     // the upper and work directories or the directory bindfs or slowfs shows.
     const std::string& Base() const { return m_base; }
     // slowfs: what its program has said so far, a "slowfs: start OP PATH" line
-    // as each slow request begins and "slowfs: end OP PATH" as it ends.
+    // as each slow request begins and "slowfs: end OP PATH" as it ends, and
+    // "slowfs: fail OP PATH: REASON" for each request made to fail.
     std::string FuseLog();
 
 private:

@@ -42,4 +42,11 @@ const test::JsonValue* TestEntry(const test::JsonValue& json, const std::string&
     return nullptr;
 }
 
+size_t CountOf(const std::string& text, const std::string& part)
+{
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+    return count;
+}
+
 }  // namespace velmora::faults

@@ -31,4 +31,7 @@ std::optional<test::JsonValue> RunnerJson(const ChildResult& result, std::string
 // How a test of the runner's JSON went: its "tests" entry by short name.
 const test::JsonValue* TestEntry(const test::JsonValue& json, const std::string& name);
 
+// How often part shows in text: a line in the runner's or slowfs's output.
+size_t CountOf(const std::string& text, const std::string& part);
+
 }  // namespace velmora::faults

@@ -29,13 +29,6 @@ using Clock = std::chrono::steady_clock;
 constexpr char kStopping[] = "velmora-cli: stopping: removing the work files…\n";
 constexpr char kInterrupted[] = "velmora-cli: interrupted\n";
 
-size_t countOf(const std::string& text, const std::string& part)
-{
-    size_t count = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
-    return count;
-}
-
 // A run of every test on 100 MB under root, stderr on a terminal.
 ChildOptions fullRunOptions(const std::string& root)
 {
@@ -62,7 +55,7 @@ void expectStoppedCleanly(const ChildResult& result, int exitStatus)
     EXPECT_EQ(result.killedBy, 0) << strsignal(result.killedBy);
     EXPECT_EQ(result.exitStatus, exitStatus) << result.err;
     EXPECT_EQ(result.out, "");
-    EXPECT_EQ(countOf(result.err, kStopping), 1u) << result.err;
+    EXPECT_EQ(CountOf(result.err, kStopping), 1u) << result.err;
     EXPECT_TRUE(result.err.ends_with(kInterrupted)) << result.err;
 }
 
@@ -198,7 +191,7 @@ public:
     explicit LogSince(MountedFileSystem& fs) : m_fs(fs), m_before(fs.FuseLog()) {}
     size_t Count(const std::string& line)
     {
-        return countOf(m_fs.FuseLog(), line) - countOf(m_before, line);
+        return CountOf(m_fs.FuseLog(), line) - CountOf(m_before, line);
     }
     // Reads the runner's output until the line shows.
     bool WaitFor(ChildProcess& runner, const std::string& line)
