@@ -79,6 +79,8 @@ private:
     void ShowAt(int x, int y, int displayTimeSec, int showDelayMs);
     void OnWaitEnded(TipWaits::Wait wait);
     void OnDisplayTimeEnded();
+    void StopAndHide();
+    void DropCurrentHint();
     void OnShowDelayEnded();
     bool IsOverOwner(QPoint globalPos) const;
     QRect PlaceFor(QPoint point, QSize size) const;
