@@ -37,9 +37,8 @@ CTipWnd::CTipWnd(TipWndOptions options)
     setAttribute(Qt::WA_ShowWithoutActivating);
     setFocusPolicy(Qt::NoFocus);
     QFont hintFont = GothicUiFont(9);
-    hintFont.setPixelSize(kFontPixelSize);
     hintFont.setWeight(QFont::Normal);
-    setFont(hintFont);
+    setFont(FontOfCellHeight(hintFont, kFontCellHeightPx));
     m_waits->setOnEnd([this](TipWaits::Wait wait) { OnWaitEnded(wait); });
 }
 

@@ -24,7 +24,7 @@ public:
     static constexpr QRgb kDefaultBackgroundRgb = 0xFFFFFFD4;  // RGB(255, 255, 212)
     static constexpr int kDefaultDisplayTimeSec = 5;
     static constexpr int kDefaultShowDelayMs = 500;
-    static constexpr int kFontPixelSize = 14;
+    static constexpr int kFontCellHeightPx = 14;  // ascent + descent
 
     // What a test needs to see of the window's state.
     struct State {

@@ -118,11 +118,17 @@ protected:
     QPushButton* plain = nullptr;
 };
 
-TEST_F(TipWindow, UsesTheProportionalGothicFaceAtFourteenPixelsAndNeverTakesFocus)
+// The hint font's cell (ascent + descent) is 14 pixels: the largest em whose
+// cell fits, so a one-line hint box is 14 + 4 pixels high.
+TEST_F(TipWindow, UsesTheProportionalGothicFaceWithAFourteenPixelCellAndNeverTakesFocus)
 {
     EXPECT_EQ(QFontInfo(tip.font()).family(), "IPAPGothic");
-    EXPECT_EQ(tip.font().pixelSize(), 14);
+    EXPECT_EQ(QFontMetrics(tip.font()).height(), 14);
+    QFont largerEm = tip.font();
+    largerEm.setPixelSize(tip.font().pixelSize() + 1);
+    EXPECT_GT(QFontMetrics(largerEm).height(), 14);
     ShowDriveHint();
+    EXPECT_EQ(tip.height(), 18);
     QCoreApplication::processEvents();
     EXPECT_EQ(QApplication::activeWindow(), &owner);
     EXPECT_EQ(QApplication::focusWidget(), plain);
