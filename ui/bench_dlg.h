@@ -13,6 +13,7 @@
 
 #include <QComboBox>
 #include <QDialog>
+#include <QPointer>
 #include <QRadioButton>
 
 #include "controls/ebutton.h"
@@ -145,6 +146,7 @@ private:
     RunOutcome m_outcome;  // written by the worker, read once it is joined
     bool m_centredWithFrame = false;
     bool m_runCopyOpsPerMin = true;  // the copy unit the current run shows; window thread only
+    QPointer<QWidget> m_focusBeforeRun;  // the window's focus when the run disabled the controls
 };
 
 }  // namespace velmora
