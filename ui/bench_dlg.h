@@ -3,6 +3,7 @@
 // the three lists that carry a run's input, the units radios and the icon
 // buttons; it hosts one run at a time on a worker thread.
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -23,6 +24,7 @@
 #include "engine/platform_file.h"
 #include "engine/run.h"
 #include "output/qt_printing.h"
+#include "ui/drive_list.h"
 #include "ui/gui_call_queue.h"
 
 class QMenu;
@@ -110,6 +112,8 @@ private:
     void CentreOnScreen();
     void ConnectCommands();
     void SetControlsEnabled(bool enable);
+    // The drive, size and copy-size lists.
+    std::array<QComboBox*, 3> Lists();
     void SetTitle(const QString& title);
     // Screen readers: names of the lists and radios, the score buttons' units.
     void LabelForScreenReaders();
@@ -128,7 +132,7 @@ private:
     // One per row of the test table, in its order; made before the lists so
     // that they come first among the dialog's children.
     std::vector<std::unique_ptr<EButton>> m_scoreButtons;
-    QComboBox m_comboDrive;
+    DriveList m_comboDrive;
     QComboBox m_comboSize;
     QComboBox m_comboCopySize;
     QRadioButton m_radioOpsPerMin;

@@ -36,7 +36,7 @@ void CBenchDlg::SetControlsEnabled(bool enable)
 {
     if (!enable) m_focusBeforeRun = focusWidget();
     for (const std::unique_ptr<EButton>& button : m_scoreButtons) button->setEnabled(enable);
-    for (QComboBox* list : {&m_comboDrive, &m_comboSize, &m_comboCopySize}) list->setEnabled(enable);
+    for (QComboBox* list : Lists()) list->setEnabled(enable);
     if (!enable && m_focusBeforeRun && m_focusBeforeRun->isEnabled()) m_focusBeforeRun.clear();
     if (enable && m_focusBeforeRun) m_focusBeforeRun->setFocus();
     const ScoreColors colors = ScoreColorsFor(enable);
