@@ -53,7 +53,10 @@ protected:
                        "XDG_CONFIG_HOME=" + home.Path() + "/config",
                        "XDG_DATA_HOME=" + home.Path() + "/data",
                        "XDG_CACHE_HOME=" + home.Path() + "/cache",
-                       "XDG_RUNTIME_DIR=" + home.Path(), "QT_QPA_PLATFORM=xcb"};
+                       "XDG_RUNTIME_DIR=" + home.Path(), "QT_QPA_PLATFORM=xcb",
+                       // Under AddressSanitizer: what the X11 and font libraries keep
+                       // until exit is not this test's subject.
+                       "ASAN_OPTIONS=detect_leaks=0"};
     }
 
     // Xvfb removes its lock file and socket when it is asked to end.
