@@ -37,9 +37,8 @@ CTipWnd::CTipWnd(TipWndOptions options)
     setAttribute(Qt::WA_ShowWithoutActivating);
     setFocusPolicy(Qt::NoFocus);
     QFont hintFont = GothicUiFont(9);
-    hintFont.setPixelSize(kFontPixelSize);
     hintFont.setWeight(QFont::Normal);
-    setFont(hintFont);
+    setFont(FontOfCellHeight(hintFont, kFontCellHeightPx));
     m_waits->setOnEnd([this](TipWaits::Wait wait) { OnWaitEnded(wait); });
 }
 
@@ -102,6 +101,9 @@ void CTipWnd::RelayEvent(QObject* receiver, QEvent* event)
     case QEvent::KeyPress:
         Hide();
         break;
+    case QEvent::EnabledChange:
+        if (receiver == m_currentTool && !m_currentTool->isEnabled()) DropCurrentHint();
+        break;
     default:
         break;
     }
@@ -110,7 +112,8 @@ void CTipWnd::RelayEvent(QObject* receiver, QEvent* event)
 void CTipWnd::PointerStep(QWidget* target, QPoint globalPos)
 {
     if (!QApplication::focusWidget()) return;
-    const auto found = target ? m_tools.constFind(target) : m_tools.constEnd();
+    // A disabled control has no hint, as if it were not registered.
+    const auto found = target && target->isEnabled() ? m_tools.constFind(target) : m_tools.constEnd();
     if (found == m_tools.constEnd()) {
         Hide();
         m_currentTool = nullptr;
@@ -168,9 +171,22 @@ void CTipWnd::OnWaitEnded(TipWaits::Wait wait)
 
 void CTipWnd::OnDisplayTimeEnded()
 {
+    StopAndHide();
+}
+
+void CTipWnd::StopAndHide()
+{
     m_waits->stop(TipWaits::kDisplayTime);
     m_waits->stop(TipWaits::kShowDelay);
     hide();
+}
+
+// The current tool was disabled: its hint goes, shown or still waiting, and
+// entering the tool once it is enabled again schedules it afresh.
+void CTipWnd::DropCurrentHint()
+{
+    StopAndHide();
+    m_currentTool = nullptr;
 }
 
 // Shows the hint only while the pointer is over the owner or a widget inside it.

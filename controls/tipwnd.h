@@ -24,7 +24,7 @@ public:
     static constexpr QRgb kDefaultBackgroundRgb = 0xFFFFFFD4;  // RGB(255, 255, 212)
     static constexpr int kDefaultDisplayTimeSec = 5;
     static constexpr int kDefaultShowDelayMs = 500;
-    static constexpr int kFontPixelSize = 14;
+    static constexpr int kFontCellHeightPx = 14;  // ascent + descent
 
     // What a test needs to see of the window's state.
     struct State {
@@ -79,6 +79,8 @@ private:
     void ShowAt(int x, int y, int displayTimeSec, int showDelayMs);
     void OnWaitEnded(TipWaits::Wait wait);
     void OnDisplayTimeEnded();
+    void StopAndHide();
+    void DropCurrentHint();
     void OnShowDelayEnded();
     bool IsOverOwner(QPoint globalPos) const;
     QRect PlaceFor(QPoint point, QSize size) const;

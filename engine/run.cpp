@@ -95,14 +95,16 @@ bool AveragesOnlyDriveTests(const TestRow& composite, TestTable tests)
 class BenchmarkRun {
 public:
     BenchmarkRun(RunHost& host, uint32_t mask, const RunEnvironment& env, BenchWorkspace& ws)
-        : m_host(host), m_mask(mask), m_env(env), m_ws(ws),
-          m_count(std::popcount(mask & groupMask(env.tests, ~0u)))
+        : m_host(host), m_mask(mask), m_env(env), m_ws(ws)
     {
     }
 
     RunOutcome Run();
 
 private:
+    bool UsesChosenCopySize() const;
+    bool WillRun(const TestRow& test) const;
+    int CountTestsThatRun() const;
     bool Prepare(const std::string& driveRoot);
     void RunDriveTests(uint32_t sizeMb);
     void RunCopyTests(bool opsPerMin);
@@ -120,7 +122,8 @@ private:
     const uint32_t m_mask;
     const RunEnvironment& m_env;
     BenchWorkspace& m_ws;
-    const int m_count;
+    std::optional<uint32_t> m_chosenCopyBytes;  // the copy-size list's choice
+    int m_count = 0;                            // the tests that run, for "(k/n)"
     std::string m_driveRoot;  // as the user gave it
     int m_number = 0;
     RunOutcome m_outcome;
@@ -132,6 +135,8 @@ RunOutcome BenchmarkRun::Run()
     if (!driveText) return m_outcome;
     const std::optional<uint32_t> sizeMb = m_host.SelectedTestSizeMb();
     if (!sizeMb) return m_outcome;
+    if (UsesChosenCopySize()) m_chosenCopyBytes = m_host.SelectedCopySizeBytes();
+    m_count = CountTestsThatRun();
 
     m_outcome.started = true;
     m_host.EnableControls(false);
@@ -153,6 +158,29 @@ RunOutcome BenchmarkRun::Run()
     if (!m_outcome.cancelled) m_outcome.leftovers = findLeftovers(m_driveRoot);
     m_host.EnableControls(true);
     return m_outcome;
+}
+
+// Whether a selected copy test takes its file size from the copy-size list.
+bool BenchmarkRun::UsesChosenCopySize() const
+{
+    for (const TestRow* test : RowsOfKind(m_env.tests, TestKind::Copy)) {
+        if ((m_mask & test->maskBit) && test->copyFileBytes == 0) return true;
+    }
+    return false;
+}
+
+// A selected test runs, except a copy test of the chosen size when no size is chosen.
+bool BenchmarkRun::WillRun(const TestRow& test) const
+{
+    if (!(m_mask & test.maskBit)) return false;
+    return test.kind != TestKind::Copy || test.copyFileBytes != 0 || m_chosenCopyBytes.has_value();
+}
+
+int BenchmarkRun::CountTestsThatRun() const
+{
+    int count = 0;
+    for (const TestRow* test : singleTestsInRunOrder(m_env.tests)) count += WillRun(*test) ? 1 : 0;
+    return count;
 }
 
 bool BenchmarkRun::Prepare(const std::string& driveRoot)
@@ -231,7 +259,7 @@ void BenchmarkRun::RunDriveTests(uint32_t sizeMb)
     const std::optional<std::string> shortage =
         SpaceShortage(uint64_t{sizeMb} * kMiB, "the " + MbText(uint64_t{sizeMb} * kMiB) + " work file");
     for (const TestRow* test : RowsOfKind(m_env.tests, TestKind::Drive)) {
-        if (!(m_mask & test->maskBit)) continue;
+        if (!WillRun(*test)) continue;
         if (StopRequested()) return;
         m_host.TestStarting(std::string(test->caption), ++m_number, m_count);
         if (shortage) {
@@ -255,14 +283,9 @@ void BenchmarkRun::RunDriveTests(uint32_t sizeMb)
 void BenchmarkRun::RunCopyTests(bool opsPerMin)
 {
     for (const TestRow* test : RowsOfKind(m_env.tests, TestKind::Copy)) {
-        if (!(m_mask & test->maskBit)) continue;
+        if (!WillRun(*test)) continue;
         if (StopRequested()) return;
-        uint32_t fileBytes = test->copyFileBytes;
-        if (fileBytes == 0) {
-            const std::optional<uint32_t> chosen = m_host.SelectedCopySizeBytes();
-            if (!chosen) continue;
-            fileBytes = *chosen;
-        }
+        const uint32_t fileBytes = test->copyFileBytes != 0 ? test->copyFileBytes : *m_chosenCopyBytes;
         m_host.TestStarting(std::string(test->caption), ++m_number, m_count);
         if (const auto shortage = CopySpaceShortage(*test, fileBytes)) {
             RecordRefused(*test, *shortage);

@@ -95,7 +95,9 @@ struct RunEnvironment {
 };
 
 // One run: reads the drive and the test size (ending at once when either is
-// unselected), disables the controls, makes the work directory and file, runs
+// unselected) and, when a selected copy test takes its size from the copy-size
+// list, the copy size (without one that test does not run and is not counted
+// in TestStarting's count), disables the controls, makes the work directory and file, runs
 // the selected drive tests and then the selected copy tests in the table's run
 // order, storing each score as its test ends, recomputes the composites (those
 // of the drive tests before the copy tests start), removes what it made and

@@ -9,6 +9,10 @@ std::unique_ptr<QPrintDialog> MakeReportPrintDialog(QPrinter& printer, QWidget* 
 {
     printer.setPrintRange(QPrinter::AllPages);
     auto dialog = std::make_unique<QPrintDialog>(&printer, parent);
+    // Qt's own dialog on Unix offers "Pages from ... to ..." even without
+    // PrintPageRange; the report is one page, so that is all it may hold.
+    // (setMinMax turns PrintPageRange on; the options below turn it off.)
+    dialog->setMinMax(1, 1);
     dialog->setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintShowPageSize |
                        QAbstractPrintDialog::PrintCollateCopies);
     return dialog;

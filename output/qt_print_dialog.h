@@ -10,6 +10,7 @@ class QWidget;
 namespace velmora {
 
 // All pages, no page numbers, no selection; Print to File stays available.
+// A page range the platform's dialog still offers holds the one page only.
 // Not shown.
 std::unique_ptr<QPrintDialog> MakeReportPrintDialog(QPrinter& printer, QWidget* parent);
 

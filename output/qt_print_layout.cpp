@@ -10,7 +10,7 @@ namespace {
 
 constexpr int kMarginDivisor = 20;
 
-QFont MakePrintFont(int pixelHeight)
+QFont MakePrintFont()
 {
     QFont font = GothicFixedFont();
     font.setWeight(QFont::Normal);
@@ -18,21 +18,7 @@ QFont MakePrintFont(int pixelHeight)
     font.setUnderline(false);
     font.setStrikeOut(false);
     font.setKerning(false);
-    font.setPixelSize(pixelHeight);
     return font;
-}
-
-// Qt sizes a font by its em; the line pitch is a cell height (ascent +
-// descent), which for the Gothic faces is larger than the em. Take the
-// largest em whose cell still fits in the pitch, so lines never overlap.
-QFont MakeFontOfCellHeight(int cellHeightPx, const QPaintDevice& printer)
-{
-    constexpr int kProbeEmPx = 1000;
-    const QFontMetricsF probe(MakePrintFont(kProbeEmPx), &printer);
-    const qreal cellPerEm = probe.height() / kProbeEmPx;
-    int emPx = qMax(1, qRound(cellHeightPx / cellPerEm));
-    while (emPx > 1 && QFontMetrics(MakePrintFont(emPx), &printer).height() > cellHeightPx) --emPx;
-    return MakePrintFont(emPx);
 }
 
 }  // namespace
@@ -43,7 +29,7 @@ PrintLayout MakePrintLayout(const QPaintDevice& printer)
     PrintLayout layout;
     layout.linePitchPx = defaultMetrics.height() + defaultMetrics.leading();
     layout.marginPx = printer.width() / kMarginDivisor;
-    layout.font = MakeFontOfCellHeight(layout.linePitchPx, printer);
+    layout.font = FontOfCellHeight(MakePrintFont(), layout.linePitchPx, &printer);
     layout.ascentPx = QFontMetrics(layout.font, &printer).ascent();
     return layout;
 }

@@ -1,5 +1,7 @@
 #include "res/fonts.h"
 
+#include <QFontMetrics>
+
 namespace velmora {
 
 QFont GothicUiFont(int pointSize)
@@ -13,6 +15,17 @@ QFont GothicFixedFont()
 {
     QFont font(QStringLiteral("IPAGothic"));
     font.setStyleHint(QFont::TypeWriter);
+    return font;
+}
+
+QFont FontOfCellHeight(QFont font, int cellHeightPx, const QPaintDevice* device)
+{
+    constexpr int kProbeEmPx = 1000;
+    font.setPixelSize(kProbeEmPx);
+    const qreal cellPerEm = QFontMetricsF(font, device).height() / kProbeEmPx;
+    int emPx = qMax(1, qRound(cellHeightPx / cellPerEm));
+    font.setPixelSize(emPx);
+    while (emPx > 1 && QFontMetrics(font, device).height() > cellHeightPx) font.setPixelSize(--emPx);
     return font;
 }
 

@@ -77,7 +77,7 @@ void CBenchDlg::CreateControls()
     for (QRadioButton* radio : {&m_radioOpsPerMin, &m_radioKBPerSec}) {
         columnWidthPx = std::max(columnWidthPx, radio->sizeHint().width());
     }
-    for (QComboBox* list : {&m_comboDrive, &m_comboSize, &m_comboCopySize}) {
+    for (QComboBox* list : Lists()) {
         list->setEditable(false);
         list->resize(columnWidthPx, kListHeightPx);
     }
@@ -255,6 +255,11 @@ void CBenchDlg::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.fillRect(rect(), BackgroundColor());
+}
+
+std::array<QComboBox*, 3> CBenchDlg::Lists()
+{
+    return {&m_comboDrive, &m_comboSize, &m_comboCopySize};
 }
 
 // An id the table does not have gives the first button, ALL.

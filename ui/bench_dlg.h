@@ -3,6 +3,7 @@
 // the three lists that carry a run's input, the units radios and the icon
 // buttons; it hosts one run at a time on a worker thread.
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -13,6 +14,7 @@
 
 #include <QComboBox>
 #include <QDialog>
+#include <QPointer>
 #include <QRadioButton>
 
 #include "controls/ebutton.h"
@@ -22,6 +24,7 @@
 #include "engine/platform_file.h"
 #include "engine/run.h"
 #include "output/qt_printing.h"
+#include "ui/drive_list.h"
 #include "ui/gui_call_queue.h"
 
 class QMenu;
@@ -109,6 +112,8 @@ private:
     void CentreOnScreen();
     void ConnectCommands();
     void SetControlsEnabled(bool enable);
+    // The drive, size and copy-size lists.
+    std::array<QComboBox*, 3> Lists();
     void SetTitle(const QString& title);
     // Screen readers: names of the lists and radios, the score buttons' units.
     void LabelForScreenReaders();
@@ -131,7 +136,7 @@ private:
     // One per row of the test table, in its order; made before the lists so
     // that they come first among the dialog's children.
     std::vector<std::unique_ptr<EButton>> m_scoreButtons;
-    QComboBox m_comboDrive;
+    DriveList m_comboDrive;
     QComboBox m_comboSize;
     QComboBox m_comboCopySize;
     QRadioButton m_radioOpsPerMin;
@@ -149,6 +154,7 @@ private:
     RunOutcome m_outcome;  // written by the worker, read once it is joined
     bool m_centredWithFrame = false;
     bool m_runCopyOpsPerMin = true;  // the copy unit the current run shows; window thread only
+    QPointer<QWidget> m_focusBeforeRun;  // the window's focus when the run disabled the controls
 };
 
 }  // namespace velmora

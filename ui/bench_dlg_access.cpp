@@ -20,7 +20,9 @@ QString CopyUnitText(bool opsPerMin)
 
 }  // namespace
 
-// The lists are described by their hints; ALL shows no figure and needs no unit.
+// The lists are described by their hints, the drive list by its whole current
+// item too, which its closed face may shorten; ALL shows no figure and needs
+// no unit.
 void CBenchDlg::LabelForScreenReaders()
 {
     const std::pair<QComboBox*, std::pair<const char*, int>> lists[] = {
@@ -31,7 +33,11 @@ void CBenchDlg::LabelForScreenReaders()
     for (const auto& [list, label] : lists) {
         const QString name = QString::fromLatin1(label.first);
         list->setAccessibleName(name);
-        list->setAccessibleDescription(LoadResourceString(label.second));
+        if (list == &m_comboDrive) {
+            m_comboDrive.SetHint(LoadResourceString(label.second));
+        } else {
+            list->setAccessibleDescription(LoadResourceString(label.second));
+        }
         // On Linux a list reads its current item as its name; assistive
         // technology finds the list's label through a label whose buddy it is.
         // The window shows none, so this one stays hidden.

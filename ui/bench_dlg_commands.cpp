@@ -30,11 +30,15 @@ void CBenchDlg::ConnectCommands()
 }
 
 // The score buttons and the lists; the radios and the icon buttons stay
-// usable during a run.
+// usable during a run. Disabling the focused control moves Qt's focus on to
+// the next tab stop; enabling gives it back to that control.
 void CBenchDlg::SetControlsEnabled(bool enable)
 {
+    if (!enable) m_focusBeforeRun = focusWidget();
     for (const std::unique_ptr<EButton>& button : m_scoreButtons) button->setEnabled(enable);
-    for (QComboBox* list : {&m_comboDrive, &m_comboSize, &m_comboCopySize}) list->setEnabled(enable);
+    for (QComboBox* list : Lists()) list->setEnabled(enable);
+    if (!enable && m_focusBeforeRun && m_focusBeforeRun->isEnabled()) m_focusBeforeRun.clear();
+    if (enable && m_focusBeforeRun) m_focusBeforeRun->setFocus();
     const ScoreColors colors = ScoreColorsFor(enable);
     for (const TestRow& row : m_options.tests) {
         ScoreButton(row.score).SetColor(isComposite(row) ? colors.composite : colors.single);

@@ -10,7 +10,7 @@ VELMORA_PACKAGES=(
   poppler-utils
   e2fsprogs dosfstools util-linux mount
   desktop-file-utils dpkg-dev file
-  xvfb xdotool
+  xvfb xdotool xclip parcellite
 )
 
 say() { printf 'velmora: %s\n' "$*" >&2; }

@@ -118,11 +118,17 @@ protected:
     QPushButton* plain = nullptr;
 };
 
-TEST_F(TipWindow, UsesTheProportionalGothicFaceAtFourteenPixelsAndNeverTakesFocus)
+// The hint font's cell (ascent + descent) is 14 pixels: the largest em whose
+// cell fits, so a one-line hint box is 14 + 4 pixels high.
+TEST_F(TipWindow, UsesTheProportionalGothicFaceWithAFourteenPixelCellAndNeverTakesFocus)
 {
     EXPECT_EQ(QFontInfo(tip.font()).family(), "IPAPGothic");
-    EXPECT_EQ(tip.font().pixelSize(), 14);
+    EXPECT_EQ(QFontMetrics(tip.font()).height(), 14);
+    QFont largerEm = tip.font();
+    largerEm.setPixelSize(tip.font().pixelSize() + 1);
+    EXPECT_GT(QFontMetrics(largerEm).height(), 14);
     ShowDriveHint();
+    EXPECT_EQ(tip.height(), 18);
     QCoreApplication::processEvents();
     EXPECT_EQ(QApplication::activeWindow(), &owner);
     EXPECT_EQ(QApplication::focusWidget(), plain);
@@ -364,6 +370,54 @@ TEST_F(TipWindow, PaintsAFramedPaleYellowBoxWithTheToolsTextColour)
         }
     }
     EXPECT_GT(textPixels, 30);
+}
+
+// A disabled control gets no hint: none is scheduled when the pointer enters
+// it, a scheduled one does not show, and a shown one goes when the control, or
+// a widget that holds it, is disabled.
+TEST_F(TipWindow, NoHintOverADisabledTool)
+{
+    const struct {
+        const char* name;
+        std::function<void()> step;
+    } cases[] = {
+        {"disabled before the pointer enters", [this] {
+             tool1->setEnabled(false);
+             MovePointer(tool1, QPoint(5, 5));
+         }},
+        {"disabled while the hint waits to show", [this] {
+             MovePointer(tool1, QPoint(5, 5));
+             tool1->setEnabled(false);
+         }},
+        {"disabled while the hint shows", [this] {
+             ShowDriveHint();
+             tool1->setEnabled(false);
+         }},
+        {"its window disabled while the hint shows", [this] {
+             ShowDriveHint();
+             owner.setEnabled(false);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MovePointerTo(kOutside);
+        c.step();
+        EXPECT_FALSE(tip.isVisible());
+        EXPECT_FALSE(tip.CurrentState().showTimerActive);
+        EXPECT_FALSE(tip.CurrentState().hideTimerActive);
+        waits.End(TipWaits::kShowDelay);
+        EXPECT_FALSE(tip.isVisible());
+
+        owner.setEnabled(true);
+        tool1->setEnabled(true);
+        plain->setFocus();
+        MovePointerTo(kOutside);
+        MovePointer(tool1, QPoint(5, 5));
+        EXPECT_TRUE(tip.CurrentState().showTimerActive) << "enabled again, the tool has its hint";
+        waits.End(TipWaits::kShowDelay);
+        EXPECT_TRUE(tip.isVisible());
+        waits.End(TipWaits::kDisplayTime);
+    }
 }
 
 TEST_F(TipWindow, ADestroyedToolIsForgotten)

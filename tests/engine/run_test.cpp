@@ -70,9 +70,10 @@ public:  // the case tables set the fixture up through a reference
     MemoryHost host;
 };
 
-// The order of a run: lists, controls off, drive tests, DISK, the units read
-// once, copy tests (the copy size read when its test is reached), COPY, ALL,
-// controls on. Each run leaves the drive as it found it.
+// The order of a run: lists (the copy size only for a run of Variable),
+// controls off, drive tests, DISK, the units read once, copy tests, COPY, ALL,
+// controls on. "k/n" counts the tests that run: Variable without a copy size
+// runs no test and is not counted. Each run leaves the drive as it found it.
 TEST_F(RunFixture, TestsRunInTheirOrderAndScoresArriveAsEachEnds)
 {
     const struct {
@@ -80,14 +81,21 @@ TEST_F(RunFixture, TestsRunInTheirOrderAndScoresArriveAsEachEnds)
         bool copySizeSelected;
         Log expected;
     } cases[] = {
-        {0xFF, true, {"drive", "size", "enable 0",
+        {0xFF, true, {"drive", "size", "copy size", "enable 0",
                       "start Write 1/8", "set 1001", "start Read 2/8", "set 1000",
                       "start Random Read 3/8", "set 1002", "start Random Write 4/8", "set 1003",
                       "set 1012", "units",
                       "start 2K 5/8", "pair 1004", "set 1004", "start 32K 6/8", "pair 1005",
                       "set 1005", "start 256K 7/8", "pair 1006", "set 1006",
-                      "copy size", "start Variable 8/8", "pair 1007", "set 1007",
+                      "start Variable 8/8", "pair 1007", "set 1007",
                       "set 1013", "set 1011", "enable 1"}},
+        {0xFF, false, {"drive", "size", "copy size", "enable 0",
+                       "start Write 1/7", "set 1001", "start Read 2/7", "set 1000",
+                       "start Random Read 3/7", "set 1002", "start Random Write 4/7", "set 1003",
+                       "set 1012", "units",
+                       "start 2K 5/7", "pair 1004", "set 1004", "start 32K 6/7", "pair 1005",
+                       "set 1005", "start 256K 7/7", "pair 1006", "set 1006",
+                       "set 1013", "set 1011", "enable 1"}},
         {0x0F, true, {"drive", "size", "enable 0",
                       "start Write 1/4", "set 1001", "start Read 2/4", "set 1000",
                       "start Random Read 3/4", "set 1002", "start Random Write 4/4", "set 1003",
@@ -96,18 +104,18 @@ TEST_F(RunFixture, TestsRunInTheirOrderAndScoresArriveAsEachEnds)
                       "set 1012", "units", "set 1013", "set 1011", "enable 1"}},
         {0x10, true, {"drive", "size", "enable 0", "set 1012", "units",
                       "start 2K 1/1", "pair 1004", "set 1004", "set 1013", "set 1011", "enable 1"}},
-        {0xF0, true, {"drive", "size", "enable 0", "set 1012", "units",
+        {0xF0, true, {"drive", "size", "copy size", "enable 0", "set 1012", "units",
                       "start 2K 1/4", "pair 1004", "set 1004", "start 32K 2/4", "pair 1005",
                       "set 1005", "start 256K 3/4", "pair 1006", "set 1006",
-                      "copy size", "start Variable 4/4", "pair 1007", "set 1007",
+                      "start Variable 4/4", "pair 1007", "set 1007",
                       "set 1013", "set 1011", "enable 1"}},
-        {0x80, false, {"drive", "size", "enable 0", "set 1012", "units", "copy size",
+        {0x80, false, {"drive", "size", "copy size", "enable 0", "set 1012", "units",
                        "set 1013", "set 1011", "enable 1"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mask);
         host.log.clear();
-        if (!c.copySizeSelected) host.copySizeBytes.reset();
+        host.copySizeBytes = c.copySizeSelected ? std::optional<uint32_t>(1u << 20) : std::nullopt;
 
         const RunOutcome outcome = Run(c.mask);
 
@@ -400,7 +408,7 @@ TEST_F(RunFixture, EarlyEnds)
                  return call == Call::CreateDirectory ? EROFS : 0;
              };
          },
-         {"drive", "size", "enable 0", "enable 1"},
+         {"drive", "size", "copy size", "enable 0", "enable 1"},
          "Cannot create the work directory in " + root + ": Read-only file system"},
         {"out of memory",
          [](RunFixture& f) {
@@ -408,7 +416,7 @@ TEST_F(RunFixture, EarlyEnds)
                  return call == Call::Allocate ? ENOMEM : 0;
              };
          },
-         {"drive", "size", "enable 0", "enable 1"},
+         {"drive", "size", "copy size", "enable 0", "enable 1"},
          "Cannot allocate the 1 MiB data buffer: out of memory"},
         {"no free work file name",
          [](RunFixture& f) {
@@ -421,7 +429,7 @@ TEST_F(RunFixture, EarlyEnds)
                      std::filesystem::remove(path + "/VELMORA." + path.substr(path.size() - 8));
              };
          },
-         {"drive", "size", "enable 0", "enable 1"},
+         {"drive", "size", "copy size", "enable 0", "enable 1"},
          "Cannot choose a work file name in " + root + "/TRUSKEL\\.[0-9A-F]{8}: File exists"},
     };
     for (const auto& c : cases) {
@@ -539,13 +547,13 @@ TEST_F(RunFixture, CancelStopsAfterTheCurrentTestAndCleansUp)
         std::vector<ScoreId> stored;
     } cases[] = {
         {"during Read", [](Call call, int) { return call == Call::Read; },
-         {"drive", "size", "enable 0", "start Write 1/8", "set 1001", "start Read 2/8",
+         {"drive", "size", "copy size", "enable 0", "start Write 1/8", "set 1001", "start Read 2/8",
           "set 1012", "units", "set 1013", "set 1011", "enable 1"},
          {kScoreWrite}},
         {"during 32K", [](Call call, int number) {
              return call == Call::WriteWholeFileBuffered && number == 2;
          },
-         {"drive", "size", "enable 0", "start Write 1/8", "set 1001", "start Read 2/8", "set 1000",
+         {"drive", "size", "copy size", "enable 0", "start Write 1/8", "set 1001", "start Read 2/8", "set 1000",
           "start Random Read 3/8", "set 1002", "start Random Write 4/8", "set 1003", "set 1012",
           "units", "start 2K 5/8", "pair 1004", "set 1004", "start 32K 6/8",
           "set 1013", "set 1011", "enable 1"},
@@ -618,7 +626,7 @@ TEST(RunOnRealDrive, MissingDriveRootIsReportedWithTheSystemsReason)
     EXPECT_EQ(outcome.failures[0].message,
               "Cannot create the work directory in " + root + ": No such file or directory");
     EXPECT_EQ(outcome.failures[0].path, root);
-    EXPECT_EQ(host.log, (Log{"drive", "size", "enable 0", "enable 1"}));
+    EXPECT_EQ(host.log, (Log{"drive", "size", "copy size", "enable 0", "enable 1"}));
     EXPECT_TRUE(scratch.Tree().empty());
 }
 

@@ -5,6 +5,8 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -121,6 +123,37 @@ TEST(PrintDialogTest, OffersAllPagesAndPrintToFileWithoutPageNumbersOrSelection)
     EXPECT_FALSE(dialog->testOption(QAbstractPrintDialog::PrintSelection));
     EXPECT_FALSE(dialog->testOption(QAbstractPrintDialog::PrintCurrentPage));
     EXPECT_EQ(dialog->printer(), &printer);
+}
+
+// The report has one page: the dialog's "Pages from ... to ..." holds page 1
+// only, so whatever range the user types, the printer is given the one page.
+TEST_F(PrintCommandTest, TheRealDialogsPageRangeHoldsTheOnePageOnly)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(g_script.pdfPath);
+    const auto dialog = MakeReportPrintDialog(printer, nullptr);
+    QString typed;
+    QTimer::singleShot(0, dialog.get(), [&] {
+        auto* range = dialog->findChild<QRadioButton*>(QStringLiteral("printRange"));
+        auto* from = dialog->findChild<QSpinBox*>(QStringLiteral("from"));
+        auto* to = dialog->findChild<QSpinBox*>(QStringLiteral("to"));
+        if (range && from && to) {
+            range->click();
+            to->setValue(3);
+            from->setValue(2);
+            typed = from->text() + QLatin1Char('-') + to->text();
+        }
+        dialog->accept();
+    });
+
+    ASSERT_EQ(dialog->exec(), QDialog::Accepted);
+    ASSERT_FALSE(typed.isEmpty()) << "the dialog has no page range widgets named printRange, from, to";
+    EXPECT_EQ(typed.toStdString(), "1-1");
+
+    ASSERT_TRUE(PrintReportOn(printer, Report(324), nullptr, m_scripted));
+    QString error;
+    EXPECT_EQ(test::ReadPdfInfo(g_script.pdfPath, &error).pages, 1) << error.toStdString();
 }
 
 TEST(StartDocErrorBoxTest, IsAWarningWithOkUnderTheProgramTitle)

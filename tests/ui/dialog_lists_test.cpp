@@ -3,11 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QFontMetrics>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QDir>
 #include <sys/stat.h>
 
 #include "dialog_support.h"
+#include "res/fonts.h"
+#include "ui/drive_list.h"
 
 namespace velmora::test {
 namespace {
@@ -100,6 +106,95 @@ TEST_F(DialogListsTest, EmptyDriveListMakesRunsEndAtOnce)
     EXPECT_EQ(dlg.GetValue(kScoreDisk), 7);
     EXPECT_FALSE(Get("m_btnRead").isEnabled());  // EnableControls(true) never came
     EXPECT_EQ(files.calls[Call::CreateDirectory], 0);
+}
+
+// A drive item too wide for the closed list keeps its kind whole and loses the
+// middle of its path; one that fits, or a list wide enough, shows it whole.
+TEST(DriveItemElision, TheKindStaysWholeAndThePathLosesItsMiddle)
+{
+    const QFontMetrics metrics(GothicUiFont(9));
+    const QString ellipsis(QChar(0x2026));
+    const struct {
+        const char* text;
+        const char* kind;  // what must stay whole at the end; empty: none
+        int widthPx;
+    } cases[] = {
+        {"/dev/shm (RAM Disk)", "(RAM Disk)", 400},
+        {"/dev/shm (RAM Disk)", "(RAM Disk)", 90},
+        {"/media/ann/USB stick (Removable)", "(Removable)", 82},
+        {"/media/ann/USB stick (Removable)", "(Removable)", 120},
+        {"/media/ann/Photos (2019) (Removable)", "(Removable)", 120},
+        {"/media/ann/USB stick (Removable)", "(Removable)", 30},  // narrower than the kind
+        {"/a/path/without/any/kind/at/all", "", 80},
+    };
+    for (const auto& c : cases) {
+        const QString text = QString::fromUtf8(c.text);
+        const QString kind = QString::fromUtf8(c.kind);
+        SCOPED_TRACE(std::string(c.text) + " in " + std::to_string(c.widthPx));
+        const QString shown = ElideDriveItem(text, metrics, c.widthPx);
+        if (metrics.horizontalAdvance(text) <= c.widthPx) {
+            EXPECT_EQ(shown, text);
+            continue;
+        }
+        EXPECT_TRUE(shown.contains(ellipsis)) << shown.toStdString();
+        EXPECT_TRUE(shown.endsWith(kind.isEmpty() ? QString(text.back()) : kind)) << shown.toStdString();
+        EXPECT_TRUE(shown.startsWith(text.front()) || shown.startsWith(ellipsis)) << shown.toStdString();
+        if (metrics.horizontalAdvance(ellipsis + kind) <= c.widthPx) {
+            EXPECT_LE(metrics.horizontalAdvance(shown), c.widthPx) << shown.toStdString();
+        }
+    }
+    EXPECT_EQ(ElideDriveItem(QStringLiteral("/media/ann/USB stick (Removable)"), metrics, 30),
+              ellipsis + QStringLiteral("(Removable)"));
+    const QString roomForSome = ElideDriveItem(QStringLiteral("/media/ann/USB stick (Removable)"), metrics,
+                                               metrics.horizontalAdvance(QStringLiteral("/med…ck(Removable)")));
+    EXPECT_TRUE(roomForSome.startsWith(QStringLiteral("/m")) && roomForSome.contains(QStringLiteral("k(Removable)")))
+        << roomForSome.toStdString();
+}
+
+// In the window: the drive list keeps the column's width and draws the
+// shortened item as a plain list holding only that text would; the open list
+// shows each item whole, whatever the style; screen readers are given the
+// whole item.
+TEST_F(DialogListsTest, LongDriveItemsShowTheirKindClosedAndWholeOpen)
+{
+    const std::pair<const char*, const char*> drives[] = {
+        {"/media/ann/USB stick", "Removable"},
+        {"/dev/shm", "RAM Disk"},
+        {"/home/ann/data/projects/measurements", "Hard Disk"},
+    };
+    std::vector<DriveItem> items;
+    for (const auto& [path, kind] : drives) items.push_back(DriveAt(path, kind));
+    MakeDialog(items).show();
+    auto& list = Get<DriveList>("m_comboDrive");
+    EXPECT_EQ(list.width(), Get<QComboBox>("m_comboSize").width());
+
+    for (int i = 0; i < list.count(); ++i) {
+        list.setCurrentIndex(i);
+        const QString whole = list.itemText(i);
+        SCOPED_TRACE(whole.toStdString());
+        EXPECT_TRUE(list.ClosedText().endsWith(QStringLiteral("(%1)").arg(QString::fromUtf8(drives[i].second))))
+            << list.ClosedText().toStdString();
+        QComboBox plain(dialog.get());
+        plain.setGeometry(list.geometry());
+        plain.addItem(list.ClosedText());
+        EXPECT_EQ(list.grab().toImage(), plain.grab().toImage()) << "the closed face shows the shortened text";
+        EXPECT_TRUE(list.accessibleDescription().startsWith(whole + QLatin1Char('\n')))
+            << list.accessibleDescription().toStdString();
+    }
+
+    for (const QString& styleName : QStyleFactory::keys()) {
+        SCOPED_TRACE(styleName.toStdString());
+        std::unique_ptr<QStyle> style(QStyleFactory::create(styleName));
+        list.setStyle(style.get());
+        list.showPopup();
+        QAbstractItemView* view = list.view();
+        for (int i = 0; i < list.count(); ++i) {
+            const QModelIndex index = list.model()->index(i, 0);
+            EXPECT_GE(view->viewport()->width(), view->sizeHintForIndex(index).width()) << i;
+        }
+        list.hidePopup();
+        list.setStyle(nullptr);
+    }
 }
 
 // On this machine: the selected drive is the file system of the home directory.

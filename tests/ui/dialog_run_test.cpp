@@ -119,6 +119,45 @@ TEST_F(DialogRunTest, WhileARunGoesOn)
     EXPECT_EQ(dlg.result(), QDialog::Rejected);
 }
 
+// The run disables the control that has the focus and Qt moves the focus on
+// (to the Copy icon button); when the run ends the focus goes back, so Space
+// on a test button repeats the test. A control the run leaves enabled keeps it.
+TEST_F(DialogRunTest, TheFocusReturnsToTheControlThatHadItWhenTheRunStarted)
+{
+    const struct {
+        const char* member;
+        uint32_t mask;  // the run started with the focus there
+    } cases[] = {
+        {"m_btn2K", kMask2K},
+        {"m_btnCopy", kMaskCopy},
+        {"m_comboCopySize", kMask2K},
+        {"m_radioKBPerSec", kMask2K},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.member);
+        CBenchDlg& dlg = MakeDialog();
+        int runs = 0;
+        QObject::connect(&dlg, &CBenchDlg::runEnded, &dlg, [&] { ++runs; });
+        dlg.show();
+        dlg.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
+        QWidget& control = Get(c.member);
+        control.setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), &control);
+
+        dlg.StartRun(c.mask);
+        ASSERT_TRUE(WaitForIdle());
+        EXPECT_EQ(QApplication::focusWidget(), &control)
+            << "focus on " << QApplication::focusWidget()->objectName().toStdString();
+
+        if (qobject_cast<EButton*>(&control)) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+            ASSERT_TRUE(WaitForIdle());
+            EXPECT_EQ(runs, 2) << "Space repeated the test";
+        }
+    }
+}
+
 // Return and Enter are the dialog's OK, also with the focus on a score or
 // icon button: the dialog ends and no run starts.
 TEST_F(DialogRunTest, ReturnOnAFocusedButtonAcceptsTheDialog)

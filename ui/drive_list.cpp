@@ -1,0 +1,92 @@
+#include "ui/drive_list.h"
+
+#include <QAbstractItemView>
+#include <QFontMetrics>
+#include <QStyleOptionComboBox>
+#include <QStylePainter>
+#include <algorithm>
+
+namespace velmora {
+
+namespace {
+
+const QString kEllipsis(QChar(0x2026));
+
+}  // namespace
+
+QString ElideDriveItem(const QString& text, const QFontMetrics& metrics, int widthPx)
+{
+    if (metrics.horizontalAdvance(text) <= widthPx) return text;
+    const qsizetype kindStart = text.lastIndexOf(QStringLiteral(" ("));
+    if (kindStart <= 0 || !text.endsWith(QLatin1Char(')')))
+        return metrics.elidedText(text, Qt::ElideMiddle, widthPx);
+    // The ellipsis parts path and kind, so the blank before the kind goes.
+    const QString kind = text.mid(kindStart + 1);
+    const int pathWidthPx = std::max(0, widthPx - metrics.horizontalAdvance(kind));
+    QString path = metrics.elidedText(text.left(kindStart), Qt::ElideMiddle, pathWidthPx);
+    if (path.isEmpty()) path = kEllipsis;  // no room even for the ellipsis
+    return path + kind;
+}
+
+DriveList::DriveList(QWidget* parent) : QComboBox(parent)
+{
+    connect(this, &QComboBox::currentIndexChanged, this, &DriveList::DescribeCurrentItem);
+}
+
+void DriveList::SetHint(const QString& hint)
+{
+    m_hint = hint;
+    DescribeCurrentItem();
+}
+
+void DriveList::DescribeCurrentItem()
+{
+    const QString item = currentText();
+    setAccessibleDescription(item.isEmpty() ? m_hint : item + QLatin1Char('\n') + m_hint);
+}
+
+QString DriveList::ClosedText() const
+{
+    return ElideDriveItem(currentText(), fontMetrics(), LabelWidthPx());
+}
+
+// The room the style gives the current item's text: its edit field less the
+// pixel it keeps free on either side.
+int DriveList::LabelWidthPx() const
+{
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+    return field.width() - 2;
+}
+
+// As QComboBox draws itself, with the current item's text shortened to fit.
+void DriveList::paintEvent(QPaintEvent*)
+{
+    QStylePainter painter(this);
+    painter.setPen(palette().color(QPalette::Text));
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    painter.drawComplexControl(QStyle::CC_ComboBox, option);
+    option.currentText = ClosedText();
+    painter.drawControl(QStyle::CE_ComboBoxLabel, option);
+}
+
+// The open list is as wide as its widest item, however narrow the closed one.
+void DriveList::showPopup()
+{
+    view()->setMinimumWidth(WidestItemPx());
+    QComboBox::showPopup();
+}
+
+int DriveList::WidestItemPx() const
+{
+    int widthPx = 0;
+    for (int row = 0; row < count(); ++row)
+        widthPx = std::max(widthPx, view()->sizeHintForIndex(model()->index(row, modelColumn())).width());
+    const bool scrolls = count() > maxVisibleItems();
+    return widthPx + 2 * view()->frameWidth() +
+           (scrolls ? style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view()) : 0);
+}
+
+}  // namespace velmora

@@ -1,0 +1,43 @@
+#pragma once
+// The drive list: a list whose closed face fits the right-hand column without
+// losing the drive's kind, and whose open list shows every item whole.
+
+#include <QComboBox>
+#include <QString>
+
+class QFontMetrics;
+
+namespace velmora {
+
+// An item text "PATH (KIND)" within widthPx: whole when it fits, else the kind
+// whole after the path shortened in its middle ("/med…stick(Removable)"), at
+// the least "…(Removable)". A text without a kind is shortened in its middle.
+QString ElideDriveItem(const QString& text, const QFontMetrics& metrics, int widthPx);
+
+class DriveList : public QComboBox {
+    Q_OBJECT
+
+public:
+    explicit DriveList(QWidget* parent = nullptr);
+
+    // What screen readers are told besides the name: the whole current item
+    // and then this hint.
+    void SetHint(const QString& hint);
+
+    // The text the closed list shows for its current item.
+    QString ClosedText() const;
+
+    void showPopup() override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    int LabelWidthPx() const;
+    int WidestItemPx() const;
+    void DescribeCurrentItem();
+
+    QString m_hint;
+};
+
+}  // namespace velmora
