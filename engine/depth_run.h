@@ -107,3 +107,11 @@ DepthRunOutcome RunDepthBenchmark(DepthRunHost& host, uint32_t selectionMask,
                                   const DepthRunEnvironment& env);
 
 }  // namespace velmora
+
+namespace velmora {
+
+// A measurement's figures: MB/s (10^6 bytes per second), IOPS and the
+// latencies in µs over its timed interval.
+DepthFigures depthFiguresOf(const DepthMeasurement& measurement);
+
+}  // namespace velmora
