@@ -91,7 +91,7 @@ struct DepthRunEnvironment {
     const std::atomic<bool>* cancel = nullptr;  // ends the current test at once
     uint32_t warmupSeconds = 1;                 // uncounted, before each test's timed interval
     uint32_t mixReadPercent = 70;
-    std::optional<uint64_t> seed;               // none: a fresh one per run
+    std::optional<uint64_t> seed{};             // none: a fresh one per run
     DepthEngineChoice engine = DepthEngineChoice::Automatic;
     // Where the transfers are made; nullptr for the engine `engine` chooses.
     // Tests give one of their own.
