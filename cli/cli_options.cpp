@@ -306,7 +306,7 @@ std::string UsageText()
            "  --warmup S        depth: its uncounted warm-up before, 0 to 600 (default 1)\n"
            "  --depth-tests LIST\n"
            "                    depth: default (the first four), all, or a comma list of\n"
-           "                    " + DepthTokensText() + "\n"
+           "                    " + DepthTokensText(60, std::string(20, ' ')) + "\n"
            "  --mix PCT         depth: a Mix column too, PCT% of its transfers reads\n"
            "  --json            print one JSON object instead of the report\n"
            "  --list-drives     print the drive list, the default marked with '*', and exit\n"

@@ -44,13 +44,23 @@ uint32_t DepthMixMaskOf(uint32_t mask)
     return mix;
 }
 
-std::string DepthTokensText()
+std::string DepthTokensText(size_t lineChars, const std::string& nextLineIndent)
 {
     std::string text;
+    size_t lineStart = 0;
     for (const TestRow& row : depthTests()) {
         if (row.kind != TestKind::Depth || row.depth.direction != DepthDirection::Read) continue;
-        if (!text.empty()) text += ", ";
-        text += row.depth.testToken;
+        const std::string_view token = row.depth.testToken;
+        if (!text.empty()) {
+            text += ",";
+            if (text.size() - lineStart + 1 + token.size() + 1 > lineChars) {
+                text += "\n" + nextLineIndent;
+                lineStart = text.size();
+            } else {
+                text += " ";
+            }
+        }
+        text += token;
     }
     return text;
 }

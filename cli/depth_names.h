@@ -16,7 +16,8 @@ std::optional<uint32_t> ParseDepthTestList(std::string_view text);
 // The Mix rows of the tests whose Read or Write rows are in `mask`.
 uint32_t DepthMixMaskOf(uint32_t mask);
 
-// "seq1m-q8t1, seq1m-q1t1, ...": every test's token in run order.
-std::string DepthTokensText();
+// "seq1m-q8t1, seq1m-q1t1, ...": every test's token in run order, a line
+// broken before it grows past lineChars and the next one indented.
+std::string DepthTokensText(size_t lineChars, const std::string& nextLineIndent);
 
 }  // namespace velmora
