@@ -58,11 +58,7 @@ void WriteTest(JsonWriter& json, const DepthTestRecord& record)
     json.Key("queueDepth").Unsigned(spec.queueDepth);
     json.Key("threads").Unsigned(spec.threads);
     WriteFigures(json, record.figures);
-    json.Key("cacheBypassed").Bool(record.cacheBypassed);
-    json.Key("cache").BeginObject();
-    json.Key("verdict").String(verdictText(record.cache.verdict));
-    json.Key("reason").String(record.cache.reason);
-    json.EndObject();
+    writeCacheJson(json, record.cacheBypassed, record.cache);
     json.EndObject();
 }
 

@@ -51,11 +51,7 @@ void WriteTests(JsonWriter& json, const RunOutcome& outcome)
         json.Key("passes").Unsigned(record.passes);
         json.Key("bytes").Unsigned(record.bytes);
         json.Key("elapsedMs").Number(record.elapsedMs);
-        json.Key("cacheBypassed").Bool(record.cacheBypassed);
-        json.Key("cache").BeginObject();
-        json.Key("verdict").String(verdictText(record.cache.verdict));
-        json.Key("reason").String(record.cache.reason);
-        json.EndObject();
+        writeCacheJson(json, record.cacheBypassed, record.cache);
         json.EndObject();
     }
     json.EndArray();

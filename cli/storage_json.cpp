@@ -89,4 +89,13 @@ void writeStorageJson(JsonWriter& json, const StorageStack& stack)
     json.EndObject();
 }
 
+void writeCacheJson(JsonWriter& json, bool cacheBypassed, const CacheJudgement& cache)
+{
+    json.Key("cacheBypassed").Bool(cacheBypassed);
+    json.Key("cache").BeginObject();
+    json.Key("verdict").String(verdictText(cache.verdict));
+    json.Key("reason").String(cache.reason);
+    json.EndObject();
+}
+
 }  // namespace velmora

@@ -3,11 +3,15 @@
 // and the drive list's.
 
 #include "cli/json_writer.h"
+#include "engine/cache_verdict.h"
 #include "engine/storage_stack.h"
 
 namespace velmora {
 
 // Writes the object (the key is the caller's).
 void writeStorageJson(JsonWriter& json, const StorageStack& stack);
+
+// A test's "cacheBypassed" and "cache" members, into the test's object.
+void writeCacheJson(JsonWriter& json, bool cacheBypassed, const CacheJudgement& cache);
 
 }  // namespace velmora

@@ -12,13 +12,16 @@ DepthJobState::DepthJobState(const DepthJob& job)
         planSlice(job.spec, job.fileBytes, thread, &m_slices[thread]);
 }
 
-Errno DepthJobState::Check(const DepthJob& job)
+std::optional<DepthMeasurement> DepthJobState::Refusal(const DepthJob& job)
 {
     const DepthSpec& spec = job.spec;
-    if (spec.blockBytes == 0 || spec.queueDepth == 0 || spec.threads == 0 || !job.buffer)
-        return Errno(EINVAL);
-    if (job.fileBytes / spec.blockBytes < spec.threads) return Errno(EINVAL);
-    return Errno();
+    const bool runs = spec.blockBytes != 0 && spec.queueDepth != 0 && spec.threads != 0 && job.buffer &&
+                      job.fileBytes / spec.blockBytes >= spec.threads;
+    if (runs) return std::nullopt;
+    DepthMeasurement refused;
+    refused.error = Errno(EINVAL);
+    refused.operation = "start the test";
+    return refused;
 }
 
 unsigned char* DepthJobState::slotBuffer(uint32_t thread, uint32_t slot) const

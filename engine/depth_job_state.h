@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -33,9 +34,10 @@ public:
     // Starts the test's clock.
     explicit DepthJobState(const DepthJob& job);
 
-    // EINVAL for a job that cannot run: no block size, depth or thread, no
-    // buffer, a file with fewer blocks than threads.
-    static Errno Check(const DepthJob& job);
+    // The measurement of a job that cannot run (no block size, depth or
+    // thread, no buffer, a file with fewer blocks than threads): EINVAL in
+    // "start the test"; nullopt for a job that can.
+    static std::optional<DepthMeasurement> Refusal(const DepthJob& job);
 
     const DepthJob& job() const { return m_job; }
     const DepthTiming& timing() const { return m_timing; }

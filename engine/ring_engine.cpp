@@ -144,12 +144,7 @@ Errno RingEngine::Probe()
 
 DepthMeasurement RingEngine::Measure(const DepthJob& job)
 {
-    if (const Errno error = DepthJobState::Check(job); !error.ok()) {
-        DepthMeasurement refused;
-        refused.error = error;
-        refused.operation = "start the test";
-        return refused;
-    }
+    if (std::optional<DepthMeasurement> refused = DepthJobState::Refusal(job)) return *refused;
     DepthJobState state(job);
     std::vector<DepthTally> tallies(job.spec.threads);
     {

@@ -43,12 +43,7 @@ void RunSlot(DepthJobState& state, uint32_t thread, uint32_t slot, DepthTally& t
 
 DepthMeasurement ThreadEngine::Measure(const DepthJob& job)
 {
-    if (const Errno error = DepthJobState::Check(job); !error.ok()) {
-        DepthMeasurement refused;
-        refused.error = error;
-        refused.operation = "start the test";
-        return refused;
-    }
+    if (std::optional<DepthMeasurement> refused = DepthJobState::Refusal(job)) return *refused;
     DepthJobState state(job);
     const uint32_t workers = job.spec.threads * job.spec.queueDepth;
     std::vector<DepthTally> tallies(workers);
