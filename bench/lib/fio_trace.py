@@ -1,6 +1,6 @@
 """The block-layer view of one run of bench/compare-fio --trace.
 
-    fio_trace.py side OUT_JSON TEST DEVICE fio|velmora RESULT_JSON < PERF_SCRIPT_TEXT
+    fio_trace.py side OUT_JSON TEST DEVICE fio|velmora RESULT_JSON ROOT_PID < PERF_SCRIPT_TEXT
     fio_trace.py table TEST FIO_FACTS VELMORA_FACTS
 
 `side` reads `perf script -F comm,pid,tid,time,event,trace --ns` of a recording
@@ -8,7 +8,8 @@ that starts before the file is reset and ends after the run, and the run's JSON
 (fio's, or velmora-cli's). It keeps the facts of the run's timed transfers:
 those of the test's direction (pread64 for the read tests, pwrite64 and fsync
 after the first pwrite64 for the write tests) made by the last process of the
-side's program that made any. The requests on DEVICE ("MAJOR,MINOR" of the whole
+side's program, started under ROOT_PID, that made any (another run of the same
+program elsewhere on the machine is not the one measured). The requests on DEVICE ("MAJOR,MINOR" of the whole
 disk) are split into the process's own (queued by it) and the rest (journal,
 discards, other programs). `table` prints the two sides next to each other."""
 import json
@@ -23,6 +24,7 @@ LINE = re.compile(r"^\s*(?P<comm>.+?)\s+(?P<pid>\d+)/(?P<tid>\d+)\s+(?P<time>\d+
 RQ = re.compile(r"^(?P<dev>\d+,\d+) (?P<rwbs>\w+) (?:(?P<bytes>\d+) )?\(.*?\) "
                 r"(?P<sector>\d+) \+ (?P<sectors>\d+)")
 BIO = re.compile(r"^(?P<dev>\d+,\d+) (?P<rwbs>\w+) (?P<sector>\d+) [+/]")
+FORK = re.compile(r"pid=(?P<parent>\d+) child_comm=.* child_pid=(?P<child>\d+)")
 SYSCALL = re.compile(r"^syscalls:sys_(?P<phase>enter|exit)_(?P<name>\w+)$")
 READ_TESTS = ("read", "rread")
 BLOCK_BYTES = {"write": 1 << 20, "read": 1 << 20, "rread": 1 << 16, "rwrite": 1 << 16}
@@ -47,12 +49,22 @@ def test_transfer(trace, test):
     return bool(m) and int(m[1], 16) == BLOCK_BYTES[test]
 
 
-def calls_of(events, test, comm):
+def descendants(events, root):
+    """The root process and every process and thread started under it."""
+    family = {root}
+    for time, comm, tid, event, trace in events:
+        m = FORK.search(trace) if event == "sched:sched_process_fork" else None
+        if m and int(m["parent"]) in family:
+            family.add(int(m["child"]))
+    return family
+
+
+def calls_of(events, test, comm, family):
     """The timed process's transfer calls as (name, enter, exit, result)."""
     direction = "pread64" if test in READ_TESTS else "pwrite64"
     last_tid = None
     for time, c, tid, event, trace in events:
-        if c == comm and event == f"syscalls:sys_enter_{direction}" and test_transfer(trace, test):
+        if c == comm and tid in family and event == f"syscalls:sys_enter_{direction}" and test_transfer(trace, test):
             last_tid = tid
     if last_tid is None:
         raise SystemExit(f"no {direction} by {comm} in the trace")
@@ -140,11 +152,11 @@ def figure_of(kind, result_path):
     return job[direction]["io_bytes"], job[direction]["runtime"]
 
 
-def side(out_path, test, device, kind, result_path, lines):
+def side(out_path, test, device, kind, result_path, root_pid, lines):
     nbytes, figure_ms = figure_of(kind, result_path)
     comm = "velmora-cli" if kind == "velmora" else kind
     events = parse(lines)
-    tid, calls = calls_of(events, test, comm)
+    tid, calls = calls_of(events, test, comm, descendants(events, int(root_pid)))
     start, end = calls[0][1], calls[-1][2]
     requests = requests_of(events, device)
     inside = [r for r in requests if r["issues"][0] >= start and r["issues"][0] <= end]
