@@ -176,6 +176,11 @@ def side(out_path, test, device, kind, result_path, root_pid, lines):
     between = [b[1] - a[2] for a, b in zip(calls, calls[1:])]
     discards = [r for r in requests if r["rwbs"].startswith("D")]
     flushes = [r for r in before if r["rwbs"].startswith("F")]
+    # Data written since the last flush before the start may still sit in the drive's
+    # cache and be written out during the span.
+    flushed = max((r["complete"] for r in flushes), default=None)
+    unflushed = [r for r in before if r["rwbs"].startswith("W")
+                 and (flushed is None or r["complete"] > flushed)]
 
     def discard_mib(chosen):
         return sum(r["bytes"] for r in discards if chosen(r)) / (1 << 20)
@@ -201,7 +206,9 @@ def side(out_path, test, device, kind, result_path, root_pid, lines):
                      discard_mib(lambda r: r["issues"][0] > end)],
         before_discard_last_ms=(start - max((r["complete"] for r in discards
                                              if r["complete"] < start), default=start)) * 1e3,
-        before_flush_last_ms=(start - max((r["complete"] for r in flushes), default=start)) * 1e3,
+        traced_before_ms=(start - events[0][0]) * 1e3,
+        before_flush_last_ms=None if flushed is None else (start - flushed) * 1e3,
+        unflushed_mib=sum(r["bytes"] for r in unflushed) / (1 << 20),
     )
     with open(out_path, "w") as out:
         json.dump(facts, out)
@@ -215,6 +222,12 @@ def top(tally, n=3, unit=None):
     if len(tally) > n:
         parts.append(f"+{sum(c for _, c in tally[n:])}")
     return ", ".join(parts) or "-"
+
+
+def flush_cell(s):
+    if s["before_flush_last_ms"] is None:
+        return f"none in the {s['traced_before_ms']:.0f} traced"
+    return f"{s['before_flush_last_ms']:.0f}"
 
 
 def table(test, fio_path, velmora_path):
@@ -242,7 +255,9 @@ def table(test, fio_path, velmora_path):
         ("  by", lambda s: top(s["other_flags"], n=2)),
         ("discards before / in / after (MiB)", lambda s: " / ".join(f"{m:.0f}" for m in s["discard_mib"])),
         ("  last one before ended (ms before)", lambda s: f"{s['before_discard_last_ms']:.0f}"),
-        ("last flush ended (ms before)", lambda s: f"{s['before_flush_last_ms']:.0f}"),
+        ("last flush ended (ms before)", flush_cell),
+        ("  written since, before start (MiB)", lambda s: ("" if s["before_flush_last_ms"] is not None
+                                                          else ">= ") + f"{s['unflushed_mib']:.0f}"),
     ]
     print(f"{test:35} {'fio':26} VELMORA")
     for label, cell in rows:
