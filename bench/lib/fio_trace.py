@@ -9,9 +9,10 @@ that starts before the file is reset and ends after the run, and the run's JSON
 those of the test's direction (pread64 for the read tests, pwrite64 and fsync
 after the first pwrite64 for the write tests) made by the last process of the
 side's program, started under ROOT_PID, that made any (another run of the same
-program elsewhere on the machine is not the one measured). The requests on DEVICE ("MAJOR,MINOR" of the whole
-disk) are split into the process's own (queued by it) and the rest (journal,
-discards, other programs). `table` prints the two sides next to each other."""
+program elsewhere on the machine is not the one measured). The requests on
+DEVICE ("MAJOR,MINOR" of the whole disk) are split into the process's own
+(queued by it) and the rest (journal, discards, other programs). `table` prints
+the two sides next to each other."""
 import json
 import re
 import sys
@@ -23,7 +24,6 @@ LINE = re.compile(r"^\s*(?P<comm>.+?)\s+(?P<pid>\d+)/(?P<tid>\d+)\s+(?P<time>\d+
 # block_rq_issue/insert: "254,0 WS 1048576 () 353445888 + 2048 ..."; complete has no bytes.
 RQ = re.compile(r"^(?P<dev>\d+,\d+) (?P<rwbs>\w+) (?:(?P<bytes>\d+) )?\(.*?\) "
                 r"(?P<sector>\d+) \+ (?P<sectors>\d+)")
-BIO = re.compile(r"^(?P<dev>\d+,\d+) (?P<rwbs>\w+) (?P<sector>\d+) [+/]")
 FORK = re.compile(r"pid=(?P<parent>\d+) child_comm=.* child_pid=(?P<child>\d+)")
 SYSCALL = re.compile(r"^syscalls:sys_(?P<phase>enter|exit)_(?P<name>\w+)$")
 READ_TESTS = ("read", "rread")
@@ -64,7 +64,8 @@ def calls_of(events, test, comm, family):
     direction = "pread64" if test in READ_TESTS else "pwrite64"
     last_tid = None
     for time, c, tid, event, trace in events:
-        if c == comm and tid in family and event == f"syscalls:sys_enter_{direction}" and test_transfer(trace, test):
+        if (c == comm and tid in family and event == f"syscalls:sys_enter_{direction}"
+                and test_transfer(trace, test)):
             last_tid = tid
     if last_tid is None:
         raise SystemExit(f"no {direction} by {comm} in the trace")
@@ -89,8 +90,9 @@ def calls_of(events, test, comm, family):
 
 
 def requests_of(events, device):
-    """Every request on the device: key -> dict(first event's tid, rwbs, bytes, issues,
-    complete)."""
+    """Every completed request on the device: the tid and name of the process it was
+    inserted or issued for first, its rwbs, bytes, issue times (more than one when it was
+    requeued) and completion time."""
     requests, finished = {}, []
     for time, comm, tid, event, trace in events:
         if not event.startswith("block:block_rq_"):
@@ -106,11 +108,9 @@ def requests_of(events, device):
             if rq is None:
                 nbytes = int(m["bytes"] or 0) or int(m["sectors"]) * 512
                 rq = requests[key] = dict(tid=tid, comm=comm, rwbs=m["rwbs"], bytes=nbytes,
-                                          issues=[], insert=time, complete=None)
+                                          issues=[], complete=None)
             if kind == "issue":
                 rq["issues"].append(time)
-        elif kind == "requeue" and key in requests:
-            requests[key]["requeues"] = requests[key].get("requeues", 0) + 1
         elif kind == "complete" and key in requests:
             rq = requests.pop(key)
             rq["complete"] = time
@@ -224,6 +224,12 @@ def top(tally, n=3, unit=None):
     return ", ".join(parts) or "-"
 
 
+def unflushed_cell(s):
+    # With no flush in the recording, only what it saw is known.
+    at_least = "" if s["before_flush_last_ms"] is not None else ">= "
+    return f"{at_least}{s['unflushed_mib']:.0f}"
+
+
 def flush_cell(s):
     if s["before_flush_last_ms"] is None:
         return f"none in the {s['traced_before_ms']:.0f} traced"
@@ -246,18 +252,19 @@ def table(test, fio_path, velmora_path):
         ("own requests", lambda s: f"{s['own']}"),
         ("  sizes", lambda s: top(s["own_sizes"], unit="KiB")),
         ("  flags (rwbs)", lambda s: top(s["own_flags"])),
-        ("  splits / merges / requeued", lambda s: f"{s['splits']} / {s['merges']} / {s['requeued']}"),
+        ("  splits / merges / requeued",
+         lambda s: f"{s['splits']} / {s['merges']} / {s['requeued']}"),
         ("  issue->complete median (ms)", lambda s: f"{s['d2c_ms']:.3f}"),
         ("  issue->complete max (ms)", lambda s: f"{s['d2c_max_ms']:.2f}"),
         ("  device idle in span (ms)", lambda s: f"{s['idle_ms']:.1f}"),
         ("  idle gaps, median (us)", lambda s: f"{s['idle_gaps']} x {s['idle_gap_us']:.0f}"),
         ("other requests in span", lambda s: f"{s['other']} ({s['other_bytes'] >> 10} KiB)"),
         ("  by", lambda s: top(s["other_flags"], n=2)),
-        ("discards before / in / after (MiB)", lambda s: " / ".join(f"{m:.0f}" for m in s["discard_mib"])),
+        ("discards before / in / after (MiB)",
+         lambda s: " / ".join(f"{m:.0f}" for m in s["discard_mib"])),
         ("  last one before ended (ms before)", lambda s: f"{s['before_discard_last_ms']:.0f}"),
         ("last flush ended (ms before)", flush_cell),
-        ("  written since, before start (MiB)", lambda s: ("" if s["before_flush_last_ms"] is not None
-                                                          else ">= ") + f"{s['unflushed_mib']:.0f}"),
+        ("  written since, before start (MiB)", unflushed_cell),
     ]
     print(f"{test:35} {'fio':26} VELMORA")
     for label, cell in rows:
