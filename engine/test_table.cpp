@@ -31,4 +31,14 @@ std::vector<const TestRow*> singleTestsInRunOrder(TestTable tests)
     return singles;
 }
 
+const char* depthDirectionText(DepthDirection direction)
+{
+    switch (direction) {
+    case DepthDirection::Read: return "Read";
+    case DepthDirection::Write: return "Write";
+    case DepthDirection::Mix: return "Mix";
+    }
+    return "";
+}
+
 }  // namespace velmora

@@ -1,0 +1,43 @@
+#pragma once
+// Completion latencies in a fixed-size log-linear histogram: values below 64
+// ns exactly, above in 64 linear steps per power of two, so a percentile read
+// from it (the middle of its bucket) is within 1% of the true value. About 8
+// KB, no allocation; each thread fills its own and the run merges them.
+
+#include <array>
+#include <cstdint>
+
+namespace velmora {
+
+class LatencyHistogram {
+public:
+    static constexpr int kSubBits = 6;                        // 64 steps per octave
+    static constexpr int kTopExponent = 36;                   // up to 2^37 ns ≈ 137 s
+    static constexpr uint32_t kSteps = 1u << kSubBits;
+    static constexpr uint32_t kBuckets = kSteps * (kTopExponent - kSubBits + 2);
+
+    void Add(uint64_t valueNs);
+    void Merge(const LatencyHistogram& other);
+    void Clear();
+
+    uint64_t count() const { return m_count; }
+    uint64_t maxNs() const { return m_maxNs; }
+    uint64_t minNs() const { return m_count ? m_minNs : 0; }
+    double meanNs() const;
+    // The value at or below which `fraction` (0..1] of the values lie; the
+    // maximum for 1; 0 when empty.
+    double percentileNs(double fraction) const;
+
+    // The bucket of a value and the smallest value of a bucket.
+    static uint32_t bucketOf(uint64_t valueNs);
+    static uint64_t bucketStartNs(uint32_t bucket);
+
+private:
+    std::array<uint32_t, kBuckets> m_counts{};
+    uint64_t m_count = 0;
+    uint64_t m_sumNs = 0;
+    uint64_t m_minNs = UINT64_MAX;
+    uint64_t m_maxNs = 0;
+};
+
+}  // namespace velmora
