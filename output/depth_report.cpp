@@ -17,16 +17,16 @@ constexpr size_t kFigureWidth = 11;
 struct Column {
     const char* title;
     int decimals;
-    double DepthReportFigures::*figure;
+    double DepthFigures::*figure;
 };
 
 constexpr std::array kColumns{
-    Column{"MB/s", 2, &DepthReportFigures::mbPerSec},
-    Column{"IOPS", 2, &DepthReportFigures::iops},
-    Column{"mean µs", 1, &DepthReportFigures::meanLatencyUs},
-    Column{"p50 µs", 1, &DepthReportFigures::p50LatencyUs},
-    Column{"p99 µs", 1, &DepthReportFigures::p99LatencyUs},
-    Column{"p99.9 µs", 1, &DepthReportFigures::p999LatencyUs},
+    Column{"MB/s", 2, &DepthFigures::mbPerSec},
+    Column{"IOPS", 2, &DepthFigures::iops},
+    Column{"mean µs", 1, &DepthFigures::meanLatencyUs},
+    Column{"p50 µs", 1, &DepthFigures::p50LatencyUs},
+    Column{"p99 µs", 1, &DepthFigures::p99LatencyUs},
+    Column{"p99.9 µs", 1, &DepthFigures::p999LatencyUs},
 };
 
 // std::to_chars ignores the locale: the decimal point is always a point.
@@ -65,7 +65,7 @@ void AppendLine(std::string& out, const std::string& line)
 }
 
 std::string TableRow(const std::string& test, size_t testWidth,
-                     const std::optional<DepthReportFigures>& figures)
+                     const std::optional<DepthFigures>& figures)
 {
     std::string row = PadRight(test, testWidth);
     for (const Column& column : kColumns) {

@@ -9,21 +9,13 @@
 #include <string>
 #include <vector>
 
-namespace velmora {
+#include "engine/depth_run.h"
 
-// The figures one line shows.
-struct DepthReportFigures {
-    double mbPerSec = 0;  // 10^6 bytes per second
-    double iops = 0;
-    double meanLatencyUs = 0;
-    double p50LatencyUs = 0;
-    double p99LatencyUs = 0;
-    double p999LatencyUs = 0;
-};
+namespace velmora {
 
 struct DepthReportLine {
     std::string test;                           // "RND4K Q32T1 Read"
-    std::optional<DepthReportFigures> figures;  // none: not measured yet
+    std::optional<DepthFigures> figures;  // none: not measured yet
 };
 
 // What the run measured with. Empty texts are left empty.

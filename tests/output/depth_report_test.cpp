@@ -24,6 +24,20 @@ std::vector<std::string> Lines(const std::string& report)
     return lines;
 }
 
+DepthFigures Figures(double mbPerSec, double iops, double meanUs, double p50Us, double p99Us,
+                     double p999Us)
+{
+    DepthFigures figures;
+    figures.mbPerSec = mbPerSec;
+    figures.iops = iops;
+    figures.meanLatencyUs = meanUs;
+    figures.p50LatencyUs = p50Us;
+    figures.p99LatencyUs = p99Us;
+    figures.p999LatencyUs = p999Us;
+    figures.maxLatencyUs = p999Us * 2;  // not in the report
+    return figures;
+}
+
 DepthReportHeader Header()
 {
     return {"/media/ann/USB (Removable)", "1000MB", "5 s", "io_uring", "huge pages (2 MB)",
@@ -33,8 +47,8 @@ DepthReportHeader Header()
 TEST(BuildDepthReport, ReproducesTheWorkedExampleByteForByte)
 {
     const std::vector<DepthReportLine> lines = {
-        {"SEQ1M Q8T1 Read", DepthReportFigures{3512.25, 3349.5, 2387.4, 2301.0, 4102.5, 9876.5}},
-        {"RND4K Q32T1 Write", DepthReportFigures{0.5, 122.07, 262144.0, 255000.0, 1000000.0, 2097152.5}},
+        {"SEQ1M Q8T1 Read", Figures(3512.25, 3349.5, 2387.4, 2301.0, 4102.5, 9876.5)},
+        {"RND4K Q32T1 Write", Figures(0.5, 122.07, 262144.0, 255000.0, 1000000.0, 2097152.5)},
         {"RND4K Q1T1 Read", std::nullopt},
     };
     const std::string expected =
@@ -59,7 +73,7 @@ TEST(BuildDepthReport, ReproducesTheWorkedExampleByteForByte)
 TEST(BuildDepthReport, WideFiguresAreNeverCut)
 {
     const std::vector<DepthReportLine> lines = {
-        {"SEQ1M Q8T1 Read", DepthReportFigures{123456789012.5, 1, 1, 1, 1, 1}}};
+        {"SEQ1M Q8T1 Read", Figures(123456789012.5, 1, 1, 1, 1, 1)}};
     const auto text = Lines(BuildDepthReport(Header(), lines));
     ASSERT_EQ(text.size(), 11u);
     EXPECT_EQ(text[10].substr(0, 32), "SEQ1M Q8T1 Read 123456789012.50 ");
@@ -71,7 +85,7 @@ TEST(BuildDepthReport, DriveLineShowsTheEscapedRoot)
 {
     DepthReportHeader header = Header();
     header.driveItemText = "/mnt/a\nb (Removable)";
-    const auto text = Lines(BuildDepthReport(header, {{"SEQ1M Q1T1 Write", DepthReportFigures{1.5}}}));
+    const auto text = Lines(BuildDepthReport(header, {{"SEQ1M Q1T1 Write", Figures(1.5, 0, 0, 0, 0, 0)}}));
     ASSERT_EQ(text.size(), 11u);
     EXPECT_EQ(text[1], "Drive    /mnt/a\\012b");
     EXPECT_EQ(text[10].substr(0, 28), "SEQ1M Q1T1 Write        1.50");
