@@ -91,7 +91,7 @@ struct DepthRunEnvironment {
     const std::atomic<bool>* cancel = nullptr;  // ends the current test at once
     uint32_t warmupSeconds = 1;                 // uncounted, before each test's timed interval
     uint32_t mixReadPercent = 70;
-    std::optional<uint64_t> seed;               // none: a fresh one per run
+    std::optional<uint64_t> seed{};             // none: a fresh one per run
     DepthEngineChoice engine = DepthEngineChoice::Automatic;
     // Where the transfers are made; nullptr for the engine `engine` chooses.
     // Tests give one of their own.
@@ -105,5 +105,13 @@ struct DepthRunEnvironment {
 // in run order. Ends at once when the drive, size or seconds are unselected.
 DepthRunOutcome RunDepthBenchmark(DepthRunHost& host, uint32_t selectionMask,
                                   const DepthRunEnvironment& env);
+
+}  // namespace velmora
+
+namespace velmora {
+
+// A measurement's figures: MB/s (10^6 bytes per second), IOPS and the
+// latencies in µs over its timed interval.
+DepthFigures depthFiguresOf(const DepthMeasurement& measurement);
 
 }  // namespace velmora

@@ -9,68 +9,19 @@
 #include "engine/drive_tests.h"
 #include "engine/drives.h"
 #include "engine/leftovers.h"
-#include "engine/printable_text.h"
+#include "engine/run_messages.h"
 #include "engine/workspace.h"
 
 namespace velmora {
 
 namespace {
 
-// The failure sentence for one test: "Write: cannot write /x/y: No space left on device".
-RunFailure TestFailure(const std::string& test, const TestFault& fault)
-{
-    RunFailure failure;
-    failure.test = test;
-    failure.path = fault.path;
-    failure.reason = fault.error.ok() ? std::string("failed") : ErrorText(fault.error.code());
-    failure.message = test + ": cannot " + fault.operation;
-    if (!fault.path.empty()) failure.message += " " + fault.path;
-    failure.message = withControlsEscaped(failure.message + ": " + failure.reason);
-    return failure;
-}
-
-// The mark of a test whose figure may not be the drive's:
-// "Read: cache not bypassed (REASON); the figure may show memory speed".
-RunFailure CacheMark(const std::string& test, const CacheJudgement& cache)
-{
-    RunFailure failure;
-    failure.test = test;
-    failure.reason = cache.reason;
-    failure.message = test + ": cache " + verdictText(cache.verdict) + " (" + cache.reason + ")";
-    if (cache.verdict == CacheVerdict::NotBypassed) failure.message += "; the figure may show memory speed";
-    failure.message = withControlsEscaped(failure.message);
-    failure.cacheNotBypassed = true;
-    return failure;
-}
-
-RunFailure RunLevelFailure(const std::string& path, Errno error, const std::string& message)
-{
-    RunFailure failure;
-    failure.path = path;
-    failure.reason = error.ok() ? std::string("failed") : ErrorText(error.code());
-    failure.message = withControlsEscaped(message + ": " + failure.reason);
-    return failure;
-}
-
 constexpr uint64_t kMiB = uint64_t{1} << 20;
-// A run never fills the drive past this: 64 MiB, or 1% of a larger file system.
-constexpr uint64_t kMinKeptFreeBytes = 64 * kMiB;
-
-uint64_t KeptFreeBytes(const SpaceInfo& space)
-{
-    return std::max(kMinKeptFreeBytes, space.totalBytes / 100);
-}
-
-// Whole megabytes (1,048,576 bytes), rounded down: "168 MB".
-std::string MbText(uint64_t bytes)
-{
-    return std::to_string(bytes / kMiB) + " MB";
-}
 
 // A copy test's file size: "2 KB", "20 MB".
 std::string FileSizeText(uint32_t bytes)
 {
-    return bytes < kMiB ? std::to_string(bytes / 1024) + " KB" : MbText(bytes);
+    return bytes < kMiB ? std::to_string(bytes / 1024) + " KB" : mbText(bytes);
 }
 
 // The rows of the run's kind in run order.
@@ -112,7 +63,6 @@ private:
     void RecordRefused(const TestRow& test, const std::string& message);
     void Record(const TestRow& test, uint64_t bytes, uint32_t passes, int32_t elapsedMs,
                 const TestCacheFacts& cache, const TestFault& fault);
-    std::optional<double> ResidentShare();
     void RecomputeComposites(bool driveTestsOnly);
     void CleanUp();
 
@@ -158,19 +108,19 @@ RunOutcome BenchmarkRun::Run()
 bool BenchmarkRun::Prepare(const std::string& driveRoot)
 {
     if (!m_ws.HasBuffer()) {
-        RunFailure failure = RunLevelFailure("", Errno(ENOMEM), "");
+        RunFailure failure = runLevelFailure("", Errno(ENOMEM), "");
         failure.message = "Cannot allocate the 1 MiB data buffer: out of memory";
         m_outcome.failures.push_back(failure);
         return false;
     }
     if (const Errno error = m_ws.MakeWorkDirectory(driveRoot); !error.ok()) {
-        m_outcome.failures.push_back(RunLevelFailure(
+        m_outcome.failures.push_back(runLevelFailure(
             driveRoot, error, "Cannot create the work directory in " + driveRoot));
         return false;
     }
     if (const Errno error = m_ws.MakeWorkFileName(); !error.ok()) {
         const std::string& directory = m_ws.WorkDirectoryPath();
-        m_outcome.failures.push_back(RunLevelFailure(
+        m_outcome.failures.push_back(runLevelFailure(
             directory, error, "Cannot choose a work file name in " + directory));
         return false;
     }
@@ -190,14 +140,7 @@ bool BenchmarkRun::StopRequested()
 std::optional<std::string> BenchmarkRun::SpaceShortage(uint64_t neededBytes,
                                                        const std::string& purpose)
 {
-    SpaceInfo space;
-    if (!m_ws.Files().FreeSpace(m_ws.WorkDirectoryPath(), &space).ok() || space.totalBytes == 0)
-        return std::nullopt;
-    const uint64_t keptBytes = KeptFreeBytes(space);
-    if (space.availableBytes >= keptBytes && space.availableBytes - keptBytes >= neededBytes)
-        return std::nullopt;
-    return "Not enough free space in " + m_driveRoot + " for " + purpose + ": " +
-           MbText(space.availableBytes) + " free, " + MbText(keptBytes) + " kept free";
+    return spaceShortage(m_ws.Files(), m_ws.WorkDirectoryPath(), m_driveRoot, neededBytes, purpose);
 }
 
 // A copy test holds two files of its size at a time.
@@ -213,11 +156,7 @@ void BenchmarkRun::RecordRefused(const TestRow& test, const std::string& message
 {
     if (test.kind == TestKind::Copy) m_host.SetPair(test.score, 0, 0);
     m_host.SetValue(test.score, 0);
-    RunFailure failure;
-    failure.test = std::string(test.caption);
-    failure.path = m_driveRoot;
-    failure.reason = "not enough free space";
-    failure.message = withControlsEscaped(message);
+    const RunFailure failure = spaceRefusal(std::string(test.caption), m_driveRoot, message);
     TestRecord record;
     record.name = failure.test;
     record.score = test.score;
@@ -229,7 +168,7 @@ void BenchmarkRun::RecordRefused(const TestRow& test, const std::string& message
 void BenchmarkRun::RunDriveTests(uint32_t sizeMb)
 {
     const std::optional<std::string> shortage =
-        SpaceShortage(uint64_t{sizeMb} * kMiB, "the " + MbText(uint64_t{sizeMb} * kMiB) + " work file");
+        SpaceShortage(uint64_t{sizeMb} * kMiB, "the " + mbText(uint64_t{sizeMb} * kMiB) + " work file");
     for (const TestRow* test : RowsOfKind(m_env.tests, TestKind::Drive)) {
         if (!(m_mask & test->maskBit)) continue;
         if (StopRequested()) return;
@@ -244,7 +183,7 @@ void BenchmarkRun::RunDriveTests(uint32_t sizeMb)
         TestCacheFacts cache;
         cache.fellBackToBuffered = !result.cacheBypassed;
         if (test->readsWorkFile) {
-            cache.residentShare = ResidentShare();
+            cache.residentShare = residentShare(m_ws.Files(), m_ws.WorkFilePath());
         } else if (const Errno copyOnWrite = m_ws.CopyOnWriteError(); !copyOnWrite.ok()) {
             cache.copyOnWriteError = ErrorText(copyOnWrite.code());
         }
@@ -289,19 +228,8 @@ void BenchmarkRun::Record(const TestRow& test, uint64_t bytes, uint32_t passes,
     const CacheJudgement judged = judgeCache(m_outcome.storage, cache);
     m_outcome.tests.push_back(TestRecord{name, test.score, bytes, passes, elapsedMs,
                                          !cache.fellBackToBuffered, judged});
-    if (fault.happened()) m_outcome.failures.push_back(TestFailure(name, fault));
-    if (judged.verdict != CacheVerdict::Bypassed) m_outcome.failures.push_back(CacheMark(name, judged));
-}
-
-// The share of the work file the page cache holds right after a read test;
-// nothing when it cannot be told.
-std::optional<double> BenchmarkRun::ResidentShare()
-{
-    uint64_t residentPages = 0;
-    uint64_t totalPages = 0;
-    const Errno error = m_ws.Files().CachedPages(m_ws.WorkFilePath(), &residentPages, &totalPages);
-    if (!error.ok() || totalPages == 0) return std::nullopt;
-    return static_cast<double>(residentPages) / static_cast<double>(totalPages);
+    if (fault.happened()) m_outcome.failures.push_back(testFailure(name, fault));
+    if (judged.verdict != CacheVerdict::Bypassed) m_outcome.failures.push_back(cacheMark(name, judged));
 }
 
 // Once the drive tests are done, the composites of drive tests alone; at the
@@ -326,10 +254,10 @@ void BenchmarkRun::CleanUp()
     const Errno error = m_ws.RemoveWorkDirectory();
     if (error.code() == ENOENT) {
         // Someone else removed it during the run: nothing is left, but say so.
-        m_outcome.failures.push_back(RunLevelFailure(
+        m_outcome.failures.push_back(runLevelFailure(
             directory, error, "The work directory " + directory + " was gone at the end of the run"));
     } else if (!error.ok()) {
-        m_outcome.failures.push_back(RunLevelFailure(
+        m_outcome.failures.push_back(runLevelFailure(
             directory, error,
             "Cannot remove the work directory " + directory + " (left on the drive)"));
     }

@@ -1,0 +1,19 @@
+#pragma once
+// The depth tests' io_uring engine: one ring per thread with queueDepth
+// transfers in flight, each slot reissued as soon as it completes.
+
+#include "engine/depth_engine.h"
+
+namespace velmora {
+
+class RingEngine final : public DepthEngine {
+public:
+    const char* name() const override { return "io_uring"; }
+    DepthMeasurement Measure(const DepthJob& job) override;
+
+    // Whether this process may make a ring: ok, or the error that creating
+    // one gave (ENOSYS without io_uring, EPERM where it is disabled or filtered).
+    static Errno Probe();
+};
+
+}  // namespace velmora

@@ -1,0 +1,42 @@
+#pragma once
+// The depth tests' generator: splitmix64, so a seed names every offset and
+// every byte a test writes. Not the classic generator: that one must repeat
+// the same bytes on every run.
+
+#include <cstddef>
+#include <cstdint>
+
+namespace velmora {
+
+class SeededRandom {
+public:
+    explicit SeededRandom(uint64_t seed) : m_state(seed) {}
+
+    uint64_t Next()
+    {
+        uint64_t z = (m_state += 0x9E3779B97F4A7C15ull);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        return z ^ (z >> 31);
+    }
+
+    // Uniform in [0, bound), bound > 0 (the multiply-shift method).
+    uint64_t Below(uint64_t bound)
+    {
+        return static_cast<uint64_t>((static_cast<unsigned __int128>(Next()) * bound) >> 64);
+    }
+
+private:
+    uint64_t m_state;
+};
+
+// A seed of its own for each of several streams of one seed.
+inline uint64_t streamSeed(uint64_t seed, uint64_t stream)
+{
+    return SeededRandom(seed ^ (stream * 0xD1B54A32D192ED03ull)).Next();
+}
+
+// Fills bytes with fresh random data from seed.
+void fillRandom(unsigned char* bytes, size_t countBytes, uint64_t seed);
+
+}  // namespace velmora

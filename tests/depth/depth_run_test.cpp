@@ -1,0 +1,326 @@
+// The queue-depth run: its order and what it tells its host, the work file
+// written whole before the first test and fresh data per test (with a fake
+// engine), and real runs on both engines, cancelled mid-test at depth 32,
+// with io_uring switched off, refused for room, that leave nothing behind.
+
+#include "engine/depth_run.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstring>
+#include <set>
+#include <thread>
+
+#include "engine/ring_engine.h"
+#include "io_uring_switch.h"
+#include "tests/support/fakes.h"
+#include "tests/support/local_disk_stack.h"
+#include "tests/support/scratch_dir.h"
+
+namespace velmora {
+namespace {
+
+class DepthHost : public DepthRunHost {
+public:
+    std::optional<std::string> driveText;
+    std::optional<uint32_t> sizeMb = 4;
+    std::optional<uint32_t> seconds = 1;
+    std::vector<std::string> log;  // "enable 0", "start RND4K Q1T1 Read 3/8", "done RND4K Q1T1 Read"
+    std::vector<DepthTestRecord> finished;
+
+    std::optional<std::string> SelectedDriveText() override { return driveText; }
+    std::optional<uint32_t> SelectedTestSizeMb() override { return sizeMb; }
+    std::optional<uint32_t> SelectedSeconds() override { return seconds; }
+    void EnableControls(bool enable) override { log.push_back("enable " + std::to_string(enable)); }
+    void TestStarting(const std::string& name, int number, int count) override
+    {
+        log.push_back("start " + name + " " + std::to_string(number) + "/" + std::to_string(count));
+    }
+    void TestFinished(const DepthTestRecord& record) override
+    {
+        log.push_back("done " + record.name);
+        finished.push_back(record);
+    }
+};
+
+// Looks at what each job is given, and "measures" 1000 transfers of 50 µs
+// to 1 ms in 100 ms without moving a byte.
+class RecordingEngine final : public DepthEngine {
+public:
+    struct Seen {
+        DepthJob job;
+        uint64_t dataHash = 0;        // of the slots' buffers
+        bool fileWrittenWhole = true;  // no block of the file reads as zeros
+    };
+    std::vector<Seen> seen;
+
+    const char* name() const override { return "recording"; }
+    DepthMeasurement Measure(const DepthJob& job) override
+    {
+        Seen s{job};
+        const uint64_t bytes = uint64_t{job.spec.threads} * job.spec.queueDepth * job.spec.blockBytes;
+        for (uint64_t i = 0; i < bytes; ++i) s.dataHash = s.dataHash * 131 + job.buffer[i];
+        // The work file is open for unbuffered I/O: an aligned block to read into.
+        alignas(4096) static unsigned char block[4096];
+        static const unsigned char zeros[4096] = {};
+        for (uint64_t offset = 0; offset < job.fileBytes; offset += 4096) {
+            if (pread(job.fd, block, 4096, static_cast<off_t>(offset)) != 4096 ||
+                std::memcmp(block, zeros, 4096) == 0)
+                s.fileWrittenWhole = false;
+        }
+        seen.push_back(s);
+        DepthMeasurement m;
+        for (uint64_t i = 0; i < 1000; ++i) m.latency.Add(50000 + i * 950);
+        m.transfers = m.issued = m.completed = 1000;
+        m.bytes = 1000ull * job.spec.blockBytes;
+        m.readTransfers = job.spec.direction == DepthDirection::Read ? 1000 : 0;
+        m.elapsedNs = 100000000;
+        return m;
+    }
+};
+
+class FactoryOf final : public DepthEngineFactory {
+public:
+    explicit FactoryOf(DepthEngine* engine) : m_engine(engine) {}
+    std::unique_ptr<DepthEngine> Make(Errno* error) override
+    {
+        *error = Errno(EPERM);
+        if (!m_engine) return nullptr;
+        // Hands out a forwarder, so the test keeps the engine and what it saw.
+        struct Forward final : DepthEngine {
+            explicit Forward(DepthEngine& e) : inner(e) {}
+            const char* name() const override { return inner.name(); }
+            DepthMeasurement Measure(const DepthJob& job) override { return inner.Measure(job); }
+            DepthEngine& inner;
+        };
+        *error = Errno();
+        return std::make_unique<Forward>(*m_engine);
+    }
+
+private:
+    DepthEngine* m_engine;
+};
+
+struct RunFixture {
+    RunFixture() { host.driveText = scratch.Path(); }
+    DepthRunOutcome Run(uint32_t mask, DepthEngineFactory* factory = nullptr,
+                        DepthEngineChoice choice = DepthEngineChoice::Automatic)
+    {
+        DepthRunEnvironment env{files, tick};
+        env.cancel = &cancel;
+        env.warmupSeconds = 0;
+        env.seed = 4242;
+        env.engine = choice;
+        env.engineFactory = factory;
+        env.probeStack = test::localDiskStack;
+        return RunDepthBenchmark(host, mask, env);
+    }
+    test::ScratchDir scratch;
+    SystemFiles real;
+    test::FaultyFiles files{real};
+    SystemTick tick;
+    std::atomic<bool> cancel{false};
+    DepthHost host;
+};
+
+// The default four, Read then Write each, numbered for the host; the
+// figures come from the measurement; the work file was written whole before
+// the first test, each test's data is fresh; nothing is left.
+TEST(DepthRun, DefaultTestsInOrderOnAWrittenFileWithFreshData)
+{
+    RunFixture f;
+    RecordingEngine engine;
+    FactoryOf factory(&engine);
+    const DepthRunOutcome outcome = f.Run(kMaskDepthDefault, &factory);
+
+    const std::vector<std::string> captions{"SEQ1M Q8T1 Read", "SEQ1M Q8T1 Write", "SEQ1M Q1T1 Read",
+                                            "SEQ1M Q1T1 Write", "RND4K Q32T1 Read", "RND4K Q32T1 Write",
+                                            "RND4K Q1T1 Read", "RND4K Q1T1 Write"};
+    std::vector<std::string> expectedLog{"enable 0"};
+    for (size_t i = 0; i < captions.size(); ++i) {
+        expectedLog.push_back("start " + captions[i] + " " + std::to_string(i + 1) + "/8");
+        expectedLog.push_back("done " + captions[i]);
+    }
+    expectedLog.push_back("enable 1");
+    EXPECT_EQ(f.host.log, expectedLog);
+    EXPECT_TRUE(outcome.tested);
+    EXPECT_FALSE(outcome.HasErrors());
+    EXPECT_EQ(outcome.engine, "recording");
+    EXPECT_EQ(outcome.seed, 4242u);
+    EXPECT_GE(outcome.bufferBytes, 8u << 20);  // SEQ1M Q8T1: eight 1 MiB slots
+    ASSERT_EQ(outcome.tests.size(), 8u);
+    const DepthFigures& rnd = outcome.tests[6].figures;  // RND4K Q1T1 Read
+    EXPECT_DOUBLE_EQ(rnd.mbPerSec, 1000.0 * 4096 / 0.1 / 1e6);
+    EXPECT_DOUBLE_EQ(rnd.iops, 10000.0);
+    EXPECT_EQ(rnd.elapsedMs, 100);
+    EXPECT_NEAR(rnd.p50LatencyUs, 524.5, 524.5 * 0.01);
+    EXPECT_DOUBLE_EQ(rnd.maxLatencyUs, 999.05);
+    EXPECT_EQ(outcome.tests[6].cache.verdict, CacheVerdict::Bypassed);
+
+    std::set<uint64_t> hashes;
+    std::set<uint64_t> seeds;
+    for (const RecordingEngine::Seen& s : engine.seen) {
+        EXPECT_TRUE(s.fileWrittenWhole);
+        EXPECT_EQ(s.job.fileBytes, 4u << 20);
+        EXPECT_EQ(s.job.warmupNs, 0u);
+        EXPECT_EQ(s.job.durationNs, 1000000000u);
+        hashes.insert(s.dataHash);
+        seeds.insert(s.job.seed);
+    }
+    EXPECT_EQ(hashes.size(), 8u) << "each test writes data of its own";
+    EXPECT_EQ(seeds.size(), 8u);
+    EXPECT_EQ(f.scratch.Tree(), std::vector<std::string>{});
+}
+
+// Runs that end before a test: nothing selected, no engine, no room.
+TEST(DepthRun, RunsThatCannotTest)
+{
+    {
+        RunFixture f;
+        f.host.seconds.reset();
+        const DepthRunOutcome outcome = f.Run(kMaskDepthDefault);
+        EXPECT_FALSE(outcome.started);
+        EXPECT_TRUE(f.host.log.empty());
+    }
+    {
+        RunFixture f;
+        FactoryOf none(nullptr);
+        const DepthRunOutcome outcome = f.Run(kMaskDepthDefault, &none);
+        EXPECT_TRUE(outcome.tested);
+        EXPECT_TRUE(outcome.tests.empty());
+        ASSERT_EQ(outcome.failures.size(), 1u);
+        EXPECT_EQ(outcome.failures[0].message, "Cannot start the queue-depth engine: Operation not permitted");
+        EXPECT_EQ(f.scratch.Tree(), std::vector<std::string>{});
+    }
+    {
+        RunFixture f;
+        f.files.freeSpace = SpaceInfo{100ull << 20, 1ull << 30};
+        f.host.sizeMb = 64;
+        RecordingEngine engine;
+        FactoryOf factory(&engine);
+        const DepthRunOutcome outcome = f.Run(kMaskDepthDefault, &factory);
+        EXPECT_TRUE(engine.seen.empty());
+        ASSERT_EQ(outcome.tests.size(), 8u);
+        ASSERT_EQ(outcome.failures.size(), 8u);
+        EXPECT_EQ(outcome.failures[0].message, "Not enough free space in " + f.scratch.Path() +
+                                                   " for the 64 MB work file: 100 MB free, 64 MB kept free");
+        EXPECT_EQ(f.scratch.Tree(), std::vector<std::string>{});
+    }
+}
+
+// Both real engines on a real file: figures that agree with each other, the
+// engine named, nothing left.
+TEST(DepthRun, RealEnginesMeasureTheWorkFile)
+{
+    const uint32_t mask = rowOf(depthTests(), kScoreRnd4kQ1T1Read)->maskBit |
+                          rowOf(depthTests(), kScoreSeq1mQ8T1Write)->maskBit |
+                          rowOf(depthTests(), kScoreRnd4kQ32T1Mix)->maskBit;
+    for (const DepthEngineChoice choice : {DepthEngineChoice::Automatic, DepthEngineChoice::Threads}) {
+        RunFixture f;
+        f.host.sizeMb = 16;
+        const DepthRunOutcome outcome = f.Run(mask, nullptr, choice);
+        const std::string engine = choice == DepthEngineChoice::Threads || !RingEngine::Probe().ok()
+                                       ? "threads" : "io_uring";
+        EXPECT_EQ(outcome.engine, engine);
+        EXPECT_FALSE(outcome.HasErrors()) << (outcome.failures.empty() ? "" : outcome.failures[0].message);
+        EXPECT_FALSE(outcome.bufferMemory.empty());
+        ASSERT_EQ(outcome.tests.size(), 3u) << engine;
+        for (const DepthTestRecord& record : outcome.tests) {
+            const DepthFigures& fig = record.figures;
+            EXPECT_GT(fig.transfers, 10u) << record.name << " on " << engine;
+            EXPECT_NEAR(fig.iops, fig.transfers * 1000.0 / fig.elapsedMs, fig.iops * 0.01) << record.name;
+            EXPECT_NEAR(fig.mbPerSec, fig.bytes / (fig.elapsedMs * 1000.0), fig.mbPerSec * 0.01) << record.name;
+            EXPECT_GT(fig.meanLatencyUs, 0.0) << record.name;
+            EXPECT_LE(fig.p50LatencyUs, fig.p99LatencyUs) << record.name;
+            EXPECT_LE(fig.p99LatencyUs, fig.p999LatencyUs) << record.name;
+            EXPECT_LE(fig.p999LatencyUs, fig.maxLatencyUs) << record.name;
+            EXPECT_EQ(record.cache.verdict, CacheVerdict::Bypassed) << record.name;
+        }
+        // Run order: each test's Read, Write and Mix, test by test.
+        EXPECT_EQ(outcome.tests[1].name, "RND4K Q32T1 Mix");
+        EXPECT_NEAR(static_cast<double>(outcome.tests[1].figures.readTransfers) /
+                        outcome.tests[1].figures.transfers, 0.7, 0.1);
+        EXPECT_EQ(f.scratch.Tree(), std::vector<std::string>{});
+    }
+}
+
+// Wraps a real engine and notes whether a Measure is under way and whether
+// every transfer of the last one completed.
+class WatchedEngine final : public DepthEngine {
+public:
+    explicit WatchedEngine(std::unique_ptr<DepthEngine> inner) : m_inner(std::move(inner)) {}
+    const char* name() const override { return m_inner->name(); }
+    DepthMeasurement Measure(const DepthJob& job) override
+    {
+        measuring = true;
+        last = m_inner->Measure(job);
+        measuring = false;
+        return last;
+    }
+    std::atomic<bool> measuring{false};
+    DepthMeasurement last;
+
+private:
+    std::unique_ptr<DepthEngine> m_inner;
+};
+
+// Ctrl-C in the middle of RND4K Q32T1 Write: the test ends at once, every
+// transfer in flight has completed before the work file is deleted, the run
+// says it was cancelled and leaves nothing.
+TEST(DepthRun, CancelMidTestAtDepth32CompletesEveryTransferFirst)
+{
+    for (const DepthEngineChoice choice : {DepthEngineChoice::Automatic, DepthEngineChoice::Threads}) {
+        RunFixture f;
+        f.host.sizeMb = 16;
+        f.host.seconds = 30;
+        Errno error;
+        WatchedEngine engine(makeDepthEngine(choice, &error));
+        FactoryOf factory(&engine);
+        bool deletedWhileMeasuring = true;
+        uint64_t issued = 0;
+        uint64_t completed = 1;
+        f.files.before = [&](test::Call call, const std::string&) {
+            if (call != test::Call::DeleteFile) return;
+            deletedWhileMeasuring = engine.measuring;
+            issued = engine.last.issued;
+            completed = engine.last.completed;
+        };
+        std::jthread stopper([&f] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(400));
+            f.cancel = true;
+        });
+        const auto started = std::chrono::steady_clock::now();
+        const DepthRunOutcome outcome =
+            f.Run(rowOf(depthTests(), kScoreRnd4kQ32T1Write)->maskBit, &factory);
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+        EXPECT_TRUE(outcome.cancelled);
+        EXPECT_TRUE(outcome.tests.empty());
+        EXPECT_FALSE(deletedWhileMeasuring);
+        EXPECT_GT(issued, 32u);
+        EXPECT_EQ(issued, completed);
+        EXPECT_EQ(f.scratch.Tree(), std::vector<std::string>{});
+        EXPECT_TRUE(outcome.leftovers.empty());
+    }
+}
+
+// With io_uring switched off for the machine, a run picks the threads and
+// names them, and measures.
+TEST(DepthRun, DisabledIoUringRunsOnThreadsAndSaysSo)
+{
+    if (geteuid() != 0) GTEST_SKIP() << "switching io_uring off needs root";
+    RunFixture f;
+    f.host.sizeMb = 8;
+    test::IoUringDisabled disabled;
+    if (!disabled.switched()) GTEST_SKIP() << "this kernel has no kernel.io_uring_disabled";
+    const DepthRunOutcome outcome = f.Run(rowOf(depthTests(), kScoreRnd4kQ1T1Read)->maskBit);
+    EXPECT_EQ(outcome.engine, "threads");
+    ASSERT_EQ(outcome.tests.size(), 1u);
+    EXPECT_GT(outcome.tests[0].figures.transfers, 10u);
+    EXPECT_FALSE(outcome.HasErrors());
+    EXPECT_EQ(f.scratch.Tree(), std::vector<std::string>{});
+}
+
+}  // namespace
+}  // namespace velmora

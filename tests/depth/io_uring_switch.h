@@ -1,0 +1,44 @@
+#pragma once
+// Turns io_uring off for the whole machine (kernel.io_uring_disabled = 2)
+// for as long as the object lives, and back to what it was when it goes,
+// also when the test that made it fails. Needs root.
+
+#include <fstream>
+#include <string>
+
+namespace velmora::test {
+
+inline constexpr const char* kIoUringDisabledPath = "/proc/sys/kernel/io_uring_disabled";
+
+class IoUringDisabled {
+public:
+    IoUringDisabled()
+    {
+        std::ifstream in(kIoUringDisabledPath);
+        if (!(in >> m_before)) return;
+        m_switched = Write("2");
+    }
+    ~IoUringDisabled()
+    {
+        if (m_switched) Write(m_before);
+    }
+    IoUringDisabled(const IoUringDisabled&) = delete;
+    IoUringDisabled& operator=(const IoUringDisabled&) = delete;
+
+    // Whether io_uring is off now.
+    bool switched() const { return m_switched; }
+
+private:
+    static bool Write(const std::string& value)
+    {
+        std::ofstream out(kIoUringDisabledPath);
+        out << value << '\n';
+        out.flush();
+        return static_cast<bool>(out);
+    }
+
+    std::string m_before;
+    bool m_switched = false;
+};
+
+}  // namespace velmora::test
