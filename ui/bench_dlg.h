@@ -22,6 +22,7 @@
 #include "engine/platform_file.h"
 #include "engine/run.h"
 #include "output/qt_printing.h"
+#include "ui/depth_dlg.h"
 #include "ui/gui_call_queue.h"
 
 class QMenu;
@@ -40,6 +41,7 @@ struct BenchDlgOptions {
     PrintOptions print;
     TestTable tests = classicTests();
     StorageStack (*probeStack)(const std::string& directory) = nullptr;  // else the system's
+    DepthDlgOptions depth;  // the queue-depth dialog's
 };
 
 class CBenchDlg : public QDialog, public RunHost {
@@ -75,8 +77,10 @@ public:
     void OnCopyReport();
     void OnPrintReport();
     void OnVersion();
+    // Opens the queue-depth dialog over this one, on the selected drive.
+    void OnDepth();
 
-    // The background's context menu, with the about entry.
+    // The background's context menu, with the queue-depth and about entries.
     std::unique_ptr<QMenu> CreateContextMenu();
 
     EButton& ScoreButton(ScoreId id);
@@ -139,8 +143,10 @@ private:
     CMenuButton m_btnPrint;
     CMenuButton m_btnVersion;
     CMenuButton m_btnCopyText;
+    CMenuButton m_btnDepth;
 
     BenchDlgOptions m_options;
+    std::unique_ptr<CDepthDlg> m_depthDlg;  // made when first opened
     GuiCallQueue m_calls;  // the worker's way into the window
     SystemFiles m_systemFiles;
     SystemTick m_systemTick;
