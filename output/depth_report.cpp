@@ -96,6 +96,7 @@ std::string BuildDepthReport(const DepthReportHeader& header, const std::vector<
     AppendLine(out, "Seconds  " + header.secondsText);
     AppendLine(out, "Engine   " + header.engine);
     AppendLine(out, "Buffers  " + header.bufferMemory);
+    AppendLine(out, "Seed     " + header.seed);
     AppendLine(out, "Date     " + header.date);
     AppendLine(out, "MB/s: 10^6 bytes per second; µs: microseconds from submission to completion");
     AppendLine(out, "");

@@ -1,6 +1,6 @@
 #pragma once
 // The plain-text report of the queue-depth window: a header naming the run's
-// drive, size, seconds, engine, buffer memory and date, then one line per test
+// drive, size, seconds, engine, buffer memory, seed and date, then one line per test
 // with its throughput, rate and completion latencies. Plain C++, like the
 // classic report.
 
@@ -24,7 +24,8 @@ struct DepthReportHeader {
     std::string sizeText;       // "1000MB"
     std::string secondsText;    // "5 s"
     std::string engine;         // "io_uring"
-    std::string bufferMemory;   // "huge pages (2 MB)"
+    std::string bufferMemory;   // "huge pages, 8 MiB"
+    std::string seed;           // of the random offsets and data: "4242"
     std::string date;           // "2026-05-04 13:02:11"
 };
 

@@ -9,6 +9,19 @@
 
 namespace velmora {
 
+namespace {
+
+// "huge pages, 8 MiB": the memory the transfers were made from.
+std::string BufferText(const DepthRunOutcome& outcome)
+{
+    constexpr uint64_t kKiBBytes = 1024;
+    const bool wholeMiB = outcome.bufferBytes % (kKiBBytes * kKiBBytes) == 0;
+    const uint64_t shown = outcome.bufferBytes / (wholeMiB ? kKiBBytes * kKiBBytes : kKiBBytes);
+    return outcome.bufferMemory + ", " + std::to_string(shown) + (wholeMiB ? " MiB" : " KiB");
+}
+
+}  // namespace
+
 void CDepthDlg::StartRun(uint32_t mask)
 {
     m_worker.start(
@@ -37,8 +50,12 @@ void CDepthDlg::FinishRun(const DepthRunOutcome& outcome)
 {
     setWindowTitle(DepthDialogTitle());
     if (outcome.tested && !outcome.engine.empty()) {
-        m_lastRun = DepthReportHeader{m_runDriveText, m_runSizeText, m_runSecondsText, outcome.engine,
-                                      outcome.bufferMemory,
+        m_lastRun = DepthReportHeader{m_runDriveText,
+                                      m_runSizeText,
+                                      m_runSecondsText,
+                                      outcome.engine,
+                                      BufferText(outcome),
+                                      std::to_string(outcome.seed),
                                       QDateTime::currentDateTime()
                                           .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))
                                           .toStdString()};

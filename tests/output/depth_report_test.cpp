@@ -40,7 +40,7 @@ DepthFigures Figures(double mbPerSec, double iops, double meanUs, double p50Us, 
 
 DepthReportHeader Header()
 {
-    return {"/media/ann/USB (Removable)", "1000MB", "5 s", "io_uring", "huge pages (2 MB)",
+    return {"/media/ann/USB (Removable)", "1000MB", "5s", "io_uring", "huge pages, 8 MiB", "4242",
             "2026-05-04 13:02:11"};
 }
 
@@ -55,9 +55,10 @@ TEST(BuildDepthReport, ReproducesTheWorkedExampleByteForByte)
         "***** VELMORA Ver 1.01 Queue depth *****\r\n"
         "Drive    /media/ann/USB\r\n"
         "Size     1000MB\r\n"
-        "Seconds  5 s\r\n"
+        "Seconds  5s\r\n"
         "Engine   io_uring\r\n"
-        "Buffers  huge pages (2 MB)\r\n"
+        "Buffers  huge pages, 8 MiB\r\n"
+        "Seed     4242\r\n"
         "Date     2026-05-04 13:02:11\r\n"
         "MB/s: 10^6 bytes per second; µs: microseconds from submission to completion\r\n"
         "\r\n"
@@ -75,8 +76,8 @@ TEST(BuildDepthReport, WideFiguresAreNeverCut)
     const std::vector<DepthReportLine> lines = {
         {"SEQ1M Q8T1 Read", Figures(123456789012.5, 1, 1, 1, 1, 1)}};
     const auto text = Lines(BuildDepthReport(Header(), lines));
-    ASSERT_EQ(text.size(), 11u);
-    EXPECT_EQ(text[10].substr(0, 32), "SEQ1M Q8T1 Read 123456789012.50 ");
+    ASSERT_EQ(text.size(), 12u);
+    EXPECT_EQ(text[11].substr(0, 32), "SEQ1M Q8T1 Read 123456789012.50 ");
 }
 
 // The drive line escapes control characters as the classic report does, so
@@ -86,9 +87,9 @@ TEST(BuildDepthReport, DriveLineShowsTheEscapedRoot)
     DepthReportHeader header = Header();
     header.driveItemText = "/mnt/a\nb (Removable)";
     const auto text = Lines(BuildDepthReport(header, {{"SEQ1M Q1T1 Write", Figures(1.5, 0, 0, 0, 0, 0)}}));
-    ASSERT_EQ(text.size(), 11u);
+    ASSERT_EQ(text.size(), 12u);
     EXPECT_EQ(text[1], "Drive    /mnt/a\\012b");
-    EXPECT_EQ(text[10].substr(0, 28), "SEQ1M Q1T1 Write        1.50");
+    EXPECT_EQ(text[11].substr(0, 28), "SEQ1M Q1T1 Write        1.50");
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QRadioButton>
+#include <QRegularExpression>
 
 #include "depth_dialog_support.h"
 
@@ -103,6 +104,10 @@ TEST_F(DepthDialogRunTest, AllFillsEveryButtonAndTheReport)
                 report.contains(QStringLiteral("Engine   threads\r\n")))
         << report.toStdString();
     EXPECT_TRUE(report.contains(QStringLiteral("10^6 bytes per second")));
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("\r\nBuffers  (huge|small) pages, \\d+ [KM]iB\r\nSeed     \\d+\r\n"))
+                    .match(report)
+                    .hasMatch())
+        << report.toStdString();
     EXPECT_TRUE(scratch.Tree().empty());
 }
 
