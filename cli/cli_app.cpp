@@ -8,8 +8,10 @@
 
 #include "cli/cli_host.h"
 #include "cli/cli_options.h"
+#include "cli/depth_cli.h"
 #include "cli/result_lines.h"
 #include "cli/run_json.h"
+#include "cli/run_support.h"
 #include "engine/drives.h"
 #include "engine/leftovers.h"
 #include "engine/printable_text.h"
@@ -19,8 +21,6 @@
 namespace velmora {
 
 namespace {
-
-constexpr const char* kProgramName = "velmora-cli";
 
 // The report with Linux line ends.
 std::string WithNewlines(const std::string& crlfText)
@@ -32,27 +32,6 @@ std::string WithNewlines(const std::string& crlfText)
         text += crlfText[i];
     }
     return text;
-}
-
-int Finish(CliContext& context, int status)
-{
-    context.out.flush();
-    if (!context.out) {
-        context.err << kProgramName << ": cannot write the output\n";
-        return kExitFailed;
-    }
-    return status;
-}
-
-bool Cancelled(const CliContext& context)
-{
-    return context.cancel && context.cancel->load(std::memory_order_relaxed);
-}
-
-int CancelledStatus(const CliContext& context)
-{
-    const int status = context.cancelExitStatus ? context.cancelExitStatus() : 0;
-    return status ? status : 128 + 2;
 }
 
 int ListDrives(const CliOptions& options, CliContext& context)
@@ -67,53 +46,6 @@ int ListDrives(const CliOptions& options, CliContext& context)
         }
     }
     return Finish(context, kExitOk);
-}
-
-// The drive item the run is to use, or nullopt after a message on err.
-std::optional<std::string> ChooseDriveItem(const CliOptions& options, CliContext& context)
-{
-    if (options.drive) {
-        struct stat info {};
-        int error = 0;
-        if (stat(options.drive->c_str(), &info) != 0) {
-            error = errno;
-        } else if (!S_ISDIR(info.st_mode)) {
-            error = ENOTDIR;
-        }
-        if (error) {
-            context.err << kProgramName << ": cannot use " << *options.drive
-                        << " as the drive: " << ErrorText(error) << '\n';
-            return std::nullopt;
-        }
-        return DirectoryItemText(*options.drive);
-    }
-    const DriveChoices drives = context.listDrives();
-    if (drives.items.empty()) {
-        context.err << kProgramName << ": no drive found; name a directory with --drive DIR\n";
-        return std::nullopt;
-    }
-    return drives.items[drives.defaultIndex < drives.items.size() ? drives.defaultIndex : 0];
-}
-
-// The drive as a shell reads it back: in single quotes unless it is plain.
-std::string ShellWord(const std::string& text)
-{
-    const bool plain = !text.empty() && text.find_first_not_of(
-        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789/._-+,:@%") == std::string::npos;
-    if (plain) return text;
-    std::string quoted = "'";
-    for (const char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return withControlsEscaped(quoted + "'");
-}
-
-// What earlier runs left in the drive's root, and how to remove it.
-void PrintLeftovers(const RunOutcome& outcome, CliContext& context)
-{
-    if (outcome.leftovers.empty()) return;
-    for (const Leftover& leftover : outcome.leftovers)
-        context.err << kProgramName << ": left by an earlier run: " << leftoverText(leftover) << '\n';
-    context.err << kProgramName << ": to remove: velmora-cli --remove-leftovers --drive "
-                << ShellWord(outcome.driveRoot) << '\n';
 }
 
 void PrintErrors(const RunOutcome& outcome, CliContext& context)
@@ -172,7 +104,7 @@ int RunTests(const CliOptions& options, CliContext& context)
     } else if (outcome.tested) {
         PrintTextResults(options, *driveItem, outcome, host, context);
     }
-    PrintLeftovers(outcome, context);
+    PrintLeftovers(outcome.leftovers, outcome.driveRoot, context);
     return Finish(context, complete ? kExitOk : kExitFailed);
 }
 
@@ -216,6 +148,7 @@ int RunCli(const std::vector<std::string>& args, CliContext& context)
     }
     if (options.listDrives) return ListDrives(options, context);
     if (options.removeLeftovers) return RemoveLeftovers(options, context);
+    if (options.depthProfile) return RunDepthProfile(options, context);
     return RunTests(options, context);
 }
 

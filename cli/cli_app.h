@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cli/drive_choices.h"
+#include "engine/depth_engine.h"
 #include "engine/platform_file.h"
 
 namespace velmora {
@@ -30,6 +31,9 @@ struct CliContext {
     bool progress = false;  // show "Random Read (3/8)" lines on err
     std::function<DriveChoices()> listDrives;
     uint32_t copySeconds = 10;
+    // The depth profile's engine: io_uring where the kernel allows it, else
+    // threads; VELMORA_DEPTH_ENGINE=threads in the environment asks for threads.
+    DepthEngineChoice depthEngine = DepthEngineChoice::Automatic;
 };
 
 inline constexpr int kExitOk = 0;

@@ -1,8 +1,10 @@
 #include "cli/cli_options.h"
 
 #include <charconv>
+#include <span>
 #include <string_view>
 
+#include "cli/depth_names.h"
 #include "cli/list_choices.h"
 #include "cli/test_names.h"
 
@@ -83,6 +85,52 @@ UsageError SetUnits(CliOptions& options, const std::string& value)
     return std::nullopt;
 }
 
+UsageError SetProfile(CliOptions& options, const std::string& value)
+{
+    if (value != "classic" && value != "depth") return "--profile must be classic or depth";
+    options.depthProfile = value == "depth";
+    return std::nullopt;
+}
+
+// A whole number of seconds from lowest to highest.
+UsageError SetSecondsIn(uint32_t* seconds, const std::string& value, uint32_t lowest,
+                        uint32_t highest, const char* name)
+{
+    const std::optional<uint32_t> number = WholeNumber(value);
+    if (!number || *number < lowest || *number > highest) {
+        return std::string(name) + " must be a whole number of seconds from " +
+               std::to_string(lowest) + " to " + std::to_string(highest);
+    }
+    *seconds = *number;
+    return std::nullopt;
+}
+
+UsageError SetSeconds(CliOptions& options, const std::string& value)
+{
+    return SetSecondsIn(&options.seconds, value, 1, 3600, "--seconds");
+}
+
+UsageError SetWarmup(CliOptions& options, const std::string& value)
+{
+    return SetSecondsIn(&options.warmupSeconds, value, 0, 600, "--warmup");
+}
+
+UsageError SetDepthTests(CliOptions& options, const std::string& value)
+{
+    const std::optional<uint32_t> mask = ParseDepthTestList(value);
+    if (!mask) return "--depth-tests: unknown test list \"" + value + "\"";
+    options.depthMask = *mask;
+    return std::nullopt;
+}
+
+UsageError SetMix(CliOptions& options, const std::string& value)
+{
+    const std::optional<uint32_t> percent = WholeNumber(value);
+    if (!percent || *percent > 100) return "--mix must be a share of reads from 0 to 100 (%)";
+    options.mixReadPercent = *percent;
+    return std::nullopt;
+}
+
 UsageError SetJson(CliOptions& options, const std::string&)
 {
     options.json = true;
@@ -119,6 +167,11 @@ constexpr OptionEntry kOptions[] = {
     {"--copy-size", true, SetCopySize},
     {"--tests", true, SetTests},
     {"--units", true, SetUnits},
+    {"--profile", true, SetProfile},
+    {"--seconds", true, SetSeconds},
+    {"--warmup", true, SetWarmup},
+    {"--depth-tests", true, SetDepthTests},
+    {"--mix", true, SetMix},
     {"--json", false, SetJson},
     {"--list-drives", false, SetListDrives},
     {"--remove-leftovers", false, SetRemoveLeftovers},
@@ -144,7 +197,25 @@ CliOptions Defaults()
     options.copySizeBytes = copySize.bytes;
     options.copySizeText = copySize.text;
     options.mask = kMaskAll;
+    options.depthMask = kMaskDepthDefault;
     return options;
+}
+
+// The options of one profile only: the classic tests' and the depth tests'.
+constexpr std::string_view kClassicOnly[] = {"--copy-size", "--tests", "--units"};
+constexpr std::string_view kDepthOnly[] = {"--seconds", "--warmup", "--depth-tests", "--mix"};
+
+// An option given for the other profile than the one run.
+std::optional<std::string> ProfileMismatch(const std::vector<std::string>& given, bool depth)
+{
+    for (const std::string& name : given) {
+        for (const std::string_view other : depth ? std::span<const std::string_view>(kClassicOnly)
+                                                  : std::span<const std::string_view>(kDepthOnly)) {
+            if (name == other)
+                return name + (depth ? " does not apply to --profile depth" : " needs --profile depth");
+        }
+    }
+    return std::nullopt;
 }
 
 // "all (default), disk, copy": the composites' tokens, ALL first.
@@ -179,6 +250,7 @@ ParsedOptions Fail(std::string error)
 ParsedOptions ParseCliOptions(const std::vector<std::string>& args)
 {
     CliOptions options = Defaults();
+    std::vector<std::string> given;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (arg.empty() || arg[0] != '-') return Fail("unexpected argument \"" + arg + "\"");
@@ -195,6 +267,10 @@ ParsedOptions ParseCliOptions(const std::vector<std::string>& args)
             value = args[++i];
         }
         if (UsageError error = option->set(options, value)) return Fail(std::move(*error));
+        given.push_back(name);
+    }
+    if (!options.listDrives && !options.removeLeftovers && !options.help) {
+        if (auto mismatch = ProfileMismatch(given, options.depthProfile)) return Fail(std::move(*mismatch));
     }
     return ParsedOptions{options, ""};
 }
@@ -203,6 +279,8 @@ std::string UsageText()
 {
     return "Usage: velmora-cli [--drive DIR] [--size MB] [--copy-size MB] [--tests LIST]\n"
            "                   [--units ops|kbps] [--json] [--list-drives]\n"
+           "       velmora-cli --profile depth [--drive DIR] [--size MB] [--seconds S]\n"
+           "                   [--warmup S] [--depth-tests LIST] [--mix PCT] [--json]\n"
            "       velmora-cli --remove-leftovers [--drive DIR]\n"
            "\n"
            "Runs the VELMORA drive benchmark without a window.\n"
@@ -219,6 +297,17 @@ std::string UsageText()
            "                    " + SingleTokensText() + "\n"
            "  --units ops|kbps  the copy figure the copy scores show, and so the ALL\n"
            "                    composite: operations per minute (default) or KB/s\n"
+           "  --profile classic|depth\n"
+           "                    the classic tests (default), or the queue-depth tests:\n"
+           "                    transfers kept in flight (Q per thread, T threads) for a\n"
+           "                    fixed time, in MB/s (10^6 bytes per second), IOPS and\n"
+           "                    completion latency percentiles\n"
+           "  --seconds S       depth: each test's timed interval, 1 to 3600 (default 5)\n"
+           "  --warmup S        depth: its uncounted warm-up before, 0 to 600 (default 1)\n"
+           "  --depth-tests LIST\n"
+           "                    depth: default (the first four), all, or a comma list of\n"
+           "                    " + DepthTokensText() + "\n"
+           "  --mix PCT         depth: a Mix column too, PCT% of its transfers reads\n"
            "  --json            print one JSON object instead of the report\n"
            "  --list-drives     print the drive list, the default marked with '*', and exit\n"
            "  --remove-leftovers\n"
@@ -236,6 +325,12 @@ std::string UsageText()
            "could not be made) and these lines are left out. When stderr is a terminal,\n"
            "it also shows the test running and its place, e.g. \"Random Read (3/8)\".\n"
            "After the run, stderr names what earlier runs left in the drive's root.\n"
+           "\n"
+           "With --profile depth: a table on stdout, one row per test, with MB/s (10^6\n"
+           "bytes per second), IOPS and the 99th percentile completion latency (µs) for\n"
+           "Read, Write and, with --mix, Mix; the engine (io_uring, or threads where the\n"
+           "kernel refuses io_uring) is named under it. --json gives every figure, the\n"
+           "engine, the random seed and the buffer memory (huge or small pages).\n"
            "\n"
            "Exit status: 0 every selected test ran; 1 the run could not test or a test\n"
            "failed (the reason is on stderr); 2 usage error; 130, 143, 129, 131 or 152\n"

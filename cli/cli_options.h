@@ -20,6 +20,13 @@ struct CliOptions {
     bool listDrives = false;
     bool removeLeftovers = false;
     bool help = false;
+
+    // --profile depth: the queue-depth tests instead of the classic ones.
+    bool depthProfile = false;
+    uint32_t seconds = 5;         // each depth test's timed interval
+    uint32_t warmupSeconds = 1;   // its uncounted warm-up
+    uint32_t depthMask = 0;       // the Read and Write rows of --depth-tests
+    std::optional<uint32_t> mixReadPercent;  // --mix: a Mix column with this share of reads
 };
 
 struct ParsedOptions {

@@ -1,5 +1,6 @@
 #include "cli/json_writer.h"
 
+#include <cmath>
 #include <cstdio>
 
 namespace velmora {
@@ -162,6 +163,16 @@ JsonWriter& JsonWriter::Null()
 {
     BeforeValue();
     m_text += "null";
+    return *this;
+}
+
+JsonWriter& JsonWriter::Real(double value)
+{
+    if (!std::isfinite(value)) return Null();
+    BeforeValue();
+    char text[64];
+    std::snprintf(text, sizeof text, "%.3f", value);
+    m_text += text;
     return *this;
 }
 

@@ -26,6 +26,8 @@ public:
     JsonWriter& Number(int64_t value);
     JsonWriter& Unsigned(uint64_t value);
     JsonWriter& Bool(bool value);
+    // A number with three decimals ("1234.568"); null when it is not finite.
+    JsonWriter& Real(double value);
     JsonWriter& Null();
 
     const std::string& Text() const { return m_text; }

@@ -2,7 +2,9 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <iostream>
+#include <string>
 
 #include "cli/cli_app.h"
 #include "engine/stop_signals.h"
@@ -19,5 +21,7 @@ int main(int argc, char** argv)
     context.cancelExitStatus = velmora::StopSignals::exitStatus;
     context.progress = isatty(STDERR_FILENO) == 1;
     context.listDrives = velmora::SystemDriveChoices;
+    if (const char* engine = std::getenv("VELMORA_DEPTH_ENGINE"); engine && std::string(engine) == "threads")
+        context.depthEngine = velmora::DepthEngineChoice::Threads;
     return velmora::RunCli(std::vector<std::string>(argv + 1, argv + argc), context);
 }

@@ -61,10 +61,12 @@ void WriteTests(JsonWriter& json, const RunOutcome& outcome)
     json.EndArray();
 }
 
-void WriteFailures(JsonWriter& json, const RunOutcome& outcome)
+}  // namespace
+
+void writeFailuresJson(JsonWriter& json, const std::vector<RunFailure>& failures)
 {
     json.Key("failures").BeginArray();
-    for (const RunFailure& failure : outcome.failures) {
+    for (const RunFailure& failure : failures) {
         if (failure.cacheNotBypassed) continue;
         json.BeginObject();
         json.Key("test").String(failure.test);
@@ -76,10 +78,10 @@ void WriteFailures(JsonWriter& json, const RunOutcome& outcome)
     json.EndArray();
 }
 
-void WriteLeftovers(JsonWriter& json, const RunOutcome& outcome)
+void writeLeftoversJson(JsonWriter& json, const std::vector<Leftover>& leftovers)
 {
     json.Key("leftovers").BeginArray();
-    for (const Leftover& leftover : outcome.leftovers) {
+    for (const Leftover& leftover : leftovers) {
         json.BeginObject();
         json.Key("path").String(leftover.path);
         json.Key("files").Unsigned(leftover.files);
@@ -88,8 +90,6 @@ void WriteLeftovers(JsonWriter& json, const RunOutcome& outcome)
     }
     json.EndArray();
 }
-
-}  // namespace
 
 std::string RunJson(const CliOptions& options, const std::string& driveRoot,
                     const RunOutcome& outcome, CliHost& host)
@@ -103,8 +103,8 @@ std::string RunJson(const CliOptions& options, const std::string& driveRoot,
     if (outcome.tested) writeStorageJson(json.Key("storage"), outcome.storage);
     WriteScores(json, host);
     WriteTests(json, outcome);
-    WriteFailures(json, outcome);
-    WriteLeftovers(json, outcome);
+    writeFailuresJson(json, outcome.failures);
+    writeLeftoversJson(json, outcome.leftovers);
     json.EndObject();
     return json.Text();
 }

@@ -6,6 +6,7 @@
 #include "cli/cli_host.h"
 #include "cli/cli_options.h"
 #include "cli/drive_choices.h"
+#include "cli/json_writer.h"
 #include "engine/run.h"
 
 namespace velmora {
@@ -22,6 +23,10 @@ inline constexpr unsigned kJsonFormat = 2;
 // instead). The README describes every key.
 std::string RunJson(const CliOptions& options, const std::string& driveRoot,
                     const RunOutcome& outcome, CliHost& host);
+
+// The "failures" (cache marks left out) and "leftovers" keys with their arrays.
+void writeFailuresJson(JsonWriter& json, const std::vector<RunFailure>& failures);
+void writeLeftoversJson(JsonWriter& json, const std::vector<Leftover>& leftovers);
 
 // {"format":2,"drives":[{"item":...,"root":...,"default":true,"storage":{...}},...]}
 std::string DriveListJson(const DriveChoices& drives, const SystemRoot& root = {});

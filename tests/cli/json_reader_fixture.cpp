@@ -103,9 +103,17 @@ private:
         } else {
             Fail("expected a value");
         }
-        if (m_pos < m_text.size() && (m_text[m_pos] == '.' || m_text[m_pos] == 'e' ||
-                                      m_text[m_pos] == 'E'))
-            Fail("the runner writes integers only");
+        // The runner writes integers, and the depth figures with a fraction
+        // ("12.345"); never an exponent.
+        if (m_pos < m_text.size() && m_text[m_pos] == '.') {
+            ++m_pos;
+            const size_t digits = m_pos;
+            while (m_pos < m_text.size() && std::isdigit(static_cast<unsigned char>(m_text[m_pos])))
+                ++m_pos;
+            if (m_pos == digits) Fail("a fraction without digits");
+        }
+        if (m_pos < m_text.size() && (m_text[m_pos] == 'e' || m_text[m_pos] == 'E'))
+            Fail("the runner writes no exponents");
         return std::strtod(m_text.substr(start, m_pos - start).c_str(), nullptr);
     }
 

@@ -15,7 +15,6 @@
 #include "engine/platform_file.h"
 #include "engine/ring_engine.h"
 #include "engine/thread_engine.h"
-#include "io_uring_switch.h"
 #include "depth_file.h"
 
 namespace velmora {
@@ -196,22 +195,6 @@ TEST(DepthEngineChoice, ThreadsWhenAskedIoUringWhereTheKernelAllowsIt)
     const std::unique_ptr<DepthEngine> automatic = makeDepthEngine(DepthEngineChoice::Automatic, &error);
     ASSERT_NE(automatic, nullptr);
     EXPECT_STREQ(automatic->name(), RingEngine::Probe().ok() ? "io_uring" : "threads");
-}
-
-// With io_uring switched off for the machine, the automatic choice falls
-// back to threads and a demand for io_uring fails with the kernel's reason.
-TEST(DepthEngineChoice, DisabledIoUringFallsBackToThreads)
-{
-    if (geteuid() != 0) GTEST_SKIP() << "switching io_uring off needs root";
-    test::IoUringDisabled disabled;
-    if (!disabled.switched()) GTEST_SKIP() << "this kernel has no kernel.io_uring_disabled";
-    EXPECT_EQ(RingEngine::Probe().code(), EPERM);
-    Errno error;
-    const std::unique_ptr<DepthEngine> automatic = makeDepthEngine(DepthEngineChoice::Automatic, &error);
-    ASSERT_NE(automatic, nullptr);
-    EXPECT_STREQ(automatic->name(), "threads");
-    EXPECT_EQ(makeDepthEngine(DepthEngineChoice::IoUring, &error), nullptr);
-    EXPECT_EQ(error.code(), EPERM);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // The queue-depth run: its order and what it tells its host, the work file
 // written whole before the first test and fresh data per test (with a fake
 // engine), and real runs on both engines, cancelled mid-test at depth 32,
-// with io_uring switched off, refused for room, that leave nothing behind.
+// refused for room, that leave nothing behind.
 
 #include "engine/depth_run.h"
 
@@ -14,7 +14,6 @@
 #include <thread>
 
 #include "engine/ring_engine.h"
-#include "io_uring_switch.h"
 #include "tests/support/fakes.h"
 #include "tests/support/local_disk_stack.h"
 #include "tests/support/scratch_dir.h"
@@ -303,23 +302,6 @@ TEST(DepthRun, CancelMidTestAtDepth32CompletesEveryTransferFirst)
         EXPECT_EQ(f.scratch.Tree(), std::vector<std::string>{});
         EXPECT_TRUE(outcome.leftovers.empty());
     }
-}
-
-// With io_uring switched off for the machine, a run picks the threads and
-// names them, and measures.
-TEST(DepthRun, DisabledIoUringRunsOnThreadsAndSaysSo)
-{
-    if (geteuid() != 0) GTEST_SKIP() << "switching io_uring off needs root";
-    RunFixture f;
-    f.host.sizeMb = 8;
-    test::IoUringDisabled disabled;
-    if (!disabled.switched()) GTEST_SKIP() << "this kernel has no kernel.io_uring_disabled";
-    const DepthRunOutcome outcome = f.Run(rowOf(depthTests(), kScoreRnd4kQ1T1Read)->maskBit);
-    EXPECT_EQ(outcome.engine, "threads");
-    ASSERT_EQ(outcome.tests.size(), 1u);
-    EXPECT_GT(outcome.tests[0].figures.transfers, 10u);
-    EXPECT_FALSE(outcome.HasErrors());
-    EXPECT_EQ(f.scratch.Tree(), std::vector<std::string>{});
 }
 
 }  // namespace

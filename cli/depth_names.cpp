@@ -1,0 +1,58 @@
+#include "cli/depth_names.h"
+
+#include "engine/test_table.h"
+
+namespace velmora {
+
+namespace {
+
+// The mask of the rows of one test in the given directions.
+uint32_t RowsOfTest(std::string_view token, bool mix)
+{
+    uint32_t mask = 0;
+    for (const TestRow& row : depthTests()) {
+        if (row.kind != TestKind::Depth || row.depth.testToken != token) continue;
+        if ((row.depth.direction == DepthDirection::Mix) == mix) mask |= row.maskBit;
+    }
+    return mask;
+}
+
+}  // namespace
+
+std::optional<uint32_t> ParseDepthTestList(std::string_view text)
+{
+    if (text == "default") return kMaskDepthDefault;
+    if (text == "all") return kMaskDepthReadWrite;
+    uint32_t mask = 0;
+    while (true) {
+        const size_t comma = text.find(',');
+        const uint32_t rows = RowsOfTest(text.substr(0, comma), false);
+        if (rows == 0) return std::nullopt;
+        mask |= rows;
+        if (comma == std::string_view::npos) return mask;
+        text.remove_prefix(comma + 1);
+    }
+}
+
+uint32_t DepthMixMaskOf(uint32_t mask)
+{
+    uint32_t mix = 0;
+    for (const TestRow& row : depthTests()) {
+        if (row.kind == TestKind::Depth && (mask & row.maskBit))
+            mix |= RowsOfTest(row.depth.testToken, true);
+    }
+    return mix;
+}
+
+std::string DepthTokensText()
+{
+    std::string text;
+    for (const TestRow& row : depthTests()) {
+        if (row.kind != TestKind::Depth || row.depth.direction != DepthDirection::Read) continue;
+        if (!text.empty()) text += ", ";
+        text += row.depth.testToken;
+    }
+    return text;
+}
+
+}  // namespace velmora

@@ -1,0 +1,22 @@
+#pragma once
+// The runner's names of the queue-depth tests (--depth-tests): each test's
+// token ("rnd4k-q32t1") stands for its Read and Write rows.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace velmora {
+
+// "default" (the default four), "all" (every test), or a comma list of test
+// tokens: the mask of their Read and Write rows; nullopt for an unknown name.
+std::optional<uint32_t> ParseDepthTestList(std::string_view text);
+
+// The Mix rows of the tests whose Read or Write rows are in `mask`.
+uint32_t DepthMixMaskOf(uint32_t mask);
+
+// "seq1m-q8t1, seq1m-q1t1, ...": every test's token in run order.
+std::string DepthTokensText();
+
+}  // namespace velmora

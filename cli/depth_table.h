@@ -1,0 +1,19 @@
+#pragma once
+// The depth profile's text: the aligned table on stdout (a row per test, a
+// column group per direction: MB/s, IOPS, p99 µs) and the per-test lines on
+// stderr with their cache marks.
+
+#include <string>
+
+#include "engine/depth_run.h"
+
+namespace velmora {
+
+// showMix: a Mix column group too.
+std::string DepthTableText(const DepthRunOutcome& outcome, bool showMix);
+
+// "RND4K Q32T1 Read 45.3 MB/s 11059 IOPS p99 812 µs", with " (cache not
+// bypassed: REASON)" where the figures may not be the drive's.
+std::string DepthResultLine(const DepthTestRecord& record);
+
+}  // namespace velmora

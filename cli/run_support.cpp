@@ -1,0 +1,84 @@
+#include "cli/run_support.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+
+#include "engine/drives.h"
+#include "engine/printable_text.h"
+
+namespace velmora {
+
+int Finish(CliContext& context, int status)
+{
+    context.out.flush();
+    if (!context.out) {
+        context.err << kProgramName << ": cannot write the output\n";
+        return kExitFailed;
+    }
+    return status;
+}
+
+bool Cancelled(const CliContext& context)
+{
+    return context.cancel && context.cancel->load(std::memory_order_relaxed);
+}
+
+int CancelledStatus(const CliContext& context)
+{
+    const int status = context.cancelExitStatus ? context.cancelExitStatus() : 0;
+    return status ? status : 128 + 2;
+}
+
+// The drive item the run is to use, or nullopt after a message on err.
+std::optional<std::string> ChooseDriveItem(const CliOptions& options, CliContext& context)
+{
+    if (options.drive) {
+        struct stat info {};
+        int error = 0;
+        if (stat(options.drive->c_str(), &info) != 0) {
+            error = errno;
+        } else if (!S_ISDIR(info.st_mode)) {
+            error = ENOTDIR;
+        }
+        if (error) {
+            context.err << kProgramName << ": cannot use " << *options.drive
+                        << " as the drive: " << ErrorText(error) << '\n';
+            return std::nullopt;
+        }
+        return DirectoryItemText(*options.drive);
+    }
+    const DriveChoices drives = context.listDrives();
+    if (drives.items.empty()) {
+        context.err << kProgramName << ": no drive found; name a directory with --drive DIR\n";
+        return std::nullopt;
+    }
+    return drives.items[drives.defaultIndex < drives.items.size() ? drives.defaultIndex : 0];
+}
+
+namespace {
+
+// The drive as a shell reads it back: in single quotes unless it is plain.
+std::string ShellWord(const std::string& text)
+{
+    const bool plain = !text.empty() && text.find_first_not_of(
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789/._-+,:@%") == std::string::npos;
+    if (plain) return text;
+    std::string quoted = "'";
+    for (const char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return withControlsEscaped(quoted + "'");
+}
+
+}  // namespace
+
+void PrintLeftovers(const std::vector<Leftover>& leftovers, const std::string& driveRoot,
+                    CliContext& context)
+{
+    if (leftovers.empty()) return;
+    for (const Leftover& leftover : leftovers)
+        context.err << kProgramName << ": left by an earlier run: " << leftoverText(leftover) << '\n';
+    context.err << kProgramName << ": to remove: velmora-cli --remove-leftovers --drive "
+                << ShellWord(driveRoot) << '\n';
+}
+
+}  // namespace velmora

@@ -1,0 +1,29 @@
+#pragma once
+// What the runner's two profiles (classic and queue-depth) share around a
+// run: the drive chosen, the cancel status, the output's end, and what
+// earlier runs left.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cli/cli_app.h"
+#include "cli/cli_options.h"
+#include "engine/leftovers.h"
+
+namespace velmora {
+
+inline constexpr const char* kProgramName = "velmora-cli";
+
+// Flushes out; a failed write of the output turns the status into 1.
+int Finish(CliContext& context, int status);
+bool Cancelled(const CliContext& context);
+// 128 + the signal's number (130 when none is known).
+int CancelledStatus(const CliContext& context);
+// The drive item the run is to use, or nullopt after a message on err.
+std::optional<std::string> ChooseDriveItem(const CliOptions& options, CliContext& context);
+// What earlier runs left in the drive's root, and how to remove it, on err.
+void PrintLeftovers(const std::vector<Leftover>& leftovers, const std::string& driveRoot,
+                    CliContext& context);
+
+}  // namespace velmora

@@ -1,0 +1,169 @@
+// velmora-cli --profile depth on the real file system: the table, the JSON
+// of the fallback engine, a stop signal mid-test, and usage errors.
+
+#include <signal.h>
+#include <stdlib.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "cli_dirs.h"
+#include "json_reader.h"
+#include "program_run.h"
+
+namespace velmora {
+namespace {
+
+using test::CliTempDir;
+using test::ProgramResult;
+using test::RunProgram;
+using test::TreeSnapshot;
+
+std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+// The numbers after a row's caption.
+std::vector<double> Figures(const std::string& row, size_t captionLength)
+{
+    std::vector<double> figures;
+    std::istringstream in(row.substr(captionLength));
+    for (double figure; in >> figure;) figures.push_back(figure);
+    return figures;
+}
+
+// Two tests with a Mix column: the header names the columns and the unit,
+// a row per test in table order with nine figures, a stderr line per test
+// and direction, the engine named, nothing left.
+TEST(DepthProgram, TablePrintsEveryDirectionOfEachTestAndLeavesNothing)
+{
+    CliTempDir dir;
+    const auto before = TreeSnapshot(dir.Path());
+    const ProgramResult run =
+        RunProgram({"--profile", "depth", "--drive", dir.Path(), "--size", "8", "--seconds", "1",
+                    "--warmup", "0", "--depth-tests", "rnd4k-q1t1,seq1m-q1t1", "--mix", "50"});
+    ASSERT_EQ(run.exitStatus, 0) << run.err;
+    EXPECT_EQ(TreeSnapshot(dir.Path()), before);
+
+    const auto table = Lines(run.out);
+    ASSERT_EQ(table.size(), 5u) << run.out;
+    EXPECT_EQ(table[0], "                Read                          Write                         Mix (50% read)");
+    EXPECT_EQ(table[1], "Test                MB/s      IOPS    p99 µs      MB/s      IOPS    p99 µs      MB/s      IOPS    p99 µs");
+    EXPECT_EQ(table[2].rfind("SEQ1M Q1T1    ", 0), 0u) << table[2];
+    EXPECT_EQ(table[3].rfind("RND4K Q1T1    ", 0), 0u) << table[3];
+    for (const std::string& row : {table[2], table[3]}) {
+        const auto figures = Figures(row, 14);
+        ASSERT_EQ(figures.size(), 9u) << row;
+        for (const double figure : figures) EXPECT_GT(figure, 0) << row;
+    }
+    EXPECT_TRUE(table[4] == "MB/s: 10^6 bytes per second. Engine: io_uring." ||
+                table[4] == "MB/s: 10^6 bytes per second. Engine: threads.") << table[4];
+
+    const auto results = Lines(run.err);
+    ASSERT_EQ(results.size(), 6u) << run.err;
+    EXPECT_EQ(results[0].rfind("SEQ1M Q1T1 Read ", 0), 0u) << results[0];
+    EXPECT_EQ(results[5].rfind("RND4K Q1T1 Mix ", 0), 0u) << results[5];
+    EXPECT_NE(results[5].find(" MB/s "), std::string::npos) << results[5];
+}
+
+// The fallback engine, asked for through the environment: the JSON names it
+// and gives every figure, the seed and the buffer memory.
+TEST(DepthProgram, JsonOfTheFallbackEngineGivesEveryFigure)
+{
+    CliTempDir dir;
+    setenv("VELMORA_DEPTH_ENGINE", "threads", 1);
+    const ProgramResult run = RunProgram({"--profile", "depth", "--drive", dir.Path(), "--size", "8",
+                                          "--seconds", "1", "--warmup", "0", "--depth-tests",
+                                          "rnd4k-q32t1", "--json"});
+    unsetenv("VELMORA_DEPTH_ENGINE");
+    ASSERT_EQ(run.exitStatus, 0) << run.err;
+    std::string why;
+    const auto json = test::ParseJson(run.out, &why);
+    ASSERT_TRUE(json) << why << "\n" << run.out;
+    const test::JsonValue& j = *json;
+    EXPECT_EQ(j["profile"].String(), "depth");
+    EXPECT_EQ(j["engine"].String(), "threads");
+    EXPECT_TRUE(j["seed"].IsNumber());
+    EXPECT_TRUE(j["bufferMemory"].String() == "huge pages" || j["bufferMemory"].String() == "small pages")
+        << j["bufferMemory"].String();
+    EXPECT_EQ(j["seconds"].Number(), 1);
+    EXPECT_TRUE(j["mixReadPercent"].value.index() == 0);  // null
+    ASSERT_EQ(j["tests"].Array().size(), 2u);
+    for (const test::JsonValue& t : j["tests"].Array()) {
+        EXPECT_EQ(t["queueDepth"].Number(), 32);
+        EXPECT_EQ(t["threads"].Number(), 1);
+        EXPECT_EQ(t["blockBytes"].Number(), 4096);
+        EXPECT_GT(t["transfers"].Number(), 0);
+        EXPECT_NEAR(t["mbPerSec"].Number(), t["bytes"].Number() / t["elapsedMs"].Number() / 1000,
+                    t["mbPerSec"].Number() * 0.01);
+        EXPECT_LE(t["p50LatencyUs"].Number(), t["p99LatencyUs"].Number());
+        EXPECT_LE(t["p99LatencyUs"].Number(), t["p999LatencyUs"].Number());
+        EXPECT_LE(t["p999LatencyUs"].Number(), t["maxLatencyUs"].Number());
+        EXPECT_GT(t["meanLatencyUs"].Number(), 0);
+        EXPECT_EQ(t["cache"]["verdict"].String(), "bypassed");
+    }
+    EXPECT_EQ(j["tests"].Array()[1]["test"].String(), "rnd4k-q32t1-write");
+    EXPECT_TRUE(j["failures"].Array().empty());
+    EXPECT_TRUE(std::filesystem::is_empty(dir.Path()));
+}
+
+// True once a work directory holds the work file.
+bool WorkFileMade(const std::string& dir)
+{
+    std::error_code error;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir, error)) {
+        if (entry.path().filename().string().rfind("VELMORA.", 0) == 0) return true;
+    }
+    return false;
+}
+
+// SIGINT or SIGTERM in the middle of RND4K Q32T1 Read: the stopping line at
+// once, the transfers in flight end, the files go, and the status is the
+// signal's.
+TEST(DepthProgram, SignalMidTestRemovesTheWorkFilesAndGivesItsStatus)
+{
+    for (const auto& [signal, status] : {std::pair{SIGINT, 130}, std::pair{SIGTERM, 143}}) {
+        CliTempDir dir;
+        test::SignalPlan plan{signal, [&] { return WorkFileMade(dir.Path()); }, 1200};
+        const ProgramResult run =
+            RunProgram({"--profile", "depth", "--drive", dir.Path(), "--size", "8", "--seconds", "60",
+                        "--depth-tests", "rnd4k-q32t1"}, plan, 30);
+        EXPECT_EQ(run.killedBy, 0);
+        EXPECT_EQ(run.exitStatus, status) << run.err;
+        EXPECT_EQ(run.out, "");
+        EXPECT_NE(run.err.find("velmora-cli: stopping: removing the work files…"), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find("velmora-cli: interrupted"), std::string::npos) << run.err;
+        EXPECT_TRUE(std::filesystem::is_empty(dir.Path()));
+    }
+}
+
+TEST(DepthProgram, UsageErrorsExitTwo)
+{
+    const struct {
+        std::vector<std::string> args;
+        std::string message;
+    } cases[] = {
+        {{"--seconds", "3"}, "--seconds needs --profile depth"},
+        {{"--mix", "50"}, "--mix needs --profile depth"},
+        {{"--profile", "depth", "--tests", "disk"}, "--tests does not apply to --profile depth"},
+        {{"--profile", "depth", "--mix", "101"}, "--mix must be a share of reads from 0 to 100 (%)"},
+        {{"--profile", "depth", "--seconds", "0"}, "--seconds must be a whole number of seconds from 1 to 3600"},
+        {{"--profile", "depth", "--warmup", "601"}, "--warmup must be a whole number of seconds from 0 to 600"},
+        {{"--profile", "depth", "--depth-tests", "rnd4k-q64t1"}, "--depth-tests: unknown test list \"rnd4k-q64t1\""},
+        {{"--profile", "fast"}, "--profile must be classic or depth"},
+    };
+    for (const auto& c : cases) {
+        const ProgramResult run = RunProgram(c.args);
+        EXPECT_EQ(run.exitStatus, 2) << c.message;
+        EXPECT_EQ(run.err.rfind("velmora-cli: " + c.message + "\n", 0), 0u) << run.err;
+    }
+}
+
+}  // namespace
+}  // namespace velmora
