@@ -65,17 +65,26 @@ void CDepthDlg::CreateScores()
 {
     for (const TestRow* row : WindowRows(m_options.tests)) {
         auto button = std::make_unique<EButton>(this);
-        const bool composite = isComposite(*row);
-        button->SetCaption(composite ? FromView(row->caption)
-                                     : QString::fromLatin1(depthDirectionText(row->depth.direction)));
         button->setObjectName(QStringLiteral("m_btn") + FromView(row->name));
-        m_scores.push_back(Score{row, std::move(button), std::nullopt});
-        if (composite) continue;
-        if (!m_bands.empty() && m_bands.back().test == row->depth.test) continue;
-        auto band = std::make_unique<QLabel>(FromView(row->depth.test), this);
-        band->setObjectName(QStringLiteral("m_band") + FromView(row->depth.testToken));
-        m_bands.push_back(Band{row->depth.test, std::move(band)});
+        int band = -1;
+        int slot = 0;
+        if (isComposite(*row)) {
+            button->SetCaption(FromView(row->caption));
+        } else {
+            button->SetCaption(QString::fromLatin1(depthDirectionText(row->depth.direction)));
+            if (m_bands.empty() || m_bands.back().test != row->depth.test) AddBand(*row);
+            band = static_cast<int>(m_bands.size()) - 1;
+            slot = m_bands.back().buttons++;
+        }
+        m_scores.push_back(Score{row, std::move(button), band, slot, std::nullopt});
     }
+}
+
+void CDepthDlg::AddBand(const TestRow& row)
+{
+    auto label = std::make_unique<QLabel>(FromView(row.depth.test), this);
+    label->setObjectName(QStringLiteral("m_band") + FromView(row.depth.testToken));
+    m_bands.push_back(Band{row.depth.test, std::move(label), 0});
 }
 
 void CDepthDlg::CreateControls()
@@ -139,30 +148,26 @@ void CDepthDlg::PlaceControls()
     m_labelDrive.setGeometry(kDepthDriveLabelXPx, 0, width() - kDepthDriveLabelXPx, m_btnCopyText.height());
 }
 
+// ALL in the first column; each band over its buttons, two bands to a line.
 // Returns the bottom of the lowest button.
 int CDepthDlg::PlaceTests()
 {
-    int bottomPx = 0;
-    int block = -1;
-    int buttonInBlock = 0;
-    for (Score& score : m_scores) {
-        if (isComposite(*score.row)) {
-            score.button->setGeometry(ScoreButtonXPx(0), DepthButtonYPx(0), kScoreButtonWidthPx,
-                                      kScoreButtonHeightPx);
-            continue;
-        }
-        const bool newBlock = block < 0 || m_bands[static_cast<size_t>(block)].test != score.row->depth.test;
-        block += newBlock ? 1 : 0;
-        buttonInBlock = newBlock ? 0 : buttonInBlock + 1;
-        const int line = block / kDepthBlocksPerLine;
-        const int column = DepthBlockColumn(block % kDepthBlocksPerLine) + buttonInBlock;
-        score.button->setGeometry(ScoreButtonXPx(column), DepthButtonYPx(line), kScoreButtonWidthPx,
-                                  kScoreButtonHeightPx);
-        QLabel& band = *m_bands[static_cast<size_t>(block)].label;
-        const int bandLeftPx = ScoreButtonXPx(DepthBlockColumn(block % kDepthBlocksPerLine));
-        band.setGeometry(bandLeftPx, DepthBandYPx(line), ScoreButtonXPx(column) + kScoreButtonWidthPx - bandLeftPx,
-                         kDepthBandHeightPx);
+    const auto place = [](QWidget& widget, int column, int columns, int yPx, int heightPx) {
+        const int leftPx = ScoreButtonXPx(column);
+        widget.setGeometry(leftPx, yPx, ScoreButtonXPx(column + columns - 1) + kScoreButtonWidthPx - leftPx,
+                           heightPx);
+    };
+    int bottomPx = DepthButtonYPx(0) + kScoreButtonHeightPx;
+    for (const Score& score : m_scores) {
+        const int line = std::max(score.band, 0) / kDepthBlocksPerLine;
+        const int column = score.band < 0 ? 0 : DepthBlockColumn(score.band % kDepthBlocksPerLine) + score.slot;
+        place(*score.button, column, 1, DepthButtonYPx(line), kScoreButtonHeightPx);
         bottomPx = std::max(bottomPx, DepthButtonYPx(line) + kScoreButtonHeightPx);
+    }
+    for (size_t i = 0; i < m_bands.size(); ++i) {
+        const int band = static_cast<int>(i);
+        place(*m_bands[i].label, DepthBlockColumn(band % kDepthBlocksPerLine), m_bands[i].buttons,
+              DepthBandYPx(band / kDepthBlocksPerLine), kDepthBandHeightPx);
     }
     return bottomPx;
 }

@@ -88,15 +88,19 @@ private:
     struct Score {
         const TestRow* row;
         std::unique_ptr<EButton> button;
+        int band = -1;  // the band it is under (ALL: none)
+        int slot = 0;   // its place under the band, from the left
         std::optional<DepthFigures> figures;
     };
     // A band naming a test over its buttons.
     struct Band {
         std::string_view test;
         std::unique_ptr<QLabel> label;
+        int buttons = 0;
     };
 
     void CreateScores();
+    void AddBand(const TestRow& row);
     void CreateControls();
     void NameControls();
     void SetTabOrder();

@@ -16,8 +16,8 @@
 
 namespace velmora::test {
 
-// Measures nothing: each Measure waits until released or cancelled and then
-// gives 1000 transfers of 0.1 to 1 ms in 100 ms. It is its own factory.
+// Measures nothing: each Measure waits until released or cancelled (at most
+// 20 s) and then gives 1000 transfers of 0.1 to 1 ms in 100 ms. It is its own factory.
 class HeldEngine final : public DepthEngineFactory {
 public:
     void Release() { m_released.store(true); }
@@ -44,7 +44,11 @@ private:
         DepthMeasurement Measure(const DepthJob& job) override
         {
             m_owner.m_holding.store(true);
-            while (!m_owner.m_released.load() && !(job.cancel && job.cancel->load()))
+            // A run nobody stops goes on after a while, so a fault fails the
+            // test instead of hanging it.
+            const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+            while (!m_owner.m_released.load() && !(job.cancel && job.cancel->load()) &&
+                   std::chrono::steady_clock::now() < giveUp)
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
             m_owner.m_holding.store(false);
             ++m_owner.m_measured;
