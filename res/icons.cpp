@@ -20,6 +20,7 @@ const std::vector<IconEntry>& IconTable()
         {kIconPrint, "print", {16, 32}},
         {kIconCopy, "copy", {16, 32}},
         {kIconVersion, "version", {16, 32}},
+        {kIconDepth, "depth", {16, 32}},
     };
     return table;
 }

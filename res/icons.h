@@ -1,5 +1,6 @@
 #pragma once
-// The program's icons: 128 the application, 130 print, 131 copy, 132 version.
+// The program's icons: 128 the application, 130 print, 131 copy, 132 version,
+// 133 queue depth.
 
 #include <QIcon>
 #include <QPixmap>
@@ -10,6 +11,7 @@ inline constexpr int kIconApp = 128;
 inline constexpr int kIconPrint = 130;
 inline constexpr int kIconCopy = 131;
 inline constexpr int kIconVersion = 132;
+inline constexpr int kIconDepth = 133;
 
 // Icon `id` at sizePx x sizePx pixels: the drawn image of that size, else the
 // nearest larger one scaled down (or the largest scaled up without smoothing).

@@ -11,15 +11,11 @@
 #include "res/fonts.h"
 #include "res/strings.h"
 #include "ui/dialog_tables.h"
+#include "ui/size_list.h"
 
 namespace velmora {
 
 namespace {
-
-constexpr Qt::WindowFlags kWindowFlags = Qt::Dialog | Qt::CustomizeWindowHint |
-                                         Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                                         Qt::WindowMinimizeButtonHint |
-                                         Qt::WindowCloseButtonHint;
 
 std::vector<std::unique_ptr<EButton>> MakeScoreButtons(QWidget* parent, TestTable tests)
 {
@@ -28,19 +24,10 @@ std::vector<std::unique_ptr<EButton>> MakeScoreButtons(QWidget* parent, TestTabl
     return buttons;
 }
 
-void FillSizeList(QComboBox& list, const SizeChoice* choices, int count, int defaultIndex)
-{
-    list.clear();
-    for (int i = 0; i < count; ++i) {
-        list.addItem(QString::fromLatin1(choices[i].text), QVariant::fromValue(choices[i].value));
-    }
-    list.setCurrentIndex(defaultIndex);
-}
-
 }  // namespace
 
 CBenchDlg::CBenchDlg(BenchDlgOptions options)
-    : QDialog(nullptr, kWindowFlags),
+    : QDialog(nullptr, kDialogWindowFlags),
       m_scoreButtons(MakeScoreButtons(this, options.tests)),
       m_comboDrive(this),
       m_comboSize(this),
@@ -50,6 +37,7 @@ CBenchDlg::CBenchDlg(BenchDlgOptions options)
       m_btnPrint(this),
       m_btnVersion(this),
       m_btnCopyText(this),
+      m_btnDepth(this),
       m_options(std::move(options))
 {
     CreateControls();
@@ -85,7 +73,7 @@ void CBenchDlg::CreateControls()
         radio->resize(columnWidthPx, kRadioHeightPx);
         radio->setFocusPolicy(Qt::ClickFocus);  // no tab stop: a click sets the units
     }
-    for (CMenuButton* button : {&m_btnPrint, &m_btnCopyText, &m_btnVersion}) {
+    for (CMenuButton* button : {&m_btnPrint, &m_btnCopyText, &m_btnVersion, &m_btnDepth}) {
         button->resize(button->sizeHint());
     }
     for (const TestRow& row : m_options.tests) {
@@ -111,6 +99,7 @@ void CBenchDlg::NameControls()
         {&m_btnPrint, "m_btnPrint"},
         {&m_btnVersion, "m_btnVersion"},
         {&m_btnCopyText, "m_btnCopyText"},
+        {&m_btnDepth, "m_btnDepth"},
     };
     for (const auto& [widget, name] : names) widget->setObjectName(QString::fromLatin1(name));
 }
@@ -129,7 +118,7 @@ void CBenchDlg::SetTabOrder()
         if (line == kCopyLine) order.push_back(&m_comboCopySize);
     }
     order.insert(order.end(), {&m_radioOpsPerMin, &m_radioKBPerSec, &m_btnCopyText, &m_btnVersion,
-                               &m_btnPrint});
+                               &m_btnDepth, &m_btnPrint});
     for (size_t i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
 }
 
@@ -164,6 +153,7 @@ void CBenchDlg::OnInitDialog()
     m_btnPrint.SetCaptionIcon(QStringLiteral("Print"), LoadResourceIcon(kIconPrint, 16));
     m_btnVersion.SetCaptionIcon(QStringLiteral("Version"), LoadResourceIcon(kIconVersion, 16));
     m_btnCopyText.SetCaptionIcon(QStringLiteral("Copy"), LoadResourceIcon(kIconCopy, 16));
+    m_btnDepth.SetCaptionIcon(QStringLiteral("Depth"), LoadResourceIcon(kIconDepth, 16));
 
     for (const TestRow& row : m_options.tests) {
         if (row.unit == ScoreUnit::None) ScoreButton(row.score).SetBlank(1);  // ALL shows no figure
@@ -186,10 +176,8 @@ void CBenchDlg::InitLists()
     }
     m_comboDrive.setCurrentIndex(DefaultDriveIndex(drives));
 
-    FillSizeList(m_comboSize, kTestSizes, static_cast<int>(std::size(kTestSizes)),
-                 kDefaultTestSizeIndex);
-    FillSizeList(m_comboCopySize, kCopySizes, static_cast<int>(std::size(kCopySizes)),
-                 kDefaultCopySizeIndex);
+    FillSizeList(m_comboSize, kTestSizes, kDefaultTestSizeIndex);
+    FillSizeList(m_comboCopySize, kCopySizes, kDefaultCopySizeIndex);
 }
 
 void CBenchDlg::PlaceScoreButtons()
@@ -218,12 +206,13 @@ void CBenchDlg::PlaceRightColumn()
     m_radioKBPerSec.move(kRightColumnXPx, kCopyRowYPx + copySizeHeightPx + 1 + radioHeightPx + 1);
 }
 
-// Flush against each other in the top-left corner: Print, Copy, Version.
+// Flush against each other in the top-left corner: Print, Copy, Version, Depth.
 void CBenchDlg::PlaceIconButtons()
 {
     m_btnPrint.move(0, 0);
     m_btnCopyText.move(m_btnPrint.width(), 0);
     m_btnVersion.move(m_btnPrint.width() + m_btnCopyText.width(), 0);
+    m_btnDepth.move(m_btnVersion.x() + m_btnVersion.width(), 0);
 }
 
 void CBenchDlg::SizeAndCentreWindow()

@@ -24,6 +24,7 @@
 #include "engine/platform_file.h"
 #include "engine/run.h"
 #include "output/qt_printing.h"
+#include "ui/depth_dlg.h"
 #include "ui/drive_list.h"
 #include "ui/gui_call_queue.h"
 
@@ -43,6 +44,7 @@ struct BenchDlgOptions {
     PrintOptions print;
     TestTable tests = classicTests();
     StorageStack (*probeStack)(const std::string& directory) = nullptr;  // else the system's
+    DepthDlgOptions depth;  // the queue-depth dialog's
 };
 
 class CBenchDlg : public QDialog, public RunHost {
@@ -78,8 +80,10 @@ public:
     void OnCopyReport();
     void OnPrintReport();
     void OnVersion();
+    // Opens the queue-depth dialog over this one, on the selected drive.
+    void OnDepth();
 
-    // The background's context menu, with the about entry.
+    // The background's context menu, with the queue-depth and about entries.
     std::unique_ptr<QMenu> CreateContextMenu();
 
     EButton& ScoreButton(ScoreId id);
@@ -144,8 +148,10 @@ private:
     CMenuButton m_btnPrint;
     CMenuButton m_btnVersion;
     CMenuButton m_btnCopyText;
+    CMenuButton m_btnDepth;
 
     BenchDlgOptions m_options;
+    std::unique_ptr<CDepthDlg> m_depthDlg;  // made when first opened
     GuiCallQueue m_calls;  // the worker's way into the window
     SystemFiles m_systemFiles;
     SystemTick m_systemTick;

@@ -1,10 +1,9 @@
 // What the main dialog tells screen readers: the names of its lists and
 // radios, and the unit each score button's figure is in.
 
-#include <QLabel>
-
 #include "res/strings.h"
 #include "ui/bench_dlg.h"
+#include "ui/screen_reader_label.h"
 
 namespace velmora {
 
@@ -31,22 +30,10 @@ void CBenchDlg::LabelForScreenReaders()
         {&m_comboCopySize, {"Copy size", kStringHintCopySize}},
     };
     for (const auto& [list, label] : lists) {
-        const QString name = QString::fromLatin1(label.first);
-        list->setAccessibleName(name);
-        if (list == &m_comboDrive) {
-            m_comboDrive.SetHint(LoadResourceString(label.second));
-        } else {
-            list->setAccessibleDescription(LoadResourceString(label.second));
-        }
-        // On Linux a list reads its current item as its name; assistive
-        // technology finds the list's label through a label whose buddy it is.
-        // The window shows none, so this one stays hidden.
-        auto* tag = new QLabel(name, this);
-        tag->setObjectName(QStringLiteral("label:") + list->objectName());
-        tag->setBuddy(list);
-        tag->setGeometry(list->geometry());
-        tag->hide();
+        LabelListForScreenReaders(*list, QString::fromLatin1(label.first), LoadResourceString(label.second));
     }
+    // The drive list's description is its whole current item, then the hint.
+    m_comboDrive.SetHint(LoadResourceString(kStringHintDrive));
     m_radioOpsPerMin.setAccessibleDescription(QStringLiteral("Copy scores in operations per minute"));
     m_radioKBPerSec.setAccessibleDescription(QStringLiteral("Copy scores in KB/s"));
 

@@ -12,6 +12,7 @@
 #include "output/report.h"
 #include "res/strings.h"
 #include "ui/bench_dlg.h"
+#include "ui/dialog_keys.h"
 #include "ui/dialog_tables.h"
 
 namespace velmora {
@@ -27,6 +28,7 @@ void CBenchDlg::ConnectCommands()
     connect(&m_btnCopyText, &QAbstractButton::clicked, this, &CBenchDlg::OnCopyReport);
     connect(&m_btnVersion, &QAbstractButton::clicked, this, &CBenchDlg::OnVersion);
     connect(&m_btnPrint, &QAbstractButton::clicked, this, &CBenchDlg::OnPrintReport);
+    connect(&m_btnDepth, &QAbstractButton::clicked, this, &CBenchDlg::OnDepth);
 }
 
 // The score buttons and the lists; the radios and the icon buttons stay
@@ -86,9 +88,20 @@ void CBenchDlg::OnVersion()
     ShowAboutBox(this);
 }
 
+void CBenchDlg::OnDepth()
+{
+    if (IsBusy()) return;  // one run at a time on the drive
+    if (!m_depthDlg) m_depthDlg = std::make_unique<CDepthDlg>(this, m_options.depth);
+    const QByteArray drive = m_comboDrive.currentData().toByteArray();
+    m_depthDlg->SetDrive(std::string(drive.constData(), static_cast<size_t>(drive.size())));
+    m_depthDlg->open();
+}
+
 std::unique_ptr<QMenu> CBenchDlg::CreateContextMenu()
 {
     auto menu = std::make_unique<QMenu>(this);
+    QAction* depth = menu->addAction(QStringLiteral("Queue depth..."), this, &CBenchDlg::OnDepth);
+    depth->setEnabled(!IsBusy());
     const QString aboutText = LoadResourceString(kStringAboutMenu);
     if (!aboutText.isEmpty()) menu->addAction(aboutText, this, &CBenchDlg::OnVersion);
     return menu;
@@ -104,9 +117,7 @@ void CBenchDlg::contextMenuEvent(QContextMenuEvent* event)
 
 void CBenchDlg::keyPressEvent(QKeyEvent* event)
 {
-    const bool plain = event->modifiers() == Qt::NoModifier ||
-                       (event->modifiers() == Qt::KeypadModifier && event->key() == Qt::Key_Enter);
-    if (plain && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+    if (IsPlainEnter(*event)) {
         accept();
         return;
     }
@@ -119,11 +130,13 @@ void CBenchDlg::reject()
     QDialog::reject();
 }
 
-// The window goes at once; the dialog ends only when a running run has
-// ended, removed its files and been joined.
+// The window goes at once, the queue-depth dialog with it (stopping its
+// run); the dialog ends only when a running run has ended, removed its files
+// and been joined.
 void CBenchDlg::done(int result)
 {
     m_tip.Hide();
+    if (m_depthDlg) m_depthDlg->done(QDialog::Rejected);
     hide();
     WaitForRunToEnd();
     QDialog::done(result);

@@ -128,7 +128,10 @@ bool CBenchDlg::UnitsOpsPerMin()
 
 void CBenchDlg::EnableControls(bool enable)
 {
-    m_calls.callFor([this, enable] { SetControlsEnabled(enable); });
+    m_calls.callFor([this, enable] {
+        SetControlsEnabled(enable);
+        m_btnDepth.setEnabled(enable);  // no queue-depth run beside this one
+    });
 }
 
 int32_t CBenchDlg::GetValue(ScoreId id)

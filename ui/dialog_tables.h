@@ -7,11 +7,18 @@
 #include <cstdint>
 
 #include <QColor>
+#include <Qt>
 
 #include "engine/test_table.h"
 #include "output/version.h"
 
 namespace velmora {
+
+// A fixed-size window with a title, a system menu, a minimise and a close
+// button, and no maximise button.
+inline constexpr Qt::WindowFlags kDialogWindowFlags =
+    Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
 
 // Score buttons: every one the same size, in columns 125 pixels apart and
 // lines 50 pixels apart. ALL has the top line to itself; each group has a line

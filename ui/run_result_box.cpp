@@ -55,28 +55,41 @@ void removeAndReport(QWidget* parent, const std::string& driveRoot)
         ->open();
 }
 
-QStringList failureLines(const RunOutcome& outcome)
+// What the box tells of a classic or a queue-depth run.
+struct RunEnd {
+    bool tested;
+    const StorageStack& storage;
+    const std::vector<RunFailure>& failures;
+    const std::vector<Leftover>& leftovers;
+    const std::string& driveRoot;
+};
+
+template <typename Outcome>
+RunEnd runEndOf(const Outcome& outcome)
+{
+    return RunEnd{outcome.tested, outcome.storage, outcome.failures, outcome.leftovers, outcome.driveRoot};
+}
+
+QStringList failureLines(const RunEnd& outcome)
 {
     QStringList lines;
     for (const RunFailure& failure : outcome.failures) lines << fromStd(failure.message);
     return lines;
 }
 
-QStringList leftoverLines(const RunOutcome& outcome)
+QStringList leftoverLines(const RunEnd& outcome)
 {
     QStringList lines;
     for (const Leftover& leftover : outcome.leftovers) lines << fromStd(leftoverText(leftover));
     return lines;
 }
 
-}  // namespace
-
-bool runResultBoxNeeded(const RunOutcome& outcome)
+bool boxNeeded(const RunEnd& outcome)
 {
     return !outcome.failures.empty() || !outcome.leftovers.empty();
 }
 
-void openRunResultBox(QWidget* parent, const RunOutcome& outcome)
+void openBox(QWidget* parent, const RunEnd& outcome)
 {
     QStringList text;
     if (outcome.tested)
@@ -102,6 +115,28 @@ void openRunResultBox(QWidget* parent, const RunOutcome& outcome)
                          [parent, driveRoot] { removeAndReport(parent, driveRoot); });
     }
     box->open();
+}
+
+}  // namespace
+
+bool runResultBoxNeeded(const RunOutcome& outcome)
+{
+    return boxNeeded(runEndOf(outcome));
+}
+
+bool runResultBoxNeeded(const DepthRunOutcome& outcome)
+{
+    return boxNeeded(runEndOf(outcome));
+}
+
+void openRunResultBox(QWidget* parent, const RunOutcome& outcome)
+{
+    openBox(parent, runEndOf(outcome));
+}
+
+void openRunResultBox(QWidget* parent, const DepthRunOutcome& outcome)
+{
+    openBox(parent, runEndOf(outcome));
 }
 
 }  // namespace velmora

@@ -145,8 +145,17 @@ def tower_case(c):
     c.fill(rect(6.5, 11.5, 8, 13), "red")
 
 
+def queue_depth(c):
+    """Requests queued four deep, darker the deeper they wait; an arrow down beside them."""
+    c.fill(union(rect(2, 0.5, 5, 8.5), polygon((0, 8), (7, 8), (3.5, 15.5))), "yellow", "black")
+    for row, colour in enumerate(("aqua", "teal", "blue", "navy")):
+        top = 0.5 + 4 * row
+        c.fill(rect(8, top, 15.5, top + 3.5), colour, "black")
+
+
 ICONS = [("print", printer, (16, 32)), ("copy", copy_sheets, (16, 32)),
-         ("version", question_mark, (16, 32)), ("app", tower_case, (16, 32, 48))]
+         ("version", question_mark, (16, 32)), ("depth", queue_depth, (16, 32)),
+         ("app", tower_case, (16, 32, 48))]
 
 if __name__ == "__main__":
     here = os.path.dirname(os.path.abspath(__file__))

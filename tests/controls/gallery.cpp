@@ -37,7 +37,8 @@ void AddMenuButtons(QWidget* parent)
     const struct {
         const char* caption;
         int iconId;
-    } buttons[] = {{"Print", kIconPrint}, {"Copy", kIconCopy}, {"Version", kIconVersion}};
+    } buttons[] = {{"Print", kIconPrint}, {"Copy", kIconCopy}, {"Version", kIconVersion},
+                   {"Depth", kIconDepth}};
     int x = 0;
     for (const auto& b : buttons) {
         auto* button = new CMenuButton(parent);

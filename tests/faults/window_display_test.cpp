@@ -35,28 +35,24 @@ std::string ProgramPath()
     return std::string(build ? build : ".") + "/tests/faults/display_loss_window";
 }
 
-// An X server of the test's own on the first free display from 70 on.
+// An X server of the test's own, on a display it chooses free itself.
 class VirtualDisplay {
 public:
     VirtualDisplay()
+        : m_server(ChildOptions{{"/usr/bin/Xvfb", "-displayfd", "1", "-screen", "0", "1024x768x24",
+                                 "-nolisten", "tcp"}})
     {
-        int number = 70;
-        while (Exists("/tmp/.X" + std::to_string(number) + "-lock")) ++number;
-        m_name = ":" + std::to_string(number);
-        m_server = std::make_unique<ChildProcess>(
-            ChildOptions{{"/usr/bin/Xvfb", m_name, "-screen", "0", "1024x768x24", "-nolisten", "tcp"}});
-        const std::string socket = "/tmp/.X11-unix/X" + std::to_string(number);
-        m_server->PumpUntil([&] { return Exists(socket); }, 10000);
-        m_ready = Exists(socket);
+        m_server.PumpUntil([this] { return m_server.Out().find('\n') != std::string::npos; }, 30000);
+        const size_t end = m_server.Out().find('\n');
+        if (end != std::string::npos) m_name = ":" + m_server.Out().substr(0, end);
     }
-    bool Ready() const { return m_ready; }
+    bool Ready() const { return !m_name.empty(); }
     const std::string& Name() const { return m_name; }
-    void End() { m_server->Signal(SIGTERM); }
+    void End() { m_server.Signal(SIGTERM); }
 
 private:
+    ChildProcess m_server;
     std::string m_name;
-    std::unique_ptr<ChildProcess> m_server;
-    bool m_ready = false;
 };
 
 // A work file of the run in root, once the run has made it.
@@ -76,10 +72,12 @@ struct DisplayLoss {
 
 const DisplayLoss kLosses[] = {
     {"the X server ends", [](VirtualDisplay& display, pid_t) { display.End(); }},
+    // --sync: the window's X requests may still be on their way when its run
+    // has made the work file.
     {"the window is killed (xdotool windowkill)",
      [](VirtualDisplay& display, pid_t window) {
          test::RunCommand({"/bin/sh", "-c",
-                           "DISPLAY=" + display.Name() + " xdotool search --pid " +
+                           "DISPLAY=" + display.Name() + " xdotool search --sync --pid " +
                                std::to_string(window) + " --name VELMORA windowkill"});
      }},
 };
@@ -96,7 +94,8 @@ TEST(FaultWindowDisplay, LosingTheDisplayDuringARunRemovesItsFilesAndFails)
         ASSERT_TRUE(root.Made());
         const TreeState before = TreeState::Of(root.Path());
         ChildOptions options{{ProgramPath(), root.Path()}};
-        options.extraEnv = {"DISPLAY=" + display.Name(), "QT_QPA_PLATFORM=xcb"};
+        // Under AddressSanitizer: what Qt keeps until exit is not this test's subject.
+        options.extraEnv = {"DISPLAY=" + display.Name(), "QT_QPA_PLATFORM=xcb", "ASAN_OPTIONS=detect_leaks=0"};
         ChildProcess window(options);
         ASSERT_TRUE(window.PumpUntil([&] { return RunIsWriting(root.Path()); }, 60000)) << window.Err();
 

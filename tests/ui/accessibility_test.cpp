@@ -166,11 +166,12 @@ TEST_F(DialogAccessibility, EveryControlIsNamed)
         EXPECT_FALSE(child->text(QAccessible::Name).isEmpty())
             << child->object()->objectName().toStdString();
     }
-    EXPECT_EQ(controls, 11 + 3 + 3 + 2);
+    EXPECT_EQ(controls, 11 + 4 + 3 + 2);
 
     const std::pair<const char*, const char*> names[] = {
         {"m_radioOpsPerMin", "Operation/min"}, {"m_radioKBPerSec", "KByte/Sec"},
         {"m_btnPrint", "Print"}, {"m_btnCopyText", "Copy"}, {"m_btnVersion", "Version"},
+        {"m_btnDepth", "Depth"},
     };
     for (const auto& [member, name] : names) {
         EXPECT_EQ(Accessible(Get(member))->text(QAccessible::Name), QString::fromLatin1(name)) << member;

@@ -140,7 +140,7 @@ TEST_F(DialogStateTest, ListsAreRegisteredWithTheHintWindow)
     }
 }
 
-TEST_F(DialogStateTest, BackgroundColourAndAboutEntry)
+TEST_F(DialogStateTest, BackgroundColourAndMenuEntries)
 {
     CBenchDlg& dlg = MakeDialog();
     const QImage face = dlg.grab().toImage();
@@ -148,7 +148,8 @@ TEST_F(DialogStateTest, BackgroundColourAndAboutEntry)
     EXPECT_EQ(QColor(face.pixel(5, 200)), QColor(242, 255, 255));
 
     const std::unique_ptr<QMenu> menu = dlg.CreateContextMenu();
-    ASSERT_EQ(menu->actions().size(), 1);
+    ASSERT_EQ(menu->actions().size(), 2);
+    EXPECT_EQ(menu->actions().front()->text(), QStringLiteral("Queue depth..."));
     EXPECT_EQ(menu->actions().back()->text(),
               QString::fromUtf8("バージョン情報 VELMORA(&A)..."));
 }

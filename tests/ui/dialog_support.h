@@ -127,6 +127,7 @@ protected:
         options.tick = &tick;
         options.copySeconds = 1;
         options.probeStack = probeStack;
+        options.depth = depthOptions;
         dialog = std::make_unique<CBenchDlg>(std::move(options));
         return *dialog;
     }
@@ -158,6 +159,7 @@ protected:
     // What the dialog's runs are told lies under their directory; tests on
     // real mounts set nullptr for the system's answer.
     StorageStack (*probeStack)(const std::string&) = localDiskStack;
+    DepthDlgOptions depthOptions;  // the queue-depth dialog's, as the classic one makes it
     ScratchDir scratch;
     SystemFiles systemFiles;
     FaultyFiles files{systemFiles};

@@ -1,0 +1,36 @@
+#pragma once
+// The plain-text report of the queue-depth window: a header naming the run's
+// drive, size, seconds, engine, buffer memory, seed and date, then one line per test
+// with its throughput, rate and completion latencies. Plain C++, like the
+// classic report.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/depth_run.h"
+
+namespace velmora {
+
+struct DepthReportLine {
+    std::string test;                           // "RND4K Q32T1 Read"
+    std::optional<DepthFigures> figures;  // none: not measured yet
+};
+
+// What the run measured with. Empty texts are left empty.
+struct DepthReportHeader {
+    std::string driveItemText;  // the drive item; its root is printed
+    std::string sizeText;       // "1000MB"
+    std::string secondsText;    // "5 s"
+    std::string engine;         // "io_uring"
+    std::string bufferMemory;   // "huge pages, 8 MiB"
+    std::string seed;           // of the random offsets and data: "4242"
+    std::string date;           // "2026-05-04 13:02:11"
+};
+
+// Every line ends in CR LF, as the classic report's do. A test not measured
+// shows "-" in each column.
+std::string BuildDepthReport(const DepthReportHeader& header, const std::vector<DepthReportLine>& lines);
+
+}  // namespace velmora

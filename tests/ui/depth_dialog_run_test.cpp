@@ -1,0 +1,193 @@
+// Runs in the queue-depth dialog: ALL for real on a scratch directory, the
+// dialog while a run goes on, closing during a run, and failures.
+
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QClipboard>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QRadioButton>
+#include <QRegularExpression>
+
+#include "depth_dialog_support.h"
+
+namespace velmora::test {
+namespace {
+
+class DepthDialogRunTest : public DepthDialogFixture {
+protected:
+    // The smallest size and the shortest time.
+    CDepthDlg& OpenShortest()
+    {
+        CDepthDlg& depth = OpenDepth();
+        InDepth<QComboBox>("m_comboSize").setCurrentIndex(0);
+        InDepth<QComboBox>("m_comboSeconds").setCurrentIndex(0);
+        return depth;
+    }
+
+    static std::vector<const TestRow*> WindowTests()
+    {
+        std::vector<const TestRow*> rows;
+        for (const TestRow& row : depthTests()) {
+            if (isMemberOf(row, depthTests().front())) rows.push_back(&row);
+        }
+        return rows;
+    }
+
+    // Disabled while a run goes on: the score buttons and the lists; the
+    // radios and Copy stay usable.
+    static void ExpectRunState(CDepthDlg& depth, bool running)
+    {
+        for (const char* member : {"m_btnDepthAll", "m_btnSeq1mQ8T1Read", "m_btnRnd4kQ1T1Write",
+                                   "m_comboSize", "m_comboSeconds"}) {
+            EXPECT_EQ(depth.findChild<QWidget*>(QString::fromLatin1(member))->isEnabled(), !running) << member;
+        }
+        for (const char* member : {"m_radioMbPerSec", "m_radioP99Us", "m_btnCopyText"}) {
+            EXPECT_TRUE(depth.findChild<QWidget*>(QString::fromLatin1(member))->isEnabled()) << member;
+        }
+        EXPECT_EQ(BandOf(depth.ScoreButton(kScoreDepthAll)),
+                  running ? QColor(192, 113, 155) : QColor(192, 213, 255));
+    }
+};
+
+// ALL at 1MB for 1 s each on the real engine: the title counts through the
+// eight tests in table order while the controls are disabled; every button
+// then shows its MB/s and reads it; Copy gives the report of those figures;
+// nothing is left in the directory.
+TEST_F(DepthDialogRunTest, AllFillsEveryButtonAndTheReport)
+{
+    CDepthDlg& depth = OpenShortest();
+    QStringList titles;
+    QObject::connect(&depth, &QWidget::windowTitleChanged, &depth, [&](const QString& title) {
+        if (titles.isEmpty()) ExpectRunState(depth, true);
+        titles << title;
+    });
+    QTest::mouseClick(&depth.ScoreButton(kScoreDepthAll), Qt::LeftButton);
+    EXPECT_TRUE(depth.IsBusy());
+    ASSERT_TRUE(WaitForDepthIdle(depth));
+    ASSERT_EQ(depth.findChild<QMessageBox*>(), nullptr)
+        << depth.findChild<QMessageBox*>()->informativeText().toStdString();
+
+    const std::vector<const TestRow*> tests = WindowTests();
+    ASSERT_EQ(titles.size(), static_cast<qsizetype>(tests.size()) + 1);
+    for (size_t i = 0; i < tests.size(); ++i) {
+        EXPECT_EQ(titles[static_cast<qsizetype>(i)],
+                  QStringLiteral("VELMORA - %1 (%2/8)").arg(QString::fromUtf8(tests[i]->caption.data(),
+                                                                               tests[i]->caption.size())).arg(i + 1));
+    }
+    EXPECT_EQ(titles.back(), QStringLiteral("VELMORA - Queue depth"));
+    ExpectRunState(depth, false);
+
+    QGuiApplication::clipboard()->clear();
+    QTest::mouseClick(&InDepth("m_btnCopyText"), Qt::LeftButton);
+    const QString report = QGuiApplication::clipboard()->text();
+    for (const TestRow* row : tests) {
+        SCOPED_TRACE(row->caption);
+        const std::optional<DepthFigures> figures = depth.FiguresOf(row->score);
+        ASSERT_TRUE(figures.has_value());
+        EXPECT_GT(figures->mbPerSec, 0);
+        EXPECT_GT(figures->p99LatencyUs, 0);
+        EButton& button = depth.ScoreButton(row->score);
+        EXPECT_EQ(button.GetValue(), std::lround(figures->mbPerSec));
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(&button);
+        EXPECT_EQ(iface->text(QAccessible::Value), QStringLiteral("%1 MB/s").arg(button.GetValue()));
+        const QString line = QStringLiteral("\r\n%1 ").arg(QString::fromUtf8(row->caption.data(), row->caption.size()));
+        EXPECT_TRUE(report.contains(line)) << report.toStdString();
+        EXPECT_FALSE(report.contains(line + QStringLiteral("          -"))) << "measured";
+    }
+    EXPECT_TRUE(report.contains(QString::fromStdString("Drive    " + scratch.Path() + "\r\n")));
+    EXPECT_TRUE(report.contains(QStringLiteral("Size     1MB\r\n")));
+    EXPECT_TRUE(report.contains(QStringLiteral("Seconds  1s\r\n")));
+    EXPECT_TRUE(report.contains(QStringLiteral("Engine   io_uring\r\n")) ||
+                report.contains(QStringLiteral("Engine   threads\r\n")))
+        << report.toStdString();
+    EXPECT_TRUE(report.contains(QStringLiteral("10^6 bytes per second")));
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("\r\nBuffers  (huge|small) pages, \\d+ [KM]iB\r\nSeed     \\d+\r\n"))
+                    .match(report)
+                    .hasMatch())
+        << report.toStdString();
+    EXPECT_TRUE(scratch.Tree().empty());
+}
+
+// While a test is held: a second press and Escape do nothing, the close
+// button is refused; released, the run ends with every button filled.
+TEST_F(DepthDialogRunTest, WhileARunGoesOn)
+{
+    depthOptions.engineFactory = &held;
+    CDepthDlg& depth = OpenShortest();
+    depth.StartRun(maskOf(depthTests().front(), depthTests()));
+    ASSERT_TRUE(PumpUntil([this] { return held.Holding(); }));
+
+    EXPECT_EQ(depth.windowTitle(), QStringLiteral("VELMORA - SEQ1M Q8T1 Read (1/8)"));
+    ExpectRunState(depth, true);
+    depth.StartRun(rowOf(depthTests(), kScoreSeq1mQ1T1Read)->maskBit);
+    QTest::keyClick(&InDepth("m_radioIops"), Qt::Key_Escape);
+    EXPECT_FALSE(depth.close());
+    EXPECT_TRUE(depth.isVisible());
+    EXPECT_TRUE(depth.IsBusy());
+
+    held.Release();
+    ASSERT_TRUE(WaitForDepthIdle(depth));
+    EXPECT_EQ(held.Measured(), 8);
+    for (const TestRow* row : WindowTests()) EXPECT_TRUE(depth.FiguresOf(row->score).has_value()) << row->caption;
+    EXPECT_TRUE(scratch.Tree().empty());
+    QTest::keyClick(&depth, Qt::Key_Escape);
+    EXPECT_FALSE(depth.isVisible());
+}
+
+// Enter in the dialog, or the classic window ending (its Enter, an interrupt),
+// during a run: the window goes at once, the held test is stopped, the run
+// removes its files, and no later test runs.
+TEST_F(DepthDialogRunTest, EndingDuringARunStopsItAndRemovesItsFiles)
+{
+    const struct {
+        const char* how;
+        std::function<void(CBenchDlg&, CDepthDlg&)> end;
+    } enders[] = {
+        {"Enter in the dialog", [](CBenchDlg&, CDepthDlg& depth) { QTest::keyClick(&depth, Qt::Key_Return); }},
+        {"the classic window ends", [](CBenchDlg& dlg, CDepthDlg&) { dlg.StopAndClose(); }},
+    };
+    for (const auto& ender : enders) {
+        SCOPED_TRACE(ender.how);
+        depthOptions.engineFactory = &held;
+        MakeDialog();
+        CDepthDlg& depth = OpenShortest();
+        depth.StartRun(maskOf(depthTests().front(), depthTests()));
+        ASSERT_TRUE(PumpUntil([this] { return held.Holding(); }));
+        ASSERT_FALSE(scratch.Tree().empty()) << "the work file is there while the test runs";
+
+        ender.end(*dialog, depth);
+
+        EXPECT_FALSE(depth.isVisible());
+        EXPECT_FALSE(depth.IsBusy());
+        EXPECT_EQ(held.Measured(), 1);
+        EXPECT_TRUE(scratch.Tree().empty());
+        dialog.reset();
+        held.Reset();
+    }
+}
+
+// A drive root that does not exist: nothing is tested, the controls come
+// back, and one box names the path and the system's reason.
+TEST_F(DepthDialogRunTest, FailuresAreListedInOneBox)
+{
+    const std::string missing = scratch.Path() + "/missing";
+    MakeDialog({DriveAt(missing)});
+    CDepthDlg& depth = OpenShortest();
+    depth.StartRun(maskOf(depthTests().front(), depthTests()));
+    ASSERT_TRUE(WaitForDepthIdle(depth));
+
+    const QList<QMessageBox*> boxes = depth.findChildren<QMessageBox*>();
+    ASSERT_EQ(boxes.size(), 1);
+    const QString text = boxes.front()->informativeText();
+    EXPECT_TRUE(text.contains(QString::fromStdString(missing))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("No such file or directory"))) << text.toStdString();
+    EXPECT_FALSE(depth.FiguresOf(kScoreSeq1mQ8T1Read).has_value());
+    ExpectRunState(depth, false);
+    boxes.front()->close();
+}
+
+}  // namespace
+}  // namespace velmora::test

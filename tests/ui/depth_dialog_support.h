@@ -1,0 +1,122 @@
+#pragma once
+// Helpers for the queue-depth dialog's tests: an engine that holds each test
+// until the test lets it go or the run is stopped, and a fixture that opens
+// the dialog from the classic one on a scratch directory.
+
+#include <QTest>
+
+#include <atomic>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "dialog_support.h"
+#include "ui/depth_dlg.h"
+
+namespace velmora::test {
+
+// Measures nothing: each Measure waits until released or cancelled (at most
+// 20 s) and then gives 1000 transfers of 0.1 to 1 ms in 100 ms. It is its own factory.
+class HeldEngine final : public DepthEngineFactory {
+public:
+    void Release() { m_released.store(true); }
+    // Holds again, for a new dialog; no test may be held.
+    void Reset()
+    {
+        m_released.store(false);
+        m_measured.store(0);
+    }
+    bool Holding() const { return m_holding.load(); }
+    int Measured() const { return m_measured.load(); }
+
+    std::unique_ptr<DepthEngine> Make(Errno* error) override
+    {
+        *error = Errno();
+        return std::make_unique<Engine>(*this);
+    }
+
+private:
+    class Engine final : public DepthEngine {
+    public:
+        explicit Engine(HeldEngine& owner) : m_owner(owner) {}
+        const char* name() const override { return "held"; }
+        DepthMeasurement Measure(const DepthJob& job) override
+        {
+            m_owner.m_holding.store(true);
+            // A run nobody stops goes on after a while, so a fault fails the
+            // test instead of hanging it.
+            const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+            while (!m_owner.m_released.load() && !(job.cancel && job.cancel->load()) &&
+                   std::chrono::steady_clock::now() < giveUp)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            m_owner.m_holding.store(false);
+            ++m_owner.m_measured;
+            DepthMeasurement m;
+            for (uint64_t i = 0; i < 1000; ++i) m.latency.Add(100000 + i * 900);
+            m.transfers = m.issued = m.completed = 1000;
+            m.bytes = 1000ull * job.spec.blockBytes;
+            m.elapsedNs = 100000000;
+            m.cancelled = job.cancel && job.cancel->load();
+            return m;
+        }
+
+    private:
+        HeldEngine& m_owner;
+    };
+
+    std::atomic<bool> m_released{false};
+    std::atomic<bool> m_holding{false};
+    std::atomic<int> m_measured{0};
+};
+
+// The classic dialog on a scratch directory, its queue-depth dialog with no
+// warm-up, the local-disk stack, and the fixture's files and clock.
+class DepthDialogFixture : public DialogFixture {
+protected:
+    DepthDialogFixture()
+    {
+        depthOptions.files = &files;
+        depthOptions.tick = &tick;
+        depthOptions.warmupSeconds = 0;
+        depthOptions.probeStack = localDiskStack;
+    }
+    void TearDown() override
+    {
+        held.Release();
+        DialogFixture::TearDown();
+    }
+
+    // The classic dialog shown, and its Depth button clicked.
+    CDepthDlg& OpenDepth()
+    {
+        if (!dialog) MakeDialog();
+        dialog->show();
+        QTest::mouseClick(&Get("m_btnDepth"), Qt::LeftButton);
+        CDepthDlg* depth = dialog->findChild<CDepthDlg*>();
+        if (!depth) throw std::runtime_error("the Depth button opened no dialog");
+        return *depth;
+    }
+
+    template <typename Widget = QWidget>
+    Widget& InDepth(const char* memberName)
+    {
+        CDepthDlg* depth = dialog->findChild<CDepthDlg*>();
+        if (!depth) throw std::runtime_error("no queue-depth dialog");
+        Widget* widget = depth->findChild<Widget*>(QString::fromLatin1(memberName));
+        if (!widget) throw std::runtime_error(std::string("no control ") + memberName);
+        return *widget;
+    }
+
+    // Until the depth run has ended and its worker is joined; false on a hang.
+    static bool WaitForDepthIdle(CDepthDlg& depth)
+    {
+        if (!PumpUntil([&] { return !depth.IsBusy(); })) return false;
+        depth.WaitForRunToEnd();
+        return true;
+    }
+
+    HeldEngine held;
+};
+
+}  // namespace velmora::test

@@ -1,0 +1,137 @@
+// The queue-depth dialog's commands: the test buttons, enabling the controls
+// around a run, the units switch, the report, and the rules for accepting
+// and cancelling; what it tells screen readers.
+
+#include <cmath>
+#include <limits>
+
+#include <QKeyEvent>
+
+#include "output/qt_clipboard.h"
+#include "res/strings.h"
+#include "ui/depth_dlg.h"
+#include "ui/depth_dlg_tables.h"
+#include "ui/dialog_keys.h"
+#include "ui/screen_reader_label.h"
+
+namespace velmora {
+
+namespace {
+
+// A figure as the seven-segment cells show it: rounded, within int32.
+int32_t ShownValue(double figure)
+{
+    if (!(figure > 0)) return 0;
+    const double limit = std::numeric_limits<int32_t>::max();
+    return figure >= limit ? std::numeric_limits<int32_t>::max() : static_cast<int32_t>(std::lround(figure));
+}
+
+}  // namespace
+
+void CDepthDlg::ConnectCommands()
+{
+    for (const Score& score : m_scores) {
+        const uint32_t mask = maskOf(*score.row, m_options.tests);
+        connect(score.button.get(), &QAbstractButton::clicked, this, [this, mask] { StartRun(mask); });
+    }
+    for (const auto& radio : m_unitRadios) {
+        connect(radio.get(), &QAbstractButton::clicked, this, &CDepthDlg::OnUnitsClicked);
+    }
+    connect(&m_btnCopyText, &QAbstractButton::clicked, this, &CDepthDlg::OnCopyReport);
+}
+
+// The score buttons and the lists; the radios and Copy stay usable during a run.
+void CDepthDlg::SetControlsEnabled(bool enable)
+{
+    const ScoreColors colors = ScoreColorsFor(enable);
+    for (Score& score : m_scores) {
+        score.button->setEnabled(enable);
+        score.button->SetColor(isComposite(*score.row) ? colors.composite : colors.single);
+    }
+    for (Band& band : m_bands) {
+        QPalette palette = band.label->palette();
+        palette.setColor(QPalette::Window, colors.composite);
+        band.label->setPalette(palette);
+    }
+    for (QComboBox* list : {&m_comboSize, &m_comboSeconds}) list->setEnabled(enable);
+}
+
+const DepthUnitRow& CDepthDlg::CheckedUnit() const
+{
+    for (size_t i = 0; i < m_unitRadios.size(); ++i) {
+        if (m_unitRadios[i]->isChecked()) return kDepthUnits[i];
+    }
+    return kDepthUnits[0];
+}
+
+// The figure of the checked unit; a test not measured yet shows 0.
+void CDepthDlg::ShowFigure(Score& score)
+{
+    if (score.row->unit == ScoreUnit::None) return;
+    const DepthUnitRow& unit = CheckedUnit();
+    score.button->SetUnitText(QString::fromLatin1(unit.spokenUnit));
+    score.button->SetValue(score.figures ? ShownValue((*score.figures).*unit.figure) : 0);
+}
+
+void CDepthDlg::OnUnitsClicked()
+{
+    for (Score& score : m_scores) ShowFigure(score);
+}
+
+std::string CDepthDlg::BuildCurrentReport() const
+{
+    std::vector<DepthReportLine> lines;
+    for (const Score& score : m_scores) {
+        if (!isComposite(*score.row)) lines.push_back({std::string(score.row->caption), score.figures});
+    }
+    return BuildDepthReport(m_lastRun, lines);
+}
+
+void CDepthDlg::OnCopyReport()
+{
+    PlaceReportOnClipboard(BuildCurrentReport());
+}
+
+// The lists are described by their hints; every test button is named by its
+// test and direction, "RND4K Q32T1 Read", and reads its figure with the unit.
+void CDepthDlg::LabelForScreenReaders()
+{
+    LabelListForScreenReaders(m_comboSize, QStringLiteral("Test size"), LoadResourceString(kStringHintSize));
+    LabelListForScreenReaders(m_comboSeconds, QStringLiteral("Seconds per test"),
+                              QString::fromLatin1(kHintDepthSeconds));
+    m_unitRadios.front()->setAccessibleDescription(QString::fromLatin1(kHintMbPerSec));
+    for (Score& score : m_scores) {
+        if (isComposite(*score.row)) continue;
+        score.button->setAccessibleName(QString::fromUtf8(score.row->caption.data(),
+                                                          static_cast<qsizetype>(score.row->caption.size())));
+        ShowFigure(score);
+    }
+}
+
+void CDepthDlg::keyPressEvent(QKeyEvent* event)
+{
+    if (IsPlainEnter(*event)) {
+        accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);  // Escape: reject()
+}
+
+void CDepthDlg::reject()
+{
+    if (IsBusy()) return;
+    QDialog::reject();
+}
+
+// The window goes at once; a run going is stopped, removes its files and is
+// joined before the dialog ends.
+void CDepthDlg::done(int result)
+{
+    m_tip.Hide();
+    hide();
+    m_worker.stop();
+    m_worker.waitForEnd();
+    QDialog::done(result);
+}
+
+}  // namespace velmora

@@ -1,0 +1,16 @@
+#pragma once
+// The dialogs' own key: Return or Enter without modifiers (Enter from the
+// keypad too) is their OK, whichever control has the focus.
+
+#include <QKeyEvent>
+
+namespace velmora {
+
+inline bool IsPlainEnter(const QKeyEvent& event)
+{
+    const bool plain = event.modifiers() == Qt::NoModifier ||
+                       (event.modifiers() == Qt::KeypadModifier && event.key() == Qt::Key_Enter);
+    return plain && (event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter);
+}
+
+}  // namespace velmora

@@ -1,0 +1,54 @@
+#pragma once
+// A window's run on a worker thread: the worker reaches the window only
+// through calls(), the window learns of the run's end from ended() once the
+// worker is joined, and a run still going when the process exits under the
+// window (Qt ends it with exit() when the display connection breaks) is
+// stopped and joined first, so it removes its files.
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <thread>
+
+#include <QObject>
+
+#include "ui/gui_call_queue.h"
+
+namespace velmora {
+
+class RunWorker : public QObject {
+    Q_OBJECT
+
+public:
+    explicit RunWorker(QObject* parent = nullptr);
+    // A run still going is stopped and waited for, serving its calls.
+    ~RunWorker() override;
+
+    // Runs `work` on a new thread unless a run is going; false when one is,
+    // or when no thread could be made. `finished` runs on the owner's thread
+    // after the worker is joined, before ended() is emitted.
+    bool start(std::function<void()> work, std::function<void()> finished);
+    bool busy() const { return m_busy.load(); }
+    // The flag the run's tests read; stop() sets it, start() clears it.
+    const std::atomic<bool>* cancelFlag() const { return &m_cancel; }
+    void stop() { m_cancel.store(true); }
+    // Keeps the event loop running until the current run (if any) has ended.
+    void waitForEnd();
+    GuiCallQueue& calls() { return m_calls; }
+
+signals:
+    void ended();
+
+private:
+    void finish(uint64_t runId);
+    static void stopRunsAtExit();
+
+    GuiCallQueue m_calls;
+    std::atomic<bool> m_busy{false};
+    std::atomic<bool> m_cancel{false};
+    std::thread m_thread;
+    uint64_t m_runId = 0;
+    std::function<void()> m_finished;
+};
+
+}  // namespace velmora
