@@ -11,6 +11,7 @@
 
 #include "cli/drive_choices.h"
 #include "engine/platform_file.h"
+#include "engine/sleep_inhibitor.h"
 
 namespace velmora {
 
@@ -30,6 +31,7 @@ struct CliContext {
     bool progress = false;  // show "Random Read (3/8)" lines on err
     std::function<DriveChoices()> listDrives;
     uint32_t copySeconds = 10;
+    SleepInhibitor* sleepInhibitor = nullptr;  // keeps the machine awake during a run
 };
 
 inline constexpr int kExitOk = 0;

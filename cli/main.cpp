@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "cli/cli_app.h"
+#include "cli/sd_bus_inhibitor.h"
 #include "engine/stop_signals.h"
 
 int main(int argc, char** argv)
@@ -19,5 +20,7 @@ int main(int argc, char** argv)
     context.cancelExitStatus = velmora::StopSignals::exitStatus;
     context.progress = isatty(STDERR_FILENO) == 1;
     context.listDrives = velmora::SystemDriveChoices;
+    velmora::SdBusInhibitor sleepInhibitor;
+    context.sleepInhibitor = &sleepInhibitor;
     return velmora::RunCli(std::vector<std::string>(argv + 1, argv + argc), context);
 }

@@ -10,6 +10,7 @@
 #include "engine/drives.h"
 #include "engine/leftovers.h"
 #include "engine/printable_text.h"
+#include "engine/sleep_lock.h"
 #include "engine/workspace.h"
 
 namespace velmora {
@@ -134,6 +135,7 @@ RunOutcome BenchmarkRun::Run()
     if (!sizeMb) return m_outcome;
 
     m_outcome.started = true;
+    const SleepLock awake(m_env.sleepInhibitor);
     m_host.EnableControls(false);
     m_driveRoot = DriveRootOfItem(*driveText);
     if (Prepare(m_driveRoot)) {

@@ -3,6 +3,10 @@
 
 #include "engine/run.h"
 
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -568,6 +572,98 @@ TEST_F(RunFixture, CancelStopsAfterTheCurrentTestAndCleansUp)
         EXPECT_EQ(outcome.tests.size(), c.stored.size());
         for (ScoreId id : c.stored) EXPECT_TRUE(host.values.count(id)) << id;
         EXPECT_EQ(host.values.count(kScoreRead) > 0, c.stored.size() > 1);
+        EXPECT_TRUE(scratch.Tree().empty()) << ::testing::PrintToString(scratch.Tree());
+    }
+}
+
+// Hands out the write end of a pipe, as logind hands out a FIFO's, logs when
+// it is asked, and tells whether the run still holds that end open.
+class PipeInhibitor final : public SleepInhibitor {
+public:
+    PipeInhibitor(Log& log, bool refuse) : m_log(log), m_refuse(refuse) {}
+    ~PipeInhibitor() override
+    {
+        if (m_readEnd >= 0) close(m_readEnd);
+    }
+    int Inhibit() override
+    {
+        m_log.push_back("inhibit");
+        int ends[2];
+        if (m_refuse || pipe2(ends, O_CLOEXEC) != 0) return -1;
+        m_readEnd = ends[0];
+        return ends[1];
+    }
+    bool Held() const
+    {
+        pollfd watch{m_readEnd, POLLIN, 0};
+        return m_readEnd >= 0 && poll(&watch, 1, 0) == 0;
+    }
+
+private:
+    Log& m_log;
+    bool m_refuse;
+    int m_readEnd = -1;
+};
+
+// The lock is taken once the lists are read and held through every file
+// operation of the run, whichever way it ends; the lock's descriptor is closed
+// by the time the run returns. A refused lock changes nothing.
+TEST_F(RunFixture, TheMachineStaysAwakeThroughTheRunAndIsFreeAfterIt)
+{
+    const struct {
+        const char* name;
+        std::function<void(RunFixture&)> setUp;
+        bool refuse;
+        bool asks;  // the run asks for the lock
+    } cases[] = {
+        {"a whole run", [](RunFixture&) {}, false, true},
+        {"logind refuses", [](RunFixture&) {}, true, true},
+        {"the work directory not made",
+         [](RunFixture& f) {
+             f.files.fault = [](Call call, const std::string&, int) { return call == Call::CreateDirectory ? EROFS : 0; };
+         },
+         false, true},
+        {"a failing write",
+         [](RunFixture& f) {
+             f.files.fault = [](Call call, const std::string&, int) { return call == Call::Write ? EIO : 0; };
+         },
+         false, true},
+        {"stopped during Read", [](RunFixture& f) {
+             f.files.before = [&f](Call call, const std::string&) { if (call == Call::Read) f.cancel = true; };
+         },
+         false, true},
+        {"no drive selected", [](RunFixture& f) { f.host.driveText.reset(); }, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        host.log.clear();
+        cancel = false;
+        files.fault = nullptr;
+        files.before = nullptr;
+        c.setUp(*this);
+        PipeInhibitor inhibitor(host.log, c.refuse);
+        env.sleepInhibitor = &inhibitor;
+        int fileCalls = 0;
+        int heldCalls = 0;
+        const auto before = files.before;
+        files.before = [&](Call call, const std::string& path) {
+            ++fileCalls;
+            heldCalls += inhibitor.Held() ? 1 : 0;
+            if (before) before(call, path);
+        };
+
+        const RunOutcome outcome = Run(kMaskWrite | kMaskRead);
+
+        EXPECT_FALSE(inhibitor.Held()) << "the lock outlived the run";
+        EXPECT_EQ(std::count(host.log.begin(), host.log.end(), "inhibit"), c.asks ? 1 : 0);
+        if (c.asks) {
+            ASSERT_GE(host.log.size(), 4u);
+            EXPECT_EQ(Log(host.log.begin(), host.log.begin() + 4), (Log{"drive", "size", "inhibit", "enable 0"}));
+            EXPECT_GT(fileCalls, 0);
+        }
+        EXPECT_EQ(heldCalls, c.asks && !c.refuse ? fileCalls : 0);
+        EXPECT_EQ(outcome.started, c.asks);
         EXPECT_TRUE(scratch.Tree().empty()) << ::testing::PrintToString(scratch.Tree());
     }
 }
