@@ -647,9 +647,13 @@ TEST_F(RunFixture, TheMachineStaysAwakeThroughTheRunAndIsFreeAfterIt)
         int fileCalls = 0;
         int heldCalls = 0;
         const auto before = files.before;
+        // Every file operation once the lock was asked for (the workspace's
+        // buffer is allocated before the lists are read).
         files.before = [&](Call call, const std::string& path) {
-            ++fileCalls;
-            heldCalls += inhibitor.Held() ? 1 : 0;
+            if (std::count(host.log.begin(), host.log.end(), "inhibit") > 0) {
+                ++fileCalls;
+                heldCalls += inhibitor.Held() ? 1 : 0;
+            }
             if (before) before(call, path);
         };
 
