@@ -89,8 +89,8 @@ int RunTests(const CliOptions& options, CliContext& context)
     CliHost host(HostRequest{*driveItem, options.sizeMb, options.copySizeBytes,
                              options.unitsOpsPerMin},
                  context.progress ? &context.err : nullptr);
-    const RunEnvironment environment{context.files, context.tick, context.cancel,
-                                     context.copySeconds};
+    RunEnvironment environment{context.files, context.tick, context.cancel, context.copySeconds};
+    environment.sleepInhibitor = context.sleepInhibitor;
     const RunOutcome outcome = RunBenchmark(host, options.mask, environment);
 
     PrintErrors(outcome, context);

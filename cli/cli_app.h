@@ -12,6 +12,7 @@
 #include "cli/drive_choices.h"
 #include "engine/depth_engine.h"
 #include "engine/platform_file.h"
+#include "engine/sleep_inhibitor.h"
 
 namespace velmora {
 
@@ -34,6 +35,7 @@ struct CliContext {
     // The depth profile's engine: io_uring where the kernel allows it, else
     // threads; VELMORA_DEPTH_ENGINE=threads in the environment asks for threads.
     DepthEngineChoice depthEngine = DepthEngineChoice::Automatic;
+    SleepInhibitor* sleepInhibitor = nullptr;  // keeps the machine awake during a run
 };
 
 inline constexpr int kExitOk = 0;

@@ -46,6 +46,7 @@ int RunDepthProfile(const CliOptions& options, CliContext& context)
     environment.warmupSeconds = options.warmupSeconds;
     environment.mixReadPercent = options.mixReadPercent.value_or(0);
     environment.engine = context.depthEngine;
+    environment.sleepInhibitor = context.sleepInhibitor;
     const DepthRunOutcome outcome = RunDepthBenchmark(host, mask, environment);
 
     for (const RunFailure& failure : outcome.failures) {

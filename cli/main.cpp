@@ -7,6 +7,7 @@
 #include <string>
 
 #include "cli/cli_app.h"
+#include "cli/sd_bus_inhibitor.h"
 #include "engine/stop_signals.h"
 
 int main(int argc, char** argv)
@@ -23,5 +24,7 @@ int main(int argc, char** argv)
     context.listDrives = velmora::SystemDriveChoices;
     if (const char* engine = std::getenv("VELMORA_DEPTH_ENGINE"); engine && std::string(engine) == "threads")
         context.depthEngine = velmora::DepthEngineChoice::Threads;
+    velmora::SdBusInhibitor sleepInhibitor;
+    context.sleepInhibitor = &sleepInhibitor;
     return velmora::RunCli(std::vector<std::string>(argv + 1, argv + argc), context);
 }

@@ -8,6 +8,7 @@
 #include "engine/page_kind.h"
 #include "engine/run_messages.h"
 #include "engine/seeded_random.h"
+#include "engine/sleep_lock.h"
 #include "engine/workspace.h"
 
 namespace velmora {
@@ -80,6 +81,7 @@ DepthRunOutcome DepthRun::Run()
     }
 
     m_outcome.started = true;
+    const SleepLock awake(m_env.sleepInhibitor);
     m_outcome.seed = m_env.seed ? *m_env.seed : FreshSeed();
     m_outcome.mixReadPercent = m_env.mixReadPercent;
     m_host.EnableControls(false);

@@ -15,6 +15,7 @@
 #include "engine/depth_engine.h"
 #include "engine/leftovers.h"
 #include "engine/platform_file.h"
+#include "engine/sleep_inhibitor.h"
 #include "engine/run.h"
 #include "engine/storage_stack.h"
 #include "engine/test_table.h"
@@ -99,6 +100,7 @@ struct DepthRunEnvironment {
     TestTable tests = depthTests();
     // What lies under the work directory; nullptr for the system's own answer.
     StorageStack (*probeStack)(const std::string& directory) = nullptr;
+    SleepInhibitor* sleepInhibitor = nullptr;  // none: the machine may sleep during a run
 };
 
 // One run of the selected depth rows (a mask of maskBit values of env.tests)

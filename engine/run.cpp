@@ -10,6 +10,7 @@
 #include "engine/drives.h"
 #include "engine/leftovers.h"
 #include "engine/run_messages.h"
+#include "engine/sleep_lock.h"
 #include "engine/workspace.h"
 
 namespace velmora {
@@ -89,6 +90,7 @@ RunOutcome BenchmarkRun::Run()
     m_count = CountTestsThatRun();
 
     m_outcome.started = true;
+    const SleepLock awake(m_env.sleepInhibitor);
     m_host.EnableControls(false);
     m_driveRoot = DriveRootOfItem(*driveText);
     if (Prepare(m_driveRoot)) {

@@ -12,6 +12,7 @@
 #include "engine/cache_verdict.h"
 #include "engine/leftovers.h"
 #include "engine/platform_file.h"
+#include "engine/sleep_inhibitor.h"
 #include "engine/storage_stack.h"
 #include "engine/test_table.h"
 
@@ -92,6 +93,9 @@ struct RunEnvironment {
     // Tests give a stack of their own, so a run's verdicts do not depend on
     // where the test machine keeps /tmp.
     StorageStack (*probeStack)(const std::string& directory) = nullptr;
+    // Keeps the machine from sleeping from the start of the run to its end,
+    // also when a test fails or the run is stopped; nullptr: no lock.
+    SleepInhibitor* sleepInhibitor = nullptr;
 };
 
 // One run: reads the drive and the test size (ending at once when either is
@@ -101,7 +105,8 @@ struct RunEnvironment {
 // the selected drive tests and then the selected copy tests in the table's run
 // order, storing each score as its test ends, recomputes the composites (those
 // of the drive tests before the copy tests start), removes what it made and
-// enables the controls again.
+// enables the controls again. The machine does not sleep from the disabling of
+// the controls to their enabling.
 RunOutcome RunBenchmark(RunHost& host, uint32_t selectionMask, const RunEnvironment& env);
 
 // (sum + 1) / count in unsigned 32-bit arithmetic: (sum + 1) >> 2 for four

@@ -3,6 +3,7 @@
 #include "res/fonts.h"
 #include "res/strings.h"
 #include "ui/bench_dlg.h"
+#include "ui/qt_dbus_inhibitor.h"
 #include "ui/signal_watch.h"
 
 namespace velmora {
@@ -33,7 +34,10 @@ int CBenchApp::InitInstance(BenchDlgOptions options,
 {
     setFont(GothicUiFont(9));
     setWindowIcon(LoadAppIcon());
-    setDesktopFileName(QStringLiteral("velmora"));  // ties the window to its menu entry and icon
+    setDesktopFileName(QStringLiteral("io.github.velmora.Velmora"));  // ties the window to its menu entry and icon
+    QtDBusInhibitor sleepInhibitor;
+    if (!options.sleepInhibitor) options.sleepInhibitor = &sleepInhibitor;
+    if (!options.depth.sleepInhibitor) options.depth.sleepInhibitor = options.sleepInhibitor;
     CBenchDlg dialog(std::move(options));
     SignalWatch interrupts;
     connect(&interrupts, &SignalWatch::received, &dialog, &CBenchDlg::StopAndClose);

@@ -17,8 +17,10 @@ public:
     explicit CBenchApp(char* programPath);
 
     // Runs the dialog until it has ended (and any run with it); returns the
-    // program's exit status. The benchmark tools pass their own options and
-    // watch the dialog through beforeShow; the program passes neither.
+    // program's exit status. Runs keep the machine awake through logind
+    // (QtDBus) unless the options name a sleep lock of their own. The
+    // benchmark tools pass their own options and watch the dialog through
+    // beforeShow; the program passes neither.
     int InitInstance(BenchDlgOptions options = {},
                      const std::function<void(CBenchDlg&)>& beforeShow = {});
 };

@@ -23,6 +23,7 @@
 #include "engine/drives.h"
 #include "engine/platform_file.h"
 #include "engine/run.h"
+#include "engine/sleep_inhibitor.h"
 #include "output/qt_printing.h"
 #include "ui/depth_dlg.h"
 #include "ui/drive_list.h"
@@ -33,7 +34,7 @@ class QMenu;
 namespace velmora {
 
 // What the dialog measures with, and on which drives. The program leaves all
-// defaults; a test puts a temporary directory in the drive list and a clock
+// defaults but the sleep lock, which CBenchApp gives; a test puts a temporary directory in the drive list and a clock
 // of its own in place of the system's, answers the print dialog itself, or
 // gives a test table of its own.
 struct BenchDlgOptions {
@@ -45,6 +46,7 @@ struct BenchDlgOptions {
     TestTable tests = classicTests();
     StorageStack (*probeStack)(const std::string& directory) = nullptr;  // else the system's
     DepthDlgOptions depth;  // the queue-depth dialog's
+    SleepInhibitor* sleepInhibitor = nullptr;  // none: the machine may sleep during a run
 };
 
 class CBenchDlg : public QDialog, public RunHost {
@@ -124,9 +126,10 @@ private:
     void ShowCopyUnit(bool opsPerMin);
     void ShowRunUnit(ScoreId id);
 
-    // The process is exiting under a run (Qt ends it with exit() when the
-    // display connection breaks): the run is stopped and removes its files
-    // before the process is gone. Registered with atexit at the first run.
+    // The process is exiting under a run (Qt ends it with exit() when the X
+    // connection breaks, with _exit() after a message when the Wayland one
+    // does): the run is stopped and removes its files before the process is
+    // gone. Registered with atexit, and for that message, at the first run.
     static void EndRunAtExit();
     static std::atomic<CBenchDlg*> s_dialogAtExit;  // the dialog of the latest run
     void BenchThreadProc(uint32_t mask, uint64_t runId);

@@ -8,6 +8,7 @@
 
 #include "ui/bench_dlg.h"
 #include "ui/dialog_tables.h"
+#include "ui/display_loss_messages.h"
 #include "ui/run_result_box.h"
 
 namespace velmora {
@@ -31,8 +32,11 @@ void CBenchDlg::StartRun(uint32_t mask)
     if (m_busy.load() != 0) return;
     // A run that has ended while its end is still queued is finished first.
     if (m_worker.joinable()) FinishRun(m_runId);
+    // X ends the process through exit(), Qt's Wayland plugin through _exit()
+    // after its message: the run is stopped in either.
     static const bool exitHookRegistered = std::atexit(&CBenchDlg::EndRunAtExit) == 0;
     (void)exitHookRegistered;
+    DisplayLossMessages::install(&CBenchDlg::EndRunAtExit);
     s_dialogAtExit.store(this);
     m_busy.exchange(1);
     m_cancel.store(false);
@@ -52,8 +56,8 @@ void CBenchDlg::BenchThreadProc(uint32_t mask, uint64_t runId)
 {
     FileOps& files = m_options.files ? *m_options.files : m_systemFiles;
     TickSource& tick = m_options.tick ? *m_options.tick : m_systemTick;
-    const RunEnvironment environment{files, tick, &m_cancel, m_options.copySeconds,
-                                     m_options.tests, m_options.probeStack};
+    const RunEnvironment environment{files, tick, &m_cancel, m_options.copySeconds, m_options.tests,
+                                     m_options.probeStack, m_options.sleepInhibitor};
     m_outcome = RunBenchmark(*this, mask, environment);
     m_calls.post([this, runId] { FinishRun(runId); });
     m_busy.exchange(0);

@@ -35,6 +35,7 @@ struct DepthDlgOptions {
     uint32_t warmupSeconds = 1;
     DepthEngineFactory* engineFactory = nullptr;  // else the engine the system allows
     StorageStack (*probeStack)(const std::string& directory) = nullptr;  // else the system's
+    SleepInhibitor* sleepInhibitor = nullptr;  // none: the machine may sleep during a run
 };
 
 class CDepthDlg : public QDialog, public DepthRunHost {

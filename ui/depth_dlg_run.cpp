@@ -34,7 +34,8 @@ void CDepthDlg::StartRun(uint32_t mask)
                                                   .warmupSeconds = m_options.warmupSeconds,
                                                   .engineFactory = m_options.engineFactory,
                                                   .tests = m_options.tests,
-                                                  .probeStack = m_options.probeStack};
+                                                  .probeStack = m_options.probeStack,
+                                                  .sleepInhibitor = m_options.sleepInhibitor};
             m_outcome = RunDepthBenchmark(*this, mask, environment);
         },
         [this] {

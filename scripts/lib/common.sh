@@ -11,6 +11,9 @@ VELMORA_PACKAGES=(
   e2fsprogs dosfstools util-linux mount
   desktop-file-utils dpkg-dev file
   xvfb xdotool xclip parcellite
+  qt6-wayland weston libweston-10-dev
+  libsystemd-dev dbus-daemon
+  lintian appstream man-db
 )
 
 say() { printf 'velmora: %s\n' "$*" >&2; }

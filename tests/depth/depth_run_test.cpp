@@ -16,6 +16,7 @@
 #include "engine/ring_engine.h"
 #include "tests/support/fakes.h"
 #include "tests/support/local_disk_stack.h"
+#include "tests/support/pipe_inhibitor.h"
 #include "tests/support/scratch_dir.h"
 
 namespace velmora {
@@ -28,6 +29,7 @@ public:
     std::optional<uint32_t> seconds = 1;
     std::vector<std::string> log;  // "enable 0", "start RND4K Q1T1 Read 3/8", "done RND4K Q1T1 Read"
     std::vector<DepthTestRecord> finished;
+    const test::PipeInhibitor* awake = nullptr;  // logs "awake" at each start while it is held
 
     std::optional<std::string> SelectedDriveText() override { return driveText; }
     std::optional<uint32_t> SelectedTestSizeMb() override { return sizeMb; }
@@ -36,6 +38,7 @@ public:
     void TestStarting(const std::string& name, int number, int count) override
     {
         log.push_back("start " + name + " " + std::to_string(number) + "/" + std::to_string(count));
+        if (awake && awake->Held()) log.push_back("awake");
     }
     void TestFinished(const DepthTestRecord& record) override
     {
@@ -105,9 +108,11 @@ private:
 struct RunFixture {
     RunFixture() { host.driveText = scratch.Path(); }
     DepthRunOutcome Run(uint32_t mask, DepthEngineFactory* factory = nullptr,
-                        DepthEngineChoice choice = DepthEngineChoice::Automatic)
+                        DepthEngineChoice choice = DepthEngineChoice::Automatic,
+                        SleepInhibitor* inhibitor = nullptr)
     {
         DepthRunEnvironment env{files, tick};
+        env.sleepInhibitor = inhibitor;
         env.cancel = &cancel;
         env.warmupSeconds = 0;
         env.seed = 4242;
@@ -174,6 +179,31 @@ TEST(DepthRun, DefaultTestsInOrderOnAWrittenFileWithFreshData)
 }
 
 // Runs that end before a test: nothing selected, no engine, no room.
+// The machine is kept awake from the lists' reading to the run's end, and
+// the lock is let go by then, also when the run is stopped.
+TEST(DepthRun, TheMachineStaysAwakeThroughTheRunAndIsFreeAfterIt)
+{
+    for (const bool stopped : {false, true}) {
+        SCOPED_TRACE(stopped ? "stopped before its first test" : "a whole run");
+        RunFixture f;
+        RecordingEngine engine;
+        FactoryOf factory(&engine);
+        test::PipeInhibitor inhibitor(f.host.log, false);
+        f.host.awake = &inhibitor;
+        if (stopped) f.cancel = true;
+        const DepthRunOutcome outcome = f.Run(kMaskDepthDefault, &factory, DepthEngineChoice::Automatic,
+                                              &inhibitor);
+        ASSERT_GE(f.host.log.size(), 2u);
+        EXPECT_EQ(f.host.log[0], "inhibit");
+        const size_t starts = std::count_if(f.host.log.begin(), f.host.log.end(),
+                                            [](const std::string& line) { return line.starts_with("start "); });
+        EXPECT_EQ(std::count(f.host.log.begin(), f.host.log.end(), "awake"), static_cast<long>(starts));
+        EXPECT_FALSE(inhibitor.Held());
+        EXPECT_EQ(outcome.cancelled, stopped);
+        EXPECT_TRUE(f.scratch.Tree().empty());
+    }
+}
+
 TEST(DepthRun, RunsThatCannotTest)
 {
     {

@@ -3,6 +3,10 @@
 
 #include "engine/run.h"
 
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,6 +20,7 @@
 #include <vector>
 
 #include "tests/support/fakes.h"
+#include "tests/support/pipe_inhibitor.h"
 #include "tests/support/local_disk_stack.h"
 #include "tests/support/memory_host.h"
 #include "tests/support/scratch_dir.h"
@@ -576,6 +581,75 @@ TEST_F(RunFixture, CancelStopsAfterTheCurrentTestAndCleansUp)
         EXPECT_EQ(outcome.tests.size(), c.stored.size());
         for (ScoreId id : c.stored) EXPECT_TRUE(host.values.count(id)) << id;
         EXPECT_EQ(host.values.count(kScoreRead) > 0, c.stored.size() > 1);
+        EXPECT_TRUE(scratch.Tree().empty()) << ::testing::PrintToString(scratch.Tree());
+    }
+}
+
+using test::PipeInhibitor;
+
+// The lock is taken once the lists are read and held through every file
+// operation of the run, whichever way it ends; the lock's descriptor is closed
+// by the time the run returns. A refused lock changes nothing.
+TEST_F(RunFixture, TheMachineStaysAwakeThroughTheRunAndIsFreeAfterIt)
+{
+    const struct {
+        const char* name;
+        std::function<void(RunFixture&)> setUp;
+        bool refuse;
+        bool asks;  // the run asks for the lock
+    } cases[] = {
+        {"a whole run", [](RunFixture&) {}, false, true},
+        {"logind refuses", [](RunFixture&) {}, true, true},
+        {"the work directory not made",
+         [](RunFixture& f) {
+             f.files.fault = [](Call call, const std::string&, int) { return call == Call::CreateDirectory ? EROFS : 0; };
+         },
+         false, true},
+        {"a failing write",
+         [](RunFixture& f) {
+             f.files.fault = [](Call call, const std::string&, int) { return call == Call::Write ? EIO : 0; };
+         },
+         false, true},
+        {"stopped during Read", [](RunFixture& f) {
+             f.files.before = [&f](Call call, const std::string&) { if (call == Call::Read) f.cancel = true; };
+         },
+         false, true},
+        {"no drive selected", [](RunFixture& f) { f.host.driveText.reset(); }, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        host.log.clear();
+        cancel = false;
+        files.fault = nullptr;
+        files.before = nullptr;
+        c.setUp(*this);
+        PipeInhibitor inhibitor(host.log, c.refuse);
+        env.sleepInhibitor = &inhibitor;
+        int fileCalls = 0;
+        int heldCalls = 0;
+        const auto before = files.before;
+        // Every file operation once the lock was asked for (the workspace's
+        // buffer is allocated before the lists are read).
+        files.before = [&](Call call, const std::string& path) {
+            if (std::count(host.log.begin(), host.log.end(), "inhibit") > 0) {
+                ++fileCalls;
+                heldCalls += inhibitor.Held() ? 1 : 0;
+            }
+            if (before) before(call, path);
+        };
+
+        const RunOutcome outcome = Run(kMaskWrite | kMaskRead);
+
+        EXPECT_FALSE(inhibitor.Held()) << "the lock outlived the run";
+        EXPECT_EQ(std::count(host.log.begin(), host.log.end(), "inhibit"), c.asks ? 1 : 0);
+        if (c.asks) {
+            ASSERT_GE(host.log.size(), 4u);
+            EXPECT_EQ(Log(host.log.begin(), host.log.begin() + 4), (Log{"drive", "size", "inhibit", "enable 0"}));
+            EXPECT_GT(fileCalls, 0);
+        }
+        EXPECT_EQ(heldCalls, c.asks && !c.refuse ? fileCalls : 0);
+        EXPECT_EQ(outcome.started, c.asks);
         EXPECT_TRUE(scratch.Tree().empty()) << ::testing::PrintToString(scratch.Tree());
     }
 }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <regex>
 #include <set>
 #include <sstream>
 
@@ -19,6 +21,14 @@ std::string Trimmed(std::string text)
     while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
     while (!text.empty() && text.front() == ' ') text.erase(0, 1);
     return text;
+}
+
+std::string ReadText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
 }
 
 // Package names of a Depends field, without versions.
@@ -108,15 +118,77 @@ TEST_F(DebianPackage, DependsOnComputedLibrariesAndRuntimePackages)
 
     const std::string depends = Field("Depends");
     for (const char* computed : {"libqt6widgets6 (>= ", "libqt6gui6 (>= ", "libqt6core6 (>= ",
-                                 "libqt6printsupport6 (>= ", "libc6 (>= ", "libstdc++6 (>= "}) {
+                                 "libqt6printsupport6 (>= ", "libqt6dbus6 (>= ", "libsystemd0 (>= ",
+                                 "libc6 (>= ", "libstdc++6 (>= "}) {
         EXPECT_NE(depends.find(computed), std::string::npos) << computed << " in " << depends;
     }
     const std::vector<std::string> names = PackageNames(depends);
-    for (const char* runtime : {"qt6-qpa-plugins", "fonts-ipafont-gothic"}) {
+    for (const char* runtime : {"qt6-qpa-plugins", "qt6-wayland", "fonts-ipafont-gothic"}) {
         EXPECT_EQ(std::count(names.begin(), names.end(), runtime), 1) << runtime << " in " << depends;
     }
     EXPECT_EQ(std::set<std::string>(names.begin(), names.end()).size(), names.size())
         << "a package named twice: " << depends;
+}
+
+// The tags lintian may still give: each needs a fact the project does not have
+// yet, and the README's "Installing" section names it with its reason. The
+// maintainer's stand-in address draws none, so there are none. (lintian's
+// false findings are overridden in packaging/lintian-overrides instead.)
+const std::set<std::string> kAcceptedTags = {};
+
+// "E: velmora: tag-name extra words" -> "tag-name", for every tag of every level.
+std::multiset<std::string> LintianTags(const std::string& output)
+{
+    static const std::regex line(R"(^[EWIPX]: velmora[^:]*: ([a-z0-9][a-z0-9+.-]*))");
+    std::multiset<std::string> tags;
+    std::istringstream lines(output);
+    std::string text;
+    std::smatch match;
+    while (std::getline(lines, text)) {
+        if (std::regex_search(text, match, line)) tags.insert(match[1]);
+    }
+    return tags;
+}
+
+TEST_F(DebianPackage, LintianGivesNoTagButTheAcceptedOnes)
+{
+    const CommandResult lintian = RunCommand({"lintian", "--display-info", "--pedantic",
+                                              "--no-tag-display-limit", deb});
+    ASSERT_NE(lintian.exitStatus, 127) << "lintian is missing (Debian lintian; scripts/test installs it)";
+    const std::multiset<std::string> tags = LintianTags(lintian.output);
+    for (const std::string& tag : tags) {
+        EXPECT_TRUE(kAcceptedTags.count(tag)) << "lintian: " << tag << "\n" << lintian.output;
+    }
+
+    const std::string readme = ReadText(VELMORA_SOURCE_DIR "/README.md");
+    for (const std::string& tag : kAcceptedTags) {
+        EXPECT_NE(readme.find("`" + tag + "`"), std::string::npos) << tag << " is not explained in the README";
+    }
+}
+
+// The doc directory carries the licence in the machine-readable format and a
+// changelog whose newest entry is this version.
+TEST_F(DebianPackage, CarriesTheLicenceAndTheChangelogOfThisVersion)
+{
+    const std::string unpacked = out.Path() + "/unpacked";
+    ASSERT_EQ(RunCommand({"dpkg-deb", "-x", deb, unpacked}).exitStatus, 0);
+    const std::string doc = unpacked + "/usr/share/doc/velmora/";
+
+    const std::string copyright = ReadText(doc + "copyright");
+    EXPECT_EQ(copyright.rfind("Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n", 0), 0u);
+    for (const char* line : {"\nFiles: *\n", "\nCopyright: 2026 The VELMORA developers\n", "\nLicense: MIT\n"}) {
+        EXPECT_NE(copyright.find(line), std::string::npos) << line;
+    }
+
+    const CommandResult changelog = RunCommand({"gzip", "-dc", doc + "changelog.gz"});
+    ASSERT_EQ(changelog.exitStatus, 0) << changelog.output;
+    const std::string plain = out.Path() + "/changelog";
+    std::ofstream(plain) << changelog.output;
+    for (const auto& [field, value] : {std::pair{"Source", "velmora"}, std::pair{"Version", VELMORA_VERSION}}) {
+        const CommandResult parsed = RunCommand({"dpkg-parsechangelog", "-l", plain, "-S", field});
+        EXPECT_EQ(parsed.exitStatus, 0) << parsed.output;
+        EXPECT_EQ(Trimmed(parsed.output), value) << field;
+    }
 }
 
 }  // namespace

@@ -65,7 +65,7 @@ protected:
     ScratchDir prefix;
 };
 
-TEST_F(InstallTree, HoldsTheProgramsDesktopEntryIconsAndManPages)
+TEST_F(InstallTree, HoldsTheProgramsDesktopEntryMetainfoIconsManPagesAndDocs)
 {
     std::set<std::string> expected;
     for (const InstalledFile& file : InstalledFiles()) expected.insert(file.path);
@@ -94,11 +94,13 @@ TEST_F(InstallTree, HoldsTheProgramsDesktopEntryIconsAndManPages)
             EXPECT_EQ(BigEndian32(bytes, 20), static_cast<uint32_t>(file.sizePx)) << "height";
             EXPECT_FALSE(executable);
             break;
-        case FileKind::ManPage:
+        case FileKind::Gzip:
             EXPECT_EQ(bytes.substr(0, 2), "\x1f\x8b");
             EXPECT_FALSE(executable);
             break;
         case FileKind::DesktopEntry:
+        case FileKind::Metainfo:
+        case FileKind::Text:
             EXPECT_FALSE(executable);
             break;
         }
@@ -107,7 +109,7 @@ TEST_F(InstallTree, HoldsTheProgramsDesktopEntryIconsAndManPages)
 
 TEST_F(InstallTree, DesktopEntryValidatesAndNamesTheInstalledProgramAndIcon)
 {
-    const fs::path entry = At("share/applications/velmora.desktop");
+    const fs::path entry = At("share/applications/io.github.velmora.Velmora.desktop");
     const CommandResult validate = RunCommand({"desktop-file-validate", entry.string()});
     ASSERT_NE(validate.exitStatus, 127) << "desktop-file-validate is missing (Debian desktop-file-utils)";
     EXPECT_EQ(validate.exitStatus, 0) << validate.output;
@@ -133,6 +135,55 @@ TEST_F(InstallTree, DesktopEntryValidatesAndNamesTheInstalledProgramAndIcon)
     }
 }
 
+// The texts of every <tag>...</tag> in an XML document, in order.
+std::vector<std::string> ElementTexts(const std::string& xml, const std::string& tag)
+{
+    const std::regex element("<" + tag + "(?: [^>]*)?>([^<]*)</" + tag + ">");
+    std::vector<std::string> texts;
+    for (auto it = std::sregex_iterator(xml.begin(), xml.end(), element); it != std::sregex_iterator(); ++it)
+        texts.push_back((*it)[1]);
+    return texts;
+}
+
+// The software centre's record: valid as AppStream, and naming the installed
+// menu entry, both programs, this version and the screenshot in docs/.
+TEST_F(InstallTree, MetainfoValidatesAndNamesTheEntryProgramsReleaseAndScreenshot)
+{
+    const std::string id = "io.github.velmora.Velmora";
+    const fs::path metainfo = At("share/metainfo/" + id + ".metainfo.xml");
+    for (const std::vector<std::string>& command :
+         {std::vector<std::string>{"appstreamcli", "validate", "--no-net", "--strict", metainfo.string()},
+          std::vector<std::string>{"appstreamcli", "validate-tree", "--no-net", prefix.Path()}}) {
+        const CommandResult validate = RunCommand(command);
+        ASSERT_NE(validate.exitStatus, 127) << "appstreamcli is missing (Debian appstream)";
+        EXPECT_EQ(validate.exitStatus, 0) << command[1] << ":\n" << validate.output;
+    }
+
+    const std::string xml = ReadFile(metainfo);
+    EXPECT_EQ(ElementTexts(xml, "id"), std::vector<std::string>{id});
+    const std::vector<std::string> launchables = ElementTexts(xml, "launchable");
+    ASSERT_EQ(launchables.size(), 1u);
+    EXPECT_EQ(launchables[0], id + ".desktop");
+    EXPECT_TRUE(fs::exists(At("share/applications/" + launchables[0]))) << launchables[0];
+
+    const std::vector<std::string> binaries = ElementTexts(xml, "binary");
+    EXPECT_EQ(std::set<std::string>(binaries.begin(), binaries.end()),
+              (std::set<std::string>{"velmora", "velmora-cli"}));
+    for (const std::string& binary : binaries) EXPECT_TRUE(fs::exists(At("bin/" + binary))) << binary;
+
+    std::smatch release;
+    ASSERT_TRUE(std::regex_search(xml, release, std::regex(R"re(<release version="([^"]+)")re")));
+    EXPECT_EQ(release[1], VELMORA_VERSION) << "the newest release";
+    EXPECT_NE(xml.find("<content_rating type=\"oars-1.1\""), std::string::npos);
+
+    const std::vector<std::string> images = ElementTexts(xml, "image");
+    ASSERT_EQ(images.size(), 1u);
+    const std::string picture = "/docs/screenshot.png";
+    ASSERT_GT(images[0].size(), picture.size());
+    EXPECT_EQ(images[0].substr(images[0].size() - picture.size()), picture);
+    EXPECT_TRUE(fs::exists(VELMORA_SOURCE_DIR + picture));
+}
+
 // Every option that `velmora-cli --help` names is described in its man page.
 TEST_F(InstallTree, ManPageDescribesEveryOptionOfTheInstalledRunner)
 {
@@ -156,6 +207,20 @@ TEST_F(InstallTree, ManPageDescribesEveryOptionOfTheInstalledRunner)
         EXPECT_NE(page.output.find(section), std::string::npos) << section;
     }
     EXPECT_EQ(page.output.find('@'), std::string::npos) << "an unreplaced @VARIABLE@";
+}
+
+// man renders both installed pages without a word from groff (`man --warnings`
+// turns on its warnings, as lintian does).
+TEST_F(InstallTree, ManPagesRenderWithoutWarnings)
+{
+    for (const char* page : {"velmora.1.gz", "velmora-cli.1.gz"}) {
+        SCOPED_TRACE(page);
+        const std::string path = At(std::string("share/man/man1/") + page).string();
+        const CommandResult man = RunCommand(
+            {"/bin/sh", "-c", "MANWIDTH=80 LC_ALL=C.UTF-8 man --warnings -E UTF-8 -l -Tutf8 -Z \"$0\" 2>&1 >/dev/null", path});
+        EXPECT_EQ(man.exitStatus, 0) << man.output;
+        EXPECT_EQ(man.output, "") << "man (Debian man-db) says:\n" << man.output;
+    }
 }
 
 TEST_F(InstallTree, InstalledRunnerListsDrives)

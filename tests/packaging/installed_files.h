@@ -8,7 +8,7 @@
 
 namespace velmora::test {
 
-enum class FileKind { Program, DesktopEntry, Png, ManPage };
+enum class FileKind { Program, DesktopEntry, Metainfo, Png, Gzip, Text };
 
 struct InstalledFile {
     const char* path;  // below the prefix
@@ -21,13 +21,17 @@ inline const std::vector<InstalledFile>& InstalledFiles()
     static const std::vector<InstalledFile> files = {
         {"bin/velmora", FileKind::Program},
         {"bin/velmora-cli", FileKind::Program},
-        {"share/applications/velmora.desktop", FileKind::DesktopEntry},
+        {"share/applications/io.github.velmora.Velmora.desktop", FileKind::DesktopEntry},
+        {"share/metainfo/io.github.velmora.Velmora.metainfo.xml", FileKind::Metainfo},
+        {"share/doc/velmora/copyright", FileKind::Text},
+        {"share/doc/velmora/changelog.gz", FileKind::Gzip},
+        {"share/lintian/overrides/velmora", FileKind::Text},
         {"share/icons/hicolor/16x16/apps/velmora.png", FileKind::Png, 16},
         {"share/icons/hicolor/32x32/apps/velmora.png", FileKind::Png, 32},
         {"share/icons/hicolor/48x48/apps/velmora.png", FileKind::Png, 48},
         {"share/icons/hicolor/256x256/apps/velmora.png", FileKind::Png, 256},
-        {"share/man/man1/velmora-cli.1.gz", FileKind::ManPage},
-        {"share/man/man1/velmora.1.gz", FileKind::ManPage},
+        {"share/man/man1/velmora-cli.1.gz", FileKind::Gzip},
+        {"share/man/man1/velmora.1.gz", FileKind::Gzip},
     };
     return files;
 }

@@ -1,0 +1,15 @@
+#pragma once
+// The runner's sleep lock: logind's Inhibit over the system bus through
+// sd-bus, which finds the bus as every D-Bus client does
+// (DBUS_SYSTEM_BUS_ADDRESS, else the system's socket).
+
+#include "engine/sleep_inhibitor.h"
+
+namespace velmora {
+
+class SdBusInhibitor final : public SleepInhibitor {
+public:
+    int Inhibit() override;
+};
+
+}  // namespace velmora

@@ -1,0 +1,91 @@
+#include "private_bus.h"
+
+#include <signal.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <fstream>
+
+namespace velmora::test {
+
+namespace {
+
+bool Exists(const std::string& path)
+{
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+// Anyone may own any name and call anything: the bus serves one test.
+void WriteConfiguration(const std::string& path, const std::string& socket)
+{
+    std::ofstream(path) << "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
+                           " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
+                           "<busconfig>\n"
+                           "  <listen>unix:path="
+                        << socket
+                        << "</listen>\n"
+                           "  <auth>EXTERNAL</auth>\n"
+                           "  <policy context=\"default\">\n"
+                           "    <allow user=\"*\"/>\n"
+                           "    <allow own=\"*\"/>\n"
+                           "    <allow send_destination=\"*\" eavesdrop=\"true\"/>\n"
+                           "    <allow eavesdrop=\"true\"/>\n"
+                           "  </policy>\n"
+                           "</busconfig>\n";
+}
+
+}  // namespace
+
+std::string Login1Program()
+{
+    const char* build = std::getenv("VELMORA_BUILD_DIR");
+    return std::string(build ? build : ".") + "/tests/desktop/login1_stand_in";
+}
+
+PrivateBus::PrivateBus(const std::string& directory)
+{
+    const std::string socket = directory + "/system_bus_socket";
+    const std::string configuration = directory + "/bus.conf";
+    m_address = "unix:path=" + socket;
+    WriteConfiguration(configuration, socket);
+    ChildOptions daemon;
+    daemon.argv = {"/usr/bin/dbus-daemon", "--nofork", "--nopidfile", "--config-file=" + configuration};
+    m_daemon = std::make_unique<ChildProcess>(daemon);
+    if (!m_daemon->PumpUntil([&] { return Exists(socket); }, 10000)) {
+        m_problem = "dbus-daemon did not start: " + m_daemon->Err();
+        return;
+    }
+    ChildOptions login1;
+    login1.argv = {Login1Program()};
+    login1.extraEnv = {AddressAssignment()};
+    m_login1 = std::make_unique<ChildProcess>(login1);
+    if (!WaitForLogin1("login1: ready\n", 10000))
+        m_problem = "the stand-in for logind did not start: " + Login1Said() + m_login1->Err();
+}
+
+PrivateBus::~PrivateBus()
+{
+    // The stand-in first, so that it does not see its bus go.
+    for (std::unique_ptr<ChildProcess>* child : {&m_login1, &m_daemon}) {
+        if (!*child) continue;
+        (*child)->Signal(SIGTERM);
+        (*child)->Wait(10);
+        child->reset();
+    }
+}
+
+const std::string& PrivateBus::Login1Said(int waitMs)
+{
+    static const std::string nothing;
+    if (!m_login1) return nothing;
+    m_login1->Pump(waitMs);
+    return m_login1->Out();
+}
+
+bool PrivateBus::WaitForLogin1(const std::string& words, int limitMs)
+{
+    return m_login1 && m_login1->PumpUntil([&] { return m_login1->Out().find(words) != std::string::npos; }, limitMs);
+}
+
+}  // namespace velmora::test

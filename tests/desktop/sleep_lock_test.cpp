@@ -1,0 +1,141 @@
+// The sleep lock against a stand-in for logind on a private bus: the runner
+// and the window take it at the start of a run, with what it blocks, who and
+// why, and release it at the end, after a failed test and on Ctrl-C. Without
+// a bus, or a bus without logind, a run goes as before and nothing is said.
+
+#include <signal.h>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "private_bus.h"
+#include "tests/support/child_process.h"
+#include "tests/support/scratch_dir.h"
+
+namespace velmora::test {
+namespace {
+
+const char kLockTaken[] = "login1: inhibit sleep:idle|VELMORA|Drive benchmark running|block\n";
+const char kLockReleased[] = "login1: released\n";
+
+std::string Built(const std::string& path)
+{
+    const char* build = std::getenv("VELMORA_BUILD_DIR");
+    return std::string(build ? build : ".") + "/" + path;
+}
+
+size_t CountOf(const std::string& text, const std::string& words)
+{
+    size_t count = 0;
+    for (size_t at = text.find(words); at != std::string::npos; at = text.find(words, at + 1)) ++count;
+    return count;
+}
+
+struct LockCase {
+    const char* name;
+    std::function<std::vector<std::string>(const std::string& drive)> argv;
+    int signal;                       // sent once the lock is taken; 0: none
+    std::optional<rlim_t> fileLimit;  // a work file past it fails to write
+    bool window;                      // stays open after its run: the lock must go while it lives
+    int status;
+};
+
+std::vector<std::string> Runner(const std::string& drive, const char* tests, const char* size)
+{
+    return {Built("cli/velmora-cli"), "--drive", drive, "--size", size, "--tests", tests};
+}
+
+std::vector<std::string> Window(const std::string& drive, const char* tests)
+{
+    return {Built("tests/desktop/desktop_window"), drive, tests};
+}
+
+const LockCase kCases[] = {
+    {"runner, a whole run", [](const std::string& d) { return Runner(d, "write", "1"); }, 0, {}, false, 0},
+    {"runner, a failing write", [](const std::string& d) { return Runner(d, "write", "4"); }, 0, 1 << 20, false, 1},
+    {"runner, Ctrl-C", [](const std::string& d) { return Runner(d, "copy", "1"); }, SIGINT, {}, false, 130},
+    {"window, a whole run", [](const std::string& d) { return Window(d, "write"); }, 0, {}, true, 128 + SIGTERM},
+    {"window, Ctrl-C", [](const std::string& d) { return Window(d, "copy"); }, SIGINT, {}, false, 130},
+};
+
+TEST(SleepLock, IsTakenForTheRunAndReleasedAtItsEnd)
+{
+    for (const LockCase& c : kCases) {
+        SCOPED_TRACE(c.name);
+        ScratchDir scratch;
+        ASSERT_TRUE(scratch.Made());
+        PrivateBus bus(scratch.Path());
+        ASSERT_EQ(bus.Problem(), "");
+        ScratchDir drive;
+        ASSERT_TRUE(drive.Made());
+        ChildOptions options;
+        options.argv = c.argv(drive.Path());
+        options.extraEnv = {bus.AddressAssignment(), "QT_QPA_PLATFORM=offscreen"};
+        options.fileSizeLimit = c.fileLimit;
+        ChildProcess program(options);
+
+        ASSERT_TRUE(bus.WaitForLogin1(kLockTaken, 60000)) << bus.Login1Said() << program.Err();
+        if (c.signal) program.Signal(c.signal);
+        if (c.window) {
+            EXPECT_TRUE(bus.WaitForLogin1(kLockReleased, 60000)) << "the lock outlived the run";
+            // The run lets the lock go on its worker; the window hears of its end after.
+            EXPECT_TRUE(program.PumpUntil(
+                [&] { return program.Out().find("window: run ended") != std::string::npos; }, 30000))
+                << program.Out();
+            EXPECT_FALSE(program.OutputClosed()) << "the window ended with its run";
+            program.Signal(SIGTERM);
+        }
+        const ChildResult result = program.Wait(120);
+
+        EXPECT_EQ(result.exitStatus, c.status) << result.err;
+        EXPECT_TRUE(bus.WaitForLogin1(kLockReleased, 10000));
+        EXPECT_EQ(CountOf(bus.Login1Said(), "login1: inhibit"), 1u) << bus.Login1Said();
+        EXPECT_EQ(CountOf(bus.Login1Said(), kLockReleased), 1u) << bus.Login1Said();
+        EXPECT_TRUE(drive.Tree().empty()) << ::testing::PrintToString(drive.Tree());
+    }
+}
+
+// No bus at the address, or a bus on which nobody serves logind: the run
+// works and nothing speaks of the lock.
+TEST(SleepLock, WithoutBusOrLogindRunsAsBeforeAndSaysNothing)
+{
+    for (const bool busRuns : {false, true}) {
+        for (const bool window : {false, true}) {
+            SCOPED_TRACE(std::string(busRuns ? "a bus without logind" : "no bus") + (window ? ", window" : ", runner"));
+            ScratchDir scratch;
+            ASSERT_TRUE(scratch.Made());
+            std::optional<ChildProcess> daemon;
+            const std::string socket = scratch.Path() + "/system_bus_socket";
+            if (busRuns) {
+                ChildOptions bus;
+                bus.argv = {"/usr/bin/dbus-daemon", "--nofork", "--nopidfile", "--session", "--address=unix:path=" + socket};
+                daemon.emplace(bus);
+                ASSERT_TRUE(daemon->PumpUntil([&] { return !ScratchDir::TreeOf(scratch.Path()).empty(); }, 10000));
+            }
+            ScratchDir drive;
+            ASSERT_TRUE(drive.Made());
+            ChildOptions options;
+            options.argv = window ? Window(drive.Path(), "write") : Runner(drive.Path(), "write", "1");
+            options.extraEnv = {"DBUS_SYSTEM_BUS_ADDRESS=unix:path=" + socket, "QT_QPA_PLATFORM=offscreen"};
+            ChildProcess program(options);
+            if (window) {
+                ASSERT_TRUE(program.PumpUntil([&] { return program.Out().find("window: run ended") != std::string::npos; }, 60000));
+                program.Signal(SIGTERM);
+            }
+            const ChildResult result = program.Wait(120);
+
+            EXPECT_EQ(result.exitStatus, window ? 128 + SIGTERM : 0) << result.err;
+            for (const char* word : {"bus", "Bus", "login", "inhibit", "Inhibit", "sleep"})
+                EXPECT_EQ(result.err.find(word), std::string::npos) << result.err;
+            EXPECT_TRUE(drive.Tree().empty());
+            if (daemon) daemon->Signal(SIGTERM);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace velmora::test

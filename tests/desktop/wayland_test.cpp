@@ -1,0 +1,153 @@
+// The window as a native Wayland client of a headless weston: it shows with
+// its application id, a click on ReadWrite runs the drive tests, the hint
+// shows as a popup next to the pointer, and losing the compositor during a
+// run stops the run, removes its files and ends the program with status 1.
+
+#include <signal.h>
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <regex>
+#include <string>
+
+#include "headless_weston.h"
+#include "tests/support/child_process.h"
+#include "tests/support/scratch_dir.h"
+
+namespace velmora::test {
+namespace {
+
+constexpr char kAppId[] = "io.github.velmora.Velmora";
+constexpr int kHintOffsetPx = 10;  // right of and below the pointer
+
+bool Exists(const std::string& path)
+{
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+std::string WindowProgram()
+{
+    const char* build = std::getenv("VELMORA_BUILD_DIR");
+    return std::string(build ? build : ".") + "/tests/desktop/desktop_window";
+}
+
+std::optional<std::string> MissingTool()
+{
+    if (!Exists("/usr/bin/weston")) return "weston is needed (Debian weston; scripts/test installs it)";
+    if (!Exists(TestSeatModule())) return "the seat module was not built (Debian libweston-10-dev)";
+    return std::nullopt;
+}
+
+// The window's view on the compositor's screen, once it is there.
+std::optional<ShownView> WindowView(HeadlessWeston& weston, int limitMs)
+{
+    for (int waited = 0; waited < limitMs; waited += 100) {
+        for (const ShownView& view : weston.Views())
+            if (view.role == "xdg_toplevel" && view.appId == kAppId) return view;
+        usleep(100 * 1000);
+    }
+    return std::nullopt;
+}
+
+// A work file of the run in root, once the run has made it.
+bool RunIsWriting(const std::string& root)
+{
+    for (const std::string& path : ScratchDir::TreeOf(root))
+        if (std::filesystem::path(path).filename().string().rfind("VELMORA.", 0) == 0) return true;
+    return false;
+}
+
+struct Places {
+    int diskX = 0, diskY = 0, listX = 0, listY = 0;
+};
+
+std::optional<Places> PlacesSaid(const std::string& out)
+{
+    std::smatch match;
+    if (!std::regex_search(out, match, std::regex(R"(window: ReadWrite at (\d+) (\d+), drive list at (\d+) (\d+)\n)")))
+        return std::nullopt;
+    return Places{std::stoi(match[1]), std::stoi(match[2]), std::stoi(match[3]), std::stoi(match[4])};
+}
+
+class WaylandWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (const std::optional<std::string> missing = MissingTool()) GTEST_SKIP() << *missing;
+        ASSERT_TRUE(scratch.Made());
+        ASSERT_TRUE(drive.Made());
+        weston.emplace(scratch.Path());
+        ASSERT_EQ(weston->Problem(), "");
+    }
+
+    ChildOptions WindowOptions(const char* tests) const
+    {
+        ChildOptions options;
+        options.argv = {WindowProgram(), drive.Path()};
+        if (tests) options.argv.push_back(tests);
+        options.extraEnv = weston->ClientEnvironment();
+        return options;
+    }
+
+    ScratchDir scratch;
+    ScratchDir drive;
+    std::optional<HeadlessWeston> weston;
+};
+
+TEST_F(WaylandWindow, AClickRunsATestAndTheHintShowsNextToThePointer)
+{
+    ChildProcess window(WindowOptions(nullptr));
+    const std::optional<ShownView> shown = WindowView(*weston, 30000);
+    ASSERT_TRUE(shown) << "no window with the id " << kAppId << "\n" << window.Err();
+    ASSERT_TRUE(window.PumpUntil([&] { return PlacesSaid(window.Out()).has_value(); }, 10000)) << window.Out();
+    const Places places = *PlacesSaid(window.Out());
+
+    weston->MovePointer(shown->x + places.diskX, shown->y + places.diskY);
+    weston->Click();
+    EXPECT_TRUE(window.PumpUntil([&] { return window.Out().find("window: run ended\n") != std::string::npos; }, 60000))
+        << window.Out() << window.Err();
+
+    // A step onto the drive list, then the hint's wait.
+    const int pointerX = shown->x + places.listX;
+    const int pointerY = shown->y + places.listY;
+    weston->MovePointer(pointerX - 2, pointerY - 2);
+    weston->MovePointer(pointerX, pointerY);
+    ASSERT_TRUE(window.PumpUntil([&] { return window.Out().find("window: hint ") != std::string::npos; }, 10000))
+        << window.Out() << window.Err();
+    EXPECT_NE(window.Out().find(" popup in dialog "), std::string::npos) << window.Out();
+    std::optional<ShownView> hint;
+    for (int tries = 0; tries < 50 && !hint; ++tries, usleep(100 * 1000)) {
+        for (const ShownView& view : weston->Views())
+            if (view.role == "xdg_popup") hint = view;
+    }
+    ASSERT_TRUE(hint) << "the hint is not on the screen";
+    EXPECT_NEAR(hint->x, pointerX + kHintOffsetPx, 2) << "pointer at x " << pointerX;
+    EXPECT_NEAR(hint->y, pointerY + kHintOffsetPx, 2) << "pointer at y " << pointerY;
+
+    window.Signal(SIGTERM);
+    EXPECT_EQ(window.Wait(60).exitStatus, 128 + SIGTERM);
+    EXPECT_TRUE(drive.Tree().empty());
+}
+
+TEST_F(WaylandWindow, LosingTheCompositorDuringARunRemovesItsFilesAndFails)
+{
+    ChildProcess window(WindowOptions("copy"));
+    ASSERT_TRUE(WindowView(*weston, 30000)) << window.Err();
+    ASSERT_TRUE(window.PumpUntil([&] { return RunIsWriting(drive.Path()); }, 60000)) << window.Err();
+
+    weston->Kill();
+    const ChildResult result = window.Wait(120);
+
+    EXPECT_EQ(result.killedBy, 0) << strsignal(result.killedBy) << "\n" << result.err;
+    EXPECT_EQ(result.exitStatus, 1) << result.err;
+    EXPECT_NE(result.err.find("velmora: the display went away during a run"), std::string::npos) << result.err;
+    EXPECT_TRUE(drive.Tree().empty()) << ::testing::PrintToString(drive.Tree());
+}
+
+}  // namespace
+}  // namespace velmora::test

@@ -1,0 +1,44 @@
+#pragma once
+// A sleep inhibitor for tests: hands out the write end of a pipe, as logind
+// hands out a FIFO's, logs when it is asked, and tells whether the run still
+// holds that end open.
+
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/sleep_inhibitor.h"
+
+namespace velmora::test {
+
+class PipeInhibitor final : public SleepInhibitor {
+public:
+    PipeInhibitor(std::vector<std::string>& log, bool refuse) : m_log(log), m_refuse(refuse) {}
+    ~PipeInhibitor() override
+    {
+        if (m_readEnd >= 0) close(m_readEnd);
+    }
+    int Inhibit() override
+    {
+        m_log.push_back("inhibit");
+        int ends[2];
+        if (m_refuse || pipe2(ends, O_CLOEXEC) != 0) return -1;
+        m_readEnd = ends[0];
+        return ends[1];
+    }
+    bool Held() const
+    {
+        pollfd watch{m_readEnd, POLLIN, 0};
+        return m_readEnd >= 0 && poll(&watch, 1, 0) == 0;
+    }
+
+private:
+    std::vector<std::string>& m_log;
+    bool m_refuse;
+    int m_readEnd = -1;
+};
+
+}  // namespace velmora::test

@@ -1,0 +1,15 @@
+#pragma once
+// The window's sleep lock: logind's Inhibit over the system bus through
+// QtDBus. Called on the run's worker thread, so a slow bus never holds up
+// the window.
+
+#include "engine/sleep_inhibitor.h"
+
+namespace velmora {
+
+class QtDBusInhibitor final : public SleepInhibitor {
+public:
+    int Inhibit() override;
+};
+
+}  // namespace velmora
