@@ -49,8 +49,6 @@ CBenchDlg::~CBenchDlg()
 {
     hide();
     WaitForRunToEnd();
-    CBenchDlg* self = this;
-    s_dialogAtExit.compare_exchange_strong(self, nullptr);
 }
 
 // What the dialog template gives: window, font, control sizes, names, the
@@ -144,7 +142,6 @@ void CBenchDlg::OnInitDialog()
     for (const TestRow& row : m_options.tests) {
         ScoreButton(row.score).SetCaption(QString::fromLatin1(row.caption.data(), row.caption.size()));
     }
-    m_busy.store(0);
     const ScoreColors enabled = ScoreColorsFor(true);
     for (const TestRow& row : m_options.tests) {
         if (isComposite(row)) ScoreButton(row.score).SetColor(enabled.composite);

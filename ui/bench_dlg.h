@@ -4,12 +4,10 @@
 // buttons; it hosts one run at a time on a worker thread.
 
 #include <array>
-#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <QComboBox>
@@ -27,7 +25,7 @@
 #include "output/qt_printing.h"
 #include "ui/depth_dlg.h"
 #include "ui/drive_list.h"
-#include "ui/gui_call_queue.h"
+#include "ui/run_worker.h"
 
 class QMenu;
 
@@ -71,7 +69,7 @@ public:
 
     // Starts a run of the tests in mask unless one is going.
     void StartRun(uint32_t mask);
-    bool IsBusy() const { return m_busy.load() != 0; }
+    bool IsBusy() const { return m_worker.busy(); }
     // Keeps the event loop running until the current run (if any) has ended.
     void WaitForRunToEnd();
     // An interrupt (Ctrl-C, SIGTERM): the running test stops at its next
@@ -126,19 +124,11 @@ private:
     void ShowCopyUnit(bool opsPerMin);
     void ShowRunUnit(ScoreId id);
 
-    // The process is exiting under a run (Qt ends it with exit() when the X
-    // connection breaks, with _exit() after a message when the Wayland one
-    // does): the run is stopped and removes its files before the process is
-    // gone. Registered with atexit, and for that message, at the first run.
-    static void EndRunAtExit();
-    static std::atomic<CBenchDlg*> s_dialogAtExit;  // the dialog of the latest run
-    void BenchThreadProc(uint32_t mask, uint64_t runId);
-    void FinishRun(uint64_t runId);
+    void RunOnWorker(uint32_t mask);
+    void FinishRun();
     std::string BuildCurrentReport();
 
-    std::atomic<int32_t> m_busy{0};
     uint32_t m_selectionMask = 0;
-    std::atomic<bool> m_cancel{false};  // set by StopAndClose, read by the worker's tests
     CTipWnd m_tip;
     // One per row of the test table, in its order; made before the lists so
     // that they come first among the dialog's children.
@@ -155,11 +145,9 @@ private:
 
     BenchDlgOptions m_options;
     std::unique_ptr<CDepthDlg> m_depthDlg;  // made when first opened
-    GuiCallQueue m_calls;  // the worker's way into the window
+    RunWorker m_worker;  // the run's thread, and its way into the window
     SystemFiles m_systemFiles;
     SystemTick m_systemTick;
-    std::thread m_worker;
-    uint64_t m_runId = 0;
     RunOutcome m_outcome;  // written by the worker, read once it is joined
     bool m_centredWithFrame = false;
     bool m_runCopyOpsPerMin = true;  // the copy unit the current run shows; window thread only

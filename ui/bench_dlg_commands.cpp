@@ -126,7 +126,7 @@ void CBenchDlg::keyPressEvent(QKeyEvent* event)
 
 void CBenchDlg::reject()
 {
-    if (m_busy.load() != 0) return;
+    if (IsBusy()) return;
     QDialog::reject();
 }
 

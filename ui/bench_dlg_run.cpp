@@ -1,72 +1,32 @@
 // The run side of the main dialog: starting a run on a worker thread, the
 // window as the run's host, and the end of a run.
 
-#include <cstdio>
-#include <cstdlib>
-
-#include <QEventLoop>
-
 #include "ui/bench_dlg.h"
 #include "ui/dialog_tables.h"
-#include "ui/display_loss_messages.h"
 #include "ui/run_result_box.h"
 
 namespace velmora {
 
-std::atomic<CBenchDlg*> CBenchDlg::s_dialogAtExit{nullptr};
-
-void CBenchDlg::EndRunAtExit()
-{
-    CBenchDlg* dialog = s_dialogAtExit.load();
-    if (!dialog || !dialog->m_worker.joinable()) return;
-    std::fputs("velmora: the display went away during a run: stopping it and removing its files\n",
-               stderr);
-    dialog->m_cancel.store(true);
-    // The window's thread is here, in exit(): it serves the worker no more.
-    dialog->m_calls.abandon();
-    dialog->m_worker.join();
-}
-
 void CBenchDlg::StartRun(uint32_t mask)
 {
-    if (m_busy.load() != 0) return;
-    // A run that has ended while its end is still queued is finished first.
-    if (m_worker.joinable()) FinishRun(m_runId);
-    // X ends the process through exit(), Qt's Wayland plugin through _exit()
-    // after its message: the run is stopped in either.
-    static const bool exitHookRegistered = std::atexit(&CBenchDlg::EndRunAtExit) == 0;
-    (void)exitHookRegistered;
-    DisplayLossMessages::install(&CBenchDlg::EndRunAtExit);
-    s_dialogAtExit.store(this);
-    m_busy.exchange(1);
-    m_cancel.store(false);
+    if (IsBusy()) return;
     m_selectionMask = mask;
-    const uint64_t runId = ++m_runId;
-    try {
-        m_worker = std::thread(&CBenchDlg::BenchThreadProc, this, mask, runId);
-    } catch (const std::system_error&) {
-        m_busy.exchange(0);  // no worker: nobody else would clear the flag
-    }
+    m_worker.start([this, mask] { RunOnWorker(mask); }, [this] { FinishRun(); });
 }
 
-// The worker: one run, then the window is told that the run is over. The
-// busy flag is cleared last; after that the worker touches nothing of the
-// dialog.
-void CBenchDlg::BenchThreadProc(uint32_t mask, uint64_t runId)
+// On the worker's thread: one run, its outcome kept for FinishRun.
+void CBenchDlg::RunOnWorker(uint32_t mask)
 {
     FileOps& files = m_options.files ? *m_options.files : m_systemFiles;
     TickSource& tick = m_options.tick ? *m_options.tick : m_systemTick;
-    const RunEnvironment environment{files, tick, &m_cancel, m_options.copySeconds, m_options.tests,
-                                     m_options.probeStack, m_options.sleepInhibitor};
+    const RunEnvironment environment{files, tick, m_worker.cancelFlag(), m_options.copySeconds,
+                                     m_options.tests, m_options.probeStack, m_options.sleepInhibitor};
     m_outcome = RunBenchmark(*this, mask, environment);
-    m_calls.post([this, runId] { FinishRun(runId); });
-    m_busy.exchange(0);
 }
 
-void CBenchDlg::FinishRun(uint64_t runId)
+// On the window's thread, once the worker is joined.
+void CBenchDlg::FinishRun()
 {
-    if (runId != m_runId || !m_worker.joinable()) return;
-    m_worker.join();
     const RunOutcome outcome = std::move(m_outcome);
     m_outcome = RunOutcome{};
     SetTitle(QString::fromLatin1(kProgramTitle));
@@ -76,17 +36,13 @@ void CBenchDlg::FinishRun(uint64_t runId)
 
 void CBenchDlg::StopAndClose()
 {
-    if (m_cancel.exchange(true) && !isVisible()) return;  // already on its way out
+    if (m_worker.stop() && !isVisible()) return;  // already on its way out
     accept();
 }
 
 void CBenchDlg::WaitForRunToEnd()
 {
-    while (m_worker.joinable()) {
-        QEventLoop loop;
-        connect(this, &CBenchDlg::runEnded, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
+    m_worker.waitForEnd();
 }
 
 void CBenchDlg::SetTitle(const QString& title)
@@ -96,7 +52,7 @@ void CBenchDlg::SetTitle(const QString& title)
 
 std::optional<std::string> CBenchDlg::SelectedDriveText()
 {
-    return m_calls.callFor([this]() -> std::optional<std::string> {
+    return m_worker.calls().callFor([this]() -> std::optional<std::string> {
         const int index = m_comboDrive.currentIndex();
         if (index < 0) return std::nullopt;
         const QByteArray text = m_comboDrive.itemData(index).toByteArray();
@@ -106,7 +62,7 @@ std::optional<std::string> CBenchDlg::SelectedDriveText()
 
 std::optional<uint32_t> CBenchDlg::SelectedTestSizeMb()
 {
-    return m_calls.callFor([this]() -> std::optional<uint32_t> {
+    return m_worker.calls().callFor([this]() -> std::optional<uint32_t> {
         const int index = m_comboSize.currentIndex();
         if (index < 0) return std::nullopt;
         return m_comboSize.itemData(index).toUInt();
@@ -115,7 +71,7 @@ std::optional<uint32_t> CBenchDlg::SelectedTestSizeMb()
 
 std::optional<uint32_t> CBenchDlg::SelectedCopySizeBytes()
 {
-    return m_calls.callFor([this]() -> std::optional<uint32_t> {
+    return m_worker.calls().callFor([this]() -> std::optional<uint32_t> {
         const int index = m_comboCopySize.currentIndex();
         if (index < 0) return std::nullopt;
         return m_comboCopySize.itemData(index).toUInt();
@@ -124,7 +80,7 @@ std::optional<uint32_t> CBenchDlg::SelectedCopySizeBytes()
 
 bool CBenchDlg::UnitsOpsPerMin()
 {
-    return m_calls.callFor([this] {
+    return m_worker.calls().callFor([this] {
         m_runCopyOpsPerMin = m_radioOpsPerMin.isChecked();
         return m_runCopyOpsPerMin;
     });
@@ -132,7 +88,7 @@ bool CBenchDlg::UnitsOpsPerMin()
 
 void CBenchDlg::EnableControls(bool enable)
 {
-    m_calls.callFor([this, enable] {
+    m_worker.calls().callFor([this, enable] {
         SetControlsEnabled(enable);
         m_btnDepth.setEnabled(enable);  // no queue-depth run beside this one
     });
@@ -146,7 +102,7 @@ int32_t CBenchDlg::GetValue(ScoreId id)
 // Stored and repainted on the window's thread, so the score shows at once.
 void CBenchDlg::SetValue(ScoreId id, int32_t value)
 {
-    m_calls.call([this, id, value] {
+    m_worker.calls().call([this, id, value] {
         ShowRunUnit(id);
         ScoreButton(id).SetValue(value);
     });
@@ -154,7 +110,7 @@ void CBenchDlg::SetValue(ScoreId id, int32_t value)
 
 void CBenchDlg::SetPair(ScoreId id, int32_t kbPerSec, int32_t opsPerMin)
 {
-    m_calls.call([this, id, kbPerSec, opsPerMin] { ScoreButton(id).SetPair(kbPerSec, opsPerMin); });
+    m_worker.calls().call([this, id, kbPerSec, opsPerMin] { ScoreButton(id).SetPair(kbPerSec, opsPerMin); });
 }
 
 // On the window's thread (the report); the run never reads a pair back.
@@ -168,7 +124,7 @@ ScorePair CBenchDlg::GetPair(ScoreId id)
 // "VELMORA - Random Read (3/8)" while the test runs.
 void CBenchDlg::TestStarting(const std::string& name, int number, int count)
 {
-    m_calls.call([&] {
+    m_worker.calls().call([&] {
         SetTitle(QStringLiteral("%1 - %2 (%3/%4)")
                      .arg(QString::fromLatin1(kProgramTitle), QString::fromStdString(name))
                      .arg(number)

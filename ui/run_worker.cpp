@@ -8,6 +8,8 @@
 
 #include <QEventLoop>
 
+#include "ui/display_loss_messages.h"
+
 namespace velmora {
 
 namespace {
@@ -29,10 +31,15 @@ std::vector<RunWorker*>& Live()
 
 RunWorker::RunWorker(QObject* parent) : QObject(parent)
 {
+    {
+        std::lock_guard lock(LiveMutex());
+        Live().push_back(this);
+    }
+    // Registered after the list and its mutex exist, so the hook runs before
+    // they are destroyed at exit.
     static const bool exitHookRegistered = std::atexit(&RunWorker::stopRunsAtExit) == 0;
     (void)exitHookRegistered;
-    std::lock_guard lock(LiveMutex());
-    Live().push_back(this);
+    DisplayLossMessages::install(&RunWorker::stopRunsAtExit);
 }
 
 RunWorker::~RunWorker()

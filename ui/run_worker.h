@@ -1,9 +1,10 @@
 #pragma once
 // A window's run on a worker thread: the worker reaches the window only
 // through calls(), the window learns of the run's end from ended() once the
-// worker is joined, and a run still going when the process exits under the
-// window (Qt ends it with exit() when the display connection breaks) is
-// stopped and joined first, so it removes its files.
+// worker is joined, and a run still going when the process ends under the
+// window (Qt's X11 plugin calls exit() when the display connection breaks,
+// its Wayland plugin _exit() after a last message) is stopped and joined
+// first, so it removes its files.
 
 #include <atomic>
 #include <cstdint>
@@ -31,7 +32,8 @@ public:
     bool busy() const { return m_busy.load(); }
     // The flag the run's tests read; stop() sets it, start() clears it.
     const std::atomic<bool>* cancelFlag() const { return &m_cancel; }
-    void stop() { m_cancel.store(true); }
+    // True when a stop had been asked already.
+    bool stop() { return m_cancel.exchange(true); }
     // Keeps the event loop running until the current run (if any) has ended.
     void waitForEnd();
     GuiCallQueue& calls() { return m_calls; }
@@ -41,6 +43,8 @@ signals:
 
 private:
     void finish(uint64_t runId);
+    // Stops and joins every worker's run: from an exit handler, or from Qt's
+    // last message before it ends the process (ui/display_loss_messages).
     static void stopRunsAtExit();
 
     GuiCallQueue m_calls;
