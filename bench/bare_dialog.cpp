@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The VELMORA developers
+//
+// SPDX-License-Identifier: MIT
+
 // The yardstick of bench/window: a bare Qt dialog with a label and a button,
 // measured by the same probe as the main window.
 

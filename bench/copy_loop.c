@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The VELMORA developers
+//
+// SPDX-License-Identifier: MIT
+
 /* The copy test's system calls and nothing else: the reference that VELMORA's
  * copy tests are held against. Copies a file of the given size to a new name
  * with O_DIRECT at both ends, deletes the old one and copies the copy, for the

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The VELMORA developers
+//
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // Measures the window for bench/window when VELMORA_BENCH_PROBE asks for it:
 // "startup" prints the first paint's CLOCK_MONOTONIC time and closes the

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The VELMORA developers
+//
+// SPDX-License-Identifier: MIT
+
 // The VELMORA window exactly as the program starts it, with the window
 // benchmark's probe attached (VELMORA_BENCH_PROBE, VELMORA_BENCH_PROBE_DRIVE).
 

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The VELMORA developers
+//
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // The headless runner from command line to exit status: parses the options,
 // runs the benchmark on the chosen directory and prints the report or JSON.

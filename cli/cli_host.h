@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The VELMORA developers
+//
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // The headless runner's RunHost: the run's request as fixed values, the
 // eleven scores and four copy pairs in memory, and progress lines on a stream.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The VELMORA developers
+//
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // velmora-cli --profile depth: the queue-depth tests on the chosen drive,
 // their table or JSON on out, progress and failures on err.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The VELMORA developers
+//
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // The runner's DepthRunHost: the request as fixed values, and "RND4K Q32T1
 // Read (5/8)" progress lines on a stream.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The VELMORA developers
+//
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // The depth profile's JSON: the request, the engine, the seed, the buffer
 // memory, every figure of every test, the storage, failures and leftovers.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The VELMORA developers
+//
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // The runner's names of the queue-depth tests (--depth-tests): each test's
 // token ("rnd4k-q32t1") stands for its Read and Write rows.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The VELMORA developers
+//
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // The depth profile's text: the aligned table on stdout (a row per test, a
 // column group per direction: MB/s, IOPS, p99 µs) and the per-test lines on

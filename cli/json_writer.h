@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The VELMORA developers
+//
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // Builds compact JSON text: objects, arrays, strings, integers and booleans,
 // with the commas placed for the caller.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The VELMORA developers
+//
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // The size and copy-size lists as command-line choices: a value in MB, its
 // bytes and the list's text.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The VELMORA developers
+//
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // The one-line summary of a test that ran: "Write 123456 KB/s",
 // "2K 18000 ops/min 400 KB/s", with the cache verdict where it is not

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The VELMORA developers
+//
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // What the runner's two profiles (classic and queue-depth) share around a
 // run: the drive chosen, the cancel status, the output's end, and what

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The VELMORA developers
+//
+// SPDX-License-Identifier: MIT
+
 #include "cli/sd_bus_inhibitor.h"
 
 #include <fcntl.h>

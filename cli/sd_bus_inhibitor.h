@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The VELMORA developers
+//
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // The runner's sleep lock: logind's Inhibit over the system bus through
 // sd-bus, which finds the bus as every D-Bus client does

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The VELMORA developers
+//
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // Where a score button's accessibility change events go in place of Qt's
 // accessibility (which passes them on only while assistive technology

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The VELMORA developers
+//
+// SPDX-License-Identifier: MIT
+
 #include "controls/digit_strip.h"
 
 #include "controls/digit_strip_data.h"

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The VELMORA developers
+//
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // The look of the seven-segment digit strip: the background gradient, the
 // segment shapes and which segments each digit lights.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The VELMORA developers
+//
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // The score button: a push button whose face is a caption band over eight
 // seven-segment digit cells showing one score.

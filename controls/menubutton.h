@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The VELMORA developers
+//
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // The icon button of the top bar: a light-blue face with a 16 x 16 icon and a
 // caption, framed by a bevel that flips when pressed.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The VELMORA developers
+//
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // A push button that paints its own face: the click, key and mouse handling
 // of a button, except Enter and Return, which it leaves to the dialog; a fixed

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The VELMORA developers
+//
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // The score button as assistive technology sees it: a push button named by
 // its caption whose value is the figure it shows, with its unit.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The VELMORA developers
+//
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // The hint window's two waits: the delay before a hint shows and the time it
 // stays up. The window's own run on Qt timers (TimerTipWaits); a test's end

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The VELMORA developers
+//
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // The hint window: a small frameless box that shows a registered widget's
 // hint text near the pointer after a delay and hides it after a while.

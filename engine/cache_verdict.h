@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The VELMORA developers
+//
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // Whether a test's figure is the drive's or may be memory's: a verdict with a
 // reason in plain words, decided from what lies under the work directory and

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The VELMORA developers
+//
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // Where the queue-depth tests' transfers are made: an engine keeps Q
 // transfers in flight in each of T threads on an open file for a warm-up and

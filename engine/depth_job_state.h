@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The VELMORA developers
+//
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // What the workers of one depth test share (its timing, the sequential
 // slices, the first failure) and what each keeps for itself (a tally), and

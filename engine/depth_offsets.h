@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The VELMORA developers
+//
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // Where a depth test's transfers go. Random: block-aligned offsets uniform
 // over the whole file from a seeded generator, one stream per worker.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The VELMORA developers
+//
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // One run of the queue-depth tests over the rows a button or the runner
 // selects, talking to its window (or the runner, or a test) only through

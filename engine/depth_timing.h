@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The VELMORA developers
+//
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // The one place the depth tests read the clock: a test starts, warms up
 // without counting, then counts what completes within its timed interval.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The VELMORA developers
+//
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // The four drive throughput tests on the work file. Each returns KB/s (1024
 // bytes per second) and how the test went. The read tests first write a work

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The VELMORA developers
+//
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // The drive list on Linux: one item per mounted file system a user would call
 // a drive, read from /proc/self/mountinfo.

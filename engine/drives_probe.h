@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The VELMORA developers
+//
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // What drive discovery asks of the machine, behind an interface so tests can
 // answer for a machine that is not there.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The VELMORA developers
+//
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // How an engine operation that can fail went: the system's error number
 // (errno), none when it succeeded. There is no conversion to bool, so a

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The VELMORA developers
+//
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // Completion latencies in a fixed-size log-linear histogram: values below 64
 // ns exactly, above in 64 linear steps per power of two, so a percentile read

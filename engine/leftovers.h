@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The VELMORA developers
+//
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // Work directories that an earlier run could not remove (it was killed, the
 // power went, the drive hung): found in a drive's root path, named and

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The VELMORA developers
+//
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // Whether memory is backed by huge pages: the kernel's own account of the
 // mapping (AnonHugePages in /proc/self/smaps), read once the memory has

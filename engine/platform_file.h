@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The VELMORA developers
+//
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // The engine's one door to the operating system: files, directories, the
 // millisecond tick and page memory. SystemFiles and SystemTick are the real

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The VELMORA developers
+//
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // Text from the system (a mount point, a directory name) as it may be shown
 // on one line: control characters written as the mount table writes them,

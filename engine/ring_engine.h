@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The VELMORA developers
+//
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // The depth tests' io_uring engine: one ring per thread with queueDepth
 // transfers in flight, each slot reissued as soon as it completes.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The VELMORA developers
+//
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // One benchmark run over the tests a button selects, talking to its window (or
 // the headless runner, or a test) only through RunHost.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The VELMORA developers
+//
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // The sentences and checks a run (classic or queue-depth) shares: a failed
 // test, a cache mark, a failure outside a test, and the free space a work

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The VELMORA developers
+//
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // The depth tests' generator: splitmix64, so a seed names every offset and
 // every byte a test writes. Not the classic generator: that one must repeat

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The VELMORA developers
+//
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // Keeping the machine awake while a run goes on: the login manager (logind)
 // blocks sleep and idle actions for as long as the descriptor it hands out

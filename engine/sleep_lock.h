@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The VELMORA developers
+//
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // One run's hold on the sleep lock: taken when made, released when destroyed.
 

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The VELMORA developers
+//
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // The one handler for the signals that ask a run to stop (SIGINT, SIGTERM,
 // SIGHUP, SIGQUIT, SIGXCPU), shared by the runner and the window. It notes the

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The VELMORA developers
+//
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // What lies under a directory: its file system, the mount, and the chain of
 // block devices down to the disk, read from the mount table, statfs and

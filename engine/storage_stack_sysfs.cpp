@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The VELMORA developers
+//
+// SPDX-License-Identifier: MIT
+
 #include "engine/storage_stack_sysfs.h"
 
 #include <dirent.h>

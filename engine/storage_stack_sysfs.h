@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The VELMORA developers
+//
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // The storage probe's readers of /proc and /sys below a root, and its walk
 // down the block devices. Everything here is bounded: a file is read up to a

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The VELMORA developers
+//
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // The one table of the tests: what each score button is, what its press
 // starts, how the run makes it, what the runner calls it and in which unit a

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The VELMORA developers
+//
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // The depth tests' engine where io_uring cannot be had: threads × queueDepth
 // threads, each issuing one pread or pwrite at a time, so the same number of

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The VELMORA developers
+//
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // One run's place on the drive: the work directory, the work file in it and
 // the 1 MiB data buffer the drive tests write from and read into. It chooses

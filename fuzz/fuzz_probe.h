@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The VELMORA developers
+//
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // A machine for drive discovery whose answers are a fixed function of the
 // fuzz input, so every finding replays from its input file alone.

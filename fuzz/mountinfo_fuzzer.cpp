@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The VELMORA developers
+//
+// SPDX-License-Identifier: MIT
+
 // libFuzzer target: any bytes as a mount table, through the parser and the
 // whole drive discovery, against a machine whose answers follow from the input.
 

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The VELMORA developers
+//
+// SPDX-License-Identifier: MIT
+
 // libFuzzer target: any bytes as a small machine, /proc and /sys written into a
 // scratch tree, then the storage-stack probe over it.
 //

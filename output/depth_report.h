@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The VELMORA developers
+//
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // The plain-text report of the queue-depth window: a header naming the run's
 // drive, size, seconds, engine, buffer memory, seed and date, then one line per test

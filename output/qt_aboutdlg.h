@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The VELMORA developers
+//
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // The about box: the program's icon, name, version and maker's notice, and an
 // OK button; closing it is all it does.

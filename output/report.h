@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The VELMORA developers
+//
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // The fixed-layout text report of the scores and the list selections, shared
 // by the window (clipboard, printing) and the headless runner.

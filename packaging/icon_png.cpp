@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The VELMORA developers
+//
+// SPDX-License-Identifier: MIT
+
 // Writes one application icon picture as a PNG of a given size, scaled
 // without smoothing so that the pixel art stays sharp:
 //   velmora_icon_png SOURCE.xpm TARGET.png SIZE_PX

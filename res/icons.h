@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The VELMORA developers
+//
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // The program's icons: 128 the application, 130 print, 131 copy, 132 version,
 // 133 queue depth.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The VELMORA developers
+//
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // The main dialog: the score buttons that start runs and show their results,
 // the three lists that carry a run's input, the units radios and the icon

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The VELMORA developers
+//
+// SPDX-License-Identifier: MIT
+
 // What the main dialog tells screen readers: the names of its lists and
 // radios, and the unit each score button's figure is in.
 

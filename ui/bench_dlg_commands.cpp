@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The VELMORA developers
+//
+// SPDX-License-Identifier: MIT
+
 // The main dialog's commands: the test buttons, enabling the controls around
 // a run, the units switch, the report, print and about commands, and the
 // rules for accepting and cancelling.

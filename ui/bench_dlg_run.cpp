@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The VELMORA developers
+//
+// SPDX-License-Identifier: MIT
+
 // The run side of the main dialog: starting a run on a worker thread, the
 // window as the run's host, and the end of a run.
 

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The VELMORA developers
+//
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // The queue-depth dialog: a score button per depth test and direction under a
 // band naming the test, ALL, the size and seconds lists, the units radios and

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The VELMORA developers
+//
+// SPDX-License-Identifier: MIT
+
 // The run side of the queue-depth dialog: starting a run on the worker, the
 // window as the run's host, and the end of a run.
 

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The VELMORA developers
+//
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // The queue-depth dialog's fixed data: where its controls go, its seconds
 // list and the figures its units radios choose. Which tests it shows comes

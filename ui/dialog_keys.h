@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The VELMORA developers
+//
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // The dialogs' own key: Return or Enter without modifiers (Enter from the
 // keypad too) is their OK, whichever control has the focus.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The VELMORA developers
+//
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // The main dialog's fixed data: where each control goes and the colours that
 // show whether a run is going. What the score buttons are comes from the test

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The VELMORA developers
+//
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // Qt's Wayland plugin ends the process with _exit(1) when the compositor goes
 // away or the connection fails, right after saying so with qWarning, so no

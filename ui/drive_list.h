@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The VELMORA developers
+//
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // The drive list: a list whose closed face fits the right-hand column without
 // losing the drive's kind, and whose open list shows every item whole.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The VELMORA developers
+//
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // Carries functions from a worker thread to the thread that owns the queue
 // (the window's thread) and runs them there: call waits until its function

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The VELMORA developers
+//
+// SPDX-License-Identifier: MIT
+
 #include "ui/qt_dbus_inhibitor.h"
 
 #include <fcntl.h>

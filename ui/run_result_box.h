@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The VELMORA developers
+//
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // The box after a classic or queue-depth run: its failures and cache verdicts, the storage under the
 // work directory, and what earlier runs left in the drive's root, with a

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The VELMORA developers
+//
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // A window's run on a worker thread: the worker reaches the window only
 // through calls(), the window learns of the run's end from ended() once the

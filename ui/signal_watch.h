@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The VELMORA developers
+//
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // Turns the stop signals (SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGXCPU) into a Qt
 // signal on the window's thread, so an interrupted window can end its run and

@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 The VELMORA developers
+#
+# SPDX-License-Identifier: MIT
+
 # Shared by the bench scripts: packages, the build, the directory under test
 # and its cleanup. Sourced; sets bench_dir, bench_work, bench_python.
 

@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 The VELMORA developers
+#
+# SPDX-License-Identifier: MIT
+
 """The arithmetic of bench/compare-copy: one result line per run, the system
 calls of a run under strace -c, and the closing table.
 

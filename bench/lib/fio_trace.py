@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 The VELMORA developers
+#
+# SPDX-License-Identifier: MIT
+
 """The block-layer view of one run of bench/compare-fio --trace.
 
     fio_trace.py side OUT_JSON TEST DEVICE fio|velmora RESULT_JSON ROOT_PID < PERF_SCRIPT_TEXT

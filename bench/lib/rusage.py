@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 The VELMORA developers
+#
+# SPDX-License-Identifier: MIT
+
 """Runs a command and writes the user and system CPU seconds it used to a file.
 
     rusage.py CPU_FILE COMMAND [ARG...]

@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 The VELMORA developers
+#
+# SPDX-License-Identifier: MIT
+
 """Small statistics, the throughput formula and the run reader shared by the bench scripts."""
 import json
 import math

@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 The VELMORA developers
+#
+# SPDX-License-Identifier: MIT
+
 """The measurements of bench/window: start-up to the first paint and peak
 memory of the main window against the bare dialog, and the event loop's worst
 lateness during DISK runs. The programs print what their probe saw (see

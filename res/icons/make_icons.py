@@ -1,4 +1,9 @@
 #!/usr/bin/env python3
+
+# SPDX-FileCopyrightText: 2026 The VELMORA developers
+#
+# SPDX-License-Identifier: MIT
+
 """Draws the program's icons and writes them as 16-colour XPM files.
 
 Each picture is described once in a 16 x 16 design grid as filled shapes,

@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 The VELMORA developers
+#
+# SPDX-License-Identifier: MIT
+
 # Shared by scripts/run and scripts/test: install what is missing, then build.
 
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
@@ -13,7 +17,7 @@ VELMORA_PACKAGES=(
   xvfb xdotool xclip parcellite
   qt6-wayland weston libweston-10-dev
   libsystemd-dev dbus-daemon
-  lintian appstream man-db
+  lintian appstream man-db reuse
 )
 
 say() { printf 'velmora: %s\n' "$*" >&2; }

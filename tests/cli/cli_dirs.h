@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The VELMORA developers
+//
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // Directories for the runner's tests: a scratch one, and a snapshot of a
 // tree to show it was left as it was.

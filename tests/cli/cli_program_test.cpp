@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The VELMORA developers
+//
+// SPDX-License-Identifier: MIT
+
 // Runs of the built velmora-cli on the real file system.
 
 #include <fcntl.h>

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The VELMORA developers
+//
+// SPDX-License-Identifier: MIT
+
 // velmora-cli --profile depth on the real file system: the table, the JSON
 // of the fallback engine, a stop signal mid-test, and usage errors.
 

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The VELMORA developers
+//
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // A strict JSON reader for checking the runner's output: it refuses anything
 // that is not valid JSON (raw control characters, bad escapes, invalid UTF-8,

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The VELMORA developers
+//
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // Runs the built velmora-cli as a child process with its output captured,
 // optionally sending it a signal once a condition on the file system holds.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The VELMORA developers
+//
+// SPDX-License-Identifier: MIT
+
 // Shows every control in its typical states, for checking them by eye
 // (for example under Xvfb with a screenshot). Quits after the given number of
 // milliseconds when one is passed.

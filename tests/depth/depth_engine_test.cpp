@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The VELMORA developers
+//
+// SPDX-License-Identifier: MIT
+
 // The two real depth engines on a real file: what they count, that they
 // move what they say, stay inside the file, stop at the cancel flag with
 // nothing in flight, end at a failed transfer; and the choice between them.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The VELMORA developers
+//
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // A work file for the depth engines' tests: made in a scratch directory,
 // filled with a known byte, opened for unbuffered reading and writing.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The VELMORA developers
+//
+// SPDX-License-Identifier: MIT
+
 // Where the depth tests' transfers go: random offsets aligned, inside the
 // file and spread over all of it; sequential slices disjoint.
 

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The VELMORA developers
+//
+// SPDX-License-Identifier: MIT
+
 // The queue-depth run: its order and what it tells its host, the work file
 // written whole before the first test and fresh data per test (with a fake
 // engine), and real runs on both engines, cancelled mid-test at depth 32,

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The VELMORA developers
+//
+// SPDX-License-Identifier: MIT
+
 // The latency histogram: percentiles against the exact ones of known
 // distributions, its buckets' width, and merging.
 

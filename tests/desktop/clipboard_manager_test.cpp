@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The VELMORA developers
+//
+// SPDX-License-Identifier: MIT
+
 // The report on the clipboard after VELMORA has ended. On X11 the clipboard
 // is served by the program that set it, so the report goes with the program
 // unless a clipboard manager (Debian's parcellite here) has taken it.

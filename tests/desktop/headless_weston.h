@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The VELMORA developers
+//
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // A headless weston of the test's own, with its own XDG_RUNTIME_DIR, and the
 // suite's seat module, whose pointer the test moves and clicks. It ends with

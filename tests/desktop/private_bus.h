@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The VELMORA developers
+//
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // A D-Bus daemon of the test's own, standing in for the system bus, with the
 // stand-in for logind on it. Both end with the object.

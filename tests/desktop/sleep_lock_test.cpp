@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The VELMORA developers
+//
+// SPDX-License-Identifier: MIT
+
 // The sleep lock against a stand-in for logind on a private bus: the runner
 // and the window take it at the start of a run, with what it blocks, who and
 // why, and release it at the end, after a failed test and on Ctrl-C. Without

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The VELMORA developers
+//
+// SPDX-License-Identifier: MIT
+
 // The window as a native Wayland client of a headless weston: it shows with
 // its application id, a click on ReadWrite runs the drive tests, the hint
 // shows as a popup next to the pointer, and losing the compositor during a

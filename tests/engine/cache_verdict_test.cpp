@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The VELMORA developers
+//
+// SPDX-License-Identifier: MIT
+
 // The cache verdict of a test, from the stack under the work directory and
 // what the test saw.
 

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The VELMORA developers
+//
+// SPDX-License-Identifier: MIT
+
 // The copy test on a real directory under /tmp, timed by a hand-driven clock
 // and, where a case needs it, with chosen calls made to fail.
 

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The VELMORA developers
+//
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // A machine for drive discovery described by the test: which block devices
 // are removable, which nodes are block devices, which paths are writable.

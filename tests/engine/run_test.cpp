@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The VELMORA developers
+//
+// SPDX-License-Identifier: MIT
+
 // Whole runs on an in-memory host, in a real directory under /tmp, timed by a
 // hand-driven clock (and once by the real one).
 

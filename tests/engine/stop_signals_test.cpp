@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The VELMORA developers
+//
+// SPDX-License-Identifier: MIT
+
 // The stop-signal handler shared by the runner and the window.
 
 #include "engine/stop_signals.h"

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The VELMORA developers
+//
+// SPDX-License-Identifier: MIT
+
 // The test table: the masks and run order derived from it, and a run over a
 // table with one more row.
 

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The VELMORA developers
+//
+// SPDX-License-Identifier: MIT
+
 // Bad and odd input to the runner, as a process: every refusal is a usage
 // error or a clear message, never a crash, and nothing is made anywhere but
 // in a work directory that is removed again.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The VELMORA developers
+//
+// SPDX-License-Identifier: MIT
+
 // A drive that begins to fail during a run: slowfs over an ext4 image makes
 // its reads or its writes fail once 5 MiB of them have passed, each failing
 // request taking 200 ms as on a dying disk. Every test ends at its first

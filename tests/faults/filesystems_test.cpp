@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The VELMORA developers
+//
+// SPDX-License-Identifier: MIT
+
 // The runner on real file systems the test mounts itself: read-only, too
 // small for the work file, and the kinds a user meets, some of which refuse
 // unbuffered I/O.

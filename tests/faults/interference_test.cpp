@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The VELMORA developers
+//
+// SPDX-License-Identifier: MIT
+
 // Other processes in the runner's way: its work directory removed in the
 // middle of a copy test, decoys and planted links where it chooses names or
 // makes files, and other runners on the same drive at the same moment.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The VELMORA developers
+//
+// SPDX-License-Identifier: MIT
+
 // What a run that could not clean up leaves: a runner killed with SIGKILL
 // during its write test leaves its work directory; the next run names it and
 // --remove-leftovers removes it, while a live run's work directory, a

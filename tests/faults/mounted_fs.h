@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The VELMORA developers
+//
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // A real file system of the test's own, mounted in a fresh directory under
 // /tmp: an ext4, vfat, btrfs or xfs loop image, a tmpfs or a ramfs, or a stack

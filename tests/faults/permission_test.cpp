@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The VELMORA developers
+//
+// SPDX-License-Identifier: MIT
+
 // The runner as a user who may not write the mount point of a drive: the
 // drive's root path falls back to that user's home directory on it, and a run
 // named at the mount point itself says "Permission denied".

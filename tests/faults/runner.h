@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The VELMORA developers
+//
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // The built headless runner as the fault tests start it: its path, its
 // options for a child process, and reading its JSON output.

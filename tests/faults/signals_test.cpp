@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The VELMORA developers
+//
+// SPDX-License-Identifier: MIT
+
 // The stop signals at each phase of a run of the headless runner: it says it
 // is stopping once, ends with 128 + the first signal's number, says it was
 // interrupted, and leaves nothing, also when more signals follow while it

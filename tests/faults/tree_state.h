@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The VELMORA developers
+//
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // What a directory tree and its file system look like, to show that a run
 // left them as they were: every entry below the root with its type, mode,

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The VELMORA developers
+//
+// SPDX-License-Identifier: MIT
+
 // The window losing its display during a run, on a real X server (Xvfb):
 // the server ends, or the window is killed the way xkill and a desktop's
 // "Force Quit" do. The run stops, removes its files and the program ends

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The VELMORA developers
+//
+// SPDX-License-Identifier: MIT
+
 // The window's runs, through RunHost, on real file systems the test mounts:
 // read-only, full, each kind a user meets, and a close during a run. What the
 // user sees is the scores and the one box that lists the run's failures.

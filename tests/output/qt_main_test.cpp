@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The VELMORA developers
+//
+// SPDX-License-Identifier: MIT
+
 // Runs the Qt output tests inside one QApplication, offscreen unless a
 // platform is named (QT_QPA_PLATFORM=xcb with a display shows the windows).
 #include <QApplication>

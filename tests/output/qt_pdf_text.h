@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The VELMORA developers
+//
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // Reads a PDF back with poppler-utils: its words with their boxes (in points,
 // from the page's top left), grouped into lines, and its page count and title.

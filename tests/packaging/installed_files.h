@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The VELMORA developers
+//
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // What an installation holds, relative to its prefix, and how each file is
 // checked; shared by the install test and the package test.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The VELMORA developers
+//
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // Runs a program to its end with stdin from /dev/null and its stdout and
 // stderr captured together.

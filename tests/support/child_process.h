@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The VELMORA developers
+//
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // A program a test runs as a separate process: its output captured while it
 // runs (stderr optionally on a terminal, so the runner shows its progress

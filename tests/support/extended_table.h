@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The VELMORA developers
+//
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // The classic test table with one row added, an "8K" copy test, as a new test
 // would be added: the tests show that the row alone makes the test appear in

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The VELMORA developers
+//
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // Test doubles for the engine's platform layer: a clock moved by hand and a
 // file layer that passes every call to the real one unless a test says the

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The VELMORA developers
+//
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // What a test's run is told lies under its directory: an ext4 on a local
 // disk, wherever the test machine keeps /tmp (a tmpfs /tmp would otherwise

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The VELMORA developers
+//
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // A RunHost kept in memory: the test sets the selections, the scores live in
 // maps, and every call with an effect or an input is logged in order.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The VELMORA developers
+//
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // A sleep inhibitor for tests: hands out the write end of a pipe, as logind
 // hands out a FIFO's, logs when it is asked, and tells whether the run still

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The VELMORA developers
+//
+// SPDX-License-Identifier: MIT
+
 // One QApplication for the whole test program, drawing offscreen unless told otherwise.
 
 #include <gtest/gtest.h>

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The VELMORA developers
+//
+// SPDX-License-Identifier: MIT
+
 // The main window as a screen reader sees it: every score button reads its
 // caption and the figure it shows with its unit after a real run, the copy
 // buttons in the unit of the figure they show; the lists and radios are named.

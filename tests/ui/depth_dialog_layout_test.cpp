@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The VELMORA developers
+//
+// SPDX-License-Identifier: MIT
+
 // The queue-depth dialog's face: opened from the classic window's Depth button
 // and its background menu, its buttons made from the depth test table, each
 // test's band over its own buttons, and the classic window around the new

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The VELMORA developers
+//
+// SPDX-License-Identifier: MIT
+
 // Runs in the queue-depth dialog: ALL for real on a scratch directory, the
 // dialog while a run goes on, closing during a run, and failures.
 

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The VELMORA developers
+//
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // Helpers for the queue-depth dialog's tests: an engine that holds each test
 // until the test lets it go or the run is stopped, and a fixture that opens

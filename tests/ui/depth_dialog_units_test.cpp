@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The VELMORA developers
+//
+// SPDX-License-Identifier: MIT
+
 // The queue-depth dialog's units radios: every test button shows the chosen
 // figure of what its test measured and reads it with its unit; a test not
 // measured shows 0; Copy reports every figure, whatever the radios show.

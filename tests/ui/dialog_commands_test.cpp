@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The VELMORA developers
+//
+// SPDX-License-Identifier: MIT
+
 // The icon buttons and the background menu reach the report, the clipboard,
 // the print dialog and the about box.
 

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The VELMORA developers
+//
+// SPDX-License-Identifier: MIT
+
 // Where every control of the main dialog goes, and the window's own size.
 
 #include <gtest/gtest.h>

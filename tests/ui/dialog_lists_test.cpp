@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The VELMORA developers
+//
+// SPDX-License-Identifier: MIT
+
 // The drive, size and copy-size lists: their texts, item values and defaults,
 // and what the run reads back from them.
 

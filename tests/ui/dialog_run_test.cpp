@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The VELMORA developers
+//
+// SPDX-License-Identifier: MIT
+
 // Runs in the window: a real copy test on a scratch directory, the state of
 // the window while a run goes on, closing during a run, and failures.
 

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The VELMORA developers
+//
+// SPDX-License-Identifier: MIT
+
 // The main dialog as it starts: captions, colours, enabled controls, focus,
 // the units radio, the blank ALL button, the hint window, the background and
 // its context menu; and EnableControls.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The VELMORA developers
+//
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // Helpers for the main dialog's tests: a drive entry for a scratch directory,
 // control lookup by member name, event pumping and a gate that holds the

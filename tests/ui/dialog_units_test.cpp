@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The VELMORA developers
+//
+// SPDX-License-Identifier: MIT
+
 // The units switch: the copy buttons show the figure of the checked radio,
 // and COPY is recomputed from the four figures shown.
 

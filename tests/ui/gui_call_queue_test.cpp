@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The VELMORA developers
+//
+// SPDX-License-Identifier: MIT
+
 // Functions handed from a worker thread run on the queue's own thread, in
 // order, and a Call returns only once its function has run, also while the
 // window thread sits in the nested loop of a modal box.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The VELMORA developers
+//
+// SPDX-License-Identifier: MIT
+
 // A stop signal to the window: the running test stops, the run removes its
 // files, the dialog ends and the program can leave with the first signal's
 // status; a repeat while it cleans up changes nothing.

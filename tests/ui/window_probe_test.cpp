@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The VELMORA developers
+//
+// SPDX-License-Identifier: MIT
+
 // The window benchmark's probe: the drive it names, the first paint it reports
 // and the run it starts and times.
 

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The VELMORA developers
+//
+// SPDX-License-Identifier: MIT
+
 // With io_uring switched off for the whole machine (kernel.io_uring_disabled
 // = 2, as root): the engine choice falls back to threads, and a run names
 // them. A program of its own, run alone: the switch reaches every process.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The VELMORA developers
+//
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // Turns io_uring off for the whole machine (kernel.io_uring_disabled = 2)
 // for as long as the object lives, and back to what it was when it goes,

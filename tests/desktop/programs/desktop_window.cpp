@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The VELMORA developers
+//
+// SPDX-License-Identifier: MIT
+
 // The program's window for the desktop tests, with one drive (the directory
 // given) and the 1 MB work file. With "write" or "copy" it starts a run of
 // those tests as soon as it is shown; otherwise a run starts as the user

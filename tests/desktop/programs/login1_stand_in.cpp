@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The VELMORA developers
+//
+// SPDX-License-Identifier: MIT
+
 // A stand-in for logind on a test's own bus: it owns org.freedesktop.login1,
 // answers Manager.Inhibit with the write end of a pipe, as logind does with
 // a FIFO's, and tells on stdout what it was asked and when the lock goes:

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The VELMORA developers
+//
+// SPDX-License-Identifier: MIT
+
 /* A weston module for the desktop tests: a seat with a pointer and a keyboard,
  * which the headless backend lacks, moved and clicked by commands that the
  * test writes to a FIFO, one a line:

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The VELMORA developers
+//
+// SPDX-License-Identifier: MIT
+
 // The program's window with one drive, the directory given, starting a DISK
 // run as soon as it is shown: the fault suite takes its display away while
 // the run writes.

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The VELMORA developers
+//
+// SPDX-License-Identifier: MIT
+
 // slowfs: a FUSE file system for the fault suite that shows a base directory
 // as it is and makes chosen requests wait, so a test can act while a request
 // is still in progress, and makes reads or writes fail once enough of them
