@@ -311,6 +311,8 @@ std::string UsageText()
            "  --depth-tests LIST\n"
            "                    depth: default (the first four), all, or a comma list of\n"
            "                    " + DepthTokensText(60, std::string(20, ' ')) + "\n"
+           "                    (Read and Write; -read or -write after a name, e.g.\n"
+           "                    rnd4k-q1t1-read, for one direction)\n"
            "  --mix PCT         depth: a Mix column too, PCT% of its transfers reads\n"
            "  --json            print one JSON object instead of the report\n"
            "  --list-drives     print the drive list, the default marked with '*', and exit\n"

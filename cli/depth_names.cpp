@@ -21,6 +21,17 @@ uint32_t RowsOfTest(std::string_view token, bool mix)
     return mask;
 }
 
+// The Read or Write row named by its JSON key ("rnd4k-q32t1-read"); 0 for none.
+uint32_t RowOfName(std::string_view name)
+{
+    for (const TestRow& row : depthTests()) {
+        if (row.kind == TestKind::Depth && row.depth.direction != DepthDirection::Mix &&
+            row.token == name)
+            return row.maskBit;
+    }
+    return 0;
+}
+
 }  // namespace
 
 std::optional<uint32_t> ParseDepthTestList(std::string_view text)
@@ -30,7 +41,8 @@ std::optional<uint32_t> ParseDepthTestList(std::string_view text)
     uint32_t mask = 0;
     while (true) {
         const size_t comma = text.find(',');
-        const uint32_t rows = RowsOfTest(text.substr(0, comma), false);
+        const std::string_view name = text.substr(0, comma);
+        const uint32_t rows = RowsOfTest(name, false) | RowOfName(name);
         if (rows == 0) return std::nullopt;
         mask |= rows;
         if (comma == std::string_view::npos) return mask;

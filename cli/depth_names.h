@@ -4,7 +4,8 @@
 
 #pragma once
 // The runner's names of the queue-depth tests (--depth-tests): each test's
-// token ("rnd4k-q32t1") stands for its Read and Write rows.
+// token ("rnd4k-q32t1") stands for its Read and Write rows, a row's JSON key
+// ("rnd4k-q32t1-read") for that row alone.
 
 #include <cstdint>
 #include <optional>
@@ -14,7 +15,8 @@
 namespace velmora {
 
 // "default" (the default four), "all" (every test), or a comma list of test
-// tokens: the mask of their Read and Write rows; nullopt for an unknown name.
+// tokens and row keys: the mask of their rows (a token's Read and Write);
+// nullopt for an unknown name.
 std::optional<uint32_t> ParseDepthTestList(std::string_view text);
 
 // The Mix rows of the tests whose Read or Write rows are in `mask`.

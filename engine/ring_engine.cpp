@@ -94,7 +94,11 @@ void RingWorker::Issue(uint32_t slot, uint64_t nowNs)
 }
 
 // Waits for at least one completion, takes every completion there is, and
-// issues the freed slots again while the test goes on.
+// issues each freed slot again at once while the test goes on: the kernel
+// gets every transfer as its slot frees, as fio's io_uring engine does. Held
+// back until the whole pass is handled, the transfers reach the drive in
+// bursts, and a virtual disk served them at 0.22 ms each instead of 0.13 ms:
+// RND4K Q32T1 read 0.82x what fio reads there.
 void RingWorker::Reap()
 {
     io_uring_cqe* cqe = nullptr;
@@ -115,11 +119,13 @@ void RingWorker::Reap()
         const Slot& s = m_slots[slot];
         --m_inFlight;
         m_state.Complete(m_tally, s.read, s.offsetBytes, cqe->res, s.startNs, nowNs);
-        if (m_state.keepIssuing(nowNs)) Issue(slot, nowNs);
+        if (m_state.keepIssuing(nowNs)) {
+            Issue(slot, nowNs);
+            Submit();
+        }
         ++seen;
     }
     io_uring_cq_advance(&m_ring, seen);
-    Submit();
 }
 
 // Hands the prepared transfers to the kernel. Those it refuses were never in

@@ -134,5 +134,27 @@ TEST(CliOptions, UsageTextNamesEveryOptionAndTheListValues)
     }
 }
 
+
+// A test's token selects its Read and Write rows, a row's key that row alone
+// (bits: seq1m-q8t1 0-2, seq1m-q1t1 3-5, rnd4k-q32t1 6-8, rnd4k-q1t1 9-11,
+// each Read, Write, Mix).
+TEST(CliOptions, DepthTestsTakeTokensAndRowKeys)
+{
+    const auto mask = [](const char* list) {
+        const ParsedOptions parsed = ParseCliOptions({"--profile", "depth", "--depth-tests", list});
+        EXPECT_TRUE(parsed.options) << list << ": " << parsed.error;
+        return parsed.options ? parsed.options->depthMask : 0u;
+    };
+    EXPECT_EQ(mask("rnd4k-q1t1"), 0x600u);
+    EXPECT_EQ(mask("rnd4k-q1t1-read"), 0x200u);
+    EXPECT_EQ(mask("rnd4k-q1t1-write"), 0x400u);
+    EXPECT_EQ(mask("seq1m-q8t1-write,rnd4k-q32t1-read"), 0x42u);
+    EXPECT_EQ(mask("seq1m-q1t1-read,seq1m-q1t1"), 0x18u);
+    for (const char* bad : {"rnd4k-q1t1-mix", "rnd4k-q1t1-Read", "rnd4k-q1t1-", "read", "-read"}) {
+        const ParsedOptions parsed = ParseCliOptions({"--profile", "depth", "--depth-tests", bad});
+        EXPECT_FALSE(parsed.options) << bad;
+    }
+}
+
 }  // namespace
 }  // namespace velmora
