@@ -86,3 +86,24 @@ bench_machine() {
   printf '%s, %s cores, kernel %s, %s on %s\n' "${cpu:-unknown CPU}" "$(nproc)" "$(uname -r)" \
     "$(findmnt -no FSTYPE -T "$bench_dir")" "$(df --output=source "$bench_dir" | tail -1)"
 }
+
+# The comment block that opens the calling script, after its licence lines:
+# its usage, for --help.
+bench_usage() {
+  awk '/SPDX-License-Identifier/ { licence = 1; next }
+       licence && /^#/ { print substr($0, 3); printed = 1; next }
+       printed { exit }' "$0"
+}
+
+# Reserves $1 more huge pages for a reference run's buffer (root only) and
+# takes exactly those away again at exit, whatever else changed the count
+# meanwhile.
+bench_reserve_huge_pages() {
+  local pages=/proc/sys/vm/nr_hugepages before
+  [[ $(id -u) -eq 0 ]] || bench_die "--fio-hugepages needs root to reserve huge pages"
+  before=$(cat "$pages")
+  bench_huge_added=$1
+  bench_exit_hooks+=('echo $(( $(cat /proc/sys/vm/nr_hugepages) - bench_huge_added )) > /proc/sys/vm/nr_hugepages')
+  echo $((before + bench_huge_added)) > "$pages"
+  [[ $(cat "$pages") -ge $((before + bench_huge_added)) ]] || bench_die "the kernel gave no huge pages"
+}

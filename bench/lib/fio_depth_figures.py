@@ -1,3 +1,7 @@
+# SPDX-FileCopyrightText: 2026 The VELMORA developers
+#
+# SPDX-License-Identifier: MIT
+
 """The arithmetic of bench/compare-fio-depth: one result line per run and the
 closing table.
 
