@@ -32,8 +32,8 @@ CBenchDlg::CBenchDlg(BenchDlgOptions options)
       m_comboDrive(this),
       m_comboSize(this),
       m_comboCopySize(this),
-      m_radioOpsPerMin(QStringLiteral("Operation/min"), this),
-      m_radioKBPerSec(QStringLiteral("KByte/Sec"), this),
+      m_radioOpsPerMin(tr("Operation/min"), this),
+      m_radioKBPerSec(tr("KByte/Sec"), this),
       m_btnPrint(this),
       m_btnVersion(this),
       m_btnCopyText(this),
@@ -72,9 +72,6 @@ void CBenchDlg::CreateControls()
     for (QRadioButton* radio : {&m_radioOpsPerMin, &m_radioKBPerSec}) {
         radio->resize(columnWidthPx, kRadioHeightPx);
         radio->setFocusPolicy(Qt::ClickFocus);  // no tab stop: a click sets the units
-    }
-    for (CMenuButton* button : {&m_btnPrint, &m_btnCopyText, &m_btnVersion, &m_btnDepth}) {
-        button->resize(button->sizeHint());
     }
     for (const TestRow& row : m_options.tests) {
         if (row.kind == TestKind::Drive) ScoreButton(row.score).setEnabled(false);
@@ -133,6 +130,10 @@ void CBenchDlg::OnInitDialog()
     m_tip.AddTool(&m_comboSize, kStringHintSize, HintTextColor(), -1, -1);
     m_tip.AddTool(&m_comboCopySize, kStringHintCopySize, HintTextColor(), -1, -1);
 
+    m_btnPrint.SetCaptionIcon(tr("Print"), LoadResourceIcon(kIconPrint, 16));
+    m_btnVersion.SetCaptionIcon(tr("Version"), LoadResourceIcon(kIconVersion, 16));
+    m_btnCopyText.SetCaptionIcon(tr("Copy"), LoadResourceIcon(kIconCopy, 16));
+    m_btnDepth.SetCaptionIcon(tr("Depth"), LoadResourceIcon(kIconDepth, 16));
     InitLists();
     PlaceScoreButtons();
     PlaceRightColumn();
@@ -149,11 +150,6 @@ void CBenchDlg::OnInitDialog()
     for (const TestRow& row : m_options.tests) {
         if (isComposite(row)) ScoreButton(row.score).SetColor(enabled.composite);
     }
-
-    m_btnPrint.SetCaptionIcon(QStringLiteral("Print"), LoadResourceIcon(kIconPrint, 16));
-    m_btnVersion.SetCaptionIcon(QStringLiteral("Version"), LoadResourceIcon(kIconVersion, 16));
-    m_btnCopyText.SetCaptionIcon(QStringLiteral("Copy"), LoadResourceIcon(kIconCopy, 16));
-    m_btnDepth.SetCaptionIcon(QStringLiteral("Depth"), LoadResourceIcon(kIconDepth, 16));
 
     for (const TestRow& row : m_options.tests) {
         if (row.unit == ScoreUnit::None) ScoreButton(row.score).SetBlank(1);  // ALL shows no figure
@@ -206,9 +202,13 @@ void CBenchDlg::PlaceRightColumn()
     m_radioKBPerSec.move(kRightColumnXPx, kCopyRowYPx + copySizeHeightPx + 1 + radioHeightPx + 1);
 }
 
-// Flush against each other in the top-left corner: Print, Copy, Version, Depth.
+// Flush against each other in the top-left corner: Print, Copy, Version, Depth,
+// each as wide as its caption needs.
 void CBenchDlg::PlaceIconButtons()
 {
+    for (CMenuButton* button : {&m_btnPrint, &m_btnCopyText, &m_btnVersion, &m_btnDepth}) {
+        button->resize(button->sizeHint());
+    }
     m_btnPrint.move(0, 0);
     m_btnCopyText.move(m_btnPrint.width(), 0);
     m_btnVersion.move(m_btnPrint.width() + m_btnCopyText.width(), 0);
