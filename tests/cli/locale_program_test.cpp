@@ -22,20 +22,23 @@ using test::JsonValue;
 using test::ProgramResult;
 using test::RunProgram;
 
-// The text with every run of digits (and the separators inside a figure)
-// replaced by '#', so two runs compare by their fixed parts only.
+// The text with every run of digits replaced by '#' (a decimal point stays:
+// "1.01" and "1,01" differ) and every run of blanks by one, so two runs compare by
+// their fixed parts only: a table pads its figures to their columns.
 std::string FixedText(const std::string& text)
 {
     std::string fixed;
     for (size_t i = 0; i < text.size();) {
+        if (text[i] == ' ') {
+            if (fixed.empty() || fixed.back() != ' ') fixed += ' ';
+            ++i;
+            continue;
+        }
         if (!std::isdigit(static_cast<unsigned char>(text[i]))) {
             fixed += text[i++];
             continue;
         }
-        while (i < text.size() && (std::isdigit(static_cast<unsigned char>(text[i])) ||
-                                   ((text[i] == '.' || text[i] == ',') && i + 1 < text.size() &&
-                                    std::isdigit(static_cast<unsigned char>(text[i + 1])))))
-            ++i;
+        while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) ++i;
         fixed += '#';
     }
     return fixed;
