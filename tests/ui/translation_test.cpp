@@ -128,6 +128,8 @@ void CollectControls(QWidget& window, const std::string& prefix, ShownTexts& sho
             shown[name + ".accessibleName"] = Unmeasured(icon->accessibleName(), icon->font());
         } else if (auto* score = qobject_cast<EButton*>(widget)) {
             shown[name] = Unmeasured(score->Caption(), score->font());
+            if (!score->FigureText().isEmpty())
+                shown[name + ".figure"] = Unmeasured(score->FigureText(), score->font());
         } else if (auto* radio = qobject_cast<QRadioButton*>(widget)) {
             shown[name] = OnOneLine(radio->text(), *radio, RadioTextWidthPx(*radio));
         } else if (auto* label = qobject_cast<QLabel*>(widget); label && label->isVisible()) {
@@ -183,6 +185,16 @@ bool SameByDesign(const std::string& key, const std::string& language)
                 "depth/m_comboSize.accessibleDescription", "about/title", "menu/about"}},
     };
     if (everywhere.count(key)) return true;
+    // What a screen reader says for a score button: the figure and its unit.
+    // The copy tests count operations per minute; KB/s is "KB/秒" in Japanese;
+    // the queue-depth window's first radio is MB/s.
+    if (key.size() > 7 && key.compare(key.size() - 7, 7, ".figure") == 0) {
+        static const std::set<std::string> copyButtons = {"main/m_btnCopy.figure", "main/m_btn2K.figure",
+                                                          "main/m_btn32K.figure", "main/m_btn256K.figure",
+                                                          "main/m_btnVariable.figure"};
+        if (copyButtons.count(key)) return false;
+        return key.rfind("depth/", 0) == 0 || language != "ja";
+    }
     static const std::set<std::string> iconButtons = {"m_btnPrint", "m_btnCopyText", "m_btnVersion", "m_btnDepth"};
     const std::string member = key.substr(key.find('/') + 1);
     if (member.rfind("m_btn", 0) == 0 && !iconButtons.count(member.substr(0, member.find('.'))))
@@ -282,6 +294,7 @@ TEST_F(WindowLanguageTest, EveryTextIsTranslatedFitsItsControlAndHasGlyphs)
 {
     const ShownTexts untranslated = ShownNow();
     ASSERT_GT(untranslated.size(), 30u);
+    ASSERT_TRUE(untranslated.count("main/m_btn2K.figure")) << "no figure a screen reader would read";
     for (const char* language : {"de", "ja"}) {
         SCOPED_TRACE(language);
         UiTranslation translation;
