@@ -17,6 +17,10 @@ namespace velmora {
 
 namespace {
 
+// The units radios' texts as written; they show translated.
+constexpr const char* kOpsPerMinText = QT_TRANSLATE_NOOP("velmora::CBenchDlg", "Operation/min");
+constexpr const char* kKBPerSecText = QT_TRANSLATE_NOOP("velmora::CBenchDlg", "KByte/Sec");
+
 std::vector<std::unique_ptr<EButton>> MakeScoreButtons(QWidget* parent, TestTable tests)
 {
     std::vector<std::unique_ptr<EButton>> buttons;
@@ -32,8 +36,8 @@ CBenchDlg::CBenchDlg(BenchDlgOptions options)
       m_comboDrive(this),
       m_comboSize(this),
       m_comboCopySize(this),
-      m_radioOpsPerMin(tr("Operation/min"), this),
-      m_radioKBPerSec(tr("KByte/Sec"), this),
+      m_radioOpsPerMin(tr(kOpsPerMinText), this),
+      m_radioKBPerSec(tr(kKBPerSecText), this),
       m_btnPrint(this),
       m_btnVersion(this),
       m_btnCopyText(this),
@@ -60,10 +64,17 @@ void CBenchDlg::CreateControls()
     setWindowTitle(QString::fromLatin1(kProgramTitle));
     setFont(GothicUiFont(9));
     // The right-hand column is as wide as the wider of the lists' width and
-    // the radios' texts, so "Operation/min" is never cut.
+    // the radios' texts, so "Operation/min" is never cut; and never narrower
+    // than with the texts as written, so a shorter translation leaves the
+    // drive list its room.
     int columnWidthPx = kListWidthPx;
     for (QRadioButton* radio : {&m_radioOpsPerMin, &m_radioKBPerSec}) {
         columnWidthPx = std::max(columnWidthPx, radio->sizeHint().width());
+    }
+    for (const char* text : {kOpsPerMinText, kKBPerSecText}) {
+        QRadioButton asWritten(QString::fromLatin1(text));
+        asWritten.setFont(font());
+        columnWidthPx = std::max(columnWidthPx, asWritten.sizeHint().width());
     }
     for (QComboBox* list : Lists()) {
         list->setEditable(false);

@@ -14,6 +14,7 @@
 #include <QRawFont>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
 #include <QTest>
 
 #include <functional>
@@ -26,6 +27,7 @@
 #include "output/qt_aboutdlg.h"
 #include "output/qt_print_error_box.h"
 #include "ui/run_result_box.h"
+#include "ui/drive_list.h"
 #include "ui/ui_translation.h"
 
 namespace velmora::test {
@@ -171,7 +173,7 @@ void CollectHints(QWidget& window, const std::string& prefix, const std::vector<
 bool SameByDesign(const std::string& key, const std::string& language)
 {
     static const std::set<std::string> everywhere = {
-        "main/title", "about/version", "about/ok",
+        "main/title", "main/m_comboDrive.closed", "about/version", "about/ok",
         "depth/m_radioMbPerSec", "depth/m_radioMbPerSec.accessibleName",
         "depth/m_radioIops", "depth/m_radioIops.accessibleName",
         "depth/m_radioP99Us", "depth/m_radioP99Us.accessibleName",
@@ -215,6 +217,15 @@ protected:
         EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
         CollectControls(*dialog, "main/", shown);
         CollectHints(*dialog, "main/", {"m_comboDrive", "m_comboSize", "m_comboCopySize"}, shown);
+        // The drive item is no window text, but a translation may change the
+        // column it has to fit in.
+        DriveList& drives = Get<DriveList>("m_comboDrive");
+        QStyleOptionComboBox option;
+        option.initFrom(&drives);
+        option.editable = false;
+        const int fieldPx =
+            drives.style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, &drives).width();
+        shown["main/m_comboDrive.closed"] = OnOneLine(drives.ClosedText(), drives, fieldPx - 2);
         {
             const std::unique_ptr<QMenu> menu = dialog->CreateContextMenu();  // gone before the dialog
             const QList<QAction*> actions = menu->actions();
