@@ -6,6 +6,8 @@
 
 #include <QPainter>
 
+#include <algorithm>
+
 namespace velmora {
 
 CMenuButton::CMenuButton(QWidget* parent) : OwnerDrawnButton(parent) {}
@@ -19,7 +21,10 @@ void CMenuButton::SetCaptionIcon(const QString& caption, const QPixmap& icon)
 
 QSize CMenuButton::sizeHint() const
 {
-    return QSize(68, 24);
+    constexpr int kCaptionMarginPx = 3;  // on either side of the caption
+    const int captionPx = fontMetrics().horizontalAdvance(Caption());
+    return QSize(std::max(kClassicSizePx.width(), kCaptionLeftPx + kCaptionMarginPx + captionPx + kCaptionMarginPx),
+                 kClassicSizePx.height());
 }
 
 void CMenuButton::paintEvent(QPaintEvent*)
@@ -35,7 +40,8 @@ void CMenuButton::paintEvent(QPaintEvent*)
         painter.drawPixmap(QRect(face.left() + 3 + shift, face.top() + 3 + shift, kIconPx, kIconPx), m_icon);
     }
     // Pressed, the caption's box moves down one pixel and its right edge out one.
-    const QRect captionBox(face.left() + 19, face.top() + shift, face.width() - 19 + shift, face.height());
+    const QRect captionBox(face.left() + kCaptionLeftPx, face.top() + shift, face.width() - kCaptionLeftPx + shift,
+                           face.height());
     painter.setPen(palette().color(QPalette::Active, QPalette::ButtonText));
     painter.drawText(captionBox, Qt::AlignCenter | Qt::TextSingleLine, Caption());
 

@@ -7,6 +7,7 @@
 // caption, framed by a bevel that flips when pressed.
 
 #include <QPixmap>
+#include <QSize>
 #include <QString>
 
 #include "controls/owner_drawn_button.h"
@@ -18,6 +19,8 @@ class CMenuButton : public OwnerDrawnButton {
 public:
     static constexpr QRgb kFaceRgb = 0xFFC0D5FF;  // RGB(192, 213, 255)
     static constexpr int kIconPx = 16;
+    static constexpr int kCaptionLeftPx = 19;  // the caption's box starts right of the icon
+    static constexpr QSize kClassicSizePx{68, 24};
 
     explicit CMenuButton(QWidget* parent = nullptr);
 
@@ -25,6 +28,8 @@ public:
     // nothing. The caption is also the button's accessible name.
     void SetCaptionIcon(const QString& caption, const QPixmap& icon);
 
+    // 68 x 24, wider where the caption (a translated one) needs more room
+    // beside the icon.
     QSize sizeHint() const override;
 
 protected:

@@ -32,7 +32,7 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent)
 {
     using namespace about_layout;
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    setWindowTitle(QString::fromUtf8(kCaption));
+    setWindowTitle(tr(kCaption));
     setFont(GothicUiFont(kFontPointSize));
     setFixedSize(kDialogSize);
 
@@ -42,7 +42,7 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent)
 
     m_version = MakeTextLabel(this, QString::fromLatin1(kVersionPrefix) + QString::fromLatin1(kVersionText),
                               kVersionRect);
-    m_notice = MakeTextLabel(this, QString::fromUtf8(kMakersNotice), kNoticeRect);
+    m_notice = MakeTextLabel(this, tr(kNoticeText), kNoticeRect);
 
     m_ok = new QPushButton(QString::fromLatin1(kOkText), this);
     m_ok->setGeometry(kOkRect);

@@ -13,9 +13,9 @@ namespace velmora {
 
 std::unique_ptr<QMessageBox> MakeStartDocErrorBox(QWidget* parent)
 {
-    auto box = std::make_unique<QMessageBox>(QMessageBox::Warning, QString::fromLatin1(kProgramTitle),
-                                             QString::fromLatin1(kStartDocErrorText), QMessageBox::Ok,
-                                             parent);
+    auto box = std::make_unique<QMessageBox>(
+        QMessageBox::Warning, QString::fromLatin1(kProgramTitle),
+        QCoreApplication::translate("velmora::PrintErrorBox", kStartDocErrorText), QMessageBox::Ok, parent);
     box->setDefaultButton(QMessageBox::Ok);
     return box;
 }

@@ -7,12 +7,15 @@
 
 #include <memory>
 
+#include <QCoreApplication>
+
 class QMessageBox;
 class QWidget;
 
 namespace velmora {
 
-inline constexpr const char* kStartDocErrorText = "Error :StartDoc";
+// The box's text as written here; the box shows its translation.
+inline constexpr const char* kStartDocErrorText = QT_TRANSLATE_NOOP("velmora::PrintErrorBox", "Error :StartDoc");
 
 // The box itself: warning icon, OK button, the program's title; not shown.
 std::unique_ptr<QMessageBox> MakeStartDocErrorBox(QWidget* parent);

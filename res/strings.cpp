@@ -6,6 +6,8 @@
 
 #include <array>
 
+#include <QCoreApplication>
+
 namespace velmora {
 
 namespace {
@@ -16,10 +18,10 @@ struct StringEntry {
 };
 
 constexpr std::array kStrings{
-    StringEntry{kStringAboutMenu, "バージョン情報 VELMORA(&A)..."},
-    StringEntry{kStringHintDrive, "ベンチマークを行うドライブを設定出来ます"},
-    StringEntry{kStringHintSize, "ベンチマーク時に使用する容量を指定出来ます。"},
-    StringEntry{kStringHintCopySize, "ベンチマーク時に使用する容量を指定出来ます。"},
+    StringEntry{kStringAboutMenu, QT_TRANSLATE_NOOP("Strings", "バージョン情報 VELMORA(&A)...")},
+    StringEntry{kStringHintDrive, QT_TRANSLATE_NOOP("Strings", "ベンチマークを行うドライブを設定出来ます")},
+    StringEntry{kStringHintSize, QT_TRANSLATE_NOOP("Strings", "ベンチマーク時に使用する容量を指定出来ます。")},
+    StringEntry{kStringHintCopySize, QT_TRANSLATE_NOOP("Strings", "ベンチマーク時に使用する容量を指定出来ます。")},
 };
 
 }  // namespace
@@ -27,7 +29,7 @@ constexpr std::array kStrings{
 QString LoadResourceString(int id)
 {
     for (const StringEntry& entry : kStrings) {
-        if (entry.id == id) return QString::fromUtf8(entry.utf8);
+        if (entry.id == id) return QCoreApplication::translate("Strings", entry.utf8);
     }
     return QString();
 }

@@ -16,7 +16,8 @@ inline constexpr int kStringHintDrive = 1000;
 inline constexpr int kStringHintSize = 1001;
 inline constexpr int kStringHintCopySize = 1002;
 
-// The text of string `id`; an empty string for an id the table does not hold.
+// The text of string `id` in the installed translation (as written here
+// without one); an empty string for an id the table does not hold.
 QString LoadResourceString(int id);
 
 }  // namespace velmora

@@ -9,6 +9,7 @@
 #include "ui/bench_dlg.h"
 #include "ui/qt_dbus_inhibitor.h"
 #include "ui/signal_watch.h"
+#include "ui/ui_translation.h"
 
 namespace velmora {
 
@@ -36,6 +37,10 @@ CBenchApp::CBenchApp(char* programPath) : QApplication(ArgumentCount(), Argument
 int CBenchApp::InitInstance(BenchDlgOptions options,
                             const std::function<void(CBenchDlg&)>& beforeShow)
 {
+    // The window's texts in the language the locale asks for, when there is a
+    // translation; as written otherwise (C, POSIX, English, any other).
+    UiTranslation translation;
+    translation.Install(UiTranslation::LanguagesFromEnvironment());
     setFont(GothicUiFont(9));
     setWindowIcon(LoadAppIcon());
     setDesktopFileName(QStringLiteral("io.github.velmora.Velmora"));  // ties the window to its menu entry and icon

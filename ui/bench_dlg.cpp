@@ -21,6 +21,10 @@ namespace velmora {
 
 namespace {
 
+// The units radios' texts as written; they show translated.
+constexpr const char* kOpsPerMinText = QT_TRANSLATE_NOOP("velmora::CBenchDlg", "Operation/min");
+constexpr const char* kKBPerSecText = QT_TRANSLATE_NOOP("velmora::CBenchDlg", "KByte/Sec");
+
 std::vector<std::unique_ptr<EButton>> MakeScoreButtons(QWidget* parent, TestTable tests)
 {
     std::vector<std::unique_ptr<EButton>> buttons;
@@ -36,8 +40,8 @@ CBenchDlg::CBenchDlg(BenchDlgOptions options)
       m_comboDrive(this),
       m_comboSize(this),
       m_comboCopySize(this),
-      m_radioOpsPerMin(QStringLiteral("Operation/min"), this),
-      m_radioKBPerSec(QStringLiteral("KByte/Sec"), this),
+      m_radioOpsPerMin(tr(kOpsPerMinText), this),
+      m_radioKBPerSec(tr(kKBPerSecText), this),
       m_btnPrint(this),
       m_btnVersion(this),
       m_btnCopyText(this),
@@ -62,10 +66,17 @@ void CBenchDlg::CreateControls()
     setWindowTitle(QString::fromLatin1(kProgramTitle));
     setFont(GothicUiFont(9));
     // The right-hand column is as wide as the wider of the lists' width and
-    // the radios' texts, so "Operation/min" is never cut.
+    // the radios' texts, so "Operation/min" is never cut; and never narrower
+    // than with the texts as written, so a shorter translation leaves the
+    // drive list its room.
     int columnWidthPx = kListWidthPx;
     for (QRadioButton* radio : {&m_radioOpsPerMin, &m_radioKBPerSec}) {
         columnWidthPx = std::max(columnWidthPx, radio->sizeHint().width());
+    }
+    for (const char* text : {kOpsPerMinText, kKBPerSecText}) {
+        QRadioButton asWritten(QString::fromLatin1(text));
+        asWritten.setFont(font());
+        columnWidthPx = std::max(columnWidthPx, asWritten.sizeHint().width());
     }
     for (QComboBox* list : Lists()) {
         list->setEditable(false);
@@ -74,9 +85,6 @@ void CBenchDlg::CreateControls()
     for (QRadioButton* radio : {&m_radioOpsPerMin, &m_radioKBPerSec}) {
         radio->resize(columnWidthPx, kRadioHeightPx);
         radio->setFocusPolicy(Qt::ClickFocus);  // no tab stop: a click sets the units
-    }
-    for (CMenuButton* button : {&m_btnPrint, &m_btnCopyText, &m_btnVersion, &m_btnDepth}) {
-        button->resize(button->sizeHint());
     }
     for (const TestRow& row : m_options.tests) {
         if (row.kind == TestKind::Drive) ScoreButton(row.score).setEnabled(false);
@@ -135,6 +143,10 @@ void CBenchDlg::OnInitDialog()
     m_tip.AddTool(&m_comboSize, kStringHintSize, HintTextColor(), -1, -1);
     m_tip.AddTool(&m_comboCopySize, kStringHintCopySize, HintTextColor(), -1, -1);
 
+    m_btnPrint.SetCaptionIcon(tr("Print"), LoadResourceIcon(kIconPrint, 16));
+    m_btnVersion.SetCaptionIcon(tr("Version"), LoadResourceIcon(kIconVersion, 16));
+    m_btnCopyText.SetCaptionIcon(tr("Copy"), LoadResourceIcon(kIconCopy, 16));
+    m_btnDepth.SetCaptionIcon(tr("Depth"), LoadResourceIcon(kIconDepth, 16));
     InitLists();
     PlaceScoreButtons();
     PlaceRightColumn();
@@ -150,11 +162,6 @@ void CBenchDlg::OnInitDialog()
     for (const TestRow& row : m_options.tests) {
         if (isComposite(row)) ScoreButton(row.score).SetColor(enabled.composite);
     }
-
-    m_btnPrint.SetCaptionIcon(QStringLiteral("Print"), LoadResourceIcon(kIconPrint, 16));
-    m_btnVersion.SetCaptionIcon(QStringLiteral("Version"), LoadResourceIcon(kIconVersion, 16));
-    m_btnCopyText.SetCaptionIcon(QStringLiteral("Copy"), LoadResourceIcon(kIconCopy, 16));
-    m_btnDepth.SetCaptionIcon(QStringLiteral("Depth"), LoadResourceIcon(kIconDepth, 16));
 
     for (const TestRow& row : m_options.tests) {
         if (row.unit == ScoreUnit::None) ScoreButton(row.score).SetBlank(1);  // ALL shows no figure
@@ -207,9 +214,13 @@ void CBenchDlg::PlaceRightColumn()
     m_radioKBPerSec.move(kRightColumnXPx, kCopyRowYPx + copySizeHeightPx + 1 + radioHeightPx + 1);
 }
 
-// Flush against each other in the top-left corner: Print, Copy, Version, Depth.
+// Flush against each other in the top-left corner: Print, Copy, Version, Depth,
+// each as wide as its caption needs.
 void CBenchDlg::PlaceIconButtons()
 {
+    for (CMenuButton* button : {&m_btnPrint, &m_btnCopyText, &m_btnVersion, &m_btnDepth}) {
+        button->resize(button->sizeHint());
+    }
     m_btnPrint.move(0, 0);
     m_btnCopyText.move(m_btnPrint.width(), 0);
     m_btnVersion.move(m_btnPrint.width() + m_btnCopyText.width(), 0);

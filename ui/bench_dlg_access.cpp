@@ -13,12 +13,12 @@ namespace velmora {
 
 namespace {
 
-constexpr const char* kUnitKbPerSec = "KB/s";
-constexpr const char* kUnitOpsPerMin = "operations per minute";
+constexpr const char* kUnitKbPerSec = QT_TRANSLATE_NOOP("velmora::CBenchDlg", "KB/s");
+constexpr const char* kUnitOpsPerMin = QT_TRANSLATE_NOOP("velmora::CBenchDlg", "operations per minute");
 
 QString CopyUnitText(bool opsPerMin)
 {
-    return QString::fromLatin1(opsPerMin ? kUnitOpsPerMin : kUnitKbPerSec);
+    return CBenchDlg::tr(opsPerMin ? kUnitOpsPerMin : kUnitKbPerSec);
 }
 
 }  // namespace
@@ -29,20 +29,20 @@ QString CopyUnitText(bool opsPerMin)
 void CBenchDlg::LabelForScreenReaders()
 {
     const std::pair<QComboBox*, std::pair<const char*, int>> lists[] = {
-        {&m_comboDrive, {"Drive", kStringHintDrive}},
-        {&m_comboSize, {"Test size", kStringHintSize}},
-        {&m_comboCopySize, {"Copy size", kStringHintCopySize}},
+        {&m_comboDrive, {QT_TR_NOOP("Drive"), kStringHintDrive}},
+        {&m_comboSize, {QT_TR_NOOP("Test size"), kStringHintSize}},
+        {&m_comboCopySize, {QT_TR_NOOP("Copy size"), kStringHintCopySize}},
     };
     for (const auto& [list, label] : lists) {
-        LabelListForScreenReaders(*list, QString::fromLatin1(label.first), LoadResourceString(label.second));
+        LabelListForScreenReaders(*list, tr(label.first), LoadResourceString(label.second));
     }
     // The drive list's description is its whole current item, then the hint.
     m_comboDrive.SetHint(LoadResourceString(kStringHintDrive));
-    m_radioOpsPerMin.setAccessibleDescription(QStringLiteral("Copy scores in operations per minute"));
-    m_radioKBPerSec.setAccessibleDescription(QStringLiteral("Copy scores in KB/s"));
+    m_radioOpsPerMin.setAccessibleDescription(tr("Copy scores in operations per minute"));
+    m_radioKBPerSec.setAccessibleDescription(tr("Copy scores in KB/s"));
 
     for (const TestRow& row : m_options.tests) {
-        if (row.unit == ScoreUnit::KbPerSec) ScoreButton(row.score).SetUnitText(QString::fromLatin1(kUnitKbPerSec));
+        if (row.unit == ScoreUnit::KbPerSec) ScoreButton(row.score).SetUnitText(tr(kUnitKbPerSec));
     }
     ShowCopyUnit(m_radioOpsPerMin.isChecked());
 }

@@ -104,7 +104,7 @@ void CBenchDlg::OnDepth()
 std::unique_ptr<QMenu> CBenchDlg::CreateContextMenu()
 {
     auto menu = std::make_unique<QMenu>(this);
-    QAction* depth = menu->addAction(QStringLiteral("Queue depth..."), this, &CBenchDlg::OnDepth);
+    QAction* depth = menu->addAction(tr("Queue depth..."), this, &CBenchDlg::OnDepth);
     depth->setEnabled(!IsBusy());
     const QString aboutText = LoadResourceString(kStringAboutMenu);
     if (!aboutText.isEmpty()) menu->addAction(aboutText, this, &CBenchDlg::OnVersion);

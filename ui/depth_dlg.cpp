@@ -104,10 +104,10 @@ void CDepthDlg::CreateControls()
         band.label->setAutoFillBackground(true);
     }
     SetControlsEnabled(true);
-    m_btnCopyText.SetCaptionIcon(QStringLiteral("Copy"), LoadResourceIcon(kIconCopy, 16));
+    m_btnCopyText.SetCaptionIcon(tr("Copy"), LoadResourceIcon(kIconCopy, 16));
     m_btnCopyText.resize(m_btnCopyText.sizeHint());
     for (const DepthUnitRow& unit : kDepthUnits) {
-        auto radio = std::make_unique<QRadioButton>(QString::fromUtf8(unit.text), this);
+        auto radio = std::make_unique<QRadioButton>(tr(unit.text), this);
         radio->setObjectName(QString::fromLatin1(unit.memberName));
         radio->setFocusPolicy(Qt::ClickFocus);  // no tab stop: a click sets the units
         m_unitRadios.push_back(std::move(radio));
@@ -149,7 +149,9 @@ void CDepthDlg::PlaceControls()
     const int columnBottomPx = PlaceRightColumn(DepthButtonYPx(0));
     setFixedSize(kRightColumnXPx + m_comboSize.width() + kClientRightMarginPx,
                  std::max(testsBottomPx, columnBottomPx) + kDepthClientBottomMarginPx);
-    m_labelDrive.setGeometry(kDepthDriveLabelXPx, 0, width() - kDepthDriveLabelXPx, m_btnCopyText.height());
+    // A translated Copy caption may make its button wider than the usual gap.
+    const int labelXPx = std::max(kDepthDriveLabelXPx, m_btnCopyText.width() + 4);
+    m_labelDrive.setGeometry(labelXPx, 0, width() - labelXPx, m_btnCopyText.height());
 }
 
 // ALL in the first column; each band over its buttons, two bands to a line.
@@ -201,14 +203,14 @@ void CDepthDlg::AddHints()
     m_tip.SetFrameColor(HintFrameColor());
     m_tip.Create(this);
     m_tip.AddTool(&m_comboSize, kStringHintSize, HintTextColor(), -1, -1);
-    m_tip.AddTool(&m_comboSeconds, QString::fromLatin1(kHintDepthSeconds), HintTextColor(), -1, -1);
-    m_tip.AddTool(m_unitRadios.front().get(), QString::fromLatin1(kHintMbPerSec), HintTextColor(), -1, -1);
+    m_tip.AddTool(&m_comboSeconds, tr(kHintDepthSeconds), HintTextColor(), -1, -1);
+    m_tip.AddTool(m_unitRadios.front().get(), tr(kHintMbPerSec), HintTextColor(), -1, -1);
 }
 
 void CDepthDlg::SetDrive(const std::string& driveItemText)
 {
     m_driveItemText = driveItemText;
-    m_labelDrive.setText(QStringLiteral("Drive: ") + QString::fromStdString(withControlsEscaped(driveItemText)));
+    m_labelDrive.setText(tr("Drive: %1").arg(QString::fromStdString(withControlsEscaped(driveItemText))));
 }
 
 void CDepthDlg::paintEvent(QPaintEvent*)

@@ -73,7 +73,7 @@ void CDepthDlg::ShowFigure(Score& score)
 {
     if (score.row->unit == ScoreUnit::None) return;
     const DepthUnitRow& unit = CheckedUnit();
-    score.button->SetUnitText(QString::fromLatin1(unit.spokenUnit));
+    score.button->SetUnitText(tr(unit.spokenUnit));
     score.button->SetValue(score.figures ? ShownValue((*score.figures).*unit.figure) : 0);
 }
 
@@ -100,10 +100,9 @@ void CDepthDlg::OnCopyReport()
 // test and direction, "RND4K Q32T1 Read", and reads its figure with the unit.
 void CDepthDlg::LabelForScreenReaders()
 {
-    LabelListForScreenReaders(m_comboSize, QStringLiteral("Test size"), LoadResourceString(kStringHintSize));
-    LabelListForScreenReaders(m_comboSeconds, QStringLiteral("Seconds per test"),
-                              QString::fromLatin1(kHintDepthSeconds));
-    m_unitRadios.front()->setAccessibleDescription(QString::fromLatin1(kHintMbPerSec));
+    LabelListForScreenReaders(m_comboSize, tr("Test size"), LoadResourceString(kStringHintSize));
+    LabelListForScreenReaders(m_comboSeconds, tr("Seconds per test"), tr(kHintDepthSeconds));
+    m_unitRadios.front()->setAccessibleDescription(tr(kHintMbPerSec));
     for (Score& score : m_scores) {
         if (isComposite(*score.row)) continue;
         score.button->setAccessibleName(QString::fromUtf8(score.row->caption.data(),

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 
+#include <QCoreApplication>
 #include <QString>
 
 #include "engine/depth_run.h"
@@ -19,7 +20,8 @@ namespace velmora {
 
 inline QString DepthDialogTitle()
 {
-    return QStringLiteral("%1 - Queue depth").arg(QString::fromLatin1(kProgramTitle));
+    return QCoreApplication::translate("velmora::CDepthDlg", "%1 - Queue depth")
+        .arg(QString::fromLatin1(kProgramTitle));
 }
 
 // Each test is a block: a band naming it over its Read and Write buttons,
@@ -51,7 +53,7 @@ inline constexpr int kDefaultDepthSecondsIndex = 2;
 inline constexpr int kDefaultDepthSizeIndex = 11;
 
 // The units radios: the figure the score buttons show, and what a screen
-// reader says after it.
+// reader says after it; both texts go through the dialog's translation.
 struct DepthUnitRow {
     const char* memberName;
     const char* text;
@@ -60,13 +62,18 @@ struct DepthUnitRow {
 };
 
 inline constexpr DepthUnitRow kDepthUnits[] = {
-    {"m_radioMbPerSec", "MB/s", "MB/s", &DepthFigures::mbPerSec},
-    {"m_radioIops", "IOPS", "IOPS", &DepthFigures::iops},
-    {"m_radioMeanUs", "µs mean", "microseconds mean latency", &DepthFigures::meanLatencyUs},
-    {"m_radioP99Us", "µs p99", "microseconds 99th percentile latency", &DepthFigures::p99LatencyUs},
+    {"m_radioMbPerSec", QT_TRANSLATE_NOOP("velmora::CDepthDlg", "MB/s"),
+     QT_TRANSLATE_NOOP("velmora::CDepthDlg", "MB/s"), &DepthFigures::mbPerSec},
+    {"m_radioIops", QT_TRANSLATE_NOOP("velmora::CDepthDlg", "IOPS"), QT_TRANSLATE_NOOP("velmora::CDepthDlg", "IOPS"),
+     &DepthFigures::iops},
+    {"m_radioMeanUs", QT_TRANSLATE_NOOP("velmora::CDepthDlg", "µs mean"),
+     QT_TRANSLATE_NOOP("velmora::CDepthDlg", "microseconds mean latency"), &DepthFigures::meanLatencyUs},
+    {"m_radioP99Us", QT_TRANSLATE_NOOP("velmora::CDepthDlg", "µs p99"),
+     QT_TRANSLATE_NOOP("velmora::CDepthDlg", "microseconds 99th percentile latency"), &DepthFigures::p99LatencyUs},
 };
 
-inline constexpr const char* kHintMbPerSec = "MB/s: 10^6 bytes per second";
-inline constexpr const char* kHintDepthSeconds = "How long each test is timed, after a warm-up that is not counted";
+inline constexpr const char* kHintMbPerSec = QT_TRANSLATE_NOOP("velmora::CDepthDlg", "MB/s: 10^6 bytes per second");
+inline constexpr const char* kHintDepthSeconds =
+    QT_TRANSLATE_NOOP("velmora::CDepthDlg", "How long each test is timed, after a warm-up that is not counted");
 
 }  // namespace velmora

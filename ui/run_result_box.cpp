@@ -17,11 +17,6 @@ namespace velmora {
 
 namespace {
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("RunResultBox", text);
-}
-
 QString fromStd(const std::string& text)
 {
     return QString::fromStdString(text);
@@ -45,15 +40,18 @@ void removeAndReport(QWidget* parent, const std::string& driveRoot)
     for (const LeftoverRemoval& removal : removeLeftovers(driveRoot)) {
         const QString shown = fromStd(leftoverText(removal.leftover));
         if (removal.error.ok()) {
-            lines << tr("Removed %1").arg(shown);
+            lines << QCoreApplication::translate("RunResultBox", "Removed %1").arg(shown);
             continue;
         }
         failed = true;
-        lines << tr("Cannot remove %1: %2").arg(shown, fromStd(ErrorText(removal.error.code())));
+        lines << QCoreApplication::translate("RunResultBox", "Cannot remove %1: %2")
+                     .arg(shown, fromStd(ErrorText(removal.error.code())));
     }
-    if (lines.isEmpty()) lines << tr("Nothing left by earlier runs was found any more.");
-    const QString text = failed ? tr("Not everything earlier runs left could be removed:")
-                                : tr("What earlier runs left is removed:");
+    if (lines.isEmpty())
+        lines << QCoreApplication::translate("RunResultBox", "Nothing left by earlier runs was found any more.");
+    const QString text =
+        failed ? QCoreApplication::translate("RunResultBox", "Not everything earlier runs left could be removed:")
+               : QCoreApplication::translate("RunResultBox", "What earlier runs left is removed:");
     newBox(parent, failed ? QMessageBox::Warning : QMessageBox::Information, text, lines,
            "leftoversRemoved")
         ->open();
@@ -97,11 +95,14 @@ void openBox(QWidget* parent, const RunEnd& outcome)
 {
     QStringList text;
     if (outcome.tested)
-        text << tr("Storage: %1").arg(fromStd(withControlsEscaped(describeStack(outcome.storage))));
+        text << QCoreApplication::translate("RunResultBox", "Storage: %1")
+                    .arg(fromStd(withControlsEscaped(describeStack(outcome.storage))));
     QStringList lines = failureLines(outcome);
-    if (!lines.isEmpty()) text << tr("The run did not measure everything as it should:");
+    if (!lines.isEmpty())
+        text << QCoreApplication::translate("RunResultBox", "The run did not measure everything as it should:");
     if (!outcome.leftovers.empty()) {
-        const QString heading = tr("Left on the drive by earlier runs that could not clean up:");
+        const QString heading =
+            QCoreApplication::translate("RunResultBox", "Left on the drive by earlier runs that could not clean up:");
         if (lines.isEmpty()) {
             text << heading;
         } else {
@@ -112,7 +113,8 @@ void openBox(QWidget* parent, const RunEnd& outcome)
     const QMessageBox::Icon icon = outcome.failures.empty() ? QMessageBox::Information : QMessageBox::Warning;
     QMessageBox* box = newBox(parent, icon, text.join(QStringLiteral("\n\n")), lines, "runFailures");
     if (!outcome.leftovers.empty()) {
-        QPushButton* remove = box->addButton(tr("Remove Leftovers"), QMessageBox::ActionRole);
+        QPushButton* remove =
+            box->addButton(QCoreApplication::translate("RunResultBox", "Remove Leftovers"), QMessageBox::ActionRole);
         remove->setObjectName(QStringLiteral("removeLeftovers"));
         const std::string driveRoot = outcome.driveRoot;
         QObject::connect(remove, &QPushButton::clicked, parent,

@@ -10,6 +10,7 @@ top=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 VELMORA_PACKAGES=(
   cmake ninja-build g++ pkg-config liburing-dev
   qt6-base-dev qt6-qpa-plugins libgtest-dev libgmock-dev
+  qt6-l10n-tools qt6-tools-dev
   fonts-ipafont-gothic fontconfig
   poppler-utils
   e2fsprogs dosfstools util-linux mount

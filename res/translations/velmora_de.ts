@@ -1,0 +1,190 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="de_DE">
+<context>
+    <name>RunResultBox</name>
+    <message>
+        <source>Removed %1</source>
+        <translation>%1 entfernt</translation>
+    </message>
+    <message>
+        <source>Cannot remove %1: %2</source>
+        <translation>%1 lässt sich nicht entfernen: %2</translation>
+    </message>
+    <message>
+        <source>Nothing left by earlier runs was found any more.</source>
+        <translation>Von früheren Läufen ist nichts mehr übrig.</translation>
+    </message>
+    <message>
+        <source>Not everything earlier runs left could be removed:</source>
+        <translation>Nicht alles, was frühere Läufe hinterlassen haben, ließ sich entfernen:</translation>
+    </message>
+    <message>
+        <source>What earlier runs left is removed:</source>
+        <translation>Was frühere Läufe hinterlassen haben, ist entfernt:</translation>
+    </message>
+    <message>
+        <source>Storage: %1</source>
+        <translation>Speicher: %1</translation>
+    </message>
+    <message>
+        <source>The run did not measure everything as it should:</source>
+        <translation>Der Lauf hat nicht alles wie vorgesehen gemessen:</translation>
+    </message>
+    <message>
+        <source>Left on the drive by earlier runs that could not clean up:</source>
+        <translation>Auf dem Laufwerk übrig von früheren Läufen, die nicht aufräumen konnten:</translation>
+    </message>
+    <message>
+        <source>Remove Leftovers</source>
+        <translation>Reste entfernen</translation>
+    </message>
+</context>
+<context>
+    <name>Strings</name>
+    <message>
+        <source>バージョン情報 VELMORA(&amp;A)...</source>
+        <translation>&amp;Über VELMORA...</translation>
+    </message>
+    <message>
+        <source>ベンチマークを行うドライブを設定出来ます</source>
+        <translation>Hier wählen Sie das Laufwerk für den Benchmark</translation>
+    </message>
+    <message>
+        <source>ベンチマーク時に使用する容量を指定出来ます。</source>
+        <translation>Hier wählen Sie die Datenmenge für den Benchmark.</translation>
+    </message>
+</context>
+<context>
+    <name>velmora::CAboutDlg</name>
+    <message>
+        <source>バージョン情報 VELMORA</source>
+        <translation>Über VELMORA</translation>
+    </message>
+    <message>
+        <source>Copyright (C) 2026 The VELMORA developers</source>
+        <translation>Copyright (C) 2026 Die VELMORA-Entwickler</translation>
+    </message>
+</context>
+<context>
+    <name>velmora::CBenchDlg</name>
+    <message>
+        <source>Operation/min</source>
+        <translation>Vorgänge/min</translation>
+    </message>
+    <message>
+        <source>KByte/Sec</source>
+        <translation>KByte/s</translation>
+    </message>
+    <message>
+        <source>Print</source>
+        <translation>Drucken</translation>
+    </message>
+    <message>
+        <source>Version</source>
+        <translation>Version</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Kopieren</translation>
+    </message>
+    <message>
+        <source>Depth</source>
+        <translation>Tiefe</translation>
+    </message>
+    <message>
+        <source>KB/s</source>
+        <translation>KB/s</translation>
+    </message>
+    <message>
+        <source>operations per minute</source>
+        <translation>Vorgänge pro Minute</translation>
+    </message>
+    <message>
+        <source>Drive</source>
+        <translation>Laufwerk</translation>
+    </message>
+    <message>
+        <source>Test size</source>
+        <translation>Testgröße</translation>
+    </message>
+    <message>
+        <source>Copy size</source>
+        <translation>Kopiergröße</translation>
+    </message>
+    <message>
+        <source>Copy scores in operations per minute</source>
+        <translation>Kopierwerte in Vorgängen pro Minute</translation>
+    </message>
+    <message>
+        <source>Copy scores in KB/s</source>
+        <translation>Kopierwerte in KB/s</translation>
+    </message>
+    <message>
+        <source>Queue depth...</source>
+        <translation>Warteschlangentiefe...</translation>
+    </message>
+</context>
+<context>
+    <name>velmora::CDepthDlg</name>
+    <message>
+        <source>Copy</source>
+        <translation>Kopieren</translation>
+    </message>
+    <message>
+        <source>Drive: %1</source>
+        <translation>Laufwerk: %1</translation>
+    </message>
+    <message>
+        <source>Test size</source>
+        <translation>Testgröße</translation>
+    </message>
+    <message>
+        <source>Seconds per test</source>
+        <translation>Sekunden je Test</translation>
+    </message>
+    <message>
+        <source>%1 - Queue depth</source>
+        <translation>%1 - Warteschlangentiefe</translation>
+    </message>
+    <message>
+        <source>MB/s</source>
+        <translation>MB/s</translation>
+    </message>
+    <message>
+        <source>IOPS</source>
+        <translation>IOPS</translation>
+    </message>
+    <message>
+        <source>µs mean</source>
+        <translation>µs Mittel</translation>
+    </message>
+    <message>
+        <source>microseconds mean latency</source>
+        <translation>Mikrosekunden mittlere Latenz</translation>
+    </message>
+    <message>
+        <source>µs p99</source>
+        <translation>µs p99</translation>
+    </message>
+    <message>
+        <source>microseconds 99th percentile latency</source>
+        <translation>Mikrosekunden Latenz, 99. Perzentil</translation>
+    </message>
+    <message>
+        <source>MB/s: 10^6 bytes per second</source>
+        <translation>MB/s: 10^6 Bytes pro Sekunde</translation>
+    </message>
+    <message>
+        <source>How long each test is timed, after a warm-up that is not counted</source>
+        <translation>Wie lange jeder Test gemessen wird, nach einer nicht gezählten Aufwärmphase</translation>
+    </message>
+</context>
+<context>
+    <name>velmora::PrintErrorBox</name>
+    <message>
+        <source>Error :StartDoc</source>
+        <translation>Fehler: Der Druck lässt sich nicht beginnen</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,190 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="ja_JP">
+<context>
+    <name>RunResultBox</name>
+    <message>
+        <source>Removed %1</source>
+        <translation>%1 を削除しました</translation>
+    </message>
+    <message>
+        <source>Cannot remove %1: %2</source>
+        <translation>%1 を削除できません: %2</translation>
+    </message>
+    <message>
+        <source>Nothing left by earlier runs was found any more.</source>
+        <translation>以前の実行が残したものはもう見つかりませんでした。</translation>
+    </message>
+    <message>
+        <source>Not everything earlier runs left could be removed:</source>
+        <translation>以前の実行が残したものを一部削除できませんでした:</translation>
+    </message>
+    <message>
+        <source>What earlier runs left is removed:</source>
+        <translation>以前の実行が残したものを削除しました:</translation>
+    </message>
+    <message>
+        <source>Storage: %1</source>
+        <translation>ストレージ: %1</translation>
+    </message>
+    <message>
+        <source>The run did not measure everything as it should:</source>
+        <translation>一部のテストが正しく計測できませんでした:</translation>
+    </message>
+    <message>
+        <source>Left on the drive by earlier runs that could not clean up:</source>
+        <translation>後片付けできなかった以前の実行がドライブに残したもの:</translation>
+    </message>
+    <message>
+        <source>Remove Leftovers</source>
+        <translation>残りを削除</translation>
+    </message>
+</context>
+<context>
+    <name>Strings</name>
+    <message>
+        <source>バージョン情報 VELMORA(&amp;A)...</source>
+        <translation>バージョン情報 VELMORA(&amp;A)...</translation>
+    </message>
+    <message>
+        <source>ベンチマークを行うドライブを設定出来ます</source>
+        <translation>ベンチマークを行うドライブを設定出来ます</translation>
+    </message>
+    <message>
+        <source>ベンチマーク時に使用する容量を指定出来ます。</source>
+        <translation>ベンチマーク時に使用する容量を指定出来ます。</translation>
+    </message>
+</context>
+<context>
+    <name>velmora::CAboutDlg</name>
+    <message>
+        <source>バージョン情報 VELMORA</source>
+        <translation>バージョン情報 VELMORA</translation>
+    </message>
+    <message>
+        <source>Copyright (C) 2026 The VELMORA developers</source>
+        <translation>Copyright (C) 2026 VELMORA 開発者一同</translation>
+    </message>
+</context>
+<context>
+    <name>velmora::CBenchDlg</name>
+    <message>
+        <source>Operation/min</source>
+        <translation>回/分</translation>
+    </message>
+    <message>
+        <source>KByte/Sec</source>
+        <translation>KB/秒</translation>
+    </message>
+    <message>
+        <source>Print</source>
+        <translation>印刷</translation>
+    </message>
+    <message>
+        <source>Version</source>
+        <translation>バージョン</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>コピー</translation>
+    </message>
+    <message>
+        <source>Depth</source>
+        <translation>深度</translation>
+    </message>
+    <message>
+        <source>KB/s</source>
+        <translation>KB/秒</translation>
+    </message>
+    <message>
+        <source>operations per minute</source>
+        <translation>回/分</translation>
+    </message>
+    <message>
+        <source>Drive</source>
+        <translation>ドライブ</translation>
+    </message>
+    <message>
+        <source>Test size</source>
+        <translation>テストサイズ</translation>
+    </message>
+    <message>
+        <source>Copy size</source>
+        <translation>コピーサイズ</translation>
+    </message>
+    <message>
+        <source>Copy scores in operations per minute</source>
+        <translation>コピーの値を毎分の回数で表示</translation>
+    </message>
+    <message>
+        <source>Copy scores in KB/s</source>
+        <translation>コピーの値を KB/秒 で表示</translation>
+    </message>
+    <message>
+        <source>Queue depth...</source>
+        <translation>キュー深度...</translation>
+    </message>
+</context>
+<context>
+    <name>velmora::CDepthDlg</name>
+    <message>
+        <source>Copy</source>
+        <translation>コピー</translation>
+    </message>
+    <message>
+        <source>Drive: %1</source>
+        <translation>ドライブ: %1</translation>
+    </message>
+    <message>
+        <source>Test size</source>
+        <translation>テストサイズ</translation>
+    </message>
+    <message>
+        <source>Seconds per test</source>
+        <translation>テストごとの秒数</translation>
+    </message>
+    <message>
+        <source>%1 - Queue depth</source>
+        <translation>%1 - キュー深度</translation>
+    </message>
+    <message>
+        <source>MB/s</source>
+        <translation>MB/s</translation>
+    </message>
+    <message>
+        <source>IOPS</source>
+        <translation>IOPS</translation>
+    </message>
+    <message>
+        <source>µs mean</source>
+        <translation>µs 平均</translation>
+    </message>
+    <message>
+        <source>microseconds mean latency</source>
+        <translation>マイクロ秒 平均レイテンシ</translation>
+    </message>
+    <message>
+        <source>µs p99</source>
+        <translation>µs p99</translation>
+    </message>
+    <message>
+        <source>microseconds 99th percentile latency</source>
+        <translation>マイクロ秒 99パーセンタイル レイテンシ</translation>
+    </message>
+    <message>
+        <source>MB/s: 10^6 bytes per second</source>
+        <translation>MB/s: 毎秒 10^6 バイト</translation>
+    </message>
+    <message>
+        <source>How long each test is timed, after a warm-up that is not counted</source>
+        <translation>各テストの計測時間 (計測しないウォームアップの後)</translation>
+    </message>
+</context>
+<context>
+    <name>velmora::PrintErrorBox</name>
+    <message>
+        <source>Error :StartDoc</source>
+        <translation>エラー: 印刷を開始できません</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,165 @@
+// The runner's report, its result lines and its JSON are the same in every
+// locale: only the figures (and the date) of two runs differ.
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cctype>
+#include <optional>
+#include <tuple>
+#include <string>
+#include <vector>
+
+#include "tests/cli/cli_dirs.h"
+#include "tests/cli/json_reader.h"
+#include "tests/cli/program_run.h"
+
+namespace velmora {
+namespace {
+
+using test::CliTempDir;
+using test::JsonValue;
+using test::ProgramResult;
+using test::RunProgram;
+
+// The text with every run of digits replaced by '#' (a decimal point stays:
+// "1.01" and "1,01" differ) and every run of blanks by one, so two runs compare by
+// their fixed parts only: a table pads its figures to their columns.
+std::string FixedText(const std::string& text)
+{
+    std::string fixed;
+    for (size_t i = 0; i < text.size();) {
+        if (text[i] == ' ') {
+            if (fixed.empty() || fixed.back() != ' ') fixed += ' ';
+            ++i;
+            continue;
+        }
+        if (!std::isdigit(static_cast<unsigned char>(text[i]))) {
+            fixed += text[i++];
+            continue;
+        }
+        while (i < text.size() && std::isdigit(static_cast<unsigned char>(text[i]))) ++i;
+        fixed += '#';
+    }
+    return fixed;
+}
+
+// Every member's path with its type, and every string's fixed text: what
+// must not change with the locale.
+void JsonShape(const JsonValue& value, const std::string& path, std::vector<std::string>& out)
+{
+    if (value.IsObject()) {
+        for (const auto& [key, member] : value.Object()) JsonShape(member, path + "/" + key, out);
+    } else if (value.IsArray()) {
+        for (const JsonValue& item : value.Array()) JsonShape(item, path + "[]", out);
+    } else if (value.IsString()) {
+        out.push_back(path + " = \"" + FixedText(value.String()) + "\"");
+    } else {
+        out.push_back(path + (value.IsNumber() ? " number" : value.IsBool() ? " bool" : " null"));
+    }
+}
+
+std::vector<std::string> JsonShapeOf(const std::string& text)
+{
+    std::string error;
+    const std::optional<JsonValue> json = test::ParseJson(text, &error);
+    EXPECT_TRUE(json) << error << "\n" << text;
+    std::vector<std::string> shape;
+    if (json) JsonShape(*json, "", shape);
+    return shape;
+}
+
+// The locale variables of this process for one scope; the runner inherits them.
+class LocaleEnvironment {
+public:
+    LocaleEnvironment(const std::string& locPath, const char* locale)
+    {
+        for (const char* name : kNames) {
+            const char* value = getenv(name);
+            m_saved.push_back(value ? std::optional<std::string>(value) : std::nullopt);
+            unsetenv(name);
+        }
+        if (!locPath.empty()) setenv("LOCPATH", locPath.c_str(), 1);
+        setenv("LANG", locale, 1);
+    }
+    ~LocaleEnvironment()
+    {
+        for (size_t i = 0; i < std::size(kNames); ++i) {
+            if (m_saved[i]) {
+                setenv(kNames[i], m_saved[i]->c_str(), 1);
+            } else {
+                unsetenv(kNames[i]);
+            }
+        }
+    }
+
+private:
+    static constexpr const char* kNames[] = {"LANG", "LANGUAGE", "LC_ALL", "LC_MESSAGES", "LC_NUMERIC",
+                                             "LC_TIME", "LOCPATH"};
+    std::vector<std::optional<std::string>> m_saved;
+};
+
+struct LocaleRun {
+    std::string report;
+    std::string resultLines;
+    std::vector<std::string> json;
+    std::string depthTable;
+    std::vector<std::string> depthJson;
+};
+
+LocaleRun RunIn(const std::string& locPath, const char* locale, const std::string& drive)
+{
+    const LocaleEnvironment environment(locPath, locale);
+    const std::vector<std::string> classic = {"--drive", drive, "--size", "1", "--tests", "write,read"};
+    const std::vector<std::string> depth = {"--profile", "depth", "--drive", drive, "--size", "8", "--seconds",
+                                            "1", "--warmup", "0", "--depth-tests", "seq1m-q1t1"};
+    LocaleRun result;
+    for (const auto& [args, text, json] : {std::tuple{classic, &result.report, &result.json},
+                                           std::tuple{depth, &result.depthTable, &result.depthJson}}) {
+        const ProgramResult run = RunProgram(args);
+        EXPECT_EQ(run.exitStatus, 0) << locale << ": " << run.err;
+        *text = FixedText(run.out);
+        if (args == classic) result.resultLines = FixedText(run.err);
+        std::vector<std::string> withJson = args;
+        withJson.push_back("--json");
+        const ProgramResult jsonRun = RunProgram(withJson);
+        EXPECT_EQ(jsonRun.exitStatus, 0) << locale << ": " << jsonRun.err;
+        *json = JsonShapeOf(jsonRun.out);
+    }
+    return result;
+}
+
+TEST(CliLocale, ReportResultLinesAndJsonAreTheSameInGermanAndJapanese)
+{
+    CliTempDir locales;
+    CliTempDir drive;
+    ASSERT_TRUE(locales.Made() && drive.Made());
+    // The locales are made for this test, so they are in force even where the
+    // system has only C.
+    const struct {
+        const char* name;
+        const char* source;
+    } cases[] = {{"de_DE.UTF-8", "de_DE"}, {"ja_JP.UTF-8", "ja_JP"}};
+    for (const auto& c : cases) {
+        const std::string command = "localedef -i " + std::string(c.source) + " -f UTF-8 " + locales.Path() +
+                                    "/" + c.name + " >/dev/null 2>&1";
+        if (std::system(command.c_str()) != 0) GTEST_SKIP() << "localedef cannot make " << c.name;
+    }
+
+    const LocaleRun plain = RunIn("", "C", drive.Path());
+    ASSERT_FALSE(plain.report.empty());
+    ASSERT_FALSE(plain.json.empty());
+    ASSERT_FALSE(plain.depthTable.empty());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const LocaleRun local = RunIn(locales.Path(), c.name, drive.Path());
+        EXPECT_EQ(local.report, plain.report);
+        EXPECT_EQ(local.resultLines, plain.resultLines);
+        EXPECT_EQ(local.json, plain.json);
+        EXPECT_EQ(local.depthTable, plain.depthTable);
+        EXPECT_EQ(local.depthJson, plain.depthJson);
+    }
+}
+
+}  // namespace
+}  // namespace velmora

@@ -1,0 +1,75 @@
+// Draws the main window in a language, with sample figures and the drive
+// list's hint, and the queue-depth window below it, into one PNG, for looking
+// at a translation by eye:
+//   QT_QPA_PLATFORM=offscreen ui_screenshot de docs/screenshot-de.png
+
+#include <QApplication>
+#include <QEnterEvent>
+#include <QPainter>
+
+#include <algorithm>
+
+#include "controls/ebutton.h"
+#include "controls/tipwnd.h"
+#include "res/fonts.h"
+#include "ui/bench_dlg.h"
+#include "ui/depth_dlg.h"
+#include "ui/ui_translation.h"
+
+using namespace velmora;
+
+int main(int argc, char** argv)
+{
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: ui_screenshot LANGUAGE OUT.png\n");
+        return 2;
+    }
+    QApplication app(argc, argv);
+    QApplication::setFont(GothicUiFont(9));
+    UiTranslation translation;
+    translation.Install({QString::fromLocal8Bit(argv[1])});
+
+    DriveItem drive;
+    drive.rootPath = drive.mountPoint = "/home/ann";
+    drive.kind = "Hard Disk";
+    drive.fsType = "ext4";
+    drive.holdsHome = true;
+    BenchDlgOptions options;
+    options.drives = std::vector<DriveItem>{drive};
+    CBenchDlg dialog(std::move(options));
+    int32_t figure = 412345;
+    for (EButton* button : dialog.findChildren<EButton*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (button->objectName() != QLatin1String("m_btnAll")) button->SetValue(figure);
+        figure = figure * 7 / 10;
+    }
+    dialog.show();
+    QApplication::processEvents();
+
+    auto* tip = dialog.findChild<CTipWnd*>(QString(), Qt::FindDirectChildrenOnly);
+    auto* list = dialog.findChild<QWidget*>(QStringLiteral("m_comboDrive"));
+    const QPointF inside(20, 12);
+    QEnterEvent enter(inside, list->mapTo(&dialog, inside), list->mapToGlobal(inside));
+    tip->RelayEvent(list, &enter);
+    tip->show();
+    QApplication::processEvents();
+
+    CDepthDlg depth(&dialog, {});
+    depth.SetDrive(drive.ItemText());
+    depth.show();
+    QApplication::processEvents();
+
+    const QPixmap main = dialog.grab();
+    const QPixmap hint = tip->grab();
+    const QPixmap queue = depth.grab();
+    const QPoint hintAt = tip->mapToGlobal(QPoint(0, 0)) - dialog.mapToGlobal(QPoint(0, 0));
+    QPixmap sheet(std::max({main.width(), queue.width(), hintAt.x() + hint.width()}),
+                  main.height() + 8 + queue.height());
+    sheet.fill(Qt::gray);
+    QPainter painter(&sheet);
+    painter.drawPixmap(0, 0, main);
+    // The hint is a window of its own: drawn where it shows over the main one.
+    painter.drawPixmap(hintAt, hint);
+    painter.drawPixmap(0, main.height() + 8, queue);
+    painter.end();
+    return sheet.save(QString::fromLocal8Bit(argv[2])) ? 0 : 1;
+}

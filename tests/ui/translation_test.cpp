@@ -1,0 +1,372 @@
+// The window's languages: which translation a locale chooses, and the window
+// in German and Japanese against the untranslated one: every text the user
+// sees is translated where a translation is expected, fits its control when
+// measured with the control's font, and has glyphs in that font.
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRawFont>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
+#include <QTest>
+
+#include <functional>
+#include <map>
+#include <set>
+
+#include "controls/menubutton.h"
+#include "controls/tipwnd.h"
+#include "depth_dialog_support.h"
+#include "output/qt_aboutdlg.h"
+#include "output/qt_print_error_box.h"
+#include "ui/run_result_box.h"
+#include "ui/drive_list.h"
+#include "ui/ui_translation.h"
+
+namespace velmora::test {
+namespace {
+
+TEST(UiTranslation, LanguagesAskedFollowTheLocaleVariablesAsGettextDoes)
+{
+    const struct {
+        const char* lcAll;
+        const char* lcMessages;
+        const char* lang;
+        const char* language;
+        QStringList asked;
+    } cases[] = {
+        {"", "", "", "", {}},
+        {"", "", "C", "", {}},
+        {"", "", "C.UTF-8", "de", {}},  // LANGUAGE does not count under C
+        {"", "", "POSIX", "ja", {}},
+        {"", "", "de_DE.UTF-8", "", {"de_DE"}},
+        {"", "", "ja_JP.UTF-8@modifier", "", {"ja_JP"}},
+        {"", "ja_JP.UTF-8", "de_DE.UTF-8", "", {"ja_JP"}},
+        {"C", "ja_JP.UTF-8", "de_DE.UTF-8", "", {}},  // LC_ALL wins, also when it is C
+        {"de_AT.UTF-8", "ja_JP.UTF-8", "", "", {"de_AT"}},
+        {"", "", "en_US.UTF-8", "ja:de", {"ja", "de", "en_US"}},
+        {"", "", "de_DE.UTF-8", "fr::de_DE", {"fr", "de_DE"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.lcAll) + "|" + c.lcMessages + "|" + c.lang + "|" + c.language);
+        EXPECT_EQ(UiTranslation::LanguagesAsked(c.lcAll, c.lcMessages, c.lang, c.language), c.asked);
+    }
+}
+
+TEST(UiTranslation, InstallsTheFirstLanguageThereIsATranslationFor)
+{
+    EXPECT_EQ(UiTranslation::Available(), (QStringList{"de", "ja"}));
+    const struct {
+        QStringList languages;
+        QString taken;
+    } cases[] = {
+        {{}, ""},
+        {{"en_US"}, ""},
+        {{"fr_FR", "it"}, ""},
+        {{"d"}, ""},  // no bare prefix of a language name
+        {{"de_DE"}, "de"},
+        {{"de_AT"}, "de"},
+        {{"ja_JP"}, "ja"},
+        {{"fr_FR", "ja_JP", "de_DE"}, "ja"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.languages.join(QLatin1Char(',')).toStdString());
+        const QString before = CBenchDlg::tr("Print");
+        {
+            UiTranslation translation;
+            EXPECT_EQ(translation.Install(c.languages), c.taken);
+            EXPECT_EQ(CBenchDlg::tr("Print") != QStringLiteral("Print"), !c.taken.isEmpty());
+        }
+        EXPECT_EQ(CBenchDlg::tr("Print"), before) << "the translation outlived its object";
+    }
+}
+
+// One text the user sees, and how to tell whether it fits where it is drawn:
+// the width it has for one line of the text, or (wrapping texts) the box it
+// has; a window title or a menu entry is sized by others and only checked
+// for glyphs.
+struct Shown {
+    QString text;
+    QFont font;
+    int lineWidthPx = -1;  // -1: not measured
+    QRect wrapBox;         // non-empty: the text wraps within it
+};
+
+using ShownTexts = std::map<std::string, Shown>;
+
+Shown OnOneLine(const QString& text, const QWidget& widget, int widthPx)
+{
+    return Shown{text, widget.font(), widthPx, {}};
+}
+
+Shown Unmeasured(const QString& text, const QFont& font)
+{
+    return Shown{text, font, -1, {}};
+}
+
+int RadioTextWidthPx(const QRadioButton& radio)
+{
+    QStyleOptionButton option;
+    option.initFrom(&radio);
+    option.text = radio.text();
+    return radio.style()->subElementRect(QStyle::SE_RadioButtonContents, &option, &radio).width();
+}
+
+// The buttons, radios, labels and hints of a dialog, by member name.
+void CollectControls(QWidget& window, const std::string& prefix, ShownTexts& shown)
+{
+    shown[prefix + "title"] = Unmeasured(window.windowTitle(), window.font());
+    for (QWidget* widget : window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        const std::string name = prefix + widget->objectName().toStdString();
+        if (auto* icon = qobject_cast<CMenuButton*>(widget)) {
+            shown[name] = OnOneLine(icon->Caption(), *icon, icon->width() - CMenuButton::kCaptionLeftPx);
+            shown[name + ".accessibleName"] = Unmeasured(icon->accessibleName(), icon->font());
+        } else if (auto* score = qobject_cast<EButton*>(widget)) {
+            shown[name] = Unmeasured(score->Caption(), score->font());
+            if (!score->FigureText().isEmpty())
+                shown[name + ".figure"] = Unmeasured(score->FigureText(), score->font());
+        } else if (auto* radio = qobject_cast<QRadioButton*>(widget)) {
+            shown[name] = OnOneLine(radio->text(), *radio, RadioTextWidthPx(*radio));
+        } else if (auto* label = qobject_cast<QLabel*>(widget); label && label->isVisible()) {
+            shown[name] = OnOneLine(label->text(), *label, label->contentsRect().width());
+        }
+        for (const auto& [what, text] : {std::pair{".accessibleName", widget->accessibleName()},
+                                         std::pair{".accessibleDescription", widget->accessibleDescription()}}) {
+            if (!text.isEmpty() && !qobject_cast<EButton*>(widget) && !qobject_cast<CMenuButton*>(widget))
+                shown[name + what] = Unmeasured(text, widget->font());
+        }
+    }
+}
+
+// The hint of each control the window's hint window knows, as it shows it.
+void CollectHints(QWidget& window, const std::string& prefix, const std::vector<const char*>& tools,
+                  ShownTexts& shown)
+{
+    auto* tip = window.findChild<CTipWnd*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_NE(tip, nullptr) << prefix;
+    for (const char* member : tools) {
+        QWidget* tool = window.findChild<QWidget*>(QString::fromLatin1(member));
+        ASSERT_NE(tool, nullptr) << member;
+        tip->Hide();
+        const QPointF inside(5, 5);
+        QEnterEvent enter(inside, tool->mapTo(&window, inside), tool->mapToGlobal(inside));
+        tip->RelayEvent(tool, &enter);
+        const CTipWnd::State state = tip->CurrentState();
+        ASSERT_EQ(state.currentTool, tool) << member;
+        // Drawn word-wrapped inside the window less its 5 x 2 inset.
+        shown[prefix + "hint:" + member] =
+            Shown{state.hintText, tip->font(), -1, tip->rect().marginsRemoved(QMargins(5, 2, 5, 2))};
+    }
+    tip->Hide();
+}
+
+// Which texts stay as they are in a language: test names (shared with the
+// report), the program's name, units, and what is already written in the
+// language or reads the same in it.
+bool SameByDesign(const std::string& key, const std::string& language)
+{
+    static const std::set<std::string> everywhere = {
+        "main/title", "main/m_comboDrive.closed", "about/version", "about/ok",
+        "depth/m_radioMbPerSec", "depth/m_radioMbPerSec.accessibleName",
+        "depth/m_radioIops", "depth/m_radioIops.accessibleName",
+        "depth/m_radioP99Us", "depth/m_radioP99Us.accessibleName",
+    };
+    static const std::map<std::string, std::set<std::string>> perLanguage = {
+        {"de", {"main/m_btnVersion", "main/m_btnVersion.accessibleName"}},
+        // The hints and the about box's caption were written in Japanese.
+        {"ja", {"main/hint:m_comboDrive", "main/hint:m_comboSize", "main/hint:m_comboCopySize",
+                "depth/hint:m_comboSize", "main/m_comboDrive.accessibleDescription",
+                "main/m_comboSize.accessibleDescription", "main/m_comboCopySize.accessibleDescription",
+                "depth/m_comboSize.accessibleDescription", "about/title", "menu/about"}},
+    };
+    if (everywhere.count(key)) return true;
+    // What a screen reader says for a score button: the figure and its unit.
+    // The copy tests count operations per minute; KB/s is "KB/秒" in Japanese;
+    // the queue-depth window's first radio is MB/s.
+    if (key.size() > 7 && key.compare(key.size() - 7, 7, ".figure") == 0) {
+        static const std::set<std::string> copyButtons = {"main/m_btnCopy.figure", "main/m_btn2K.figure",
+                                                          "main/m_btn32K.figure", "main/m_btn256K.figure",
+                                                          "main/m_btnVariable.figure"};
+        if (copyButtons.count(key)) return false;
+        return key.rfind("depth/", 0) == 0 || language != "ja";
+    }
+    static const std::set<std::string> iconButtons = {"m_btnPrint", "m_btnCopyText", "m_btnVersion", "m_btnDepth"};
+    const std::string member = key.substr(key.find('/') + 1);
+    if (member.rfind("m_btn", 0) == 0 && !iconButtons.count(member.substr(0, member.find('.'))))
+        return true;  // the score buttons: test names
+    if (key.rfind("depth/m_band", 0) == 0) return true;  // test names
+    const auto it = perLanguage.find(language);
+    return it != perLanguage.end() && it->second.count(key);
+}
+
+class WindowLanguageTest : public DepthDialogFixture {
+protected:
+    // Everything the windows show in the language installed now.
+    ShownTexts ShownNow()
+    {
+        ShownTexts shown;
+        MakeDialog();
+        dialog->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+        CollectControls(*dialog, "main/", shown);
+        CollectHints(*dialog, "main/", {"m_comboDrive", "m_comboSize", "m_comboCopySize"}, shown);
+        // The drive item is no window text, but a translation may change the
+        // column it has to fit in.
+        DriveList& drives = Get<DriveList>("m_comboDrive");
+        QStyleOptionComboBox option;
+        option.initFrom(&drives);
+        option.editable = false;
+        const int fieldPx =
+            drives.style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, &drives).width();
+        shown["main/m_comboDrive.closed"] = OnOneLine(drives.ClosedText(), drives, fieldPx - 2);
+        {
+            const std::unique_ptr<QMenu> menu = dialog->CreateContextMenu();  // gone before the dialog
+            const QList<QAction*> actions = menu->actions();
+            EXPECT_EQ(actions.size(), 2);
+            if (actions.size() == 2) {
+                shown["menu/depth"] = Unmeasured(actions[0]->text(), menu->font());
+                shown["menu/about"] = Unmeasured(actions[1]->text(), menu->font());
+            }
+        }
+
+        CDepthDlg& depth = OpenDepth();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&depth));
+        CollectControls(depth, "depth/", shown);
+        CollectHints(depth, "depth/", {"m_comboSize", "m_comboSeconds", "m_radioMbPerSec"}, shown);
+        depth.done(QDialog::Rejected);
+
+        CAboutDlg about;
+        shown["about/title"] = Unmeasured(about.windowTitle(), about.font());
+        shown["about/version"] = OnOneLine(about.VersionLabel()->text(), *about.VersionLabel(),
+                                           about.VersionLabel()->contentsRect().width());
+        shown["about/notice"] =
+            Shown{about.NoticeLabel()->text(), about.NoticeLabel()->font(), -1, about.NoticeLabel()->contentsRect()};
+        shown["about/ok"] = OnOneLine(about.OkButton()->text(), *about.OkButton(), about.OkButton()->width() - 6);
+
+        const std::unique_ptr<QMessageBox> printError = MakeStartDocErrorBox(nullptr);
+        shown["print/text"] = Unmeasured(printError->text(), printError->font());
+
+        RunOutcome outcome;
+        outcome.tested = true;
+        outcome.driveRoot = scratch.Path();
+        outcome.failures.push_back(RunFailure{"Read", scratch.Path(), "Input/output error", "Read failed", false});
+        outcome.leftovers.push_back(Leftover{scratch.Path() + "/TRUSKEL.00000000", 1, 1024});
+        openRunResultBox(dialog.get(), outcome);
+        auto* box = dialog->findChild<QMessageBox*>(QStringLiteral("runFailures"));
+        EXPECT_NE(box, nullptr);
+        if (box) {
+            // The box's own text keeps the storage line's words apart from its heading.
+            const QStringList parts = box->text().split(QStringLiteral("\n\n"));
+            for (int i = 0; i < parts.size(); ++i) {
+                const QString part = i == 0 ? parts[i].section(QLatin1Char(':'), 0, 0) : parts[i];
+                shown["result/text" + std::to_string(i)] = Unmeasured(part, box->font());
+            }
+            auto* remove = box->findChild<QPushButton*>(QStringLiteral("removeLeftovers"));
+            EXPECT_NE(remove, nullptr);
+            if (remove) {
+                box->show();
+                EXPECT_TRUE(QTest::qWaitForWindowExposed(box));
+                QStyleOptionButton option;
+                option.initFrom(remove);
+                const int textWidthPx =
+                    remove->style()->subElementRect(QStyle::SE_PushButtonContents, &option, remove).width();
+                shown["result/remove"] = OnOneLine(remove->text(), *remove, textWidthPx);
+            }
+            box->close();
+        }
+        dialog->hide();
+        dialog.reset();
+        return shown;
+    }
+};
+
+// Whether the control's font has a glyph for every character a translation
+// brought in. Characters the untranslated text has already (µ, which the
+// Gothic face lacks and Qt takes from a fallback face) are no news.
+bool FontCovers(const QFont& font, const QString& text, const QString& untranslated)
+{
+    const QRawFont raw = QRawFont::fromFont(font);
+    const QFontMetrics metrics(font);
+    for (const QChar c : text) {
+        if (c.isSpace() || c.category() == QChar::Other_Control || untranslated.contains(c)) continue;
+        if (!metrics.inFont(c) || (raw.isValid() && !raw.supportsCharacter(c))) return false;
+    }
+    return true;
+}
+
+TEST_F(WindowLanguageTest, EveryTextIsTranslatedFitsItsControlAndHasGlyphs)
+{
+    const ShownTexts untranslated = ShownNow();
+    ASSERT_GT(untranslated.size(), 30u);
+    ASSERT_TRUE(untranslated.count("main/m_btn2K.figure")) << "no figure a screen reader would read";
+    for (const char* language : {"de", "ja"}) {
+        SCOPED_TRACE(language);
+        UiTranslation translation;
+        ASSERT_EQ(translation.Install({QString::fromLatin1(language)}), QString::fromLatin1(language));
+        const ShownTexts shown = ShownNow();
+        EXPECT_EQ(shown.size(), untranslated.size());
+        for (const auto& [key, text] : shown) {
+            SCOPED_TRACE(key + " \"" + text.text.toStdString() + "\"");
+            const auto english = untranslated.find(key);
+            ASSERT_NE(english, untranslated.end());
+            EXPECT_FALSE(text.text.isEmpty());
+            if (SameByDesign(key, language)) {
+                EXPECT_EQ(text.text, english->second.text);
+            } else {
+                EXPECT_NE(text.text, english->second.text) << "not translated";
+            }
+            EXPECT_TRUE(FontCovers(text.font, text.text, english->second.text))
+                << "glyphs missing in " << text.font.family().toStdString();
+            const QFontMetrics metrics(text.font);
+            if (text.lineWidthPx >= 0) {
+                EXPECT_LE(metrics.horizontalAdvance(text.text), text.lineWidthPx) << "clipped";
+            }
+            if (!text.wrapBox.isEmpty()) {
+                const QRect needed = metrics.boundingRect(text.wrapBox, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
+                                                          text.text);
+                EXPECT_TRUE(text.wrapBox.contains(needed)) << "clipped: needs " << needed.width() << " x "
+                                                           << needed.height();
+            }
+        }
+    }
+}
+
+// Translated captions may widen the icon buttons and the right-hand column;
+// the controls still lie inside their window and apart from each other.
+TEST_F(WindowLanguageTest, TranslatedControlsStayInsideTheWindowAndApart)
+{
+    for (const char* language : {"", "de", "ja"}) {
+        SCOPED_TRACE(language);
+        UiTranslation translation;
+        translation.Install({QString::fromLatin1(language)});
+        MakeDialog();
+        CDepthDlg& depth = OpenDepth();
+        for (QWidget* window : {static_cast<QWidget*>(dialog.get()), static_cast<QWidget*>(&depth)}) {
+            std::vector<QWidget*> controls;
+            for (QWidget* widget : window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+                if (widget->isVisible() && !widget->isWindow()) controls.push_back(widget);
+            }
+            for (size_t i = 0; i < controls.size(); ++i) {
+                EXPECT_TRUE(window->rect().contains(controls[i]->geometry()))
+                    << controls[i]->objectName().toStdString();
+                for (size_t j = i + 1; j < controls.size(); ++j) {
+                    EXPECT_FALSE(controls[i]->geometry().intersects(controls[j]->geometry()))
+                        << controls[i]->objectName().toStdString() << " and "
+                        << controls[j]->objectName().toStdString();
+                }
+            }
+        }
+        depth.done(QDialog::Rejected);
+        dialog.reset();
+    }
+}
+
+}  // namespace
+}  // namespace velmora::test

@@ -1,0 +1,98 @@
+#include "ui/ui_translation.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QLibraryInfo>
+#include <QRegularExpression>
+
+namespace velmora {
+
+namespace {
+
+const QString kTranslationDir = QStringLiteral(":/i18n");
+const QString kOwnPrefix = QStringLiteral("velmora_");
+
+// "de_DE.UTF-8@euro" -> "de_DE"; "C.UTF-8" -> "C".
+QString LanguageOf(const QByteArray& locale)
+{
+    QString name = QString::fromLatin1(locale);
+    const qsizetype cut = name.indexOf(QRegularExpression(QStringLiteral("[.@]")));
+    if (cut >= 0) name.truncate(cut);
+    return name.trimmed();
+}
+
+bool IsUntranslatedLocale(const QString& language)
+{
+    return language.isEmpty() || language == QLatin1String("C") || language == QLatin1String("POSIX");
+}
+
+}  // namespace
+
+UiTranslation::~UiTranslation()
+{
+    Remove();
+}
+
+QStringList UiTranslation::LanguagesAsked(const QByteArray& lcAll, const QByteArray& lcMessages,
+                                          const QByteArray& lang, const QByteArray& language)
+{
+    const QByteArray& messages = !lcAll.isEmpty() ? lcAll : !lcMessages.isEmpty() ? lcMessages : lang;
+    const QString messagesLanguage = LanguageOf(messages);
+    if (IsUntranslatedLocale(messagesLanguage)) return {};
+    QStringList languages;
+    for (const QByteArray& entry : language.split(':')) {
+        const QString asked = LanguageOf(entry);
+        if (!IsUntranslatedLocale(asked) && !languages.contains(asked)) languages << asked;
+    }
+    if (!languages.contains(messagesLanguage)) languages << messagesLanguage;
+    return languages;
+}
+
+QStringList UiTranslation::LanguagesFromEnvironment()
+{
+    return LanguagesAsked(qgetenv("LC_ALL"), qgetenv("LC_MESSAGES"), qgetenv("LANG"), qgetenv("LANGUAGE"));
+}
+
+QStringList UiTranslation::Available()
+{
+    QStringList languages;
+    const QStringList files = QDir(kTranslationDir).entryList({kOwnPrefix + QStringLiteral("*.qm")}, QDir::Files,
+                                                              QDir::Name);
+    for (const QString& file : files) languages << file.mid(kOwnPrefix.size()).chopped(3);
+    return languages;
+}
+
+QString UiTranslation::Install(const QStringList& languages)
+{
+    Remove();
+    const QStringList available = Available();
+    for (const QString& asked : languages) {
+        // "de_AT" takes "de"; only whole languages count, never a bare prefix.
+        QString found;
+        for (QString candidate = asked; !candidate.isEmpty();) {
+            if (available.contains(candidate)) {
+                found = candidate;
+                break;
+            }
+            const qsizetype cut = candidate.lastIndexOf(QLatin1Char('_'));
+            candidate = cut > 0 ? candidate.left(cut) : QString();
+        }
+        if (found.isEmpty() || !m_own.load(kOwnPrefix + found, kTranslationDir)) continue;
+        m_ownInstalled = QCoreApplication::installTranslator(&m_own);
+        // Qt's own dialogs and standard buttons (the print dialog, OK), where
+        // Qt's translations are installed.
+        if (m_qt.load(QStringLiteral("qtbase_") + found, QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+            m_qtInstalled = QCoreApplication::installTranslator(&m_qt);
+        return found;
+    }
+    return QString();
+}
+
+void UiTranslation::Remove()
+{
+    if (m_qtInstalled) QCoreApplication::removeTranslator(&m_qt);
+    if (m_ownInstalled) QCoreApplication::removeTranslator(&m_own);
+    m_qtInstalled = m_ownInstalled = false;
+}
+
+}  // namespace velmora
