@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The VELMORA developers
+//
+// SPDX-License-Identifier: MIT
+
 #include "ui/ui_translation.h"
 
 #include <QCoreApplication>

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The VELMORA developers
+//
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // The window's language: the translation the user's locale asks for, when the
 // program has one. Only the window's own texts go through it; the report, the

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The VELMORA developers
+//
+// SPDX-License-Identifier: MIT
+
 // The runner's report, its result lines and its JSON are the same in every
 // locale: only the figures (and the date) of two runs differ.
 

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The VELMORA developers
+//
+// SPDX-License-Identifier: MIT
+
 // Draws the main window in a language, with sample figures and the drive
 // list's hint, and the queue-depth window below it, into one PNG, for looking
 // at a translation by eye:

@@ -1,3 +1,7 @@
+// SPDX-FileCopyrightText: 2026 The VELMORA developers
+//
+// SPDX-License-Identifier: MIT
+
 // The window's languages: which translation a locale chooses, and the window
 // in German and Japanese against the untranslated one: every text the user
 // sees is translated where a translation is expected, fits its control when
