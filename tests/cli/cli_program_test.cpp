@@ -19,6 +19,7 @@
 #include "cli_dirs.h"
 #include "json_reader.h"
 #include "program_run.h"
+#include "tests/support/text_lines.h"
 
 namespace velmora {
 namespace {
@@ -30,13 +31,7 @@ using test::RunProgram;
 using test::SignalPlan;
 using test::TreeSnapshot;
 
-std::vector<std::string> Lines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
+using test::Lines;
 
 std::vector<long> Numbers(const std::string& line)
 {

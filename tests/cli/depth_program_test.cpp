@@ -16,6 +16,7 @@
 #include "cli_dirs.h"
 #include "json_reader.h"
 #include "program_run.h"
+#include "tests/support/text_lines.h"
 
 namespace velmora {
 namespace {
@@ -25,13 +26,7 @@ using test::ProgramResult;
 using test::RunProgram;
 using test::TreeSnapshot;
 
-std::vector<std::string> Lines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
+using test::Lines;
 
 // The numbers after a row's caption.
 std::vector<double> Figures(const std::string& row, size_t captionLength)

@@ -8,25 +8,12 @@
 #include <vector>
 
 #include "output/depth_report.h"
+#include "tests/support/text_lines.h"
 
 namespace velmora {
 namespace {
 
-std::vector<std::string> Lines(const std::string& report)
-{
-    std::vector<std::string> lines;
-    size_t start = 0;
-    while (start < report.size()) {
-        const size_t end = report.find("\r\n", start);
-        if (end == std::string::npos) {
-            ADD_FAILURE() << "text after the last CR LF: " << report.substr(start);
-            break;
-        }
-        lines.push_back(report.substr(start, end - start));
-        start = end + 2;
-    }
-    return lines;
-}
+using test::CrLfLines;
 
 DepthFigures Figures(double mbPerSec, double iops, double meanUs, double p50Us, double p99Us,
                      double p999Us)
@@ -79,7 +66,7 @@ TEST(BuildDepthReport, WideFiguresAreNeverCut)
 {
     const std::vector<DepthReportLine> lines = {
         {"SEQ1M Q8T1 Read", Figures(123456789012.5, 1, 1, 1, 1, 1)}};
-    const auto text = Lines(BuildDepthReport(Header(), lines));
+    const auto text = CrLfLines(BuildDepthReport(Header(), lines));
     ASSERT_EQ(text.size(), 12u);
     EXPECT_EQ(text[11].substr(0, 32), "SEQ1M Q8T1 Read 123456789012.50 ");
 }
@@ -90,7 +77,7 @@ TEST(BuildDepthReport, DriveLineShowsTheEscapedRoot)
 {
     DepthReportHeader header = Header();
     header.driveItemText = "/mnt/a\nb (Removable)";
-    const auto text = Lines(BuildDepthReport(header, {{"SEQ1M Q1T1 Write", Figures(1.5, 0, 0, 0, 0, 0)}}));
+    const auto text = CrLfLines(BuildDepthReport(header, {{"SEQ1M Q1T1 Write", Figures(1.5, 0, 0, 0, 0, 0)}}));
     ASSERT_EQ(text.size(), 12u);
     EXPECT_EQ(text[1], "Drive    /mnt/a\\012b");
     EXPECT_EQ(text[11].substr(0, 28), "SEQ1M Q1T1 Write        1.50");

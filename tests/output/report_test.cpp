@@ -13,26 +13,12 @@
 #include "tests/support/extended_table.h"
 #include "tests/support/memory_host.h"
 #include "tests/support/scratch_dir.h"
+#include "tests/support/text_lines.h"
 
 namespace velmora {
 namespace {
 
-// The report cut into its lines; each must end in CR LF.
-std::vector<std::string> Lines(const std::string& report)
-{
-    std::vector<std::string> lines;
-    size_t start = 0;
-    while (start < report.size()) {
-        const size_t end = report.find("\r\n", start);
-        if (end == std::string::npos) {
-            ADD_FAILURE() << "text after the last CR LF: " << report.substr(start);
-            break;
-        }
-        lines.push_back(report.substr(start, end - start));
-        start = end + 2;
-    }
-    return lines;
-}
+using test::CrLfLines;
 
 ReportFigures WorkedExample()
 {
@@ -72,7 +58,7 @@ TEST(BuildReport, ReproducesTheWorkedExampleByteForByte)
 
 TEST(BuildReport, ZeroStateBeforeAnyRun)
 {
-    const auto lines = Lines(BuildReport(ReportFigures{}, "/ (Hard Disk)", "100MB", "1MB"));
+    const auto lines = CrLfLines(BuildReport(ReportFigures{}, "/ (Hard Disk)", "100MB", "1MB"));
     ASSERT_EQ(lines.size(), 13u);
     EXPECT_EQ(lines[1], "Drive /");
     EXPECT_EQ(lines[5], "     0     0     0      0      0");
@@ -85,7 +71,7 @@ TEST(BuildReport, SixDigitDiskFigurePushesTheLineRight)
 {
     ReportFigures f = WorkedExample();
     f.disk = 123456;
-    const auto lines = Lines(BuildReport(f, "/ (Hard Disk)", "100MB", "1MB"));
+    const auto lines = CrLfLines(BuildReport(f, "/ (Hard Disk)", "100MB", "1MB"));
     ASSERT_EQ(lines.size(), 13u);
     EXPECT_EQ(lines[5], " 123456   730   410     95     60");
 }
@@ -95,7 +81,7 @@ TEST(BuildReport, NegativeAndLargestFiguresKeepTheirSign)
     ReportFigures f;
     f.read = -5;
     f.write = INT32_MAX;
-    const auto lines = Lines(BuildReport(f, "", "", ""));
+    const auto lines = CrLfLines(BuildReport(f, "", "", ""));
     ASSERT_EQ(lines.size(), 13u);
     EXPECT_EQ(lines[5], "     0    -5 2147483647      0      0");
 }
@@ -103,7 +89,7 @@ TEST(BuildReport, NegativeAndLargestFiguresKeepTheirSign)
 TEST(BuildReport, EmptySelectionsLeaveEmptyTexts)
 {
     const std::string report = BuildReport(ReportFigures{}, "", "", "");
-    const auto lines = Lines(report);
+    const auto lines = CrLfLines(report);
     ASSERT_EQ(lines.size(), 13u);
     EXPECT_EQ(lines[1], "Drive ");
     EXPECT_EQ(lines[2], "Drive Size ");
@@ -125,7 +111,7 @@ TEST(BuildReport, DriveLineShowsTheRootWithoutTheKind)
         {"/mnt/a\r\nb (Directory)", "Drive /mnt/a\\015\\012b"},
     };
     for (const auto& c : cases) {
-        const auto lines = Lines(BuildReport(ReportFigures{}, c.item, "1MB", "1MB"));
+        const auto lines = CrLfLines(BuildReport(ReportFigures{}, c.item, "1MB", "1MB"));
         ASSERT_EQ(lines.size(), 13u) << c.item;
         EXPECT_EQ(lines.at(1), c.line);
     }
@@ -133,16 +119,16 @@ TEST(BuildReport, DriveLineShowsTheRootWithoutTheKind)
 
 TEST(BuildReport, SizeTextsAreRightAlignedAndNeverCut)
 {
-    const auto lines = Lines(BuildReport(ReportFigures{}, "/ (Hard Disk)", "2000MB", "40MB"));
+    const auto lines = CrLfLines(BuildReport(ReportFigures{}, "/ (Hard Disk)", "2000MB", "40MB"));
     EXPECT_EQ(lines.at(2), "Drive Size 2000MB");
     EXPECT_EQ(lines.at(7), "  Copy    2k   32k  256k   40MB (Operations/min) ");
-    const auto wide = Lines(BuildReport(ReportFigures{}, "/ (Hard Disk)", "1MB", "1000MB"));
+    const auto wide = CrLfLines(BuildReport(ReportFigures{}, "/ (Hard Disk)", "1MB", "1000MB"));
     EXPECT_EQ(wide.at(10), "  Copy    2k   32k  256k  1000MB (Kbyte/Sec) ");
 }
 
 TEST(BuildReport, FirstLineCarriesVersionAndNotice)
 {
-    const auto lines = Lines(BuildReport(ReportFigures{}, "", "", ""));
+    const auto lines = CrLfLines(BuildReport(ReportFigures{}, "", "", ""));
     EXPECT_EQ(lines.at(0), std::string("***** VELMORA Ver ") + kVersionText + " " + kMakersNotice +
                                " *****");
 }
@@ -165,7 +151,7 @@ TEST(BuildReport, VersionKeepsItsPointInADecimalCommaLocale)
     const std::string report = BuildReport(ReportFigures{}, "", "", "");
     std::setlocale(LC_ALL, "C");
     ASSERT_STREQ(probe, "1,01");  // the locale is really in force
-    EXPECT_EQ(Lines(report).at(0).substr(0, 23), "***** VELMORA Ver 1.01 ");
+    EXPECT_EQ(CrLfLines(report).at(0).substr(0, 23), "***** VELMORA Ver 1.01 ");
 }
 
 // The first figure of both copy rows: the composite of the four beside it.
@@ -189,7 +175,7 @@ TEST(BuildReport, CopyCompositeRoundsAQuarterOfSumPlusOneDown)
         ReportFigures figures;
         figures.copyOpsPerMin = c.figures;
         figures.copyKbPerSec = c.figures;
-        const auto lines = Lines(BuildReport(figures, "", "", ""));
+        const auto lines = CrLfLines(BuildReport(figures, "", "", ""));
         for (size_t row : {8u, 11u}) {
             EXPECT_EQ(std::stol(lines.at(row)), c.composite)
                 << ::testing::PrintToString(c.figures) << " in line " << row;
@@ -213,7 +199,7 @@ TEST(reportFiguresOf, CopyTestsOfTheTableEnterTheCompositeInButtonOrder)
 
     const ReportFigures extended = reportFiguresOf(host, test::TableWith8K());
     EXPECT_EQ(extended.copyOpsPerMin, (std::vector<int32_t>{840, 600, 300, 12, 1000}));
-    const auto lines = Lines(BuildReport(extended, "", "", ""));
+    const auto lines = CrLfLines(BuildReport(extended, "", "", ""));
     EXPECT_EQ(lines.at(8), "   550   840   600   300     12");  // (2752 + 1) / 5
     EXPECT_EQ(lines.at(11), "   541    28   320   900    960");  // (2708 + 1) / 5
 }
