@@ -12,7 +12,7 @@ VELMORA_PACKAGES=(
   qt6-base-dev qt6-qpa-plugins libgtest-dev libgmock-dev
   qt6-l10n-tools qt6-tools-dev
   fonts-ipafont-gothic fontconfig
-  poppler-utils
+  poppler-utils locales
   e2fsprogs dosfstools util-linux mount
   desktop-file-utils dpkg-dev file
   xvfb xdotool xclip parcellite
