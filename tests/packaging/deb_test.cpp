@@ -156,6 +156,9 @@ std::multiset<std::string> LintianTags(const std::string& output)
 
 TEST_F(DebianPackage, LintianGivesNoTagButTheAcceptedOnes)
 {
+    // A Debug build (the sanitizer stages) is not fortified: lintian judges
+    // the package as it is made for users, from an optimised build.
+    if (std::string(VELMORA_BUILD_TYPE) == "Debug") GTEST_SKIP() << "lintian judges optimised builds only";
     const CommandResult lintian = RunCommand({"lintian", "--display-info", "--pedantic",
                                               "--no-tag-display-limit", deb});
     ASSERT_NE(lintian.exitStatus, 127) << "lintian is missing (Debian lintian; scripts/test installs it)";

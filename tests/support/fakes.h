@@ -15,6 +15,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "engine/platform_file.h"
@@ -166,11 +167,17 @@ protected:
     {
         if (const Errno e = Injected(Call::LockDirectory, path); !e.ok()) return FileHandle(e);
         FileHandle h = m_real.LockDirectory(path);
-        m_paths[h.fd()] = path;
+        if (h.valid()) m_directoryLocks.insert(h.fd());
         return h;
     }
     void CloseFile(const FileHandle& f) override
     {
+        // A workspace lets its directory's lock go when it goes, which may be
+        // after the test's hooks are gone: passed on, never announced.
+        if (m_directoryLocks.erase(f.fd())) {
+            CloseFileOn(m_real, f);
+            return;
+        }
         (void)Injected(Call::Close, PathOf(f));  // counted and announced; a close cannot fail
         m_paths.erase(f.fd());
         CloseFileOn(m_real, f);
@@ -213,6 +220,7 @@ private:
 
     FileOps& m_real;
     std::map<int, std::string> m_paths;
+    std::set<int> m_directoryLocks;  // descriptors of LockDirectory's handles
 };
 
 // The real layer on a file system that refuses O_DIRECT the way the kernel
