@@ -61,8 +61,10 @@ HeadlessWeston::~HeadlessWeston()
 
 std::vector<std::string> HeadlessWeston::ClientEnvironment() const
 {
+    // Under AddressSanitizer: what Qt's Wayland plugin keeps until exit is not
+    // these tests' subject.
     return {"XDG_RUNTIME_DIR=" + m_runtimeDir, std::string("WAYLAND_DISPLAY=") + kSocketName,
-            "QT_QPA_PLATFORM=wayland", "DISPLAY="};
+            "QT_QPA_PLATFORM=wayland", "DISPLAY=", "ASAN_OPTIONS=detect_leaks=0"};
 }
 
 // Writes a command for the seat module and reads up to its last answer line.
