@@ -131,7 +131,14 @@ TEST(PrintDialogTest, OffersAllPagesAndPrintToFileWithoutPageNumbersOrSelection)
 
 // The report has one page: the dialog's "Pages from ... to ..." holds page 1
 // only, so whatever range the user types, the printer is given the one page.
+// The real print dialog runs threads of its own inside the uninstrumented Qt
+// libraries, and the page count is read by a program started afterwards: the
+// race detector can follow neither.
+#if defined(__SANITIZE_THREAD__)
+TEST_F(PrintCommandTest, DISABLED_TheRealDialogsPageRangeHoldsTheOnePageOnly)
+#else
 TEST_F(PrintCommandTest, TheRealDialogsPageRangeHoldsTheOnePageOnly)
+#endif
 {
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
