@@ -17,7 +17,7 @@ interval, and VELMORA's process's for the whole run."""
 import json
 import sys
 
-from stats import geomean, median, median_min_max, noise_band, ratio, read_cpu
+from stats import geomean, median, median_min_max, noise_band, ratio, read_cpu, single_test_run
 
 ROWS = [f"{test}-{direction}" for test in ("seq1m-q8t1", "seq1m-q1t1", "rnd4k-q32t1", "rnd4k-q1t1")
         for direction in ("read", "write")]
@@ -47,16 +47,8 @@ def fio_line(json_path):
     print(f"{mbps:.3f} {p99_us:.3f} {side['total_ios']} {user_s:.6f} {sys_s:.6f}")
 
 
-def velmora_test(json_path):
-    with open(json_path) as source:
-        run = json.load(source)
-    if run.get("failures") or len(run.get("tests", [])) != 1:
-        raise SystemExit(f"VELMORA run failed: {run.get('failures')}")
-    return run, run["tests"][0]
-
-
 def velmora_line(json_path, cpu_path):
-    run, test = velmora_test(json_path)
+    run, test = single_test_run(json_path)
     if not test["cacheBypassed"]:
         print("warning: VELMORA's cache was not bypassed", file=sys.stderr)
     if run["engine"] != "io_uring":
@@ -67,7 +59,7 @@ def velmora_line(json_path, cpu_path):
 
 
 def velmora_memory(json_path):
-    run, _ = velmora_test(json_path)
+    run, _ = single_test_run(json_path)
     print(f"engine {run['engine']}, buffer in {run['bufferMemory']}")
 
 
