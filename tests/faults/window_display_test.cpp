@@ -15,6 +15,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "tests/support/child_process.h"
 #include "tests/support/scratch_dir.h"
@@ -86,31 +87,52 @@ const DisplayLoss kLosses[] = {
      }},
 };
 
+// Whose run it is: the main window's DISK run, or the queue-depth window's.
+struct RunningWindow {
+    const char* name;
+    std::vector<std::string> extraArguments;
+};
+
+const RunningWindow kWindows[] = {
+    {"the main window's DISK run", {}},
+    {"the queue-depth window's ALL run", {"depth"}},
+};
+
+// Starts the window's run on a display of its own, takes the display away
+// while the run writes, and checks that the run removed its files.
+void LoseTheDisplayDuringARun(const RunningWindow& running, const DisplayLoss& loss)
+{
+    VirtualDisplay display;
+    ASSERT_TRUE(display.Ready()) << "Xvfb did not start";
+    test::ScratchDir root;
+    ASSERT_TRUE(root.Made());
+    const TreeState before = TreeState::Of(root.Path());
+    ChildOptions options{{ProgramPath(), root.Path()}};
+    for (const std::string& argument : running.extraArguments) options.argv.push_back(argument);
+    // Under AddressSanitizer: what Qt keeps until exit is not this test's subject.
+    options.extraEnv = {"DISPLAY=" + display.Name(), "QT_QPA_PLATFORM=xcb", "ASAN_OPTIONS=detect_leaks=0"};
+    ChildProcess window(options);
+    ASSERT_TRUE(window.PumpUntil([&] { return RunIsWriting(root.Path()); }, 60000)) << window.Err();
+
+    loss.take(display, window.Pid());
+    const ChildResult result = window.Wait(120);
+
+    EXPECT_EQ(result.killedBy, 0) << strsignal(result.killedBy) << "\n" << result.err;
+    EXPECT_NE(result.exitStatus, 0) << result.err;
+    EXPECT_NE(result.err.find("velmora: the display went away during a run"), std::string::npos)
+        << result.err;
+    EXPECT_EQ(TreeDifference(before, TreeState::Of(root.Path())), "");
+}
+
 TEST(FaultWindowDisplay, LosingTheDisplayDuringARunRemovesItsFilesAndFails)
 {
     if (!Exists("/usr/bin/Xvfb") || !Exists("/usr/bin/xdotool"))
         GTEST_SKIP() << "Xvfb and xdotool are needed (scripts/test installs them)";
-    for (const DisplayLoss& loss : kLosses) {
-        SCOPED_TRACE(loss.name);
-        VirtualDisplay display;
-        ASSERT_TRUE(display.Ready()) << "Xvfb did not start";
-        test::ScratchDir root;
-        ASSERT_TRUE(root.Made());
-        const TreeState before = TreeState::Of(root.Path());
-        ChildOptions options{{ProgramPath(), root.Path()}};
-        // Under AddressSanitizer: what Qt keeps until exit is not this test's subject.
-        options.extraEnv = {"DISPLAY=" + display.Name(), "QT_QPA_PLATFORM=xcb", "ASAN_OPTIONS=detect_leaks=0"};
-        ChildProcess window(options);
-        ASSERT_TRUE(window.PumpUntil([&] { return RunIsWriting(root.Path()); }, 60000)) << window.Err();
-
-        loss.take(display, window.Pid());
-        const ChildResult result = window.Wait(120);
-
-        EXPECT_EQ(result.killedBy, 0) << strsignal(result.killedBy) << "\n" << result.err;
-        EXPECT_NE(result.exitStatus, 0) << result.err;
-        EXPECT_NE(result.err.find("velmora: the display went away during a run"), std::string::npos)
-            << result.err;
-        EXPECT_EQ(TreeDifference(before, TreeState::Of(root.Path())), "");
+    for (const RunningWindow& running : kWindows) {
+        for (const DisplayLoss& loss : kLosses) {
+            SCOPED_TRACE(std::string(running.name) + ", " + loss.name);
+            LoseTheDisplayDuringARun(running, loss);
+        }
     }
 }
 

@@ -2,19 +2,39 @@
 //
 // SPDX-License-Identifier: MIT
 
-// The program's window with one drive, the directory given, starting a DISK
-// run as soon as it is shown: the fault suite takes its display away while
-// the run writes.
+// The program's window with one drive, the directory given, starting a run as
+// soon as it is shown: a DISK run, or with "depth" the queue-depth window's
+// ALL at its smallest size, opened with the Depth button. The fault suite
+// takes its display away while the run writes.
 
+#include <QAbstractButton>
+#include <QComboBox>
 #include <QTimer>
+
+#include <string_view>
 
 #include "engine/drives.h"
 #include "ui/bench_app.h"
 #include "ui/bench_dlg.h"
+#include "ui/depth_dlg.h"
+
+namespace {
+
+void StartDepthRun(velmora::CBenchDlg& dialog)
+{
+    dialog.findChild<QAbstractButton*>(QStringLiteral("m_btnDepth"))->click();
+    auto* depth = dialog.findChild<velmora::CDepthDlg*>();
+    depth->findChild<QComboBox*>(QStringLiteral("m_comboSize"))->setCurrentIndex(0);
+    const velmora::TestTable tests = velmora::depthTests();
+    depth->StartRun(velmora::maskOf(tests.front(), tests));
+}
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) return 2;
+    if (argc < 2 || argc > 3) return 2;
+    const bool depth = argc == 3 && std::string_view(argv[2]) == "depth";
     velmora::CBenchApp app(argv[0]);
     velmora::BenchDlgOptions options;
     velmora::DriveItem drive;
@@ -22,7 +42,12 @@ int main(int argc, char** argv)
     drive.mountPoint = argv[1];
     drive.kind = "Directory";
     options.drives = std::vector<velmora::DriveItem>{drive};
-    return app.InitInstance(std::move(options), [](velmora::CBenchDlg& dialog) {
-        QTimer::singleShot(0, &dialog, [&dialog] { dialog.StartRun(velmora::kMaskDisk); });
+    return app.InitInstance(std::move(options), [depth](velmora::CBenchDlg& dialog) {
+        QTimer::singleShot(0, &dialog, [&dialog, depth] {
+            if (depth)
+                StartDepthRun(dialog);
+            else
+                dialog.StartRun(velmora::kMaskDisk);
+        });
     });
 }
