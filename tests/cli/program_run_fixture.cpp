@@ -4,22 +4,12 @@
 
 #include "program_run.h"
 
-#include <cstdlib>
-#include <filesystem>
-
+#include "tests/support/built_path.h"
 #include "tests/support/child_process.h"
 
 namespace velmora::test {
 
-std::string CliProgramPath()
-{
-    if (const char* buildDir = std::getenv("VELMORA_BUILD_DIR"); buildDir && *buildDir)
-        return std::string(buildDir) + "/cli/velmora-cli";
-    // This program is <build>/tests/cli/cli_tests.
-    std::error_code error;
-    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
-    return (self.parent_path().parent_path().parent_path() / "cli" / "velmora-cli").string();
-}
+std::string CliProgramPath() { return BuiltPath("cli/velmora-cli"); }
 
 ProgramResult RunProgram(const std::vector<std::string>& args, const SignalPlan& plan,
                          int limitSeconds)

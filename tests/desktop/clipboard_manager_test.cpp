@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/built_path.h"
 #include "tests/support/child_process.h"
 #include "tests/support/scratch_dir.h"
 
@@ -30,11 +31,7 @@ bool OnPath(const std::string& program)
     return RunCommand({"sh", "-c", "command -v " + program}).exitStatus == 0;
 }
 
-std::string VelmoraProgram()
-{
-    const char* buildDir = std::getenv("VELMORA_BUILD_DIR");
-    return std::string(buildDir && *buildDir ? buildDir : ".") + "/ui/velmora";
-}
+std::string VelmoraProgram() { return test::BuiltPath("ui/velmora"); }
 
 // One X server of the test's own, on a display number the server picks, and
 // a home directory of the test's own for what runs on it.

@@ -9,8 +9,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <sstream>
+
+#include "tests/support/built_path.h"
 
 namespace velmora::test {
 
@@ -18,19 +19,9 @@ namespace {
 
 constexpr char kSocketName[] = "velmora-wayland";
 
-bool Exists(const std::string& path)
-{
-    struct stat st {};
-    return ::lstat(path.c_str(), &st) == 0;
-}
-
 }  // namespace
 
-std::string TestSeatModule()
-{
-    const char* build = std::getenv("VELMORA_BUILD_DIR");
-    return std::string(build ? build : ".") + "/tests/desktop/velmora_test_seat.so";
-}
+std::string TestSeatModule() { return test::BuiltPath("tests/desktop/velmora_test_seat.so"); }
 
 HeadlessWeston::HeadlessWeston(const std::string& directory)
     : m_runtimeDir(directory + "/runtime"), m_fifo(directory + "/runtime/seat")
@@ -46,7 +37,7 @@ HeadlessWeston::HeadlessWeston(const std::string& directory)
                         "WAYLAND_DISPLAY=", "DISPLAY="};
     m_weston = std::make_unique<ChildProcess>(options);
     const std::string socket = m_runtimeDir + "/" + kSocketName;
-    if (!m_weston->PumpUntil([&] { return Exists(socket) && m_weston->Out().find("seat: ready\n") != std::string::npos; },
+    if (!m_weston->PumpUntil([&] { return test::PathExists(socket) && m_weston->Out().find("seat: ready\n") != std::string::npos; },
                              20000))
         m_problem = "weston did not start:\n" + m_weston->Out() + m_weston->Err();
     m_read = m_weston->Out().size();

@@ -5,20 +5,14 @@
 #include "private_bus.h"
 
 #include <signal.h>
-#include <sys/stat.h>
 
-#include <cstdlib>
 #include <fstream>
+
+#include "tests/support/built_path.h"
 
 namespace velmora::test {
 
 namespace {
-
-bool Exists(const std::string& path)
-{
-    struct stat st {};
-    return ::lstat(path.c_str(), &st) == 0;
-}
 
 // Anyone may own any name and call anything: the bus serves one test.
 void WriteConfiguration(const std::string& path, const std::string& socket)
@@ -41,11 +35,7 @@ void WriteConfiguration(const std::string& path, const std::string& socket)
 
 }  // namespace
 
-std::string Login1Program()
-{
-    const char* build = std::getenv("VELMORA_BUILD_DIR");
-    return std::string(build ? build : ".") + "/tests/desktop/login1_stand_in";
-}
+std::string Login1Program() { return test::BuiltPath("tests/desktop/login1_stand_in"); }
 
 PrivateBus::PrivateBus(const std::string& directory)
 {
@@ -56,7 +46,7 @@ PrivateBus::PrivateBus(const std::string& directory)
     ChildOptions daemon;
     daemon.argv = {"/usr/bin/dbus-daemon", "--nofork", "--nopidfile", "--config-file=" + configuration};
     m_daemon = std::make_unique<ChildProcess>(daemon);
-    if (!m_daemon->PumpUntil([&] { return Exists(socket); }, 10000)) {
+    if (!m_daemon->PumpUntil([&] { return test::PathExists(socket); }, 10000)) {
         m_problem = "dbus-daemon did not start: " + m_daemon->Err();
         return;
     }

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "private_bus.h"
+#include "tests/support/built_path.h"
 #include "tests/support/child_process.h"
 #include "tests/support/scratch_dir.h"
 
@@ -25,12 +26,6 @@ namespace {
 
 const char kLockTaken[] = "login1: inhibit sleep:idle|VELMORA|Drive benchmark running|block\n";
 const char kLockReleased[] = "login1: released\n";
-
-std::string Built(const std::string& path)
-{
-    const char* build = std::getenv("VELMORA_BUILD_DIR");
-    return std::string(build ? build : ".") + "/" + path;
-}
 
 size_t CountOf(const std::string& text, const std::string& words)
 {
@@ -50,12 +45,12 @@ struct LockCase {
 
 std::vector<std::string> Runner(const std::string& drive, const char* tests, const char* size)
 {
-    return {Built("cli/velmora-cli"), "--drive", drive, "--size", size, "--tests", tests};
+    return {test::BuiltPath("cli/velmora-cli"), "--drive", drive, "--size", size, "--tests", tests};
 }
 
 std::vector<std::string> Window(const std::string& drive, const char* tests)
 {
-    return {Built("tests/desktop/desktop_window"), drive, tests};
+    return {test::BuiltPath("tests/desktop/desktop_window"), drive, tests};
 }
 
 const LockCase kCases[] = {

@@ -8,17 +8,16 @@
 // run stops the run, removes its files and ends the program with status 1.
 
 #include <signal.h>
-#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <regex>
 #include <string>
 
 #include "headless_weston.h"
+#include "tests/support/built_path.h"
 #include "tests/support/child_process.h"
 #include "tests/support/scratch_dir.h"
 
@@ -28,22 +27,12 @@ namespace {
 constexpr char kAppId[] = "io.github.velmora.Velmora";
 constexpr int kHintOffsetPx = 10;  // right of and below the pointer
 
-bool Exists(const std::string& path)
-{
-    struct stat st {};
-    return ::lstat(path.c_str(), &st) == 0;
-}
-
-std::string WindowProgram()
-{
-    const char* build = std::getenv("VELMORA_BUILD_DIR");
-    return std::string(build ? build : ".") + "/tests/desktop/desktop_window";
-}
+std::string WindowProgram() { return test::BuiltPath("tests/desktop/desktop_window"); }
 
 std::optional<std::string> MissingTool()
 {
-    if (!Exists("/usr/bin/weston")) return "weston is needed (Debian weston; scripts/test installs it)";
-    if (!Exists(TestSeatModule())) return "the seat module was not built (Debian libweston-10-dev)";
+    if (!test::PathExists("/usr/bin/weston")) return "weston is needed (Debian weston; scripts/test installs it)";
+    if (!test::PathExists(TestSeatModule())) return "the seat module was not built (Debian libweston-10-dev)";
     return std::nullopt;
 }
 

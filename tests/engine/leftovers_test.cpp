@@ -15,6 +15,7 @@
 #include <string>
 
 #include "engine/workspace.h"
+#include "tests/support/built_path.h"
 #include "tests/support/fakes.h"
 #include "tests/support/scratch_dir.h"
 
@@ -24,12 +25,6 @@ namespace {
 using test::ScratchDir;
 
 constexpr uid_t kNobody = 65534;
-
-bool Exists(const std::string& path)
-{
-    struct stat st {};
-    return ::lstat(path.c_str(), &st) == 0;
-}
 
 void WriteFile(const std::string& path, size_t bytes)
 {
@@ -176,7 +171,7 @@ TEST(Leftovers, AWorkDirectoryIsNoLeftoverWhileItsRunHoldsIt)
         directory = workspace.WorkDirectoryPath();
         EXPECT_TRUE(findLeftovers(root.Path()).empty());
         EXPECT_TRUE(removeLeftovers(root.Path()).empty());
-        EXPECT_TRUE(Exists(directory));
+        EXPECT_TRUE(test::PathExists(directory));
     }
     const std::vector<Leftover> found = findLeftovers(root.Path());
     ASSERT_EQ(found.size(), 1u);
@@ -196,10 +191,10 @@ TEST(Leftovers, ALockedDirectoryIsLeftAlone)
     ASSERT_EQ(::flock(fd, LOCK_EX), 0);
     EXPECT_TRUE(findLeftovers(root.Path()).empty());
     EXPECT_TRUE(removeLeftovers(root.Path()).empty());
-    EXPECT_TRUE(Exists(directory + "/VELMORA.000"));
+    EXPECT_TRUE(test::PathExists(directory + "/VELMORA.000"));
     ::close(fd);
     EXPECT_EQ(removeLeftovers(root.Path()).size(), 1u);
-    EXPECT_FALSE(Exists(directory));
+    EXPECT_FALSE(test::PathExists(directory));
 }
 
 TEST(Leftovers, TextNamesThePathTheFilesAndTheSize)

@@ -10,12 +10,11 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <sstream>
 #include <thread>
 
+#include "tests/support/built_path.h"
 #include "tests/support/child_process.h"
 
 namespace velmora::faults {
@@ -72,16 +71,7 @@ std::string MountOnDirectLoop(const std::string& type, const std::string& image,
     return Run(argv);
 }
 
-// ${VELMORA_BUILD_DIR}/tests/faults/slowfs/slowfs, else the one beside this
-// program (<build>/tests/faults/<name>).
-std::string SlowFsPath()
-{
-    if (const char* buildDir = std::getenv("VELMORA_BUILD_DIR"); buildDir && *buildDir)
-        return std::string(buildDir) + "/tests/faults/slowfs/slowfs";
-    std::error_code error;
-    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
-    return (self.parent_path() / "slowfs" / "slowfs").string();
-}
+std::string SlowFsPath() { return test::BuiltPath("tests/faults/slowfs/slowfs"); }
 
 // Why slowfs cannot be mounted here, "" when it can.
 std::string SlowFsUnavailableReason(const std::string& program)

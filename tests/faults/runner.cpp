@@ -4,20 +4,11 @@
 
 #include "runner.h"
 
-#include <cstdlib>
-#include <filesystem>
+#include "tests/support/built_path.h"
 
 namespace velmora::faults {
 
-std::string RunnerPath()
-{
-    if (const char* buildDir = std::getenv("VELMORA_BUILD_DIR"); buildDir && *buildDir)
-        return std::string(buildDir) + "/cli/velmora-cli";
-    // This program is <build>/tests/faults/<name>.
-    std::error_code error;
-    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
-    return (self.parent_path().parent_path().parent_path() / "cli" / "velmora-cli").string();
-}
+std::string RunnerPath() { return test::BuiltPath("cli/velmora-cli"); }
 
 ChildOptions RunnerOptions(const std::vector<std::string>& args)
 {

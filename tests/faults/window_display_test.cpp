@@ -8,7 +8,6 @@
 // with a failure status.
 
 #include <signal.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -17,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/built_path.h"
 #include "tests/support/child_process.h"
 #include "tests/support/scratch_dir.h"
 #include "tree_state.h"
@@ -28,17 +28,7 @@ using test::ChildOptions;
 using test::ChildProcess;
 using test::ChildResult;
 
-bool Exists(const std::string& path)
-{
-    struct stat st {};
-    return ::lstat(path.c_str(), &st) == 0;
-}
-
-std::string ProgramPath()
-{
-    const char* build = std::getenv("VELMORA_BUILD_DIR");
-    return std::string(build ? build : ".") + "/tests/faults/display_loss_window";
-}
+std::string ProgramPath() { return test::BuiltPath("tests/faults/display_loss_window"); }
 
 // An X server of the test's own, on a display it chooses free itself.
 class VirtualDisplay {
@@ -126,7 +116,7 @@ void LoseTheDisplayDuringARun(const RunningWindow& running, const DisplayLoss& l
 
 TEST(FaultWindowDisplay, LosingTheDisplayDuringARunRemovesItsFilesAndFails)
 {
-    if (!Exists("/usr/bin/Xvfb") || !Exists("/usr/bin/xdotool"))
+    if (!test::PathExists("/usr/bin/Xvfb") || !test::PathExists("/usr/bin/xdotool"))
         GTEST_SKIP() << "Xvfb and xdotool are needed (scripts/test installs them)";
     for (const RunningWindow& running : kWindows) {
         for (const DisplayLoss& loss : kLosses) {
