@@ -53,6 +53,8 @@ void GuiCallQueue::abandon()
         if (item.waiter) item.waiter->done = true;
     }
     m_items.clear();
+    for (Waiter* waiter : m_running) waiter->done = true;
+    m_running.clear();
     m_ran.notify_all();
 }
 
@@ -85,11 +87,16 @@ void GuiCallQueue::runPending()
             if (m_items.empty()) return;
             item = std::move(m_items.front());
             m_items.pop_front();
+            if (item.waiter) m_running.push_back(item.waiter);
         }
         item.function();
         if (item.waiter) {
             std::lock_guard lock(m_mutex);
-            item.waiter->done = true;
+            // Once abandoned, the waiter was let go and its caller may be gone.
+            if (!m_abandoned) {
+                item.waiter->done = true;
+                m_running.pop_back();
+            }
             m_ran.notify_all();
         }
     }

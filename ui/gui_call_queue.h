@@ -19,6 +19,7 @@
 #include <functional>
 #include <mutex>
 #include <type_traits>
+#include <vector>
 
 #include <QObject>
 
@@ -37,9 +38,10 @@ public:
     void call(const std::function<void()>& function);
     void post(std::function<void()> function);
     // For an owner thread that will serve no more calls (the process is
-    // exiting under it): the calls waiting are let go without running, and
-    // later calls and posts are dropped; a call for a result then gives the
-    // result type's default.
+    // exiting under it, perhaps from inside a call's function): the calls
+    // waiting are let go without running, the calls whose functions are
+    // running are let go too, and later calls and posts are dropped; a call
+    // for a result then gives the result type's default.
     void abandon();
 
     template <typename Function>
@@ -73,6 +75,9 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_ran;
     std::deque<Item> m_items;
+    // The waiters of the calls whose functions run now, innermost last (a
+    // function may serve further calls in a nested event loop).
+    std::vector<Waiter*> m_running;
     bool m_abandoned = false;
 };
 

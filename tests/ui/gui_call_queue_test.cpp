@@ -63,6 +63,53 @@ TEST(GuiCallQueueTest, CallOnTheOwnerThreadRunsAtOnce)
     EXPECT_EQ(queue.callFor([] { return 7; }), 7);
 }
 
+// The process exiting under the window thread, the thread serves no more
+// calls: a worker's call returns without its function running, and so does a
+// call whose function is running when the exit comes (the window thread then
+// never returns to it), so the exit can join the worker.
+TEST(GuiCallQueueTest, AbandonedQueueLetsWaitingAndRunningCallsGo)
+{
+    const struct {
+        const char* name;
+        bool fromInsideTheFunction;
+    } cases[] = {
+        {"a call waiting to be served", false},
+        {"the call whose function is running", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GuiCallQueue queue;
+        std::atomic<bool> entered{false};
+        std::atomic<bool> returned{false};
+        bool returnedWhileRunning = false;  // written by the window thread
+        std::thread worker([&] {
+            queue.call([&] {
+                entered = true;
+                queue.abandon();
+                // The window thread stays here as in exit(): the call must
+                // return without this function returning.
+                QElapsedTimer guard;
+                guard.start();
+                while (!returned.load() && guard.elapsed() < 5000) QThread::msleep(5);
+                returnedWhileRunning = returned.load();
+            });
+            returned = true;
+            queue.post([] { ADD_FAILURE() << "a post after abandon() ran"; });
+        });
+        if (c.fromInsideTheFunction) {
+            PumpUntil([&] { return returned.load(); }, 10000);
+        } else {
+            QThread::msleep(50);  // the call is queued and waiting
+            queue.abandon();
+        }
+        worker.join();
+        EXPECT_TRUE(returned.load());
+        EXPECT_EQ(entered.load(), c.fromInsideTheFunction);
+        EXPECT_EQ(returnedWhileRunning, c.fromInsideTheFunction);
+        QCoreApplication::processEvents();
+    }
+}
+
 // What the window thread saw of a worker's Call made while a modal box was open.
 struct NestedCallSeen {
     bool ran = false;
