@@ -113,15 +113,16 @@ int RunTests(const CliOptions& options, CliContext& context)
 }
 
 // Removes what earlier runs left in the drive's root: one line on out for
-// each directory removed, on err for each that could not be.
+// each directory removed, on err for each that could not be and for each
+// look-alike kept, with its reason.
 int RemoveLeftovers(const CliOptions& options, CliContext& context)
 {
     const std::optional<std::string> driveItem = ChooseDriveItem(options, context);
     if (!driveItem) return kExitFailed;
     const std::string root = DriveRootOfItem(*driveItem);
-    const std::vector<LeftoverRemoval> removals = removeLeftovers(root);
+    const LeftoverCleanup cleanup = removeLeftovers(root);
     bool failed = false;
-    for (const LeftoverRemoval& removal : removals) {
+    for (const LeftoverRemoval& removal : cleanup.removals) {
         if (removal.error.ok()) {
             context.out << "removed " << leftoverText(removal.leftover) << '\n';
             continue;
@@ -130,7 +131,9 @@ int RemoveLeftovers(const CliOptions& options, CliContext& context)
         context.err << kProgramName << ": cannot remove " << leftoverText(removal.leftover) << ": "
                     << ErrorText(removal.error.code()) << '\n';
     }
-    if (removals.empty())
+    for (const KeptLookAlike& kept : cleanup.kept)
+        context.err << kProgramName << ": kept " << keptText(kept) << '\n';
+    if (cleanup.removals.empty())
         context.err << kProgramName << ": nothing left by earlier runs in " << withControlsEscaped(root)
                     << '\n';
     return Finish(context, failed ? kExitFailed : kExitOk);

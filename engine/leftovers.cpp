@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <optional>
 #include <string_view>
 
@@ -43,18 +44,37 @@ private:
 constexpr std::string_view kDirectoryStem = "TRUSKEL.";
 constexpr std::string_view kFileStem = "VELMORA.";
 
-// TRUSKEL.0A1B2C3D: eight digits, upper case, as a run writes them.
-bool isWorkDirectoryName(std::string_view name)
+bool isUpperHex(char c)
 {
-    if (name.size() != kDirectoryStem.size() + 8 || !name.starts_with(kDirectoryStem)) return false;
-    return std::all_of(name.begin() + kDirectoryStem.size(), name.end(), [](char c) {
-        return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F');
-    });
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F');
 }
 
+bool isDecimal(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// STEM + eight upper-case hexadecimal digits, as a run writes its names.
+bool isTickName(std::string_view name, std::string_view stem)
+{
+    return name.size() == stem.size() + 8 && name.starts_with(stem) &&
+           std::all_of(name.begin() + stem.size(), name.end(), isUpperHex);
+}
+
+bool isWorkDirectoryName(std::string_view name)
+{
+    return isTickName(name, kDirectoryStem);
+}
+
+// The work file (VELMORA.0A1B2C3E) or a copy file: VELMORA.000, VELMORA.001,
+// ... VELMORA.1000, numbered as "%03u" writes them.
 bool isWorkFileName(std::string_view name)
 {
-    return name.size() > kFileStem.size() && name.starts_with(kFileStem);
+    if (isTickName(name, kFileStem)) return true;
+    if (!name.starts_with(kFileStem)) return false;
+    const std::string_view number = name.substr(kFileStem.size());
+    if (number.size() < 3 || !std::all_of(number.begin(), number.end(), isDecimal)) return false;
+    return number.size() == 3 || number.front() != '0';
 }
 
 // The names in a directory but "." and ".."; nullopt when it cannot be read.
@@ -76,32 +96,69 @@ std::optional<std::vector<std::string>> namesIn(int directoryFd)
     return names;
 }
 
-// Holds the lock of a work directory of ours while it is looked at (and
-// removed); empty when the directory is not one, or in use.
-std::optional<Descriptor> lockOwnDirectory(int rootFd, const std::string& name)
+std::string modeText(mode_t mode)
+{
+    char text[8];
+    std::snprintf(text, sizeof text, "%04o", static_cast<unsigned>(mode & 07777));
+    return text;
+}
+
+// A look at one directory named like a work directory: its lock, held while
+// it is looked at (and removed), or why it is kept.
+struct Locked {
+    std::optional<Descriptor> directory;
+    std::string keptBecause;
+};
+
+Locked lockOwnDirectory(int rootFd, const std::string& name)
 {
     Descriptor directory(::openat(rootFd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     struct stat info {};
-    if (directory.fd() < 0 || ::fstat(directory.fd(), &info) != 0) return std::nullopt;
-    if (!S_ISDIR(info.st_mode) || info.st_uid != ::geteuid() || (info.st_mode & 07777) != 0700)
-        return std::nullopt;
-    // A file system without locks cannot tell a live run from a dead one.
-    if (::flock(directory.fd(), LOCK_EX | LOCK_NB) != 0) return std::nullopt;
-    return directory;
+    if (directory.fd() < 0) {
+        if (errno == ENOTDIR || errno == ELOOP) return {std::nullopt, "it is not a directory"};
+        return {std::nullopt, "it cannot be opened: " + ErrorText(errno)};
+    }
+    if (::fstat(directory.fd(), &info) != 0) return {std::nullopt, "it cannot be read: " + ErrorText(errno)};
+    if (info.st_uid != ::geteuid()) return {std::nullopt, "it belongs to another user"};
+    if ((info.st_mode & 07777) != 0700)
+        return {std::nullopt, "its mode is " + modeText(info.st_mode) + ", not 0700 as a run makes it"};
+    if (::flock(directory.fd(), LOCK_EX | LOCK_NB) != 0) {
+        if (errno == EWOULDBLOCK) return {std::nullopt, "a run is using it"};
+        // A file system without locks cannot tell a live run from a dead one.
+        return {std::nullopt, "its file system cannot lock it: " + ErrorText(errno)};
+    }
+    return {std::move(directory), {}};
 }
 
-// The work files of a locked directory, counted into leftover; nullopt when
-// anything else is in it.
-std::optional<std::vector<std::string>> workFilesIn(int directoryFd, Leftover* leftover)
+// Why a name in a work directory is not a file a run made; empty when it is one.
+std::string foreignEntry(const std::string& name, const struct stat& info)
+{
+    if (!isWorkFileName(name)) return "it holds " + name + ", which no run makes";
+    if (!S_ISREG(info.st_mode)) return "it holds " + name + ", which is not a regular file";
+    if (info.st_uid != ::geteuid()) return "it holds " + name + ", which belongs to another user";
+    if (info.st_nlink != 1) return "it holds " + name + ", which has another link";
+    return {};
+}
+
+// The work files of a locked directory, counted into leftover; or why
+// anything else in it makes it no leftover.
+std::optional<std::vector<std::string>> workFilesIn(int directoryFd, Leftover* leftover,
+                                                    std::string* keptBecause)
 {
     std::optional<std::vector<std::string>> names = namesIn(directoryFd);
-    if (!names) return std::nullopt;
+    if (!names) {
+        *keptBecause = "it cannot be read: " + ErrorText(errno);
+        return std::nullopt;
+    }
+    std::sort(names->begin(), names->end());
     for (const std::string& name : *names) {
         struct stat info {};
-        if (!isWorkFileName(name) ||
-            ::fstatat(directoryFd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 ||
-            !S_ISREG(info.st_mode) || info.st_uid != ::geteuid() || info.st_nlink != 1)
+        if (::fstatat(directoryFd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
+            *keptBecause = "its " + name + " cannot be read: " + ErrorText(errno);
             return std::nullopt;
+        }
+        *keptBecause = foreignEntry(name, info);
+        if (!keptBecause->empty()) return std::nullopt;
         ++leftover->files;
         leftover->bytes += static_cast<uint64_t>(info.st_size);
     }
@@ -115,9 +172,10 @@ struct Examined {
 };
 
 // Calls withLockHeld(rootFd, directoryFd, name, examined) for every leftover
-// of the drive root, in name order, while the leftover's lock is held.
-template <typename WithLockHeld>
-void forEachLeftover(const std::string& driveRoot, WithLockHeld&& withLockHeld)
+// of the drive root, in name order, while the leftover's lock is held, and
+// kept(path, reason) for every other directory named like a work directory.
+template <typename WithLockHeld, typename Kept>
+void forEachLeftover(const std::string& driveRoot, WithLockHeld&& withLockHeld, Kept&& kept)
 {
     const Descriptor root(::open(driveRoot.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (root.fd() < 0) return;
@@ -126,14 +184,23 @@ void forEachLeftover(const std::string& driveRoot, WithLockHeld&& withLockHeld)
     std::sort(names->begin(), names->end());
     for (const std::string& name : *names) {
         if (!isWorkDirectoryName(name)) continue;
-        const std::optional<Descriptor> directory = lockOwnDirectory(root.fd(), name);
-        if (!directory) continue;
+        const std::string path = JoinPath(driveRoot, name);
+        const Locked locked = lockOwnDirectory(root.fd(), name);
+        if (!locked.directory) {
+            kept(path, locked.keptBecause);
+            continue;
+        }
         Examined examined;
-        examined.leftover.path = JoinPath(driveRoot, name);
-        std::optional<std::vector<std::string>> files = workFilesIn(directory->fd(), &examined.leftover);
-        if (!files) continue;
+        examined.leftover.path = path;
+        std::string keptBecause;
+        std::optional<std::vector<std::string>> files =
+            workFilesIn(locked.directory->fd(), &examined.leftover, &keptBecause);
+        if (!files) {
+            kept(path, keptBecause);
+            continue;
+        }
         examined.files = std::move(*files);
-        withLockHeld(root.fd(), directory->fd(), name, examined);
+        withLockHeld(root.fd(), locked.directory->fd(), name, examined);
     }
 }
 
@@ -159,20 +226,29 @@ std::string sizeText(uint64_t bytes)
 std::vector<Leftover> findLeftovers(const std::string& driveRoot)
 {
     std::vector<Leftover> found;
-    forEachLeftover(driveRoot, [&](int, int, const std::string&, const Examined& examined) {
-        found.push_back(examined.leftover);
-    });
+    forEachLeftover(
+        driveRoot,
+        [&](int, int, const std::string&, const Examined& examined) { found.push_back(examined.leftover); },
+        [](const std::string&, const std::string&) {});
     return found;
 }
 
-std::vector<LeftoverRemoval> removeLeftovers(const std::string& driveRoot)
+LeftoverCleanup removeLeftovers(const std::string& driveRoot)
 {
-    std::vector<LeftoverRemoval> removals;
-    forEachLeftover(driveRoot, [&](int rootFd, int directoryFd, const std::string& name,
-                                   const Examined& examined) {
-        removals.push_back({examined.leftover, removeLocked(rootFd, directoryFd, name, examined.files)});
-    });
-    return removals;
+    LeftoverCleanup cleanup;
+    forEachLeftover(
+        driveRoot,
+        [&](int rootFd, int directoryFd, const std::string& name, const Examined& examined) {
+            cleanup.removals.push_back(
+                {examined.leftover, removeLocked(rootFd, directoryFd, name, examined.files)});
+        },
+        [&](const std::string& path, const std::string& reason) { cleanup.kept.push_back({path, reason}); });
+    return cleanup;
+}
+
+std::string keptText(const KeptLookAlike& kept)
+{
+    return withControlsEscaped(kept.path) + ": " + withControlsEscaped(kept.reason);
 }
 
 std::string leftoverText(const Leftover& leftover)

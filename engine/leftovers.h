@@ -26,9 +26,13 @@ struct Leftover {
 // The leftovers in driveRoot, by name. A directory is one when all of this
 // holds: its name is TRUSKEL. and eight hexadecimal digits as a run writes
 // them, it is a directory (not a link to one) owned by this process's user
-// with mode 0700, nothing but regular files named VELMORA.* with one link
-// each and the same owner is in it, and no process holds its lock (a run
-// holds it for its whole length). A drive root that cannot be read has none.
+// with mode 0700, nothing is in it but regular files of the same owner with
+// one link each, named exactly as a run names its files (VELMORA. and eight
+// hexadecimal digits, or VELMORA.000, VELMORA.001, ...), and no process
+// holds its lock (a run holds it for its whole length). The names are what
+// vouches for a file where owner and mode are not real (vfat, exfat, ntfs,
+// many FUSE file systems show every file as the mounting user's). A drive
+// root that cannot be read has none.
 std::vector<Leftover> findLeftovers(const std::string& driveRoot);
 
 struct LeftoverRemoval {
@@ -36,10 +40,24 @@ struct LeftoverRemoval {
     Errno error;        // ok when it is gone
 };
 
+// A directory named like a work directory that is no leftover, and why.
+struct KeptLookAlike {
+    std::string path;
+    std::string reason;  // "it holds VELMORA.TXT, which no run makes"
+};
+
+struct LeftoverCleanup {
+    std::vector<LeftoverRemoval> removals;
+    std::vector<KeptLookAlike> kept;
+};
+
 // Removes the leftovers of driveRoot: each directory is looked at again while
 // its lock is held, and its files and then itself are removed only if it
-// still meets every condition; one that no longer does is passed over.
-std::vector<LeftoverRemoval> removeLeftovers(const std::string& driveRoot);
+// still meets every condition; one that does not is kept, with its reason.
+LeftoverCleanup removeLeftovers(const std::string& driveRoot);
+
+// "/media/usb/TRUSKEL.0A1B2C3D: it holds VELMORA.TXT, which no run makes".
+std::string keptText(const KeptLookAlike& kept);
 
 // "/media/usb/TRUSKEL.0A1B2C3D (1 file, 100 MB)".
 std::string leftoverText(const Leftover& leftover);

@@ -37,7 +37,8 @@ void removeAndReport(QWidget* parent, const std::string& driveRoot)
 {
     QStringList lines;
     bool failed = false;
-    for (const LeftoverRemoval& removal : removeLeftovers(driveRoot)) {
+    const LeftoverCleanup cleanup = removeLeftovers(driveRoot);
+    for (const LeftoverRemoval& removal : cleanup.removals) {
         const QString shown = fromStd(leftoverText(removal.leftover));
         if (removal.error.ok()) {
             lines << QCoreApplication::translate("RunResultBox", "Removed %1").arg(shown);
@@ -49,6 +50,8 @@ void removeAndReport(QWidget* parent, const std::string& driveRoot)
     }
     if (lines.isEmpty())
         lines << QCoreApplication::translate("RunResultBox", "Nothing left by earlier runs was found any more.");
+    for (const KeptLookAlike& kept : cleanup.kept)
+        lines << QCoreApplication::translate("RunResultBox", "Kept %1").arg(fromStd(keptText(kept)));
     const QString text =
         failed ? QCoreApplication::translate("RunResultBox", "Not everything earlier runs left could be removed:")
                : QCoreApplication::translate("RunResultBox", "What earlier runs left is removed:");

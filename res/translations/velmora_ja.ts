@@ -4,6 +4,10 @@
 <context>
     <name>RunResultBox</name>
     <message>
+        <source>Kept %1</source>
+        <translation>%1 は残しました</translation>
+    </message>
+    <message>
         <source>Removed %1</source>
         <translation>%1 を削除しました</translation>
     </message>

@@ -217,7 +217,8 @@ TEST(CliProgram, LeftoversAreNamedAfterARunAndRemovedOnlyWhenAsked)
     const ProgramResult again = RunProgram({"--remove-leftovers", "--drive", dir.Path()});
     EXPECT_EQ(again.exitStatus, 0);
     EXPECT_EQ(again.out, "");
-    EXPECT_EQ(again.err, "velmora-cli: nothing left by earlier runs in " + dir.Path() + "\n");
+    EXPECT_EQ(again.err, "velmora-cli: kept " + decoy + ": it holds notes.txt, which no run makes\n"
+                         "velmora-cli: nothing left by earlier runs in " + dir.Path() + "\n");
 }
 
 TEST(CliProgram, UsageErrorExitsTwoWithTheUsageText)

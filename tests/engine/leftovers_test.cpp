@@ -47,6 +47,9 @@ struct Fixture {
     bool isLeftover;
     uint32_t files = 0;
     uint64_t bytes = 0;
+    // Why removal keeps a directory named like a work directory; nullptr for
+    // a leftover and for a name no run writes.
+    const char* keptBecause = nullptr;
 };
 
 const std::string kName = "TRUSKEL.0A1B2C3D";
@@ -73,15 +76,16 @@ const Fixture kFixtures[] = {
      false},
     {"mode 0755",
      [](const std::string& root) { ::chmod(MakeLeftover(root, kName).c_str(), 0755); return false; },
-     false},
+     false, 0, 0, "its mode is 0755, not 0700 as a run makes it"},
     {"a link to a leftover-like directory",
      [](const std::string& root) {
          MakeLeftover(root, "elsewhere");
          return ::symlink("elsewhere", (root + "/" + kName).c_str()) != 0;
      },
-     false},
+     false, 0, 0, "it is not a directory"},
     {"a regular file of that name",
-     [](const std::string& root) { WriteFile(root + "/" + kName, 10); return false; }, false},
+     [](const std::string& root) { WriteFile(root + "/" + kName, 10); return false; }, false, 0, 0,
+     "it is not a directory"},
     {"a foreign file beside a work file",
      [](const std::string& root) {
          const std::string dir = MakeLeftover(root, kName);
@@ -89,29 +93,54 @@ const Fixture kFixtures[] = {
          WriteFile(dir + "/thesis.odt", 100);
          return false;
      },
-     false},
+     false, 0, 0, "it holds thesis.odt, which no run makes"},
+    // Where owner and mode are not real (a vfat stick shows every file as the
+    // mounting user's), the name is all that vouches for a file.
+    {"a file of the user's named VELMORA.TXT",
+     [](const std::string& root) {
+         WriteFile(MakeLeftover(root, kName) + "/VELMORA.TXT", 100);
+         return false;
+     },
+     false, 0, 0, "it holds VELMORA.TXT, which no run makes"},
+    {"names a run never writes: lower-case digits, seven digits, a padded number",
+     [](const std::string& root) {
+         const std::string dir = MakeLeftover(root, kName);
+         WriteFile(dir + "/VELMORA.0001f2a3", 1);
+         WriteFile(dir + "/VELMORA.0001F2A", 1);
+         WriteFile(dir + "/VELMORA.0012", 1);
+         return false;
+     },
+     false, 0, 0, "it holds VELMORA.0001F2A, which no run makes"},
+    {"copy files numbered past 999",
+     [](const std::string& root) {
+         const std::string dir = MakeLeftover(root, kName);
+         WriteFile(dir + "/VELMORA.999", 10);
+         WriteFile(dir + "/VELMORA.1000", 20);
+         return false;
+     },
+     true, 2, 30},
     {"a directory named like a work file",
      [](const std::string& root) {
          return ::mkdir((MakeLeftover(root, kName) + "/VELMORA.000").c_str(), 0700) != 0;
      },
-     false},
+     false, 0, 0, "it holds VELMORA.000, which is not a regular file"},
     {"a link named like a work file",
      [](const std::string& root) {
          return ::symlink("/etc/passwd", (MakeLeftover(root, kName) + "/VELMORA.000").c_str()) != 0;
      },
-     false},
+     false, 0, 0, "it holds VELMORA.000, which is not a regular file"},
     {"a work file with a second link elsewhere",
      [](const std::string& root) {
          WriteFile(root + "/kept", 10);
          return ::link((root + "/kept").c_str(), (MakeLeftover(root, kName) + "/VELMORA.000").c_str()) != 0;
      },
-     false},
+     false, 0, 0, "it holds VELMORA.000, which has another link"},
     {"owned by another user",
      [](const std::string& root) {
          if (AsRootOnly()) return true;
          return ::chown(MakeLeftover(root, kName).c_str(), kNobody, kNobody) != 0;
      },
-     false},
+     false, 0, 0, "it belongs to another user"},
     {"a work file owned by another user",
      [](const std::string& root) {
          if (AsRootOnly()) return true;
@@ -119,7 +148,7 @@ const Fixture kFixtures[] = {
          WriteFile(file, 10);
          return ::chown(file.c_str(), kNobody, kNobody) != 0;
      },
-     false},
+     false, 0, 0, "it holds VELMORA.000, which belongs to another user"},
 };
 
 // Every row: found or not as the row says, and --remove-leftovers removes
@@ -137,7 +166,15 @@ TEST(Leftovers, OnlyADirectoryThatMeetsEveryConditionIsFoundAndRemoved)
         const std::vector<std::string> before = root.Tree();
 
         const std::vector<Leftover> found = findLeftovers(root.Path());
-        const std::vector<LeftoverRemoval> removed = removeLeftovers(root.Path());
+        const LeftoverCleanup cleanup = removeLeftovers(root.Path());
+        const std::vector<LeftoverRemoval>& removed = cleanup.removals;
+        if (row.keptBecause) {
+            ASSERT_EQ(cleanup.kept.size(), 1u);
+            EXPECT_EQ(cleanup.kept[0].path, root.Path() + "/" + kName);
+            EXPECT_EQ(cleanup.kept[0].reason, row.keptBecause);
+        } else {
+            EXPECT_TRUE(cleanup.kept.empty()) << keptText(cleanup.kept.front());
+        }
 
         if (!row.isLeftover) {
             EXPECT_TRUE(found.empty()) << leftoverText(found.front());
@@ -170,7 +207,7 @@ TEST(Leftovers, AWorkDirectoryIsNoLeftoverWhileItsRunHoldsIt)
         ASSERT_TRUE(workspace.MakeWorkDirectory(root.Path()).ok());
         directory = workspace.WorkDirectoryPath();
         EXPECT_TRUE(findLeftovers(root.Path()).empty());
-        EXPECT_TRUE(removeLeftovers(root.Path()).empty());
+        EXPECT_TRUE(removeLeftovers(root.Path()).removals.empty());
         EXPECT_TRUE(test::PathExists(directory));
     }
     const std::vector<Leftover> found = findLeftovers(root.Path());
@@ -190,10 +227,13 @@ TEST(Leftovers, ALockedDirectoryIsLeftAlone)
     ASSERT_GE(fd, 0);
     ASSERT_EQ(::flock(fd, LOCK_EX), 0);
     EXPECT_TRUE(findLeftovers(root.Path()).empty());
-    EXPECT_TRUE(removeLeftovers(root.Path()).empty());
+    const LeftoverCleanup whileLocked = removeLeftovers(root.Path());
+    EXPECT_TRUE(whileLocked.removals.empty());
+    ASSERT_EQ(whileLocked.kept.size(), 1u);
+    EXPECT_EQ(whileLocked.kept[0].reason, "a run is using it");
     EXPECT_TRUE(test::PathExists(directory + "/VELMORA.000"));
     ::close(fd);
-    EXPECT_EQ(removeLeftovers(root.Path()).size(), 1u);
+    EXPECT_EQ(removeLeftovers(root.Path()).removals.size(), 1u);
     EXPECT_FALSE(test::PathExists(directory));
 }
 
@@ -213,7 +253,9 @@ TEST(Leftovers, TextNamesThePathTheFilesAndTheSize)
 TEST(Leftovers, AnUnreadableOrMissingRootHasNone)
 {
     EXPECT_TRUE(findLeftovers("/nonexistent/velmora").empty());
-    EXPECT_TRUE(removeLeftovers("/nonexistent/velmora").empty());
+    const LeftoverCleanup cleanup = removeLeftovers("/nonexistent/velmora");
+    EXPECT_TRUE(cleanup.removals.empty());
+    EXPECT_TRUE(cleanup.kept.empty());
 }
 
 }  // namespace

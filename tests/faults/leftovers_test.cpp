@@ -6,7 +6,9 @@
 // during its write test leaves its work directory; the next run names it and
 // --remove-leftovers removes it, while a live run's work directory, a
 // look-alike of another user and a look-alike holding a foreign file stay
-// exactly as they are.
+// exactly as they are. On a vfat stick, where every file shows as the
+// mounting user's with mode 0700, a user's VELMORA.TXT in a directory named
+// like a work directory stays too.
 
 #include <signal.h>
 #include <sys/stat.h>
@@ -17,6 +19,7 @@
 #include <fstream>
 #include <string>
 
+#include "mounted_fs.h"
 #include "runner.h"
 #include "tests/support/scratch_dir.h"
 #include "tree_state.h"
@@ -105,6 +108,37 @@ TEST(FaultLeftovers, AKilledRunsDirectoryIsNamedAndRemovedAndNothingElseIsTouche
     const ChildResult liveEnd = live.Wait(120);
     EXPECT_EQ(liveEnd.exitStatus, 130) << liveEnd.err;
     EXPECT_EQ(TreeDifference(decoys, TreeState::Of(root.Path())), "");
+}
+
+// vfat has no owners or modes of its own: the mount gives every file to the
+// mounting user with one mode, so only the names can tell a run's files from
+// a user's.
+TEST(FaultLeftovers, OnVfatOnlyFilesNamedAsARunNamesThemAreRemoved)
+{
+    MountedFileSystem fs({FsKind::Vfat, kRoomyMiB, false});
+    if (!fs.Mounted()) GTEST_SKIP() << fs.Name() << " not mounted: " << fs.Why();
+    const std::string userDirectory = fs.MountPoint() + "/TRUSKEL.0000F11E";
+    const std::string leftover = fs.MountPoint() + "/TRUSKEL.0000BEEF";
+    for (const std::string& directory : {userDirectory, leftover})
+        ASSERT_EQ(::mkdir(directory.c_str(), 0700), 0) << directory;
+    std::ofstream(userDirectory + "/VELMORA.TXT") << "the user's own notes";
+    std::ofstream(leftover + "/VELMORA.0000BEF0") << std::string(4096, 'x');
+    std::ofstream(leftover + "/VELMORA.000") << std::string(2048, 'x');
+    struct stat info {};
+    ASSERT_EQ(::stat((userDirectory + "/VELMORA.TXT").c_str(), &info), 0);
+    ASSERT_EQ(info.st_uid, ::geteuid()) << "the mount should show the file as ours";
+    ASSERT_EQ(::stat(userDirectory.c_str(), &info), 0);
+    if ((info.st_mode & 07777) != 0700) GTEST_SKIP() << fs.Name() << " gives directories mode " << std::oct << (info.st_mode & 07777);
+    const TreeState userState = TreeState::Of(userDirectory);
+
+    const ChildResult removal = RunRunner({"--remove-leftovers", "--drive", fs.MountPoint()});
+    EXPECT_EQ(removal.exitStatus, 0) << removal.err;
+    EXPECT_EQ(removal.out, "removed " + leftover + " (2 files, 6 KB)\n");
+    EXPECT_TRUE(Contains(removal.err, "velmora-cli: kept " + userDirectory +
+                                          ": it holds VELMORA.TXT, which no run makes\n"))
+        << removal.err;
+    EXPECT_NE(::lstat(leftover.c_str(), &info), 0);
+    EXPECT_EQ(TreeDifference(userState, TreeState::Of(userDirectory)), "");
 }
 
 }  // namespace

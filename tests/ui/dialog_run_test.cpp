@@ -251,7 +251,7 @@ TEST_F(DialogRunTest, FailureInsideATestNamesTheTest)
 }
 
 // What a killed run left in the drive root is named in the box after the
-// run; its button removes that and nothing else, and says so.
+// run; its button removes that and nothing else, and says what it kept and why.
 TEST_F(DialogRunTest, LeftoversOfAnEarlierRunAreNamedAndRemovedFromTheBox)
 {
     const std::string leftover = scratch.Path() + "/TRUSKEL.0000BEEF";
@@ -280,7 +280,8 @@ TEST_F(DialogRunTest, LeftoversOfAnEarlierRunAreNamedAndRemovedFromTheBox)
     auto* removed = dlg.findChild<QMessageBox*>(QStringLiteral("leftoversRemoved"));
     ASSERT_NE(removed, nullptr);
     EXPECT_EQ(removed->informativeText(),
-              QString::fromStdString("Removed " + leftover + " (1 file, 2 MB)"));
+              QString::fromStdString("Removed " + leftover + " (1 file, 2 MB)\nKept " + decoy +
+                                     ": it holds letter.txt, which no run makes"));
     removed->close();
 }
 
