@@ -18,7 +18,7 @@
 #include <QObject>
 #include <QTimer>
 
-#include "engine/drives.h"
+#include "engine/storage/drives.h"
 
 class QWidget;
 

@@ -12,14 +12,14 @@
 
 int main(int, char** argv)
 {
-    velmora::CBenchApp app(argv[0]);
-    velmora::BenchDlgOptions options;
+    velmora::BenchApp app(argv[0]);
+    velmora::BenchDialogOptions options;
     options.drives = velmora::BenchProbe::Drives();
     std::unique_ptr<velmora::BenchProbe> probe;
-    return app.InitInstance(std::move(options), [&probe](velmora::CBenchDlg& dialog) {
+    return app.InitInstance(std::move(options), [&probe](velmora::BenchDialog& dialog) {
         probe = std::make_unique<velmora::BenchProbe>(
             dialog, [&dialog] { dialog.StartRun(velmora::kMaskDisk); });
-        QObject::connect(&dialog, &velmora::CBenchDlg::runEnded, probe.get(),
+        QObject::connect(&dialog, &velmora::BenchDialog::runEnded, probe.get(),
                          &velmora::BenchProbe::RunEnded);
     });
 }

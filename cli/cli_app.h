@@ -14,9 +14,10 @@
 #include <vector>
 
 #include "cli/drive_choices.h"
-#include "engine/depth_engine.h"
-#include "engine/platform_file.h"
-#include "engine/sleep_inhibitor.h"
+#include "engine/depth/depth_engine.h"
+#include "engine/platform/platform_file.h"
+#include "engine/platform/sleep_inhibitor.h"
+#include "engine/platform/tick_source.h"
 
 namespace velmora {
 

@@ -4,14 +4,7 @@
 
 #include "cli/cli_host.h"
 
-#include <utility>
-
 namespace velmora {
-
-CliHost::CliHost(HostRequest request, std::ostream* progress)
-    : m_request(std::move(request)), m_progress(progress)
-{
-}
 
 int32_t CliHost::GetValue(ScoreId id)
 {
@@ -22,13 +15,6 @@ int32_t CliHost::GetValue(ScoreId id)
 void CliHost::SetPair(ScoreId id, int32_t kbPerSec, int32_t opsPerMin)
 {
     m_pairs[id] = ScorePair{kbPerSec, opsPerMin};
-}
-
-void CliHost::TestStarting(const std::string& name, int number, int count)
-{
-    if (!m_progress) return;
-    *m_progress << name << " (" << number << '/' << count << ")\n";
-    m_progress->flush();
 }
 
 ScorePair CliHost::GetPair(ScoreId id)

@@ -3,44 +3,37 @@
 // SPDX-License-Identifier: MIT
 
 #pragma once
-// The headless runner's RunHost: the run's request as fixed values, the
+// The headless runner's RunHost: the units chosen on the command line, the
 // eleven scores and four copy pairs in memory, and progress lines on a stream.
 
 #include <cstdint>
 #include <map>
-#include <optional>
 #include <ostream>
 #include <string>
 
-#include "engine/run.h"
+#include "cli/progress_lines.h"
+#include "engine/classic/classic_run.h"
 
 namespace velmora {
-
-struct HostRequest {
-    std::string driveItemText;
-    uint32_t sizeMb = 0;
-    uint32_t copySizeBytes = 0;
-    bool unitsOpsPerMin = true;
-};
 
 class CliHost final : public RunHost {
 public:
     // progress: where "Random Read (3/8)" lines go; nullptr for none.
-    CliHost(HostRequest request, std::ostream* progress);
+    CliHost(bool unitsOpsPerMin, std::ostream* progress) : m_unitsOpsPerMin(unitsOpsPerMin), m_progress(progress) {}
 
-    std::optional<std::string> SelectedDriveText() override { return m_request.driveItemText; }
-    std::optional<uint32_t> SelectedTestSizeMb() override { return m_request.sizeMb; }
-    std::optional<uint32_t> SelectedCopySizeBytes() override { return m_request.copySizeBytes; }
-    bool UnitsOpsPerMin() override { return m_request.unitsOpsPerMin; }
+    bool UnitsOpsPerMin() override { return m_unitsOpsPerMin; }
     void EnableControls(bool) override {}
     int32_t GetValue(ScoreId id) override;
     void SetValue(ScoreId id, int32_t value) override { m_values[id] = value; }
     void SetPair(ScoreId id, int32_t kbPerSec, int32_t opsPerMin) override;
     ScorePair GetPair(ScoreId id) override;
-    void TestStarting(const std::string& name, int number, int count) override;
+    void TestStarting(const std::string& name, int number, int count) override
+    {
+        printProgress(m_progress, name, number, count);
+    }
 
 private:
-    HostRequest m_request;
+    bool m_unitsOpsPerMin;
     std::ostream* m_progress;
     std::map<ScoreId, int32_t> m_values;
     std::map<ScoreId, ScorePair> m_pairs;

@@ -11,6 +11,7 @@
 #include "cli/depth_names.h"
 #include "cli/list_choices.h"
 #include "cli/test_names.h"
+#include "engine/depth/depth_tests.h"
 
 namespace velmora {
 

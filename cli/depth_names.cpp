@@ -4,7 +4,7 @@
 
 #include "cli/depth_names.h"
 
-#include "engine/test_table.h"
+#include "engine/depth/depth_tests.h"
 
 namespace velmora {
 

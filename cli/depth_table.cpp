@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <vector>
 
-#include "engine/printable_text.h"
-#include "engine/test_table.h"
+#include "engine/platform/printable_text.h"
+#include "engine/depth/depth_tests.h"
 
 namespace velmora {
 

@@ -9,7 +9,7 @@
 
 #include <string>
 
-#include "engine/depth_run.h"
+#include "engine/depth/depth_run.h"
 
 namespace velmora {
 

@@ -12,7 +12,8 @@
 
 #include "cli/cli_app.h"
 #include "cli/sd_bus_inhibitor.h"
-#include "engine/stop_signals.h"
+#include "engine/platform/stop_signals.h"
+#include "engine/platform/tick_source.h"
 
 int main(int argc, char** argv)
 {

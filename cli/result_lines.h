@@ -11,7 +11,7 @@
 #include <string>
 
 #include "cli/cli_host.h"
-#include "engine/run.h"
+#include "engine/classic/classic_run.h"
 
 namespace velmora {
 

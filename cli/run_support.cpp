@@ -8,8 +8,9 @@
 
 #include <cerrno>
 
-#include "engine/drives.h"
-#include "engine/printable_text.h"
+#include "engine/platform/error_text.h"
+#include "engine/storage/drives.h"
+#include "engine/platform/printable_text.h"
 
 namespace velmora {
 
@@ -34,8 +35,7 @@ int CancelledStatus(const CliContext& context)
     return status ? status : 128 + 2;
 }
 
-// The drive item the run is to use, or nullopt after a message on err.
-std::optional<std::string> ChooseDriveItem(const CliOptions& options, CliContext& context)
+std::optional<std::string> ChooseDriveRoot(const CliOptions& options, CliContext& context)
 {
     if (options.drive) {
         struct stat info {};
@@ -50,14 +50,14 @@ std::optional<std::string> ChooseDriveItem(const CliOptions& options, CliContext
                         << " as the drive: " << ErrorText(error) << '\n';
             return std::nullopt;
         }
-        return DirectoryItemText(*options.drive);
+        return *options.drive;
     }
-    const DriveChoices drives = context.listDrives();
-    if (drives.items.empty()) {
+    const DriveChoices choices = context.listDrives();
+    if (choices.drives.empty()) {
         context.err << kProgramName << ": no drive found; name a directory with --drive DIR\n";
         return std::nullopt;
     }
-    return drives.items[drives.defaultIndex < drives.items.size() ? drives.defaultIndex : 0];
+    return choices.drives[choices.defaultIndex < choices.drives.size() ? choices.defaultIndex : 0].rootPath;
 }
 
 namespace {

@@ -13,7 +13,7 @@
 
 #include "cli/cli_app.h"
 #include "cli/cli_options.h"
-#include "engine/leftovers.h"
+#include "engine/run/leftovers.h"
 
 namespace velmora {
 
@@ -24,8 +24,9 @@ int Finish(CliContext& context, int status);
 bool Cancelled(const CliContext& context);
 // 128 + the signal's number (130 when none is known).
 int CancelledStatus(const CliContext& context);
-// The drive item the run is to use, or nullopt after a message on err.
-std::optional<std::string> ChooseDriveItem(const CliOptions& options, CliContext& context);
+// The root path of the drive the run is to use: --drive's directory, else
+// the default drive's; nullopt after a message on err.
+std::optional<std::string> ChooseDriveRoot(const CliOptions& options, CliContext& context);
 // What earlier runs left in the drive's root, and how to remove it, on err.
 void PrintLeftovers(const std::vector<Leftover>& leftovers, const std::string& driveRoot,
                     CliContext& context);

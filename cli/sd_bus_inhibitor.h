@@ -7,7 +7,7 @@
 // sd-bus, which finds the bus as every D-Bus client does
 // (DBUS_SYSTEM_BUS_ADDRESS, else the system's socket).
 
-#include "engine/sleep_inhibitor.h"
+#include "engine/platform/sleep_inhibitor.h"
 
 namespace velmora {
 

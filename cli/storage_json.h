@@ -7,8 +7,8 @@
 // and the drive list's.
 
 #include "cli/json_writer.h"
-#include "engine/cache_verdict.h"
-#include "engine/storage_stack.h"
+#include "engine/storage/cache_verdict.h"
+#include "engine/storage/storage_stack.h"
 
 namespace velmora {
 

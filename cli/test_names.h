@@ -9,7 +9,7 @@
 #include <optional>
 #include <string_view>
 
-#include "engine/test_table.h"
+#include "engine/classic/classic_tests.h"
 
 namespace velmora {
 

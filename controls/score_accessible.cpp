@@ -8,7 +8,7 @@
 #include <mutex>
 
 #include "controls/accessible_event_sink.h"
-#include "controls/ebutton.h"
+#include "controls/score_button.h"
 
 namespace velmora {
 
@@ -25,18 +25,18 @@ void Send(QAccessibleEvent* event, AccessibleEventSink* sink)
 
 QAccessibleInterface* ScoreAccessibleFactory(const QString& className, QObject* object)
 {
-    if (className != QLatin1String(EButton::staticMetaObject.className())) return nullptr;
-    auto* button = qobject_cast<EButton*>(object);
+    if (className != QLatin1String(ScoreButton::staticMetaObject.className())) return nullptr;
+    auto* button = qobject_cast<ScoreButton*>(object);
     return button ? new ScoreAccessible(button) : nullptr;
 }
 
 }  // namespace
 
-ScoreAccessible::ScoreAccessible(EButton* button) : QAccessibleWidget(button, QAccessible::Button) {}
+ScoreAccessible::ScoreAccessible(ScoreButton* button) : QAccessibleWidget(button, QAccessible::Button) {}
 
-EButton* ScoreAccessible::Button() const
+ScoreButton* ScoreAccessible::Button() const
 {
-    return static_cast<EButton*>(widget());
+    return static_cast<ScoreButton*>(widget());
 }
 
 QString ScoreAccessible::text(QAccessible::Text kind) const
@@ -102,7 +102,7 @@ void ScoreAccessible::InstallFactory()
     std::call_once(installed, [] { QAccessible::installFactory(ScoreAccessibleFactory); });
 }
 
-void ScoreAccessible::NotifyChanged(EButton* button, bool captionChanged, AccessibleEventSink* sink)
+void ScoreAccessible::NotifyChanged(ScoreButton* button, bool captionChanged, AccessibleEventSink* sink)
 {
     if (captionChanged) {
         QAccessibleEvent name(button, QAccessible::NameChanged);

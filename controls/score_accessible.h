@@ -13,11 +13,11 @@
 namespace velmora {
 
 class AccessibleEventSink;
-class EButton;
+class ScoreButton;
 
 class ScoreAccessible : public QAccessibleWidget, public QAccessibleValueInterface {
 public:
-    explicit ScoreAccessible(EButton* button);
+    explicit ScoreAccessible(ScoreButton* button);
 
     // Name: the caption. Value and description: the figure with its unit,
     // e.g. "730 KB/s"; empty while the button shows blank cells.
@@ -35,15 +35,15 @@ public:
     QVariant minimumValue() const override;
     QVariant minimumStepSize() const override { return 0; }
 
-    // Makes Qt build this interface for every EButton; the first call counts.
+    // Makes Qt build this interface for every ScoreButton; the first call counts.
     static void InstallFactory();
     // Tells assistive technology that the caption, or else the figure, has
     // changed, through `sink`, or Qt's accessibility when it is null. On the
     // button's thread.
-    static void NotifyChanged(EButton* button, bool captionChanged, AccessibleEventSink* sink);
+    static void NotifyChanged(ScoreButton* button, bool captionChanged, AccessibleEventSink* sink);
 
 private:
-    EButton* Button() const;
+    ScoreButton* Button() const;
 };
 
 }  // namespace velmora

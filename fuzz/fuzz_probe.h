@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/drives_probe.h"
+#include "engine/storage/drives_probe.h"
 
 namespace velmora::fuzzing {
 

@@ -12,9 +12,9 @@
 #include <string>
 #include <utility>
 
-#include "engine/drives.h"
-#include "engine/drives_kind.h"
-#include "engine/drives_mountinfo.h"
+#include "engine/storage/drives.h"
+#include "engine/storage/drives_kind.h"
+#include "engine/storage/drives_mountinfo.h"
 #include "fuzz_probe.h"
 
 namespace {
@@ -62,8 +62,6 @@ void CheckDrives(const std::string& text, velmora::fuzzing::FuzzProbe& probe)
         Require(devices.insert({item.device.major, item.device.minor}).second);
         Require(KnownKind(item.kind));
         Require(item.rootPath == item.mountPoint || item.rootPath == probe.HomeDirectory());
-        // The run, the report and the default selection all find the root this way.
-        Require(velmora::DriveRootOfItem(item.ItemText()) == item.rootPath);
     }
     const int defaultIndex = velmora::DefaultDriveIndex(items);
     Require(items.empty() ? defaultIndex == -1

@@ -22,7 +22,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/storage_stack.h"
+#include "engine/storage/storage_stack.h"
 
 namespace {
 

@@ -8,8 +8,7 @@
 #include <array>
 #include <charconv>
 
-#include "engine/drives.h"
-#include "engine/printable_text.h"
+#include "engine/platform/printable_text.h"
 #include "output/version.h"
 
 namespace velmora {
@@ -95,7 +94,7 @@ std::string BuildDepthReport(const DepthReportHeader& header, const std::vector<
 
     std::string out;
     AppendLine(out, std::string("***** ") + kProgramTitle + " Ver " + kVersionText + " Queue depth *****");
-    AppendLine(out, "Drive    " + withControlsEscaped(DriveRootOfItem(header.driveItemText)));
+    AppendLine(out, "Drive    " + withControlsEscaped(header.driveRoot));
     AppendLine(out, "Size     " + header.sizeText);
     AppendLine(out, "Seconds  " + header.secondsText);
     AppendLine(out, "Engine   " + header.engine);

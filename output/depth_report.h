@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/depth_run.h"
+#include "engine/depth/depth_run.h"
 
 namespace velmora {
 
@@ -24,7 +24,7 @@ struct DepthReportLine {
 
 // What the run measured with. Empty texts are left empty.
 struct DepthReportHeader {
-    std::string driveItemText;  // the drive item; its root is printed
+    std::string driveRoot;      // the drive's root path
     std::string sizeText;       // "1000MB"
     std::string secondsText;    // "5 s"
     std::string engine;         // "io_uring"

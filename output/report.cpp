@@ -9,8 +9,7 @@
 #include <cstdio>
 #include <locale.h>
 
-#include "engine/drives.h"
-#include "engine/printable_text.h"
+#include "engine/platform/printable_text.h"
 
 namespace velmora {
 
@@ -91,13 +90,13 @@ ReportFigures reportFiguresOf(RunHost& scores, TestTable tests)
     return figures;
 }
 
-std::string BuildReport(const ReportFigures& figures, const std::string& driveItemText,
+std::string BuildReport(const ReportFigures& figures, const std::string& driveRoot,
                         const std::string& sizeText, const std::string& copySizeText)
 {
     ClassicLocaleScope classicLocale;
     std::string out;
     AppendLine(out, "***** VELMORA Ver %3.2Lf %s *****", kVersionNumber, kMakersNotice);
-    AppendLine(out, "Drive %s", withControlsEscaped(DriveRootOfItem(driveItemText)).c_str());
+    AppendLine(out, "Drive %s", withControlsEscaped(driveRoot).c_str());
     AppendLine(out, "Drive Size %s", sizeText.c_str());
     AppendLine(out, "%s", "");
     AppendLine(out, "%s", "  Disk  Read Write  RRead RWrite (KByte/s) ");

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/run.h"
+#include "engine/classic/classic_run.h"
 #include "output/version.h"
 
 namespace velmora {
@@ -30,10 +30,10 @@ struct ReportFigures {
 // The figures as the score buttons (or the runner's host) hold them now.
 ReportFigures reportFiguresOf(RunHost& scores, TestTable tests = classicTests());
 
-// The 13-line report, every line ending in CR LF. driveItemText is the
-// selected drive item (its root is printed) or empty when none is selected;
-// sizeText and copySizeText are the selected size list texts or empty.
-std::string BuildReport(const ReportFigures& figures, const std::string& driveItemText,
+// The 13-line report, every line ending in CR LF. driveRoot is the selected
+// drive's root path or empty when none is selected; sizeText and
+// copySizeText are the selected size list texts or empty.
+std::string BuildReport(const ReportFigures& figures, const std::string& driveRoot,
                         const std::string& sizeText, const std::string& copySizeText);
 
 }  // namespace velmora

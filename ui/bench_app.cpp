@@ -6,7 +6,7 @@
 
 #include "res/fonts.h"
 #include "res/strings.h"
-#include "ui/bench_dlg.h"
+#include "ui/bench_dialog.h"
 #include "ui/qt_dbus_inhibitor.h"
 #include "ui/signal_watch.h"
 #include "ui/ui_translation.h"
@@ -32,10 +32,10 @@ char** ArgumentsOf(char* programPath)
 
 }  // namespace
 
-CBenchApp::CBenchApp(char* programPath) : QApplication(ArgumentCount(), ArgumentsOf(programPath)) {}
+BenchApp::BenchApp(char* programPath) : QApplication(ArgumentCount(), ArgumentsOf(programPath)) {}
 
-int CBenchApp::InitInstance(BenchDlgOptions options,
-                            const std::function<void(CBenchDlg&)>& beforeShow)
+int BenchApp::InitInstance(BenchDialogOptions options,
+                            const std::function<void(BenchDialog&)>& beforeShow)
 {
     // The window's texts in the language the locale asks for, when there is a
     // translation; as written otherwise (C, POSIX, English, any other).
@@ -47,9 +47,9 @@ int CBenchApp::InitInstance(BenchDlgOptions options,
     QtDBusInhibitor sleepInhibitor;
     if (!options.sleepInhibitor) options.sleepInhibitor = &sleepInhibitor;
     if (!options.depth.sleepInhibitor) options.depth.sleepInhibitor = options.sleepInhibitor;
-    CBenchDlg dialog(std::move(options));
+    BenchDialog dialog(std::move(options));
     SignalWatch interrupts;
-    connect(&interrupts, &SignalWatch::received, &dialog, &CBenchDlg::StopAndClose);
+    connect(&interrupts, &SignalWatch::received, &dialog, &BenchDialog::StopAndClose);
     if (beforeShow) beforeShow(dialog);
     dialog.exec();
     // Interrupted: the run's files are gone by now; end as the signal would.

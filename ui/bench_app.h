@@ -9,24 +9,24 @@
 
 #include <QApplication>
 
-#include "ui/bench_dlg.h"
+#include "ui/bench_dialog.h"
 
 namespace velmora {
 
-class CBenchApp : public QApplication {
+class BenchApp : public QApplication {
     Q_OBJECT
 
 public:
     // The program takes no command line: Qt sees the program's path only.
-    explicit CBenchApp(char* programPath);
+    explicit BenchApp(char* programPath);
 
     // Runs the dialog until it has ended (and any run with it); returns the
     // program's exit status. Runs keep the machine awake through logind
     // (QtDBus) unless the options name a sleep lock of their own. The
     // benchmark tools pass their own options and watch the dialog through
     // beforeShow; the program passes neither.
-    int InitInstance(BenchDlgOptions options = {},
-                     const std::function<void(CBenchDlg&)>& beforeShow = {});
+    int InitInstance(BenchDialogOptions options = {},
+                     const std::function<void(BenchDialog&)>& beforeShow = {});
 };
 
 }  // namespace velmora

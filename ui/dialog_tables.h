@@ -13,7 +13,7 @@
 #include <QColor>
 #include <Qt>
 
-#include "engine/test_table.h"
+#include "engine/run/test_table.h"
 #include "output/version.h"
 
 namespace velmora {

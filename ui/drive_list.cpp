@@ -10,6 +10,8 @@
 #include <QStylePainter>
 #include <algorithm>
 
+#include "engine/platform/printable_text.h"
+
 namespace velmora {
 
 namespace {
@@ -35,6 +37,22 @@ QString ElideDriveItem(const QString& text, const QFontMetrics& metrics, int wid
 DriveList::DriveList(QWidget* parent) : QComboBox(parent)
 {
     connect(this, &QComboBox::currentIndexChanged, this, &DriveList::DescribeCurrentItem);
+}
+
+void DriveList::SetDrives(std::vector<DriveItem> drives, int currentIndex)
+{
+    clear();
+    m_drives = std::move(drives);
+    for (const DriveItem& drive : m_drives)
+        addItem(QString::fromStdString(withControlsEscaped(drive.ItemText())));
+    setCurrentIndex(currentIndex);
+}
+
+const DriveItem* DriveList::CurrentDrive() const
+{
+    const int index = currentIndex();
+    if (index < 0 || static_cast<size_t>(index) >= m_drives.size()) return nullptr;
+    return &m_drives[static_cast<size_t>(index)];
 }
 
 void DriveList::SetHint(const QString& hint)

@@ -6,8 +6,12 @@
 // The drive list: a list whose closed face fits the right-hand column without
 // losing the drive's kind, and whose open list shows every item whole.
 
+#include <vector>
+
 #include <QComboBox>
 #include <QString>
+
+#include "engine/storage/drives.h"
 
 class QFontMetrics;
 
@@ -23,6 +27,12 @@ class DriveList : public QComboBox {
 
 public:
     explicit DriveList(QWidget* parent = nullptr);
+
+    // One item per drive, shown as "PATH (KIND)" with control characters
+    // escaped, and the one selected (-1: none).
+    void SetDrives(std::vector<DriveItem> drives, int currentIndex);
+    // The selected drive; nullptr when none is.
+    const DriveItem* CurrentDrive() const;
 
     // What screen readers are told besides the name: the whole current item
     // and then this hint.
@@ -42,6 +52,7 @@ private:
     void DescribeCurrentItem();
 
     QString m_hint;
+    std::vector<DriveItem> m_drives;  // by item index
 };
 
 }  // namespace velmora

@@ -17,15 +17,14 @@ namespace velmora {
 GuiCallQueue::GuiCallQueue(QObject* parent)
     : QObject(parent), m_eventFd(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))
 {
-    if (m_eventFd < 0) return;  // woken through Qt's own queue instead
-    m_notifier = new QSocketNotifier(m_eventFd, QSocketNotifier::Read, this);
+    if (!m_eventFd.valid()) return;  // woken through Qt's own queue instead
+    m_notifier = new QSocketNotifier(m_eventFd.fd(), QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, &GuiCallQueue::runPending);
 }
 
 GuiCallQueue::~GuiCallQueue()
 {
-    delete m_notifier;
-    if (m_eventFd >= 0) close(m_eventFd);
+    delete m_notifier;  // before the descriptor it watches is closed
 }
 
 void GuiCallQueue::call(const std::function<void()>& function)
@@ -65,12 +64,12 @@ bool GuiCallQueue::enqueue(Item item)
         if (m_abandoned) return false;
         m_items.push_back(std::move(item));
     }
-    if (m_eventFd < 0) {
+    if (!m_eventFd.valid()) {
         QMetaObject::invokeMethod(this, &GuiCallQueue::runPending, Qt::QueuedConnection);
         return true;
     }
     const uint64_t one = 1;
-    while (write(m_eventFd, &one, sizeof one) < 0 && errno == EINTR) {
+    while (write(m_eventFd.fd(), &one, sizeof one) < 0 && errno == EINTR) {
     }
     return true;
 }
@@ -78,7 +77,7 @@ bool GuiCallQueue::enqueue(Item item)
 void GuiCallQueue::runPending()
 {
     uint64_t count = 0;
-    while (m_eventFd >= 0 && read(m_eventFd, &count, sizeof count) < 0 && errno == EINTR) {
+    while (m_eventFd.valid() && read(m_eventFd.fd(), &count, sizeof count) < 0 && errno == EINTR) {
     }
     for (;;) {
         Item item;

@@ -23,6 +23,8 @@
 
 #include <QObject>
 
+#include "engine/platform/descriptor.h"
+
 class QSocketNotifier;
 
 namespace velmora {
@@ -70,7 +72,7 @@ private:
     bool enqueue(Item item);
     void runPending();
 
-    int m_eventFd = -1;
+    Descriptor m_eventFd;
     QSocketNotifier* m_notifier = nullptr;
     std::mutex m_mutex;
     std::condition_variable m_ran;

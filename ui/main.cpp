@@ -6,6 +6,6 @@
 
 int main(int, char** argv)
 {
-    velmora::CBenchApp app(argv[0]);
+    velmora::BenchApp app(argv[0]);
     return app.InitInstance();
 }

@@ -7,7 +7,7 @@
 // QtDBus. Called on the run's worker thread, so a slow bus never holds up
 // the window.
 
-#include "engine/sleep_inhibitor.h"
+#include "engine/platform/sleep_inhibitor.h"
 
 namespace velmora {
 

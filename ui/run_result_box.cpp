@@ -9,8 +9,9 @@
 #include <QPushButton>
 #include <QStringList>
 
-#include "engine/leftovers.h"
-#include "engine/printable_text.h"
+#include "engine/platform/error_text.h"
+#include "engine/run/leftovers.h"
+#include "engine/platform/printable_text.h"
 #include "output/version.h"
 
 namespace velmora {
@@ -60,21 +61,6 @@ void removeAndReport(QWidget* parent, const std::string& driveRoot)
         ->open();
 }
 
-// What the box tells of a classic or a queue-depth run.
-struct RunEnd {
-    bool tested;
-    const StorageStack& storage;
-    const std::vector<RunFailure>& failures;
-    const std::vector<Leftover>& leftovers;
-    const std::string& driveRoot;
-};
-
-template <typename Outcome>
-RunEnd runEndOf(const Outcome& outcome)
-{
-    return RunEnd{outcome.tested, outcome.storage, outcome.failures, outcome.leftovers, outcome.driveRoot};
-}
-
 QStringList failureLines(const RunEnd& outcome)
 {
     QStringList lines;
@@ -89,12 +75,14 @@ QStringList leftoverLines(const RunEnd& outcome)
     return lines;
 }
 
-bool boxNeeded(const RunEnd& outcome)
+}  // namespace
+
+bool runResultBoxNeeded(const RunEnd& outcome)
 {
     return !outcome.failures.empty() || !outcome.leftovers.empty();
 }
 
-void openBox(QWidget* parent, const RunEnd& outcome)
+void openRunResultBox(QWidget* parent, const RunEnd& outcome)
 {
     QStringList text;
     if (outcome.tested)
@@ -124,28 +112,6 @@ void openBox(QWidget* parent, const RunEnd& outcome)
                          [parent, driveRoot] { removeAndReport(parent, driveRoot); });
     }
     box->open();
-}
-
-}  // namespace
-
-bool runResultBoxNeeded(const RunOutcome& outcome)
-{
-    return boxNeeded(runEndOf(outcome));
-}
-
-bool runResultBoxNeeded(const DepthRunOutcome& outcome)
-{
-    return boxNeeded(runEndOf(outcome));
-}
-
-void openRunResultBox(QWidget* parent, const RunOutcome& outcome)
-{
-    openBox(parent, runEndOf(outcome));
-}
-
-void openRunResultBox(QWidget* parent, const DepthRunOutcome& outcome)
-{
-    openBox(parent, runEndOf(outcome));
 }
 
 }  // namespace velmora

@@ -3,23 +3,20 @@
 // SPDX-License-Identifier: MIT
 
 #pragma once
-// The box after a classic or queue-depth run: its failures and cache verdicts, the storage under the
+// The box after a run of any kind: its failures and cache verdicts, the storage under the
 // work directory, and what earlier runs left in the drive's root, with a
 // button that removes those. The run itself is left to the dialog.
 
-#include "engine/depth_run.h"
-#include "engine/run.h"
+#include "engine/run/run_end.h"
 
 class QWidget;
 
 namespace velmora {
 
 // Whether a run's end has anything to tell in the box.
-bool runResultBoxNeeded(const RunOutcome& outcome);
-bool runResultBoxNeeded(const DepthRunOutcome& outcome);
+bool runResultBoxNeeded(const RunEnd& end);
 
 // Opens the box over parent, not modal; it deletes itself when closed.
-void openRunResultBox(QWidget* parent, const RunOutcome& outcome);
-void openRunResultBox(QWidget* parent, const DepthRunOutcome& outcome);
+void openRunResultBox(QWidget* parent, const RunEnd& end);
 
 }  // namespace velmora

@@ -6,7 +6,7 @@
 
 #include <QSocketNotifier>
 
-#include "engine/stop_signals.h"
+#include "engine/platform/stop_signals.h"
 
 namespace velmora {
 

@@ -3,8 +3,10 @@
 // SPDX-License-Identifier: MIT
 
 #pragma once
-// Fills a dialog's list from one of the size tables.
+// A dialog's list filled from one of the size tables, and its selected value.
 
+#include <cstdint>
+#include <optional>
 #include <span>
 
 #include <QComboBox>
@@ -22,6 +24,13 @@ inline void FillSizeList(QComboBox& list, std::span<const SizeChoice> choices, i
         list.addItem(QString::fromUtf8(choice.text), QVariant::fromValue(choice.value));
     }
     list.setCurrentIndex(defaultIndex);
+}
+
+// The selected item's value; none when nothing is selected.
+inline std::optional<uint32_t> SelectedValue(const QComboBox& list)
+{
+    if (list.currentIndex() < 0) return std::nullopt;
+    return list.currentData().toUInt();
 }
 
 }  // namespace velmora

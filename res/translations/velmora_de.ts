@@ -60,7 +60,7 @@
     </message>
 </context>
 <context>
-    <name>velmora::CAboutDlg</name>
+    <name>velmora::AboutDialog</name>
     <message>
         <source>バージョン情報 VELMORA</source>
         <translation>Über VELMORA</translation>
@@ -71,7 +71,7 @@
     </message>
 </context>
 <context>
-    <name>velmora::CBenchDlg</name>
+    <name>velmora::BenchDialog</name>
     <message>
         <source>Operation/min</source>
         <translation>Vorgänge/min</translation>
@@ -130,7 +130,7 @@
     </message>
 </context>
 <context>
-    <name>velmora::CDepthDlg</name>
+    <name>velmora::DepthDialog</name>
     <message>
         <source>Copy</source>
         <translation>Kopieren</translation>

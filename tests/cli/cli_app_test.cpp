@@ -23,6 +23,15 @@ using test::ManualTick;
 using test::ParseJson;
 using test::TreeSnapshot;
 
+DriveItem Drive(const std::string& rootPath, const std::string& kind)
+{
+    DriveItem drive;
+    drive.rootPath = rootPath;
+    drive.mountPoint = rootPath;
+    drive.kind = kind;
+    return drive;
+}
+
 // RunCli on the real file system in a directory of the test's own, with a
 // clock that moves 50 ms at every reading so the timed loops end at once.
 class CliAppTest : public ::testing::Test {
@@ -71,7 +80,7 @@ TEST_F(CliAppTest, HelpGoesToStdout)
 
 TEST_F(CliAppTest, ListDrivesMarksTheDefault)
 {
-    drives = DriveChoices{{"/ (Hard Disk)", "/home/ann (Hard Disk)", "/dev/shm (RAM Disk)"}, 1};
+    drives = DriveChoices{{Drive("/", "Hard Disk"), Drive("/home/ann", "Hard Disk"), Drive("/dev/shm", "RAM Disk")}, 1};
     EXPECT_EQ(Run({"--list-drives"}), kExitOk);
     EXPECT_EQ(out.str(), "  / (Hard Disk)\n* /home/ann (Hard Disk)\n  /dev/shm (RAM Disk)\n");
 
@@ -96,7 +105,7 @@ TEST_F(CliAppTest, NoDriveAtAllIsAClearFailure)
 
 TEST_F(CliAppTest, WithoutDriveTheDefaultItemIsUsed)
 {
-    drives = DriveChoices{{"/nonexistent-velmora-root (Hard Disk)", dir.Path() + " (Hard Disk)"}, 1};
+    drives = DriveChoices{{Drive("/nonexistent-velmora-root", "Hard Disk"), Drive(dir.Path(), "Hard Disk")}, 1};
     EXPECT_EQ(Run({"--tests", "write", "--size", "1"}), kExitOk) << err.str();
     EXPECT_NE(out.str().find("Drive " + dir.Path() + "\n"), std::string::npos) << out.str();
     EXPECT_TRUE(TreeSnapshot(dir.Path()).empty());

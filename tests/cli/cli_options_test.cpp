@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/run.h"
+#include "engine/classic/classic_run.h"
 
 namespace velmora {
 namespace {

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "controls/accessible_event_sink.h"
-#include "controls/ebutton.h"
-#include "controls/menubutton.h"
+#include "controls/score_button.h"
+#include "controls/icon_button.h"
 
 namespace velmora::test {
 namespace {
@@ -44,7 +44,7 @@ TEST(ScoreButtonAccessible, ReadsCaptionAndFigureWithUnit)
         {"Random Write", "KB/s", 123456789, false, "Random Write: 123456789 KB/s"},
     };
     for (const ReadingCase& c : cases) {
-        EButton button;
+        ScoreButton button;
         button.SetCaption(QString::fromUtf8(c.caption));
         button.SetUnitText(QString::fromUtf8(c.unit));
         button.SetBlank(c.blank ? 1 : 0);
@@ -70,7 +70,7 @@ TEST(ScoreButtonAccessible, ReadsCaptionAndFigureWithUnit)
 
 TEST(ScoreButtonAccessible, FollowsCaptionUnitAndValueChanges)
 {
-    EButton button;
+    ScoreButton button;
     QAccessibleInterface* iface = Accessible(button);
     EXPECT_EQ(iface->text(QAccessible::Name), QString());
     EXPECT_EQ(iface->text(QAccessible::Value), QStringLiteral("0"));
@@ -87,7 +87,7 @@ TEST(ScoreButtonAccessible, FollowsCaptionUnitAndValueChanges)
 
 TEST(ScoreButtonAccessible, PressActionClicksOnlyAnEnabledButton)
 {
-    EButton button;
+    ScoreButton button;
     QSignalSpy clicks(&button, &QAbstractButton::clicked);
     QAccessibleActionInterface* actions = Accessible(button)->actionInterface();
     ASSERT_NE(actions, nullptr);
@@ -139,7 +139,7 @@ using Types = std::vector<QAccessible::Event>;
 TEST(ScoreButtonAccessible, ChangesAreAnnounced)
 {
     EventLog log;
-    EButton button(nullptr, {&log});
+    ScoreButton button(nullptr, {&log});
 
     button.SetCaption(QStringLiteral("Read"));
     EXPECT_EQ(log.TypesFor(&button), Types{QAccessible::NameChanged});
@@ -162,7 +162,7 @@ TEST(ScoreButtonAccessible, ChangesAreAnnounced)
 TEST(ScoreButtonAccessible, BlankButtonAnnouncesNoFigure)
 {
     EventLog log;
-    EButton button(nullptr, {&log});
+    ScoreButton button(nullptr, {&log});
     button.SetBlank(1);
     EXPECT_EQ(log.TypesFor(&button), (Types{QAccessible::DescriptionChanged, QAccessible::ValueChanged}));
     EXPECT_FALSE(log.Entries().back().value.isValid());
@@ -174,7 +174,7 @@ TEST(ScoreButtonAccessible, BlankButtonAnnouncesNoFigure)
 
 TEST(IconButtonAccessible, NamedByItsCaption)
 {
-    CMenuButton button;
+    IconButton button;
     button.SetCaptionIcon(QStringLiteral("Print"), QPixmap());
     EXPECT_EQ(Accessible(button)->text(QAccessible::Name), QStringLiteral("Print"));
     EXPECT_EQ(Accessible(button)->role(), QAccessible::Button);

@@ -11,9 +11,9 @@
 #include <QPainter>
 #include <QTimer>
 
-#include "controls/ebutton.h"
-#include "controls/menubutton.h"
-#include "controls/tipwnd.h"
+#include "controls/score_button.h"
+#include "controls/icon_button.h"
+#include "controls/hint_window.h"
 #include "res/fonts.h"
 #include "res/strings.h"
 
@@ -26,10 +26,10 @@ protected:
     void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), QColor(242, 255, 255)); }
 };
 
-EButton* AddScore(QWidget* parent, int x, int y, const char* caption, int32_t value, QColor band)
+ScoreButton* AddScore(QWidget* parent, int x, int y, const char* caption, int32_t value, QColor band)
 {
-    auto* button = new EButton(parent);
-    button->setGeometry(x, y, EButton::kWidthPx, EButton::kHeightPx);
+    auto* button = new ScoreButton(parent);
+    button->setGeometry(x, y, ScoreButton::kWidthPx, ScoreButton::kHeightPx);
     button->SetCaption(caption);
     button->SetColor(band);
     button->SetValue(value);
@@ -45,7 +45,7 @@ void AddMenuButtons(QWidget* parent)
                    {"Depth", kIconDepth}};
     int x = 0;
     for (const auto& b : buttons) {
-        auto* button = new CMenuButton(parent);
+        auto* button = new IconButton(parent);
         button->setGeometry(x, 0, 68, 24);
         button->SetCaptionIcon(b.caption, LoadResourceIcon(b.iconId, 16));
         x += 68;
@@ -79,7 +79,7 @@ int main(int argc, char** argv)
     AddScore(&window, 10, 87, "ReadWrite", 1185000, composite);
     AddScore(&window, 138, 87, "Read", 2370000, single);
     AddScore(&window, 266, 87, "Write", 1234567, single)->setDown(true);
-    EButton* focused = AddScore(&window, 394, 87, "Random Read", 45678, single);
+    ScoreButton* focused = AddScore(&window, 394, 87, "Random Read", 45678, single);
     AddScore(&window, 10, 137, "Copy", 0, QColor(192, 113, 155));
     AddScore(&window, 138, 137, "2K", 9876, QColor(112, 133, 155));
     AddScore(&window, 266, 137, "32K", -5, single);
@@ -88,7 +88,7 @@ int main(int argc, char** argv)
 
     auto* hintTarget = new QLabel("hint target", &window);
     hintTarget->setGeometry(230, 200, 100, 24);
-    CTipWnd tip;
+    HintWindow tip;
     tip.Create(&window);
     tip.AddTool(hintTarget, kStringHintSize, Qt::black, -1, -1);
 

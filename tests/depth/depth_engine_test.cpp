@@ -6,7 +6,7 @@
 // move what they say, stay inside the file, stop at the cancel flag with
 // nothing in flight, end at a failed transfer; and the choice between them.
 
-#include "engine/depth_engine.h"
+#include "engine/depth/depth_engine.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -15,10 +15,10 @@
 #include <atomic>
 #include <thread>
 
-#include "engine/depth_timing.h"
-#include "engine/platform_file.h"
-#include "engine/ring_engine.h"
-#include "engine/thread_engine.h"
+#include "engine/depth/depth_timing.h"
+#include "engine/platform/platform_file.h"
+#include "engine/depth/ring_engine.h"
+#include "engine/depth/thread_engine.h"
 #include "depth_file.h"
 
 namespace velmora {

@@ -5,7 +5,7 @@
 // Where the depth tests' transfers go: random offsets aligned, inside the
 // file and spread over all of it; sequential slices disjoint.
 
-#include "engine/depth_offsets.h"
+#include "engine/depth/depth_offsets.h"
 
 #include <gtest/gtest.h>
 

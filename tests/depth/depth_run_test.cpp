@@ -7,7 +7,7 @@
 // engine), and real runs on both engines, cancelled mid-test at depth 32,
 // refused for room, that leave nothing behind.
 
-#include "engine/depth_run.h"
+#include "engine/depth/depth_run.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -17,7 +17,8 @@
 #include <set>
 #include <thread>
 
-#include "engine/ring_engine.h"
+#include "engine/depth/ring_engine.h"
+#include "engine/platform/tick_source.h"
 #include "tests/support/fakes.h"
 #include "tests/support/local_disk_stack.h"
 #include "tests/support/pipe_inhibitor.h"
@@ -28,16 +29,14 @@ namespace {
 
 class DepthHost : public DepthRunHost {
 public:
-    std::optional<std::string> driveText;
+    // What the window's drive and lists give the request.
+    std::optional<std::string> driveRoot;
     std::optional<uint32_t> sizeMb = 4;
     std::optional<uint32_t> seconds = 1;
     std::vector<std::string> log;  // "enable 0", "start RND4K Q1T1 Read 3/8", "done RND4K Q1T1 Read"
     std::vector<DepthTestRecord> finished;
     const test::PipeInhibitor* awake = nullptr;  // logs "awake" at each start while it is held
 
-    std::optional<std::string> SelectedDriveText() override { return driveText; }
-    std::optional<uint32_t> SelectedTestSizeMb() override { return sizeMb; }
-    std::optional<uint32_t> SelectedSeconds() override { return seconds; }
     void EnableControls(bool enable) override { log.push_back("enable " + std::to_string(enable)); }
     void TestStarting(const std::string& name, int number, int count) override
     {
@@ -110,12 +109,12 @@ private:
 };
 
 struct RunFixture {
-    RunFixture() { host.driveText = scratch.Path(); }
+    RunFixture() { host.driveRoot = scratch.Path(); }
     DepthRunOutcome Run(uint32_t mask, DepthEngineFactory* factory = nullptr,
                         DepthEngineChoice choice = DepthEngineChoice::Automatic,
                         SleepInhibitor* inhibitor = nullptr)
     {
-        DepthRunEnvironment env{files, tick};
+        DepthRunEnvironment env{{files, tick}};
         env.sleepInhibitor = inhibitor;
         env.cancel = &cancel;
         env.warmupSeconds = 0;
@@ -123,7 +122,7 @@ struct RunFixture {
         env.engine = choice;
         env.engineFactory = factory;
         env.probeStack = test::localDiskStack;
-        return RunDepthBenchmark(host, mask, env);
+        return RunDepthBenchmark(host, {host.driveRoot, host.sizeMb, std::nullopt, host.seconds, mask}, env);
     }
     test::ScratchDir scratch;
     SystemFiles real;

@@ -5,7 +5,7 @@
 // The latency histogram: percentiles against the exact ones of known
 // distributions, its buckets' width, and merging.
 
-#include "engine/latency_histogram.h"
+#include "engine/depth/latency_histogram.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/seeded_random.h"
+#include "engine/depth/seeded_random.h"
 
 namespace velmora {
 namespace {

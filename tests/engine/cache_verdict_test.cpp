@@ -5,7 +5,7 @@
 // The cache verdict of a test, from the stack under the work directory and
 // what the test saw.
 
-#include "engine/cache_verdict.h"
+#include "engine/storage/cache_verdict.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,8 @@
 // The copy test on a real directory under /tmp, timed by a hand-driven clock
 // and, where a case needs it, with chosen calls made to fail.
 
-#include "engine/copy_tests.h"
+#include "engine/classic/bench_workspace.h"
+#include "engine/classic/copy_tests.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,7 @@
 #include <fstream>
 #include <vector>
 
+#include "engine/platform/tick_source.h"
 #include "tests/support/fakes.h"
 #include "tests/support/scratch_dir.h"
 

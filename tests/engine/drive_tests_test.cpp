@@ -2,7 +2,8 @@
 //
 // SPDX-License-Identifier: MIT
 
-#include "engine/drive_tests.h"
+#include "engine/classic/bench_workspace.h"
+#include "engine/classic/drive_tests.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -14,6 +15,8 @@
 #include <fstream>
 #include <vector>
 
+#include "engine/platform/error_text.h"
+#include "engine/platform/tick_source.h"
 #include "tests/support/fakes.h"
 #include "tests/support/scratch_dir.h"
 

@@ -10,8 +10,8 @@
 #include <sstream>
 
 #include "drives_fake_probe.h"
-#include "engine/drives.h"
-#include "engine/drives_kind.h"
+#include "engine/storage/drives.h"
+#include "engine/storage/drives_kind.h"
 
 namespace velmora {
 namespace {
@@ -96,7 +96,6 @@ TEST(DiscoverDrives, ListsTheDrivesOfEachMachine)
         const auto items = DiscoverDrives(ReadFixture(machine.fixture), probe);
         EXPECT_EQ(Texts(items), machine.items);
         EXPECT_EQ(DefaultDriveIndex(items), machine.defaultIndex);
-        for (const DriveItem& item : items) EXPECT_EQ(DriveRootOfItem(item.ItemText()), item.rootPath);
     }
 }
 
@@ -214,22 +213,6 @@ TEST(DriveKindOf, NamesTheKindOfEachFilesystem)
     for (const auto& c : cases) {
         EXPECT_STREQ(DriveKindOf(c.mount, probe), c.kind) << c.mount.fsType << " " << c.mount.source;
     }
-}
-
-TEST(DriveRootOfItem, CutsOnlyTheKindSuffix)
-{
-    const struct {
-        const char* text;
-        const char* root;
-    } cases[] = {
-        {"/ (Hard Disk)", "/"},
-        {"/home/ann (Hard Disk)", "/home/ann"},
-        {"/media/ann/My Disk (2) (Removable)", "/media/ann/My Disk (2)"},
-        {"/ (\?\?\?)", "/"},
-        {"/plain", "/plain"},
-        {"", ""},
-    };
-    for (const auto& c : cases) EXPECT_EQ(DriveRootOfItem(c.text), c.root) << c.text;
 }
 
 }  // namespace

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/drives_probe.h"
+#include "engine/storage/drives_probe.h"
 
 namespace velmora::test {
 

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/drives_mountinfo.h"
+#include "engine/storage/drives_mountinfo.h"
 
 namespace velmora {
 namespace {

@@ -18,7 +18,7 @@
 #include <map>
 #include <optional>
 
-#include "engine/drives.h"
+#include "engine/storage/drives.h"
 #include "tests/support/scratch_dir.h"
 
 namespace velmora {
@@ -282,7 +282,6 @@ TEST(ListDrives, ListsThisMachine)
     ASSERT_LT(index, static_cast<int>(items.size()));
     EXPECT_TRUE(fs::is_directory(items[index].rootPath)) << items[index].ItemText();
     for (const DriveItem& item : items) {
-        EXPECT_EQ(DriveRootOfItem(item.ItemText()), item.rootPath);
         EXPECT_FALSE(item.mountPoint.starts_with("/proc/") || item.mountPoint == "/proc");
         EXPECT_FALSE(item.mountPoint.starts_with("/sys/") || item.mountPoint == "/sys");
     }

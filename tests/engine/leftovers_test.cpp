@@ -2,7 +2,10 @@
 //
 // SPDX-License-Identifier: MIT
 
-#include "engine/leftovers.h"
+#include "engine/classic/bench_workspace.h"
+#include "engine/platform/error_text.h"
+#include "engine/platform/tick_source.h"
+#include "engine/run/leftovers.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -14,7 +17,7 @@
 #include <functional>
 #include <string>
 
-#include "engine/workspace.h"
+#include "engine/run/workspace.h"
 #include "tests/support/built_path.h"
 #include "tests/support/fakes.h"
 #include "tests/support/scratch_dir.h"

@@ -2,7 +2,9 @@
 //
 // SPDX-License-Identifier: MIT
 
-#include "engine/platform_file.h"
+#include "engine/classic/classic_random.h"
+#include "engine/platform/error_text.h"
+#include "engine/platform/platform_file.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -16,6 +18,7 @@
 #include <fstream>
 #include <vector>
 
+#include "engine/platform/tick_source.h"
 #include "tests/support/fakes.h"
 #include "tests/support/scratch_dir.h"
 

@@ -2,7 +2,7 @@
 //
 // SPDX-License-Identifier: MIT
 
-#include "engine/printable_text.h"
+#include "engine/platform/printable_text.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 // Whole runs on an in-memory host, in a real directory under /tmp, timed by a
 // hand-driven clock (and once by the real one).
 
-#include "engine/run.h"
+#include "engine/classic/classic_run.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -23,6 +23,7 @@
 #include <regex>
 #include <vector>
 
+#include "engine/platform/tick_source.h"
 #include "tests/support/fakes.h"
 #include "tests/support/pipe_inhibitor.h"
 #include "tests/support/local_disk_stack.h"
@@ -54,14 +55,14 @@ public:  // the case tables set the fixture up through a reference
     void SetUp() override
     {
         ASSERT_TRUE(scratch.Made());
-        host.driveText = scratch.Path() + " (Hard Disk)";
+        host.driveRoot = scratch.Path();
         host.copySizeBytes = 1u << 20;
         // Every reading of the clock is 100 ms later: the timed tests end after
         // a few passes and a one-second copy test after a few cycles.
         tick.onRead = [](ManualTick& t) { t.Advance(100); };
     }
 
-    RunOutcome Run(uint32_t mask) { return RunBenchmark(host, mask, env); }
+    RunOutcome Run(uint32_t mask) { return RunBenchmark(host, host.Request(mask), env); }
 
     std::vector<std::string> Messages(const RunOutcome& outcome) const
     {
@@ -75,12 +76,11 @@ public:  // the case tables set the fixture up through a reference
     FaultyFiles files{real};
     ManualTick tick;
     std::atomic<bool> cancel{false};
-    RunEnvironment env{files, tick, &cancel, 1, classicTests(), test::localDiskStack};
+    RunEnvironment env{{files, tick, &cancel, test::localDiskStack}, 1, classicTests()};
     MemoryHost host;
 };
 
-// The order of a run: lists (the copy size only for a run of Variable),
-// controls off, drive tests, DISK, the units read once, copy tests, COPY, ALL,
+// The order of a run: controls off, drive tests, DISK, the units read once, copy tests, COPY, ALL,
 // controls on. "k/n" counts the tests that run: Variable without a copy size
 // runs no test and is not counted. Each run leaves the drive as it found it.
 TEST_F(RunFixture, TestsRunInTheirOrderAndScoresArriveAsEachEnds)
@@ -90,7 +90,7 @@ TEST_F(RunFixture, TestsRunInTheirOrderAndScoresArriveAsEachEnds)
         bool copySizeSelected;
         Log expected;
     } cases[] = {
-        {0xFF, true, {"drive", "size", "copy size", "enable 0",
+        {0xFF, true, {"enable 0",
                       "start Write 1/8", "set 1001", "start Read 2/8", "set 1000",
                       "start Random Read 3/8", "set 1002", "start Random Write 4/8", "set 1003",
                       "set 1012", "units",
@@ -98,27 +98,27 @@ TEST_F(RunFixture, TestsRunInTheirOrderAndScoresArriveAsEachEnds)
                       "set 1005", "start 256K 7/8", "pair 1006", "set 1006",
                       "start Variable 8/8", "pair 1007", "set 1007",
                       "set 1013", "set 1011", "enable 1"}},
-        {0xFF, false, {"drive", "size", "copy size", "enable 0",
+        {0xFF, false, {"enable 0",
                        "start Write 1/7", "set 1001", "start Read 2/7", "set 1000",
                        "start Random Read 3/7", "set 1002", "start Random Write 4/7", "set 1003",
                        "set 1012", "units",
                        "start 2K 5/7", "pair 1004", "set 1004", "start 32K 6/7", "pair 1005",
                        "set 1005", "start 256K 7/7", "pair 1006", "set 1006",
                        "set 1013", "set 1011", "enable 1"}},
-        {0x0F, true, {"drive", "size", "enable 0",
+        {0x0F, true, {"enable 0",
                       "start Write 1/4", "set 1001", "start Read 2/4", "set 1000",
                       "start Random Read 3/4", "set 1002", "start Random Write 4/4", "set 1003",
                       "set 1012", "units", "set 1013", "set 1011", "enable 1"}},
-        {0x01, true, {"drive", "size", "enable 0", "start Read 1/1", "set 1000",
+        {0x01, true, {"enable 0", "start Read 1/1", "set 1000",
                       "set 1012", "units", "set 1013", "set 1011", "enable 1"}},
-        {0x10, true, {"drive", "size", "enable 0", "set 1012", "units",
+        {0x10, true, {"enable 0", "set 1012", "units",
                       "start 2K 1/1", "pair 1004", "set 1004", "set 1013", "set 1011", "enable 1"}},
-        {0xF0, true, {"drive", "size", "copy size", "enable 0", "set 1012", "units",
+        {0xF0, true, {"enable 0", "set 1012", "units",
                       "start 2K 1/4", "pair 1004", "set 1004", "start 32K 2/4", "pair 1005",
                       "set 1005", "start 256K 3/4", "pair 1006", "set 1006",
                       "start Variable 4/4", "pair 1007", "set 1007",
                       "set 1013", "set 1011", "enable 1"}},
-        {0x80, false, {"drive", "size", "copy size", "enable 0", "set 1012", "units",
+        {0x80, false, {"enable 0", "set 1012", "units",
                        "set 1013", "set 1011", "enable 1"}},
     };
     for (const auto& c : cases) {
@@ -255,7 +255,7 @@ TEST_F(RunFixture, TestsThatWouldEatIntoTheKeptFreeSpaceAreRefusedBeforeTheyWrit
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         host = MemoryHost{};
-        host.driveText = root + " (Hard Disk)";
+        host.driveRoot = root;
         host.copySizeBytes = 1u << 20;
         SetWorkedExampleValues(host);
         files.freeSpace = c.space;
@@ -409,15 +409,15 @@ TEST_F(RunFixture, EarlyEnds)
         Log expectedLog;
         std::string expectedMessage;  // a regex
     } cases[] = {
-        {"no drive", [](RunFixture& f) { f.host.driveText.reset(); }, {"drive"}, ""},
-        {"no size", [](RunFixture& f) { f.host.testSizeMb.reset(); }, {"drive", "size"}, ""},
+        {"no drive", [](RunFixture& f) { f.host.driveRoot.reset(); }, {}, ""},
+        {"no size", [](RunFixture& f) { f.host.testSizeMb.reset(); }, {}, ""},
         {"work directory not made",
          [](RunFixture& f) {
              f.files.fault = [](Call call, const std::string&, int) {
                  return call == Call::CreateDirectory ? EROFS : 0;
              };
          },
-         {"drive", "size", "copy size", "enable 0", "enable 1"},
+         {"enable 0", "enable 1"},
          "Cannot create the work directory in " + root + ": Read-only file system"},
         {"out of memory",
          [](RunFixture& f) {
@@ -425,7 +425,7 @@ TEST_F(RunFixture, EarlyEnds)
                  return call == Call::Allocate ? ENOMEM : 0;
              };
          },
-         {"drive", "size", "copy size", "enable 0", "enable 1"},
+         {"enable 0", "enable 1"},
          "Cannot allocate the 1 MiB data buffer: out of memory"},
         {"no free work file name",
          [](RunFixture& f) {
@@ -438,14 +438,14 @@ TEST_F(RunFixture, EarlyEnds)
                      std::filesystem::remove(path + "/VELMORA." + path.substr(path.size() - 8));
              };
          },
-         {"drive", "size", "copy size", "enable 0", "enable 1"},
+         {"enable 0", "enable 1"},
          "Cannot choose a work file name in " + root + "/TRUSKEL\\.[0-9A-F]{8}: File exists"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         RunFixture& fixture = *this;
         host = MemoryHost{};
-        host.driveText = root + " (Hard Disk)";
+        host.driveRoot = root;
         SetWorkedExampleValues(host);
         host.values[kScoreDisk] = 777;  // composites that a recomputation would change
         host.values[kScoreCopy] = 777;
@@ -556,13 +556,13 @@ TEST_F(RunFixture, CancelStopsAfterTheCurrentTestAndCleansUp)
         std::vector<ScoreId> stored;
     } cases[] = {
         {"during Read", [](Call call, int) { return call == Call::Read; },
-         {"drive", "size", "copy size", "enable 0", "start Write 1/8", "set 1001", "start Read 2/8",
+         {"enable 0", "start Write 1/8", "set 1001", "start Read 2/8",
           "set 1012", "units", "set 1013", "set 1011", "enable 1"},
          {kScoreWrite}},
         {"during 32K", [](Call call, int number) {
              return call == Call::WriteWholeFileBuffered && number == 2;
          },
-         {"drive", "size", "copy size", "enable 0", "start Write 1/8", "set 1001", "start Read 2/8", "set 1000",
+         {"enable 0", "start Write 1/8", "set 1001", "start Read 2/8", "set 1000",
           "start Random Read 3/8", "set 1002", "start Random Write 4/8", "set 1003", "set 1012",
           "units", "start 2K 5/8", "pair 1004", "set 1004", "start 32K 6/8",
           "set 1013", "set 1011", "enable 1"},
@@ -618,7 +618,7 @@ TEST_F(RunFixture, TheMachineStaysAwakeThroughTheRunAndIsFreeAfterIt)
              f.files.before = [&f](Call call, const std::string&) { if (call == Call::Read) f.cancel = true; };
          },
          false, true},
-        {"no drive selected", [](RunFixture& f) { f.host.driveText.reset(); }, false, false},
+        {"no drive selected", [](RunFixture& f) { f.host.driveRoot.reset(); }, false, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -648,8 +648,8 @@ TEST_F(RunFixture, TheMachineStaysAwakeThroughTheRunAndIsFreeAfterIt)
         EXPECT_FALSE(inhibitor.Held()) << "the lock outlived the run";
         EXPECT_EQ(std::count(host.log.begin(), host.log.end(), "inhibit"), c.asks ? 1 : 0);
         if (c.asks) {
-            ASSERT_GE(host.log.size(), 4u);
-            EXPECT_EQ(Log(host.log.begin(), host.log.begin() + 4), (Log{"drive", "size", "inhibit", "enable 0"}));
+            ASSERT_GE(host.log.size(), 2u);
+            EXPECT_EQ(Log(host.log.begin(), host.log.begin() + 2), (Log{"inhibit", "enable 0"}));
             EXPECT_GT(fileCalls, 0);
         }
         EXPECT_EQ(heldCalls, c.asks && !c.refuse ? fileCalls : 0);
@@ -668,11 +668,11 @@ TEST(RunOnRealDrive, WholeRunLeavesTheDirectoryAsItWas)
     SystemFiles files;
     SystemTick tick;
     MemoryHost host;
-    host.driveText = scratch.Path() + " (Hard Disk)";
+    host.driveRoot = scratch.Path();
     host.testSizeMb = 1;
     host.copySizeBytes = 1u << 20;
 
-    const RunOutcome outcome = RunBenchmark(host, kMaskAll, RunEnvironment{files, tick, nullptr, 1});
+    const RunOutcome outcome = RunBenchmark(host, host.Request(kMaskAll), RunEnvironment{{files, tick, nullptr}, 1});
 
     EXPECT_EQ(scratch.Tree(), std::vector<std::string>{"keep.txt"});
     EXPECT_TRUE(outcome.tested);
@@ -684,7 +684,7 @@ TEST(RunOnRealDrive, WholeRunLeavesTheDirectoryAsItWas)
     }
     for (ScoreId id : {kScoreWrite, kScoreRead, kScoreRandomRead, kScoreRandomWrite})
         EXPECT_GT(host.values[id], 0) << id;
-    EXPECT_EQ(host.log.front(), "drive");
+    EXPECT_EQ(host.log.front(), "enable 0");
     EXPECT_EQ(host.log.back(), "enable 1");
 }
 
@@ -696,15 +696,15 @@ TEST(RunOnRealDrive, MissingDriveRootIsReportedWithTheSystemsReason)
     SystemTick tick;
     MemoryHost host;
     const std::string root = scratch.Path() + "/gone";
-    host.driveText = root + " (Hard Disk)";
+    host.driveRoot = root;
 
-    const RunOutcome outcome = RunBenchmark(host, kMaskAll, RunEnvironment{files, tick, nullptr, 1});
+    const RunOutcome outcome = RunBenchmark(host, host.Request(kMaskAll), RunEnvironment{{files, tick, nullptr}, 1});
 
     ASSERT_EQ(outcome.failures.size(), 1u);
     EXPECT_EQ(outcome.failures[0].message,
               "Cannot create the work directory in " + root + ": No such file or directory");
     EXPECT_EQ(outcome.failures[0].path, root);
-    EXPECT_EQ(host.log, (Log{"drive", "size", "copy size", "enable 0", "enable 1"}));
+    EXPECT_EQ(host.log, (Log{"enable 0", "enable 1"}));
     EXPECT_TRUE(scratch.Tree().empty());
 }
 

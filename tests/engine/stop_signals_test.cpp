@@ -4,7 +4,7 @@
 
 // The stop-signal handler shared by the runner and the window.
 
-#include "engine/stop_signals.h"
+#include "engine/platform/stop_signals.h"
 
 #include <gtest/gtest.h>
 

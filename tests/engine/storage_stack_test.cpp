@@ -2,7 +2,7 @@
 //
 // SPDX-License-Identifier: MIT
 
-#include "engine/storage_stack.h"
+#include "engine/storage/storage_stack.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,7 @@
 #include <functional>
 #include <sstream>
 
-#include "engine/drives_mountinfo.h"
+#include "engine/storage/drives_mountinfo.h"
 #include "tests/support/scratch_dir.h"
 
 namespace velmora {

@@ -5,13 +5,13 @@
 // The test table: the masks and run order derived from it, and a run over a
 // table with one more row.
 
-#include "engine/test_table.h"
+#include "engine/classic/classic_tests.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 
-#include "engine/run.h"
+#include "engine/classic/classic_run.h"
 #include "tests/support/extended_table.h"
 #include "tests/support/fakes.h"
 #include "tests/support/local_disk_stack.h"
@@ -67,15 +67,14 @@ TEST(TestTable, NewRowRunsAndEntersTheComposites)
     test::ManualTick tick;
     tick.onRead = [](test::ManualTick& t) { t.Advance(100); };
     std::atomic<bool> cancel{false};
-    const RunEnvironment env{real, tick, &cancel, 1, TableWith8K(),
-                             test::localDiskStack};
+    const RunEnvironment env{{real, tick, &cancel, test::localDiskStack}, 1, TableWith8K()};
     test::MemoryHost host;
-    host.driveText = scratch.Path() + " (Hard Disk)";
+    host.driveRoot = scratch.Path();
     host.values = {{kScoreWrite, 100}, {kScoreRead, 120}, {kScoreRandomRead, 30},
                    {kScoreRandomWrite, 25}, {kScore2K, 180}, {kScore32K, 150},
                    {kScore256K, 60}, {kScoreVariable, 9}};
 
-    const RunOutcome outcome = RunBenchmark(host, kMask8K, env);
+    const RunOutcome outcome = RunBenchmark(host, host.Request(kMask8K), env);
 
     ASSERT_EQ(outcome.tests.size(), 1u);
     EXPECT_EQ(outcome.tests[0].name, "8K");

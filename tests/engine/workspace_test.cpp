@@ -2,7 +2,10 @@
 //
 // SPDX-License-Identifier: MIT
 
-#include "engine/workspace.h"
+#include "engine/classic/bench_workspace.h"
+#include "engine/classic/classic_random.h"
+#include "engine/platform/paths.h"
+#include "engine/run/workspace.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -17,7 +17,8 @@
 #include <memory>
 #include <sstream>
 
-#include "engine/platform_file.h"
+#include "engine/platform/platform_file.h"
+#include "engine/platform/tick_source.h"
 #include "runner.h"
 #include "tests/support/scratch_dir.h"
 #include "tree_state.h"

@@ -19,7 +19,8 @@
 #include <cstring>
 #include <string>
 
-#include "engine/platform_file.h"
+#include "engine/platform/platform_file.h"
+#include "engine/platform/tick_source.h"
 #include "mounted_fs.h"
 #include "runner.h"
 #include "tests/support/scratch_dir.h"

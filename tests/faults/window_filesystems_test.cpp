@@ -76,7 +76,7 @@ TEST_F(WindowFaultTest, ReadOnlyFileSystemIsNamedInTheBoxAndNoScoreChanges)
 {
     MountedFileSystem fs({FsKind::Ext4, 16, true});
     SKIP_UNLESS_MOUNTED(fs);
-    CBenchDlg& dlg = MakeDialog({DriveAt(fs.MountPoint())});
+    BenchDialog& dlg = MakeDialog({DriveAt(fs.MountPoint())});
     dlg.show();
     for (ScoreId id : kEveryScore) dlg.SetValue(id, 100 + id % 100);
     const std::map<ScoreId, int32_t> before = Scores();
@@ -98,7 +98,7 @@ TEST_F(WindowFaultTest, WorkFileThatDoesNotFitIsRefusedAndNothingIsWritten)
     SKIP_UNLESS_MOUNTED(fs);
     const TreeState treeBefore = TreeState::Of(fs.MountPoint());
     const FreeCounts freeBefore = FreeCountsOf(fs.MountPoint());
-    CBenchDlg& dlg = MakeDialog({DriveAt(fs.MountPoint())});
+    BenchDialog& dlg = MakeDialog({DriveAt(fs.MountPoint())});
     dlg.show();
     for (ScoreId id : {kScoreWrite, kScoreRead, kScoreRandomRead, kScoreRandomWrite})
         dlg.SetValue(id, 100);
@@ -146,7 +146,7 @@ TEST_P(WindowFaultKinds, RunWorksAndTheBoxMarksWhereTheCacheIsNotBypassed)
     const bool marked = RefusesUnbufferedIo(fs.MountPoint()) || GetParam().kind == FsKind::Tmpfs ||
                         GetParam().kind == FsKind::Ramfs || fusefat;
     const TreeState before = TreeState::Of(fs.MountPoint());
-    CBenchDlg& dlg = MakeDialog({DriveAt(fs.MountPoint())});
+    BenchDialog& dlg = MakeDialog({DriveAt(fs.MountPoint())});
     dlg.show();
     ChooseOneMegabyte();
     const uint32_t mask = kMask2K | (fusefat ? kMaskRead | kMaskWrite | kMaskRandomRead : kMaskDisk);
@@ -174,7 +174,7 @@ TEST_F(WindowFaultTest, LoopDeviceWithoutDirectIoIsNamedInTheBox)
     MountedFileSystem fs({FsKind::Ext4, kRoomyMiB, false, false});
     SKIP_UNLESS_MOUNTED(fs);
     const TreeState before = TreeState::Of(fs.MountPoint());
-    CBenchDlg& dlg = MakeDialog({DriveAt(fs.MountPoint())});
+    BenchDialog& dlg = MakeDialog({DriveAt(fs.MountPoint())});
     dlg.show();
     ChooseOneMegabyte();
 
@@ -208,7 +208,7 @@ TEST_F(WindowFaultTest, EnterDuringARunEndsTheDialogAfterTheRunLeavingNothing)
     SKIP_UNLESS_MOUNTED(fs);
     const TreeState before = TreeState::Of(fs.MountPoint());
     const FreeCounts freeBefore = FreeCountsOf(fs.MountPoint());
-    CBenchDlg& dlg = MakeDialog({DriveAt(fs.MountPoint())});
+    BenchDialog& dlg = MakeDialog({DriveAt(fs.MountPoint())});
     HoldAtFirstCopy();
     QTimer::singleShot(0, &dlg, [&] {
         dlg.StartRun(kMaskWrite | kMask2K);
@@ -231,7 +231,7 @@ TEST_F(WindowFaultTest, DialogDestroyedDuringARunLeavesNothing)
     MountedFileSystem fs({FsKind::Ext4, kRoomyMiB, false});
     SKIP_UNLESS_MOUNTED(fs);
     const TreeState before = TreeState::Of(fs.MountPoint());
-    CBenchDlg& dlg = MakeDialog({DriveAt(fs.MountPoint())});
+    BenchDialog& dlg = MakeDialog({DriveAt(fs.MountPoint())});
     HoldAtFirstCopy();
     dlg.show();
     dlg.StartRun(kMask2K);

@@ -31,7 +31,7 @@ DepthFigures Figures(double mbPerSec, double iops, double meanUs, double p50Us, 
 
 DepthReportHeader Header()
 {
-    return {"/media/ann/USB (Removable)", "1000MB", "5s", "io_uring", "huge pages, 8 MiB", "4242",
+    return {"/media/ann/USB", "1000MB", "5s", "io_uring", "huge pages, 8 MiB", "4242",
             "2026-05-04 13:02:11"};
 }
 
@@ -76,7 +76,7 @@ TEST(BuildDepthReport, WideFiguresAreNeverCut)
 TEST(BuildDepthReport, DriveLineShowsTheEscapedRoot)
 {
     DepthReportHeader header = Header();
-    header.driveItemText = "/mnt/a\nb (Removable)";
+    header.driveRoot = "/mnt/a\nb";
     const auto text = CrLfLines(BuildDepthReport(header, {{"SEQ1M Q1T1 Write", Figures(1.5, 0, 0, 0, 0, 0)}}));
     ASSERT_EQ(text.size(), 12u);
     EXPECT_EQ(text[1], "Drive    /mnt/a\\012b");

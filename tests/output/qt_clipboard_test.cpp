@@ -13,14 +13,14 @@
 namespace velmora {
 namespace {
 
-std::string SampleReport(const std::string& driveItem)
+std::string SampleReport(const std::string& driveRoot)
 {
     ReportFigures figures;
     figures.disk = 324;
     figures.read = 730;
     figures.copyOpsPerMin[0] = 840;
     figures.copyKbPerSec[3] = 960;
-    return BuildReport(figures, driveItem, "100MB", "1MB");
+    return BuildReport(figures, driveRoot, "100MB", "1MB");
 }
 
 struct ClipboardCase {
@@ -51,8 +51,8 @@ TEST_P(ClipboardTest, HoldsExactlyTheReportBytesAsPlainText)
 
 INSTANTIATE_TEST_SUITE_P(
     Reports, ClipboardTest,
-    ::testing::Values(ClipboardCase{"AsciiDrive", SampleReport("/ (Hard Disk)")},
-                      ClipboardCase{"JapaneseMountPoint", SampleReport("/media/ann/ドライブ (Removable)")},
+    ::testing::Values(ClipboardCase{"AsciiDrive", SampleReport("/")},
+                      ClipboardCase{"JapaneseMountPoint", SampleReport("/media/ann/ドライブ")},
                       ClipboardCase{"NoDriveSelected", SampleReport("")}),
     [](const ::testing::TestParamInfo<ClipboardCase>& info) { return std::string(info.param.name); });
 

@@ -67,7 +67,7 @@ std::string Report(int32_t disk)
 {
     ReportFigures figures;
     figures.disk = disk;
-    return BuildReport(figures, "/ (Hard Disk)", "100MB", "1MB");
+    return BuildReport(figures, "/", "100MB", "1MB");
 }
 
 TEST_F(PrintCommandTest, CancelledDialogPrintsAndShowsNothing)

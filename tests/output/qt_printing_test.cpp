@@ -29,7 +29,7 @@ using velmora::test::ReadPdfLines;
 std::string SampleReport()
 {
     ReportFigures figures{324, 730, 410, 95, 60, {28, 320, 900, 960}, {840, 600, 300, 12}};
-    return BuildReport(figures, "/media/ann/USB (Removable)", "100MB", "1MB");
+    return BuildReport(figures, "/media/ann/USB", "100MB", "1MB");
 }
 
 // The report's lines as the page should show them: index on the page (the

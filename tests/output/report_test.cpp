@@ -53,12 +53,12 @@ TEST(BuildReport, ReproducesTheWorkedExampleByteForByte)
         "  Copy    2k   32k  256k    1MB (Kbyte/Sec) \r\n"
         "   552    28   320   900    960\r\n"
         "\r\n";
-    EXPECT_EQ(BuildReport(WorkedExample(), "D:\\ (Hard Disk)", "100MB", "1MB"), expected);
+    EXPECT_EQ(BuildReport(WorkedExample(), "D:\\", "100MB", "1MB"), expected);
 }
 
 TEST(BuildReport, ZeroStateBeforeAnyRun)
 {
-    const auto lines = CrLfLines(BuildReport(ReportFigures{}, "/ (Hard Disk)", "100MB", "1MB"));
+    const auto lines = CrLfLines(BuildReport(ReportFigures{}, "/", "100MB", "1MB"));
     ASSERT_EQ(lines.size(), 13u);
     EXPECT_EQ(lines[1], "Drive /");
     EXPECT_EQ(lines[5], "     0     0     0      0      0");
@@ -71,7 +71,7 @@ TEST(BuildReport, SixDigitDiskFigurePushesTheLineRight)
 {
     ReportFigures f = WorkedExample();
     f.disk = 123456;
-    const auto lines = CrLfLines(BuildReport(f, "/ (Hard Disk)", "100MB", "1MB"));
+    const auto lines = CrLfLines(BuildReport(f, "/", "100MB", "1MB"));
     ASSERT_EQ(lines.size(), 13u);
     EXPECT_EQ(lines[5], " 123456   730   410     95     60");
 }
@@ -97,32 +97,31 @@ TEST(BuildReport, EmptySelectionsLeaveEmptyTexts)
     EXPECT_TRUE(report.ends_with("\r\n\r\n"));
 }
 
-TEST(BuildReport, DriveLineShowsTheRootWithoutTheKind)
+TEST(BuildReport, DriveLineShowsTheRoot)
 {
     const struct {
-        const char* item;
+        const char* root;
         const char* line;
     } cases[] = {
-        {"/home/ann (Hard Disk)", "Drive /home/ann"},
-        {"/media/ann/My Disk (2) (Removable)", "Drive /media/ann/My Disk (2)"},
-        {"/mnt/nas (Remote)", "Drive /mnt/nas"},
+        {"/home/ann", "Drive /home/ann"},
+        {"/media/ann/My Disk (2)", "Drive /media/ann/My Disk (2)"},
         // Control characters are escaped: the report keeps its 13 lines.
-        {"/mnt/a\nb (Removable)", "Drive /mnt/a\\012b"},
-        {"/mnt/a\r\nb (Directory)", "Drive /mnt/a\\015\\012b"},
+        {"/mnt/a\nb", "Drive /mnt/a\\012b"},
+        {"/mnt/a\r\nb", "Drive /mnt/a\\015\\012b"},
     };
     for (const auto& c : cases) {
-        const auto lines = CrLfLines(BuildReport(ReportFigures{}, c.item, "1MB", "1MB"));
-        ASSERT_EQ(lines.size(), 13u) << c.item;
+        const auto lines = CrLfLines(BuildReport(ReportFigures{}, c.root, "1MB", "1MB"));
+        ASSERT_EQ(lines.size(), 13u) << c.root;
         EXPECT_EQ(lines.at(1), c.line);
     }
 }
 
 TEST(BuildReport, SizeTextsAreRightAlignedAndNeverCut)
 {
-    const auto lines = CrLfLines(BuildReport(ReportFigures{}, "/ (Hard Disk)", "2000MB", "40MB"));
+    const auto lines = CrLfLines(BuildReport(ReportFigures{}, "/", "2000MB", "40MB"));
     EXPECT_EQ(lines.at(2), "Drive Size 2000MB");
     EXPECT_EQ(lines.at(7), "  Copy    2k   32k  256k   40MB (Operations/min) ");
-    const auto wide = CrLfLines(BuildReport(ReportFigures{}, "/ (Hard Disk)", "1MB", "1000MB"));
+    const auto wide = CrLfLines(BuildReport(ReportFigures{}, "/", "1MB", "1000MB"));
     EXPECT_EQ(wide.at(10), "  Copy    2k   32k  256k  1000MB (Kbyte/Sec) ");
 }
 
@@ -194,8 +193,8 @@ TEST(reportFiguresOf, CopyTestsOfTheTableEnterTheCompositeInButtonOrder)
                   {kScoreVariable, {960, 12}}, {test::kScore8K, {500, 1000}}};
 
     const ReportFigures classic = reportFiguresOf(host);
-    EXPECT_EQ(BuildReport(classic, "D:\\ (Hard Disk)", "100MB", "1MB"),
-              BuildReport(WorkedExample(), "D:\\ (Hard Disk)", "100MB", "1MB"));
+    EXPECT_EQ(BuildReport(classic, "D:\\", "100MB", "1MB"),
+              BuildReport(WorkedExample(), "D:\\", "100MB", "1MB"));
 
     const ReportFigures extended = reportFiguresOf(host, test::TableWith8K());
     EXPECT_EQ(extended.copyOpsPerMin, (std::vector<int32_t>{840, 600, 300, 12, 1000}));

@@ -10,7 +10,7 @@
 
 #include <vector>
 
-#include "engine/test_table.h"
+#include "engine/classic/classic_tests.h"
 
 namespace velmora::test {
 

@@ -18,7 +18,8 @@
 #include <set>
 #include <string>
 
-#include "engine/platform_file.h"
+#include "engine/platform/platform_file.h"
+#include "engine/platform/tick_source.h"
 
 namespace velmora::test {
 

@@ -9,7 +9,7 @@
 
 #include <string>
 
-#include "engine/storage_stack.h"
+#include "engine/storage/storage_stack.h"
 
 namespace velmora::test {
 

@@ -3,8 +3,9 @@
 // SPDX-License-Identifier: MIT
 
 #pragma once
-// A RunHost kept in memory: the test sets the selections, the scores live in
-// maps, and every call with an effect or an input is logged in order.
+// A RunHost kept in memory: the test sets the selections the request is
+// taken from, the scores live in maps, and every call with an effect or an
+// input is logged in order.
 
 #include <map>
 #include <optional>
@@ -12,38 +13,26 @@
 #include <utility>
 #include <vector>
 
-#include "engine/run.h"
+#include "engine/classic/classic_run.h"
 
 namespace velmora::test {
 
 class MemoryHost : public RunHost {
 public:
-    std::optional<std::string> driveText;
+    // What the lists show, for the request a press takes.
+    std::optional<std::string> driveRoot;
     std::optional<uint32_t> testSizeMb = 1;
     std::optional<uint32_t> copySizeBytes;
     bool opsPerMin = true;
 
     std::map<ScoreId, int32_t> values;                          // absent: 0
     std::map<ScoreId, std::pair<int32_t, int32_t>> pairs;       // (KB/s, ops/min)
-    // "drive", "size", "copy size", "units", "enable 0", "set 1001",
-    // "pair 1004", "start Random Read 3/8", ...
+    // "units", "enable 0", "set 1001", "pair 1004", "start Random Read 3/8", ...
     std::vector<std::string> log;
 
-    std::optional<std::string> SelectedDriveText() override
-    {
-        log.push_back("drive");
-        return driveText;
-    }
-    std::optional<uint32_t> SelectedTestSizeMb() override
-    {
-        log.push_back("size");
-        return testSizeMb;
-    }
-    std::optional<uint32_t> SelectedCopySizeBytes() override
-    {
-        log.push_back("copy size");
-        return copySizeBytes;
-    }
+    // The request a press of a button with this mask takes.
+    RunRequest Request(uint32_t mask) const { return {driveRoot, testSizeMb, copySizeBytes, std::nullopt, mask}; }
+
     bool UnitsOpsPerMin() override
     {
         log.push_back("units");

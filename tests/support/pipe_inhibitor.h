@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/sleep_inhibitor.h"
+#include "engine/platform/sleep_inhibitor.h"
 
 namespace velmora::test {
 

@@ -31,7 +31,7 @@ QAccessibleInterface* Accessible(QWidget& widget)
 }
 
 // "Read: 730 KB/s", or the caption alone when the button reads no figure.
-QString Reading(EButton& button)
+QString Reading(ScoreButton& button)
 {
     QAccessibleInterface* iface = Accessible(button);
     const QString name = iface->text(QAccessible::Name);
@@ -58,9 +58,9 @@ const struct {
 
 class DialogAccessibility : public DialogFixture {
 protected:
-    CBenchDlg& RunAll()
+    BenchDialog& RunAll()
     {
-        CBenchDlg& dlg = MakeDialog();
+        BenchDialog& dlg = MakeDialog();
         Get<QComboBox>("m_comboSize").setCurrentIndex(0);  // 1MB
         dlg.show();
         dlg.StartRun(kMaskAll);
@@ -69,10 +69,10 @@ protected:
     }
 
     // What each score button must read, the copy buttons in copyUnit.
-    void ExpectReadings(CBenchDlg& dlg, const QString& copyUnit)
+    void ExpectReadings(BenchDialog& dlg, const QString& copyUnit)
     {
         for (const auto& row : kReadings) {
-            EButton& button = dlg.ScoreButton(row.id);
+            ScoreButton& button = dlg.scoreButton(row.id);
             QString expected = QString::fromLatin1(row.caption);
             if (row.unit != Unit::None) {
                 const QString unit = row.unit == Unit::Copy ? copyUnit : kKbPerSec;
@@ -85,19 +85,19 @@ protected:
 
 TEST_F(DialogAccessibility, ScoreButtonsReadTheirFiguresAfterARun)
 {
-    CBenchDlg& dlg = RunAll();
+    BenchDialog& dlg = RunAll();
     for (ScoreId id : {kScoreRead, kScoreWrite, kScoreRandomRead, kScoreRandomWrite, kScore2K,
                        kScore32K, kScore256K, kScoreVariable, kScoreDisk, kScoreCopy, kScoreAll}) {
         EXPECT_GT(dlg.GetValue(id), 0) << "score " << id << " was stored";
     }
     ExpectReadings(dlg, kOpsPerMin);
-    EXPECT_EQ(Reading(dlg.ScoreButton(kScoreAll)), QStringLiteral("ALL")) << "ALL shows no figure";
+    EXPECT_EQ(Reading(dlg.scoreButton(kScoreAll)), QStringLiteral("ALL")) << "ALL shows no figure";
 
     QTest::mouseClick(&Get<QRadioButton>("m_radioKBPerSec"), Qt::LeftButton);
     ExpectReadings(dlg, kKbPerSec);
     int32_t kbPerSec = 0;
-    dlg.ScoreButton(kScore32K).GetPair(&kbPerSec, nullptr);
-    EXPECT_EQ(Accessible(dlg.ScoreButton(kScore32K))->text(QAccessible::Value),
+    dlg.scoreButton(kScore32K).GetPair(&kbPerSec, nullptr);
+    EXPECT_EQ(Accessible(dlg.scoreButton(kScore32K))->text(QAccessible::Value),
               QStringLiteral("%1 KB/s").arg(kbPerSec));
 
     QTest::mouseClick(&Get<QRadioButton>("m_radioOpsPerMin"), Qt::LeftButton);
@@ -109,23 +109,23 @@ TEST_F(DialogAccessibility, ScoreButtonsReadTheirFiguresAfterARun)
 // run read the units when the phase began, and read so.
 TEST_F(DialogAccessibility, CopyResultAfterAMidRunSwitchReadsTheRunsUnit)
 {
-    CBenchDlg& dlg = MakeDialog();
+    BenchDialog& dlg = MakeDialog();
     dlg.show();
     HoldAtFirstCopy();
     dlg.StartRun(kMask2K | kMask32K);
     ASSERT_TRUE(PumpUntil([this] { return gate.Reached(); }));
     QTest::mouseClick(&Get<QRadioButton>("m_radioKBPerSec"), Qt::LeftButton);
-    EXPECT_EQ(Accessible(dlg.ScoreButton(kScore2K))->text(QAccessible::Value), QStringLiteral("0 KB/s"));
+    EXPECT_EQ(Accessible(dlg.scoreButton(kScore2K))->text(QAccessible::Value), QStringLiteral("0 KB/s"));
     files.before = nullptr;
     gate.Open();
     ASSERT_TRUE(WaitForIdle());
 
     for (ScoreId id : {kScore2K, kScore32K}) {
         int32_t opsPerMin = 0;
-        dlg.ScoreButton(id).GetPair(nullptr, &opsPerMin);
+        dlg.scoreButton(id).GetPair(nullptr, &opsPerMin);
         ASSERT_GT(opsPerMin, 0);
         EXPECT_EQ(dlg.GetValue(id), opsPerMin);
-        EXPECT_EQ(Accessible(dlg.ScoreButton(id))->text(QAccessible::Value),
+        EXPECT_EQ(Accessible(dlg.scoreButton(id))->text(QAccessible::Value),
                   QStringLiteral("%1 operations per minute").arg(opsPerMin));
     }
 }
@@ -135,9 +135,9 @@ TEST_F(DialogAccessibility, CopyResultAfterAMidRunSwitchReadsTheRunsUnit)
 // whose figure enters COPY.
 TEST_F(DialogAccessibility, NewTableRowGetsAButtonThatRunsAndReadsItsFigure)
 {
-    CBenchDlg& dlg = MakeDialog({DriveAt(scratch.Path())}, TableWith8K());
+    BenchDialog& dlg = MakeDialog({DriveAt(scratch.Path())}, TableWith8K());
     dlg.show();
-    EButton& button = Get<EButton>("m_btn8K");
+    ScoreButton& button = Get<ScoreButton>("m_btn8K");
     EXPECT_EQ(button.Caption(), QStringLiteral("8K"));
     EXPECT_EQ(button.geometry(), QRect(635, 137, 123, 40));
     EXPECT_EQ(Reading(button), QStringLiteral("8K: 0 operations per minute"));
@@ -157,7 +157,7 @@ TEST_F(DialogAccessibility, NewTableRowGetsAButtonThatRunsAndReadsItsFigure)
 // screen reader walks it, has a name; the lists and radios the ones below.
 TEST_F(DialogAccessibility, EveryControlIsNamed)
 {
-    CBenchDlg& dlg = MakeDialog();
+    BenchDialog& dlg = MakeDialog();
     dlg.show();
     QAccessibleInterface* window = Accessible(dlg);
     int controls = 0;

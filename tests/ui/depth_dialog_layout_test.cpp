@@ -40,7 +40,7 @@ TEST_F(DepthDialogLayoutTest, DepthButtonSitsRightOfVersion)
     MakeDialog();
     EXPECT_EQ(Get("m_btnDepth").geometry(), RightOf(Get("m_btnVersion")));
     EXPECT_EQ(Get("m_btnDepth").geometry(), QRect(204, 0, 68, 24));
-    EXPECT_EQ(Get<CMenuButton>("m_btnDepth").Caption(), QStringLiteral("Depth"));
+    EXPECT_EQ(Get<IconButton>("m_btnDepth").Caption(), QStringLiteral("Depth"));
     EXPECT_EQ(Get("m_btnDepth").accessibleName(), QStringLiteral("Depth"));
 }
 
@@ -50,23 +50,23 @@ TEST_F(DepthDialogLayoutTest, ButtonAndMenuEntryOpenTheDialog)
 {
     const struct {
         const char* how;
-        std::function<void(CBenchDlg&)> open;
+        std::function<void(BenchDialog&)> open;
     } openers[] = {
-        {"button", [this](CBenchDlg&) { QTest::mouseClick(&Get("m_btnDepth"), Qt::LeftButton); }},
+        {"button", [this](BenchDialog&) { QTest::mouseClick(&Get("m_btnDepth"), Qt::LeftButton); }},
         {"menu",
-         [](CBenchDlg& dlg) {
+         [](BenchDialog& dlg) {
              const std::unique_ptr<QMenu> menu = dlg.CreateContextMenu();
              menu->actions().front()->trigger();
          }},
     };
     for (const auto& opener : openers) {
         SCOPED_TRACE(opener.how);
-        CBenchDlg& dlg = MakeDialog();
+        BenchDialog& dlg = MakeDialog();
         dlg.show();
         opener.open(dlg);
-        const QList<CDepthDlg*> opened = dlg.findChildren<CDepthDlg*>();
+        const QList<DepthDialog*> opened = dlg.findChildren<DepthDialog*>();
         ASSERT_EQ(opened.size(), 1);
-        CDepthDlg& depth = *opened.front();
+        DepthDialog& depth = *opened.front();
         EXPECT_TRUE(depth.isVisible());
         EXPECT_EQ(depth.windowModality(), Qt::WindowModal);
         EXPECT_EQ(depth.windowTitle(), QStringLiteral("VELMORA - Queue depth"));
@@ -75,7 +75,7 @@ TEST_F(DepthDialogLayoutTest, ButtonAndMenuEntryOpenTheDialog)
         depth.reject();
         EXPECT_FALSE(depth.isVisible());
         opener.open(dlg);
-        EXPECT_EQ(dlg.findChildren<CDepthDlg*>().size(), 1) << "opened again, not made again";
+        EXPECT_EQ(dlg.findChildren<DepthDialog*>().size(), 1) << "opened again, not made again";
         EXPECT_TRUE(depth.isVisible());
         depth.reject();
     }
@@ -87,14 +87,14 @@ TEST_F(DepthDialogLayoutTest, ButtonAndMenuEntryOpenTheDialog)
 // buttons, just above them.
 TEST_F(DepthDialogLayoutTest, ButtonsAndBandsComeFromTheTable)
 {
-    CDepthDlg& depth = OpenDepth();
+    DepthDialog& depth = OpenDepth();
     const TestTable tests = depthTests();
     const TestRow& all = tests.front();
     ASSERT_TRUE(isComposite(all));
     int buttons = 0;
     for (const TestRow& row : tests) {
         const QString member = QStringLiteral("m_btn") + FromView(row.name);
-        EButton* button = depth.findChild<EButton*>(member);
+        ScoreButton* button = depth.findChild<ScoreButton*>(member);
         const bool shown = &row == &all || isMemberOf(row, all);
         ASSERT_EQ(button != nullptr, shown) << member.toStdString();
         if (!shown || isComposite(row)) continue;
@@ -112,8 +112,8 @@ TEST_F(DepthDialogLayoutTest, ButtonsAndBandsComeFromTheTable)
         EXPECT_EQ(band->width(), 2 * 123 + 2) << row.caption;
     }
     EXPECT_EQ(buttons, 8);
-    EXPECT_EQ(depth.ScoreButton(all.score).Caption(), QStringLiteral("ALL"));
-    EXPECT_TRUE(depth.ScoreButton(all.score).IsBlank());
+    EXPECT_EQ(depth.scoreButton(all.score).Caption(), QStringLiteral("ALL"));
+    EXPECT_TRUE(depth.scoreButton(all.score).IsBlank());
 }
 
 // A test added to the table's default group gets its block, its band and two
@@ -133,7 +133,7 @@ TEST_F(DepthDialogLayoutTest, ARowPairAddedToTheTableGetsItsBlock)
     const int defaultHeight = OpenDepth().height();
     dialog.reset();
     depthOptions.tests = table;
-    CDepthDlg& depth = OpenDepth();
+    DepthDialog& depth = OpenDepth();
 
     QLabel& band = InDepth<QLabel>("m_bandrnd4k-q32t16");
     EXPECT_EQ(band.text(), QStringLiteral("RND4K Q32T16"));
@@ -147,7 +147,7 @@ TEST_F(DepthDialogLayoutTest, ARowPairAddedToTheTableGetsItsBlock)
 // column lines up with the classic one.
 TEST_F(DepthDialogLayoutTest, ControlsStayApartAndInsideTheWindow)
 {
-    CDepthDlg& depth = OpenDepth();
+    DepthDialog& depth = OpenDepth();
     QList<QWidget*> controls;
     for (QWidget* child : depth.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         if (child->isWindow() || child->isHidden()) continue;
@@ -175,7 +175,7 @@ TEST_F(DepthDialogLayoutTest, ControlsStayApartAndInsideTheWindow)
 // opens the dialog: one run at a time on the drive. Both are back after it.
 TEST_F(DepthDialogLayoutTest, NoQueueDepthDuringAClassicRun)
 {
-    CBenchDlg& dlg = MakeDialog();
+    BenchDialog& dlg = MakeDialog();
     dlg.show();
     HoldAtFirstCopy();
     dlg.StartRun(kMask2K);
@@ -183,7 +183,7 @@ TEST_F(DepthDialogLayoutTest, NoQueueDepthDuringAClassicRun)
     EXPECT_FALSE(Get("m_btnDepth").isEnabled());
     EXPECT_FALSE(dlg.CreateContextMenu()->actions().front()->isEnabled());
     dlg.OnDepth();
-    EXPECT_EQ(dlg.findChild<CDepthDlg*>(), nullptr);
+    EXPECT_EQ(dlg.findChild<DepthDialog*>(), nullptr);
 
     gate.Open();
     ASSERT_TRUE(WaitForIdle());

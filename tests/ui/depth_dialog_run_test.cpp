@@ -23,9 +23,9 @@ namespace {
 class DepthDialogRunTest : public DepthDialogFixture {
 protected:
     // The smallest size and the shortest time.
-    CDepthDlg& OpenShortest()
+    DepthDialog& OpenShortest()
     {
-        CDepthDlg& depth = OpenDepth();
+        DepthDialog& depth = OpenDepth();
         InDepth<QComboBox>("m_comboSize").setCurrentIndex(0);
         InDepth<QComboBox>("m_comboSeconds").setCurrentIndex(0);
         return depth;
@@ -42,7 +42,7 @@ protected:
 
     // Disabled while a run goes on: the score buttons and the lists; the
     // radios and Copy stay usable.
-    static void ExpectRunState(CDepthDlg& depth, bool running)
+    static void ExpectRunState(DepthDialog& depth, bool running)
     {
         for (const char* member : {"m_btnDepthAll", "m_btnSeq1mQ8T1Read", "m_btnRnd4kQ1T1Write",
                                    "m_comboSize", "m_comboSeconds"}) {
@@ -51,7 +51,7 @@ protected:
         for (const char* member : {"m_radioMbPerSec", "m_radioP99Us", "m_btnCopyText"}) {
             EXPECT_TRUE(depth.findChild<QWidget*>(QString::fromLatin1(member))->isEnabled()) << member;
         }
-        EXPECT_EQ(BandOf(depth.ScoreButton(kScoreDepthAll)),
+        EXPECT_EQ(BandOf(depth.scoreButton(kScoreDepthAll)),
                   running ? QColor(192, 113, 155) : QColor(192, 213, 255));
     }
 };
@@ -62,13 +62,13 @@ protected:
 // nothing is left in the directory.
 TEST_F(DepthDialogRunTest, AllFillsEveryButtonAndTheReport)
 {
-    CDepthDlg& depth = OpenShortest();
+    DepthDialog& depth = OpenShortest();
     QStringList titles;
     QObject::connect(&depth, &QWidget::windowTitleChanged, &depth, [&](const QString& title) {
         if (titles.isEmpty()) ExpectRunState(depth, true);
         titles << title;
     });
-    QTest::mouseClick(&depth.ScoreButton(kScoreDepthAll), Qt::LeftButton);
+    QTest::mouseClick(&depth.scoreButton(kScoreDepthAll), Qt::LeftButton);
     EXPECT_TRUE(depth.IsBusy());
     ASSERT_TRUE(WaitForDepthIdle(depth));
     ASSERT_EQ(depth.findChild<QMessageBox*>(), nullptr)
@@ -93,7 +93,7 @@ TEST_F(DepthDialogRunTest, AllFillsEveryButtonAndTheReport)
         ASSERT_TRUE(figures.has_value());
         EXPECT_GT(figures->mbPerSec, 0);
         EXPECT_GT(figures->p99LatencyUs, 0);
-        EButton& button = depth.ScoreButton(row->score);
+        ScoreButton& button = depth.scoreButton(row->score);
         EXPECT_EQ(button.GetValue(), std::lround(figures->mbPerSec));
         QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(&button);
         EXPECT_EQ(iface->text(QAccessible::Value), QStringLiteral("%1 MB/s").arg(button.GetValue()));
@@ -120,7 +120,7 @@ TEST_F(DepthDialogRunTest, AllFillsEveryButtonAndTheReport)
 TEST_F(DepthDialogRunTest, WhileARunGoesOn)
 {
     depthOptions.engineFactory = &held;
-    CDepthDlg& depth = OpenShortest();
+    DepthDialog& depth = OpenShortest();
     depth.StartRun(maskOf(depthTests().front(), depthTests()));
     ASSERT_TRUE(PumpUntil([this] { return held.Holding(); }));
 
@@ -148,16 +148,16 @@ TEST_F(DepthDialogRunTest, EndingDuringARunStopsItAndRemovesItsFiles)
 {
     const struct {
         const char* how;
-        std::function<void(CBenchDlg&, CDepthDlg&)> end;
+        std::function<void(BenchDialog&, DepthDialog&)> end;
     } enders[] = {
-        {"Enter in the dialog", [](CBenchDlg&, CDepthDlg& depth) { QTest::keyClick(&depth, Qt::Key_Return); }},
-        {"the classic window ends", [](CBenchDlg& dlg, CDepthDlg&) { dlg.StopAndClose(); }},
+        {"Enter in the dialog", [](BenchDialog&, DepthDialog& depth) { QTest::keyClick(&depth, Qt::Key_Return); }},
+        {"the classic window ends", [](BenchDialog& dlg, DepthDialog&) { dlg.StopAndClose(); }},
     };
     for (const auto& ender : enders) {
         SCOPED_TRACE(ender.how);
         depthOptions.engineFactory = &held;
         MakeDialog();
-        CDepthDlg& depth = OpenShortest();
+        DepthDialog& depth = OpenShortest();
         depth.StartRun(maskOf(depthTests().front(), depthTests()));
         ASSERT_TRUE(PumpUntil([this] { return held.Holding(); }));
         ASSERT_FALSE(scratch.Tree().empty()) << "the work file is there while the test runs";
@@ -179,7 +179,7 @@ TEST_F(DepthDialogRunTest, FailuresAreListedInOneBox)
 {
     const std::string missing = scratch.Path() + "/missing";
     MakeDialog({DriveAt(missing)});
-    CDepthDlg& depth = OpenShortest();
+    DepthDialog& depth = OpenShortest();
     depth.StartRun(maskOf(depthTests().front(), depthTests()));
     ASSERT_TRUE(WaitForDepthIdle(depth));
 

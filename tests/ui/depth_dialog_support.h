@@ -16,7 +16,7 @@
 #include <thread>
 
 #include "dialog_support.h"
-#include "ui/depth_dlg.h"
+#include "ui/depth_dialog.h"
 
 namespace velmora::test {
 
@@ -92,12 +92,12 @@ protected:
     }
 
     // The classic dialog shown, and its Depth button clicked.
-    CDepthDlg& OpenDepth()
+    DepthDialog& OpenDepth()
     {
         if (!dialog) MakeDialog();
         dialog->show();
         QTest::mouseClick(&Get("m_btnDepth"), Qt::LeftButton);
-        CDepthDlg* depth = dialog->findChild<CDepthDlg*>();
+        DepthDialog* depth = dialog->findChild<DepthDialog*>();
         if (!depth) throw std::runtime_error("the Depth button opened no dialog");
         return *depth;
     }
@@ -105,7 +105,7 @@ protected:
     template <typename Widget = QWidget>
     Widget& InDepth(const char* memberName)
     {
-        CDepthDlg* depth = dialog->findChild<CDepthDlg*>();
+        DepthDialog* depth = dialog->findChild<DepthDialog*>();
         if (!depth) throw std::runtime_error("no queue-depth dialog");
         Widget* widget = depth->findChild<Widget*>(QString::fromLatin1(memberName));
         if (!widget) throw std::runtime_error(std::string("no control ") + memberName);
@@ -113,7 +113,7 @@ protected:
     }
 
     // Until the depth run has ended and its worker is joined; false on a hang.
-    static bool WaitForDepthIdle(CDepthDlg& depth)
+    static bool WaitForDepthIdle(DepthDialog& depth)
     {
         if (!PumpUntil([&] { return !depth.IsBusy(); })) return false;
         depth.WaitForRunToEnd();

@@ -36,7 +36,7 @@ protected:
         return record;
     }
 
-    static QString Value(EButton& button)
+    static QString Value(ScoreButton& button)
     {
         return QAccessible::queryAccessibleInterface(&button)->text(QAccessible::Value);
     }
@@ -44,12 +44,12 @@ protected:
 
 TEST_F(DepthDialogUnitsTest, ButtonsShowAndReadTheChosenFigure)
 {
-    CDepthDlg& depth = OpenDepth();
+    DepthDialog& depth = OpenDepth();
     depth.TestFinished(Measured(kScoreRnd4kQ32T1Read, 1.0));
     depth.TestFinished(Measured(kScoreSeq1mQ1T1Write, 0.5));
-    EButton& measured = depth.ScoreButton(kScoreRnd4kQ32T1Read);
-    EButton& half = depth.ScoreButton(kScoreSeq1mQ1T1Write);
-    EButton& unmeasured = depth.ScoreButton(kScoreRnd4kQ1T1Read);
+    ScoreButton& measured = depth.scoreButton(kScoreRnd4kQ32T1Read);
+    ScoreButton& half = depth.scoreButton(kScoreSeq1mQ1T1Write);
+    ScoreButton& unmeasured = depth.scoreButton(kScoreRnd4kQ1T1Read);
 
     const struct {
         const char* radio;
@@ -71,7 +71,7 @@ TEST_F(DepthDialogUnitsTest, ButtonsShowAndReadTheChosenFigure)
         EXPECT_EQ(Value(measured), QStringLiteral("%1 %2").arg(c.measured).arg(QLatin1String(c.unit)));
         EXPECT_EQ(Value(unmeasured), QStringLiteral("0 %1").arg(QLatin1String(c.unit)));
     }
-    EXPECT_TRUE(Value(depth.ScoreButton(kScoreDepthAll)).isEmpty()) << "ALL shows no figure";
+    EXPECT_TRUE(Value(depth.scoreButton(kScoreDepthAll)).isEmpty()) << "ALL shows no figure";
 
     // A figure arriving now shows in the unit checked.
     QTest::mouseClick(&InDepth<QRadioButton>("m_radioP99Us"), Qt::LeftButton);
@@ -81,7 +81,7 @@ TEST_F(DepthDialogUnitsTest, ButtonsShowAndReadTheChosenFigure)
 
 TEST_F(DepthDialogUnitsTest, CopyReportsEveryFigureOfEveryTest)
 {
-    CDepthDlg& depth = OpenDepth();
+    DepthDialog& depth = OpenDepth();
     depth.TestFinished(Measured(kScoreRnd4kQ32T1Read, 1.0));
     QTest::mouseClick(&InDepth<QRadioButton>("m_radioIops"), Qt::LeftButton);
     QGuiApplication::clipboard()->clear();
@@ -107,7 +107,7 @@ TEST_F(DepthDialogUnitsTest, CopyReportsEveryFigureOfEveryTest)
 // has a name; a list's label comes through the label relation.
 TEST_F(DepthDialogUnitsTest, EveryControlIsNamed)
 {
-    CDepthDlg& depth = OpenDepth();
+    DepthDialog& depth = OpenDepth();
     QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&depth);
     int controls = 0;
     for (int i = 0; i < window->childCount(); ++i) {
@@ -119,7 +119,7 @@ TEST_F(DepthDialogUnitsTest, EveryControlIsNamed)
         EXPECT_FALSE(child->text(QAccessible::Name).isEmpty()) << child->object()->objectName().toStdString();
     }
     EXPECT_EQ(controls, 9 + 1 + 2 + 4);
-    EXPECT_EQ(QAccessible::queryAccessibleInterface(&depth.ScoreButton(kScoreSeq1mQ8T1Write))->text(QAccessible::Name),
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(&depth.scoreButton(kScoreSeq1mQ8T1Write))->text(QAccessible::Name),
               QStringLiteral("SEQ1M Q8T1 Write"));
     EXPECT_EQ(QAccessible::queryAccessibleInterface(&InDepth("m_radioMbPerSec"))->text(QAccessible::Description),
               QStringLiteral("MB/s: 10^6 bytes per second"));

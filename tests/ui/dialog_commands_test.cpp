@@ -14,7 +14,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "output/qt_aboutdlg.h"
+#include "output/qt_about_dialog.h"
 #include "dialog_support.h"
 
 namespace velmora::test {
@@ -43,7 +43,7 @@ protected:
 
 TEST_F(DialogCommandsTest, CopyPutsTheReportOfTheShownScoresOnTheClipboard)
 {
-    CBenchDlg& dlg = MakeDialog();
+    BenchDialog& dlg = MakeDialog();
     dlg.show();
     Get<QComboBox>("m_comboSize").setCurrentIndex(2);
     dlg.SetValue(kScoreDisk, 69);
@@ -64,10 +64,10 @@ TEST_F(DialogCommandsTest, CopyPutsTheReportOfTheShownScoresOnTheClipboard)
 
 TEST_F(DialogCommandsTest, VersionOpensTheAboutBox)
 {
-    CBenchDlg& dlg = MakeDialog();
+    BenchDialog& dlg = MakeDialog();
     dlg.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
-    EXPECT_EQ(ModalOpenedBy("m_btnVersion"), "velmora::CAboutDlg");
+    EXPECT_EQ(ModalOpenedBy("m_btnVersion"), "velmora::AboutDialog");
 }
 
 // Qt's print dialog watches the file system from a thread of its own, which the
@@ -78,7 +78,7 @@ TEST_F(DialogCommandsTest, DISABLED_PrintOpensThePrintDialog)
 TEST_F(DialogCommandsTest, PrintOpensThePrintDialog)
 #endif
 {
-    CBenchDlg& dlg = MakeDialog();
+    BenchDialog& dlg = MakeDialog();
     dlg.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
     EXPECT_EQ(ModalOpenedBy("m_btnPrint"), "QPrintDialog");

@@ -88,7 +88,7 @@ TEST_F(DialogLayoutTest, ListsAndRadiosStackOnePixelApartAndIconButtonsTouch)
 
 TEST_F(DialogLayoutTest, WindowIsFixedCentredAndHasNoMaximiseButton)
 {
-    CBenchDlg& dlg = MakeDialog();
+    BenchDialog& dlg = MakeDialog();
     const int driveWidthPx = Get("m_comboDrive").width();
     EXPECT_EQ(dlg.size(), QSize(640 + driveWidthPx + 14, 203));
     EXPECT_EQ(dlg.minimumSize(), dlg.size());

@@ -33,7 +33,7 @@ std::vector<QString> TextsOf(QComboBox& list)
 
 TEST_F(DialogListsTest, SizeListsHoldTheirTextsValuesAndDefaults)
 {
-    CBenchDlg& dlg = MakeDialog();
+    BenchDialog& dlg = MakeDialog();
     struct Case {
         const char* member;
         std::vector<std::pair<const char*, uint32_t>> items;
@@ -60,29 +60,30 @@ TEST_F(DialogListsTest, SizeListsHoldTheirTextsValuesAndDefaults)
         }
         EXPECT_EQ(list.currentIndex(), c.defaultIndex) << c.member;
     }
-    // What a run reads: a count of MB, and a count of bytes.
-    EXPECT_EQ(dlg.SelectedTestSizeMb(), std::optional<uint32_t>(100));
-    EXPECT_EQ(dlg.SelectedCopySizeBytes(), std::optional<uint32_t>(1048576));
+    // What a press takes for the run: a count of MB, and a count of bytes.
+    const RunRequest request = dlg.TakeRequest(kMaskAll);
+    EXPECT_EQ(request.sizeMb, std::optional<uint32_t>(100));
+    EXPECT_EQ(request.copySizeBytes, std::optional<uint32_t>(1048576));
 }
 
 TEST_F(DialogListsTest, DriveItemsInOrderWithTheHomeFileSystemSelected)
 {
-    CBenchDlg& dlg = MakeDialog({DriveAt("/"), DriveAt("/home/ann", "Hard Disk", true),
+    BenchDialog& dlg = MakeDialog({DriveAt("/"), DriveAt("/home/ann", "Hard Disk", true),
                                  DriveAt("/media/ann/USB", "Removable")});
     QComboBox& drives = Get<QComboBox>("m_comboDrive");
     EXPECT_EQ(TextsOf(drives), (std::vector<QString>{QStringLiteral("/ (Hard Disk)"),
                                                      QStringLiteral("/home/ann (Hard Disk)"),
                                                      QStringLiteral("/media/ann/USB (Removable)")}));
     EXPECT_EQ(drives.currentIndex(), 1);
-    EXPECT_EQ(dlg.SelectedDriveText(), std::optional<std::string>("/home/ann (Hard Disk)"));
+    EXPECT_EQ(dlg.TakeRequest(kMaskAll).driveRoot, std::optional<std::string>("/home/ann"));
 }
 
 // A mount path that is not UTF-8 reaches the run byte for byte.
 TEST_F(DialogListsTest, DriveTextKeepsItsBytes)
 {
     const std::string latin1Path = "/media/caf\xe9";
-    CBenchDlg& dlg = MakeDialog({DriveAt(latin1Path, "Removable")});
-    EXPECT_EQ(dlg.SelectedDriveText(), std::optional<std::string>(latin1Path + " (Removable)"));
+    BenchDialog& dlg = MakeDialog({DriveAt(latin1Path, "Removable")});
+    EXPECT_EQ(dlg.TakeRequest(kMaskAll).driveRoot, std::optional<std::string>(latin1Path));
 }
 
 // A mount point with a newline or an escape character shows them escaped, on
@@ -90,19 +91,19 @@ TEST_F(DialogListsTest, DriveTextKeepsItsBytes)
 TEST_F(DialogListsTest, ControlCharactersInADriveNameAreShownEscaped)
 {
     const std::string oddPath = "/media/ann/two\nlines\x1b[2J";
-    CBenchDlg& dlg = MakeDialog({DriveAt(oddPath, "Removable")});
+    BenchDialog& dlg = MakeDialog({DriveAt(oddPath, "Removable")});
     EXPECT_EQ(Get<QComboBox>("m_comboDrive").itemText(0),
               QStringLiteral("/media/ann/two\\012lines\\033[2J (Removable)"));
-    EXPECT_EQ(dlg.SelectedDriveText(), std::optional<std::string>(oddPath + " (Removable)"));
+    EXPECT_EQ(dlg.TakeRequest(kMaskAll).driveRoot, std::optional<std::string>(oddPath));
 }
 
 // With no drive there is no selection, and a run ends at once: nothing is
 // disabled, no score changes, the dialog is idle again.
 TEST_F(DialogListsTest, EmptyDriveListMakesRunsEndAtOnce)
 {
-    CBenchDlg& dlg = MakeDialog({});
+    BenchDialog& dlg = MakeDialog({});
     EXPECT_EQ(Get<QComboBox>("m_comboDrive").currentIndex(), -1);
-    EXPECT_EQ(dlg.SelectedDriveText(), std::nullopt);
+    EXPECT_EQ(dlg.TakeRequest(kMaskAll).driveRoot, std::nullopt);
 
     dlg.SetValue(kScoreDisk, 7);
     dlg.StartRun(kMaskAll);
@@ -204,13 +205,13 @@ TEST_F(DialogListsTest, LongDriveItemsShowTheirKindClosedAndWholeOpen)
 // On this machine: the selected drive is the file system of the home directory.
 TEST(DialogListsOfThisMachine, DefaultDriveHoldsTheHomeDirectory)
 {
-    CBenchDlg dlg;
+    BenchDialog dlg;
     auto& drives = Control<QComboBox>(dlg, "m_comboDrive");
     ASSERT_GT(drives.count(), 0);
-    const std::optional<std::string> selected = dlg.SelectedDriveText();
+    const std::optional<std::string> selected = dlg.TakeRequest(kMaskAll).driveRoot;
     ASSERT_TRUE(selected);
     struct stat root {}, home {};
-    ASSERT_EQ(stat(DriveRootOfItem(*selected).c_str(), &root), 0) << *selected;
+    ASSERT_EQ(stat(selected->c_str(), &root), 0) << *selected;
     ASSERT_EQ(stat(QDir::homePath().toLocal8Bit().constData(), &home), 0);
     EXPECT_EQ(root.st_dev, home.st_dev) << *selected;
 }

@@ -36,7 +36,7 @@ protected:
 
 TEST_F(DialogRunTest, TwoKRunStoresItsScoreAndRecomputesTheComposites)
 {
-    CBenchDlg& dlg = MakeDialog();
+    BenchDialog& dlg = MakeDialog();
     dlg.show();
     SetEarlierScores();
 
@@ -47,7 +47,7 @@ TEST_F(DialogRunTest, TwoKRunStoresItsScoreAndRecomputesTheComposites)
     const int32_t twoK = dlg.GetValue(kScore2K);
     EXPECT_GT(twoK, 0);
     int32_t kbPerSec = 0, opsPerMin = 0;
-    dlg.ScoreButton(kScore2K).GetPair(&kbPerSec, &opsPerMin);
+    dlg.scoreButton(kScore2K).GetPair(&kbPerSec, &opsPerMin);
     EXPECT_GT(kbPerSec, 0);
     EXPECT_EQ(opsPerMin, twoK);  // "Operation/min" was checked
     EXPECT_EQ(opsPerMin % 6, 0);
@@ -62,7 +62,7 @@ TEST_F(DialogRunTest, TwoKRunStoresItsScoreAndRecomputesTheComposites)
                                "m_btnAll", "m_btn2K", "m_comboDrive", "m_comboSize"}) {
         EXPECT_TRUE(Get(member).isEnabled()) << member;
     }
-    EXPECT_EQ(BandOf(dlg.ScoreButton(kScore2K)), QColor(212, 233, 255));
+    EXPECT_EQ(BandOf(dlg.scoreButton(kScore2K)), QColor(212, 233, 255));
     EXPECT_EQ(dlg.windowTitle(), QStringLiteral("VELMORA"));
     EXPECT_EQ(files.calls[Call::CreateDirectory], 1);
     EXPECT_TRUE(scratch.Tree().empty());
@@ -71,13 +71,13 @@ TEST_F(DialogRunTest, TwoKRunStoresItsScoreAndRecomputesTheComposites)
 
 TEST_F(DialogRunTest, CopyResultsShowInTheUnitCheckedWhenTheCopyPhaseStarts)
 {
-    CBenchDlg& dlg = MakeDialog();
+    BenchDialog& dlg = MakeDialog();
     dlg.show();
     QTest::mouseClick(&Get<QRadioButton>("m_radioKBPerSec"), Qt::LeftButton);
     dlg.StartRun(kMask2K);
     ASSERT_TRUE(WaitForIdle());
     int32_t kbPerSec = 0, opsPerMin = 0;
-    dlg.ScoreButton(kScore2K).GetPair(&kbPerSec, &opsPerMin);
+    dlg.scoreButton(kScore2K).GetPair(&kbPerSec, &opsPerMin);
     EXPECT_GT(kbPerSec, 0);
     EXPECT_EQ(dlg.GetValue(kScore2K), kbPerSec);
 }
@@ -87,7 +87,7 @@ TEST_F(DialogRunTest, CopyResultsShowInTheUnitCheckedWhenTheCopyPhaseStarts)
 // press and Escape do nothing.
 TEST_F(DialogRunTest, WhileARunGoesOn)
 {
-    CBenchDlg& dlg = MakeDialog();
+    BenchDialog& dlg = MakeDialog();
     dlg.show();
     SetEarlierScores();
     HoldAtFirstCopy();
@@ -99,7 +99,7 @@ TEST_F(DialogRunTest, WhileARunGoesOn)
                                "m_comboDrive", "m_comboSize", "m_comboCopySize"}) {
         EXPECT_FALSE(Get(member).isEnabled()) << member;
     }
-    EXPECT_EQ(BandOf(dlg.ScoreButton(kScoreAll)), QColor(192, 113, 155));
+    EXPECT_EQ(BandOf(dlg.scoreButton(kScoreAll)), QColor(192, 113, 155));
     for (const char* member : {"m_radioOpsPerMin", "m_radioKBPerSec", "m_btnPrint",
                                "m_btnCopyText", "m_btnVersion"}) {
         EXPECT_TRUE(Get(member).isEnabled()) << member;
@@ -139,9 +139,9 @@ TEST_F(DialogRunTest, TheFocusReturnsToTheControlThatHadItWhenTheRunStarted)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.member);
-        CBenchDlg& dlg = MakeDialog();
+        BenchDialog& dlg = MakeDialog();
         int runs = 0;
-        QObject::connect(&dlg, &CBenchDlg::runEnded, &dlg, [&] { ++runs; });
+        QObject::connect(&dlg, &BenchDialog::runEnded, &dlg, [&] { ++runs; });
         dlg.show();
         dlg.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
@@ -154,7 +154,7 @@ TEST_F(DialogRunTest, TheFocusReturnsToTheControlThatHadItWhenTheRunStarted)
         EXPECT_EQ(QApplication::focusWidget(), &control)
             << "focus on " << QApplication::focusWidget()->objectName().toStdString();
 
-        if (qobject_cast<EButton*>(&control)) {
+        if (qobject_cast<ScoreButton*>(&control)) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
             ASSERT_TRUE(WaitForIdle());
             EXPECT_EQ(runs, 2) << "Space repeated the test";
@@ -169,9 +169,9 @@ TEST_F(DialogRunTest, ReturnOnAFocusedButtonAcceptsTheDialog)
     for (const char* member : {"m_btnAll", "m_btnCopyText"}) {
         for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
             SCOPED_TRACE(std::string(member) + (key == Qt::Key_Return ? " Return" : " Enter"));
-            CBenchDlg& dlg = MakeDialog();
+            BenchDialog& dlg = MakeDialog();
             int runs = 0;
-            QObject::connect(&dlg, &CBenchDlg::runEnded, &dlg, [&] { ++runs; });
+            QObject::connect(&dlg, &BenchDialog::runEnded, &dlg, [&] { ++runs; });
             QTimer::singleShot(0, &dlg, [&] {
                 Get(member).setFocus();
                 QTest::keyClick(&Get(member), key,
@@ -188,7 +188,7 @@ TEST_F(DialogRunTest, ReturnOnAFocusedButtonAcceptsTheDialog)
 // only after the run has ended and removed its files.
 TEST_F(DialogRunTest, ReturnDuringARunEndsTheDialogAfterTheRun)
 {
-    CBenchDlg& dlg = MakeDialog();
+    BenchDialog& dlg = MakeDialog();
     HoldAtFirstCopy();
     bool hiddenWhileBusy = false;
     QTimer::singleShot(0, &dlg, [&] {
@@ -197,7 +197,7 @@ TEST_F(DialogRunTest, ReturnDuringARunEndsTheDialogAfterTheRun)
         QTimer::singleShot(50, [this] { gate.Open(); });
         QTest::keyClick(&Get("m_radioOpsPerMin"), Qt::Key_Return);
     });
-    QObject::connect(&dlg, &CBenchDlg::runEnded, &dlg, [&] { hiddenWhileBusy = !dlg.isVisible(); });
+    QObject::connect(&dlg, &BenchDialog::runEnded, &dlg, [&] { hiddenWhileBusy = !dlg.isVisible(); });
 
     const int result = dlg.exec();
 
@@ -213,7 +213,7 @@ TEST_F(DialogRunTest, ReturnDuringARunEndsTheDialogAfterTheRun)
 TEST_F(DialogRunTest, FailuresAreListedInOneBox)
 {
     const std::string missing = scratch.Path() + "/missing";
-    CBenchDlg& dlg = MakeDialog({DriveAt(missing)});
+    BenchDialog& dlg = MakeDialog({DriveAt(missing)});
     dlg.show();
     SetEarlierScores();
     dlg.StartRun(kMaskAll);
@@ -233,7 +233,7 @@ TEST_F(DialogRunTest, FailuresAreListedInOneBox)
 // A call that fails inside a test is reported with the test's name.
 TEST_F(DialogRunTest, FailureInsideATestNamesTheTest)
 {
-    CBenchDlg& dlg = MakeDialog();
+    BenchDialog& dlg = MakeDialog();
     dlg.show();
     files.fault = [](Call call, const std::string&, int) {
         return call == Call::WriteWholeFileBuffered ? ENOSPC : 0;
@@ -260,7 +260,7 @@ TEST_F(DialogRunTest, LeftoversOfAnEarlierRunAreNamedAndRemovedFromTheBox)
     std::ofstream(leftover + "/VELMORA.0000BEF0") << std::string(2u << 20, 'x');
     std::ofstream(decoy + "/letter.txt") << "mine";
     const std::vector<std::string> decoyTree = ScratchDir::TreeOf(decoy);
-    CBenchDlg& dlg = MakeDialog();
+    BenchDialog& dlg = MakeDialog();
     dlg.show();
     dlg.StartRun(kMask2K);
     ASSERT_TRUE(WaitForIdle());

@@ -13,7 +13,7 @@
 #include <QRadioButton>
 #include <QTest>
 
-#include "controls/tipwnd.h"
+#include "controls/hint_window.h"
 #include "res/strings.h"
 #include "dialog_support.h"
 
@@ -41,18 +41,18 @@ TEST_F(DialogStateTest, CaptionsOfTheScoreAndIconButtons)
         {"m_btnVariable", "Variable"},
     };
     for (const auto& [member, caption] : scoreCaptions) {
-        EXPECT_EQ(Get<EButton>(member).Caption(), QString::fromLatin1(caption)) << member;
+        EXPECT_EQ(Get<ScoreButton>(member).Caption(), QString::fromLatin1(caption)) << member;
     }
     const std::pair<const char*, const char*> iconCaptions[] = {
         {"m_btnPrint", "Print"}, {"m_btnCopyText", "Copy"}, {"m_btnVersion", "Version"}};
     for (const auto& [member, caption] : iconCaptions) {
-        EXPECT_EQ(Get<CMenuButton>(member).Caption(), QString::fromLatin1(caption)) << member;
+        EXPECT_EQ(Get<IconButton>(member).Caption(), QString::fromLatin1(caption)) << member;
     }
 }
 
 TEST_F(DialogStateTest, StartsWithDriveTestsDisabledOpsPerMinCheckedAndFocusOnAll)
 {
-    CBenchDlg& dlg = MakeDialog();
+    BenchDialog& dlg = MakeDialog();
     for (const char* member : kDriveTestButtons) EXPECT_FALSE(Get(member).isEnabled()) << member;
     for (const char* member : {"m_btnAll", "m_btnDisk", "m_btnCopy", "m_btn2K", "m_btn32K",
                                "m_btn256K", "m_btnVariable", "m_comboDrive", "m_comboSize",
@@ -77,13 +77,13 @@ TEST_F(DialogStateTest, StartsWithDriveTestsDisabledOpsPerMinCheckedAndFocusOnAl
 
 TEST_F(DialogStateTest, ColoursFollowEnableControls)
 {
-    CBenchDlg& dlg = MakeDialog();
+    BenchDialog& dlg = MakeDialog();
     const auto expectColours = [this](QColor composite, QColor single, const char* when) {
         for (const char* member : kCompositeButtons) {
-            EXPECT_EQ(BandOf(Get<EButton>(member)), composite) << member << " " << when;
+            EXPECT_EQ(BandOf(Get<ScoreButton>(member)), composite) << member << " " << when;
         }
         for (const char* member : kSingleButtons) {
-            EXPECT_EQ(BandOf(Get<EButton>(member)), single) << member << " " << when;
+            EXPECT_EQ(BandOf(Get<ScoreButton>(member)), single) << member << " " << when;
         }
     };
     // The drive-test buttons start disabled but drawn in the enabled colour.
@@ -110,11 +110,11 @@ TEST_F(DialogStateTest, ColoursFollowEnableControls)
 // ALL keeps blank cells whatever it holds; DISK shows its value.
 TEST_F(DialogStateTest, AllButtonStaysBlank)
 {
-    CBenchDlg& dlg = MakeDialog();
+    BenchDialog& dlg = MakeDialog();
     dlg.show();
     const auto faceAfter = [&](ScoreId id, int32_t value) {
         dlg.SetValue(id, value);
-        return dlg.ScoreButton(id).grab().toImage();
+        return dlg.scoreButton(id).grab().toImage();
     };
     EXPECT_EQ(faceAfter(kScoreAll, 0), faceAfter(kScoreAll, 88888));
     EXPECT_NE(faceAfter(kScoreDisk, 0), faceAfter(kScoreDisk, 88888));
@@ -122,11 +122,11 @@ TEST_F(DialogStateTest, AllButtonStaysBlank)
 
 TEST_F(DialogStateTest, ListsAreRegisteredWithTheHintWindow)
 {
-    CBenchDlg& dlg = MakeDialog();
+    BenchDialog& dlg = MakeDialog();
     dlg.show();
     dlg.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
-    auto* tip = dlg.findChild<CTipWnd*>();
+    auto* tip = dlg.findChild<HintWindow*>();
     ASSERT_NE(tip, nullptr);
 
     const std::pair<const char*, int> lists[] = {
@@ -136,7 +136,7 @@ TEST_F(DialogStateTest, ListsAreRegisteredWithTheHintWindow)
         const QPointF inside(5, 5);
         QEnterEvent enter(inside, list.mapTo(&dlg, inside), list.mapToGlobal(inside));
         tip->RelayEvent(&list, &enter);
-        const CTipWnd::State state = tip->CurrentState();
+        const HintWindow::State state = tip->CurrentState();
         EXPECT_EQ(state.currentTool, &list) << member;
         EXPECT_EQ(state.hintText, LoadResourceString(stringId)) << member;
         EXPECT_FALSE(state.hintText.isEmpty()) << member;
@@ -146,7 +146,7 @@ TEST_F(DialogStateTest, ListsAreRegisteredWithTheHintWindow)
 
 TEST_F(DialogStateTest, BackgroundColourAndMenuEntries)
 {
-    CBenchDlg& dlg = MakeDialog();
+    BenchDialog& dlg = MakeDialog();
     const QImage face = dlg.grab().toImage();
     EXPECT_EQ(QColor(face.pixel(400, 10)), QColor(242, 255, 255));
     EXPECT_EQ(QColor(face.pixel(5, 200)), QColor(242, 255, 255));

@@ -25,7 +25,7 @@
 #include "tests/support/fakes.h"
 #include "tests/support/local_disk_stack.h"
 #include "tests/support/scratch_dir.h"
-#include "ui/bench_dlg.h"
+#include "ui/bench_dialog.h"
 
 namespace velmora::test {
 
@@ -42,7 +42,7 @@ inline DriveItem DriveAt(const std::string& rootPath, const std::string& kind = 
 }
 
 template <typename Widget>
-Widget& Control(CBenchDlg& dialog, const char* memberName)
+Widget& Control(BenchDialog& dialog, const char* memberName)
 {
     Widget* widget = dialog.findChild<Widget*>(QString::fromLatin1(memberName));
     if (!widget) throw std::runtime_error(std::string("no control ") + memberName);
@@ -64,7 +64,7 @@ inline bool PumpUntil(const std::function<bool()>& done, int limitMs = 120000)
 }
 
 // The band colour a score button has now.
-inline QColor BandOf(EButton& button)
+inline QColor BandOf(ScoreButton& button)
 {
     const QColor colour = button.SetColor(Qt::white);
     button.SetColor(colour);
@@ -122,9 +122,9 @@ protected:
         dialog.reset();
     }
 
-    CBenchDlg& MakeDialog(std::vector<DriveItem> drives, TestTable tests = classicTests())
+    BenchDialog& MakeDialog(std::vector<DriveItem> drives, TestTable tests = classicTests())
     {
-        BenchDlgOptions options;
+        BenchDialogOptions options;
         options.drives = std::move(drives);
         options.tests = tests;
         options.files = &files;
@@ -132,10 +132,10 @@ protected:
         options.copySeconds = 1;
         options.probeStack = probeStack;
         options.depth = depthOptions;
-        dialog = std::make_unique<CBenchDlg>(std::move(options));
+        dialog = std::make_unique<BenchDialog>(std::move(options));
         return *dialog;
     }
-    CBenchDlg& MakeDialog() { return MakeDialog({DriveAt(scratch.Path())}); }
+    BenchDialog& MakeDialog() { return MakeDialog({DriveAt(scratch.Path())}); }
 
     template <typename Widget = QWidget>
     Widget& Get(const char* memberName)
@@ -163,13 +163,13 @@ protected:
     // What the dialog's runs are told lies under their directory; tests on
     // real mounts set nullptr for the system's answer.
     StorageStack (*probeStack)(const std::string&) = localDiskStack;
-    DepthDlgOptions depthOptions;  // the queue-depth dialog's, as the classic one makes it
+    DepthDialogOptions depthOptions;  // the queue-depth dialog's, as the classic one makes it
     ScratchDir scratch;
     SystemFiles systemFiles;
     FaultyFiles files{systemFiles};
     ManualTick tick;
     Gate gate;
-    std::unique_ptr<CBenchDlg> dialog;
+    std::unique_ptr<BenchDialog> dialog;
 };
 
 }  // namespace velmora::test

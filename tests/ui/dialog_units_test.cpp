@@ -27,7 +27,7 @@ constexpr ScoreId kCopyButtons[] = {kScore2K, kScore32K, kScore256K, kScoreVaria
 
 TEST_F(DialogUnitsTest, CopyButtonShowsTheFigureOfTheCheckedUnit)
 {
-    CBenchDlg& dlg = MakeDialog();
+    BenchDialog& dlg = MakeDialog();
     dlg.show();
     dlg.SetPair(kScore2K, 1234, 600);
 
@@ -46,7 +46,7 @@ TEST_F(DialogUnitsTest, CopyButtonShowsTheFigureOfTheCheckedUnit)
 
 TEST_F(DialogUnitsTest, CopyCompositeFromTheFiguresShown)
 {
-    CBenchDlg& dlg = MakeDialog();
+    BenchDialog& dlg = MakeDialog();
     dlg.show();
     const int32_t opsPerMin[] = {600, 300, 100, 2};
     const int32_t kbPerSec[] = {9000, 9, 0, 0};
@@ -65,7 +65,7 @@ TEST_F(DialogUnitsTest, CopyCompositeFromTheFiguresShown)
 
 TEST_F(DialogUnitsTest, SwitchBeforeAnyCopyTestShowsZero)
 {
-    CBenchDlg& dlg = MakeDialog();
+    BenchDialog& dlg = MakeDialog();
     dlg.show();
     for (ScoreId id : kCopyButtons) dlg.SetValue(id, 77);  // shown, but no pair stored
     dlg.SetValue(kScoreCopy, 77);

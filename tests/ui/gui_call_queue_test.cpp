@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "dialog_support.h"
-#include "output/qt_aboutdlg.h"
+#include "output/qt_about_dialog.h"
 #include "output/qt_printing.h"
 #include "ui/gui_call_queue.h"
 
@@ -172,7 +172,7 @@ TEST(GuiCallQueueTest, WorkerCallsAreServedInsideTheWindowThreadsNestedLoops)
         std::function<void()> open;
         const char* modalClass;
     } cases[] = {
-        {"about box", [&] { ShowAboutBox(&window); }, "velmora::CAboutDlg"},
+        {"about box", [&] { ShowAboutBox(&window); }, "velmora::AboutDialog"},
         // Qt's print dialog watches the file system from a thread of its own, which
         // the race detector cannot follow inside the uninstrumented Qt libraries.
 #if !defined(__SANITIZE_THREAD__)

@@ -13,11 +13,11 @@
 
 #include <algorithm>
 
-#include "controls/ebutton.h"
-#include "controls/tipwnd.h"
+#include "controls/score_button.h"
+#include "controls/hint_window.h"
 #include "res/fonts.h"
-#include "ui/bench_dlg.h"
-#include "ui/depth_dlg.h"
+#include "ui/bench_dialog.h"
+#include "ui/depth_dialog.h"
 #include "ui/ui_translation.h"
 
 using namespace velmora;
@@ -38,18 +38,18 @@ int main(int argc, char** argv)
     drive.kind = "Hard Disk";
     drive.fsType = "ext4";
     drive.holdsHome = true;
-    BenchDlgOptions options;
+    BenchDialogOptions options;
     options.drives = std::vector<DriveItem>{drive};
-    CBenchDlg dialog(std::move(options));
+    BenchDialog dialog(std::move(options));
     int32_t figure = 412345;
-    for (EButton* button : dialog.findChildren<EButton*>(QString(), Qt::FindDirectChildrenOnly)) {
+    for (ScoreButton* button : dialog.findChildren<ScoreButton*>(QString(), Qt::FindDirectChildrenOnly)) {
         if (button->objectName() != QLatin1String("m_btnAll")) button->SetValue(figure);
         figure = figure * 7 / 10;
     }
     dialog.show();
     QApplication::processEvents();
 
-    auto* tip = dialog.findChild<CTipWnd*>(QString(), Qt::FindDirectChildrenOnly);
+    auto* tip = dialog.findChild<HintWindow*>(QString(), Qt::FindDirectChildrenOnly);
     auto* list = dialog.findChild<QWidget*>(QStringLiteral("m_comboDrive"));
     const QPointF inside(20, 12);
     QEnterEvent enter(inside, list->mapTo(&dialog, inside), list->mapToGlobal(inside));
@@ -57,8 +57,8 @@ int main(int argc, char** argv)
     tip->show();
     QApplication::processEvents();
 
-    CDepthDlg depth(&dialog, {});
-    depth.SetDrive(drive.ItemText());
+    DepthDialog depth(&dialog, {});
+    depth.SetDrive(&drive);
     depth.show();
     QApplication::processEvents();
 

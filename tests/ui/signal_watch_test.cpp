@@ -24,9 +24,9 @@ TEST_F(SignalWatchTest, InterruptDuringACopyTestRemovesTheFilesAndEndsTheDialog)
 {
     for (int signalNumber : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGXCPU}) {
         SCOPED_TRACE(signalNumber);
-        CBenchDlg& dlg = MakeDialog();
+        BenchDialog& dlg = MakeDialog();
         SignalWatch watch;
-        QObject::connect(&watch, &SignalWatch::received, &dlg, &CBenchDlg::StopAndClose);
+        QObject::connect(&watch, &SignalWatch::received, &dlg, &BenchDialog::StopAndClose);
         HoldAtFirstCopy();
         QTimer::singleShot(0, &dlg, [&] {
             dlg.StartRun(kMask2K);
@@ -49,10 +49,10 @@ TEST_F(SignalWatchTest, InterruptDuringACopyTestRemovesTheFilesAndEndsTheDialog)
 // Idle, the dialog simply ends; the default actions return with the watch.
 TEST_F(SignalWatchTest, InterruptWhenIdleEndsTheDialog)
 {
-    CBenchDlg& dlg = MakeDialog();
+    BenchDialog& dlg = MakeDialog();
     {
         SignalWatch watch;
-        QObject::connect(&watch, &SignalWatch::received, &dlg, &CBenchDlg::StopAndClose);
+        QObject::connect(&watch, &SignalWatch::received, &dlg, &BenchDialog::StopAndClose);
         QTimer::singleShot(0, &dlg, [] { std::raise(SIGTERM); });
         EXPECT_EQ(dlg.exec(), QDialog::Accepted);
         EXPECT_EQ(watch.firstSignal(), SIGTERM);

@@ -25,10 +25,10 @@
 #include <map>
 #include <set>
 
-#include "controls/menubutton.h"
-#include "controls/tipwnd.h"
+#include "controls/icon_button.h"
+#include "controls/hint_window.h"
 #include "depth_dialog_support.h"
-#include "output/qt_aboutdlg.h"
+#include "output/qt_about_dialog.h"
 #include "output/qt_print_error_box.h"
 #include "ui/run_result_box.h"
 #include "ui/drive_list.h"
@@ -82,13 +82,13 @@ TEST(UiTranslation, InstallsTheFirstLanguageThereIsATranslationFor)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.languages.join(QLatin1Char(',')).toStdString());
-        const QString before = CBenchDlg::tr("Print");
+        const QString before = BenchDialog::tr("Print");
         {
             UiTranslation translation;
             EXPECT_EQ(translation.Install(c.languages), c.taken);
-            EXPECT_EQ(CBenchDlg::tr("Print") != QStringLiteral("Print"), !c.taken.isEmpty());
+            EXPECT_EQ(BenchDialog::tr("Print") != QStringLiteral("Print"), !c.taken.isEmpty());
         }
-        EXPECT_EQ(CBenchDlg::tr("Print"), before) << "the translation outlived its object";
+        EXPECT_EQ(BenchDialog::tr("Print"), before) << "the translation outlived its object";
     }
 }
 
@@ -129,10 +129,10 @@ void CollectControls(QWidget& window, const std::string& prefix, ShownTexts& sho
     shown[prefix + "title"] = Unmeasured(window.windowTitle(), window.font());
     for (QWidget* widget : window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         const std::string name = prefix + widget->objectName().toStdString();
-        if (auto* icon = qobject_cast<CMenuButton*>(widget)) {
-            shown[name] = OnOneLine(icon->Caption(), *icon, icon->width() - CMenuButton::kCaptionLeftPx);
+        if (auto* icon = qobject_cast<IconButton*>(widget)) {
+            shown[name] = OnOneLine(icon->Caption(), *icon, icon->width() - IconButton::kCaptionLeftPx);
             shown[name + ".accessibleName"] = Unmeasured(icon->accessibleName(), icon->font());
-        } else if (auto* score = qobject_cast<EButton*>(widget)) {
+        } else if (auto* score = qobject_cast<ScoreButton*>(widget)) {
             shown[name] = Unmeasured(score->Caption(), score->font());
             if (!score->FigureText().isEmpty())
                 shown[name + ".figure"] = Unmeasured(score->FigureText(), score->font());
@@ -143,7 +143,7 @@ void CollectControls(QWidget& window, const std::string& prefix, ShownTexts& sho
         }
         for (const auto& [what, text] : {std::pair{".accessibleName", widget->accessibleName()},
                                          std::pair{".accessibleDescription", widget->accessibleDescription()}}) {
-            if (!text.isEmpty() && !qobject_cast<EButton*>(widget) && !qobject_cast<CMenuButton*>(widget))
+            if (!text.isEmpty() && !qobject_cast<ScoreButton*>(widget) && !qobject_cast<IconButton*>(widget))
                 shown[name + what] = Unmeasured(text, widget->font());
         }
     }
@@ -153,7 +153,7 @@ void CollectControls(QWidget& window, const std::string& prefix, ShownTexts& sho
 void CollectHints(QWidget& window, const std::string& prefix, const std::vector<const char*>& tools,
                   ShownTexts& shown)
 {
-    auto* tip = window.findChild<CTipWnd*>(QString(), Qt::FindDirectChildrenOnly);
+    auto* tip = window.findChild<HintWindow*>(QString(), Qt::FindDirectChildrenOnly);
     ASSERT_NE(tip, nullptr) << prefix;
     for (const char* member : tools) {
         QWidget* tool = window.findChild<QWidget*>(QString::fromLatin1(member));
@@ -162,7 +162,7 @@ void CollectHints(QWidget& window, const std::string& prefix, const std::vector<
         const QPointF inside(5, 5);
         QEnterEvent enter(inside, tool->mapTo(&window, inside), tool->mapToGlobal(inside));
         tip->RelayEvent(tool, &enter);
-        const CTipWnd::State state = tip->CurrentState();
+        const HintWindow::State state = tip->CurrentState();
         ASSERT_EQ(state.currentTool, tool) << member;
         // Drawn word-wrapped inside the window less its 5 x 2 inset.
         shown[prefix + "hint:" + member] =
@@ -240,13 +240,13 @@ protected:
             }
         }
 
-        CDepthDlg& depth = OpenDepth();
+        DepthDialog& depth = OpenDepth();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&depth));
         CollectControls(depth, "depth/", shown);
         CollectHints(depth, "depth/", {"m_comboSize", "m_comboSeconds", "m_radioMbPerSec"}, shown);
         depth.done(QDialog::Rejected);
 
-        CAboutDlg about;
+        AboutDialog about;
         shown["about/title"] = Unmeasured(about.windowTitle(), about.font());
         shown["about/version"] = OnOneLine(about.VersionLabel()->text(), *about.VersionLabel(),
                                            about.VersionLabel()->contentsRect().width());
@@ -351,7 +351,7 @@ TEST_F(WindowLanguageTest, TranslatedControlsStayInsideTheWindowAndApart)
         UiTranslation translation;
         translation.Install({QString::fromLatin1(language)});
         MakeDialog();
-        CDepthDlg& depth = OpenDepth();
+        DepthDialog& depth = OpenDepth();
         for (QWidget* window : {static_cast<QWidget*>(dialog.get()), static_cast<QWidget*>(&depth)}) {
             std::vector<QWidget*> controls;
             for (QWidget* widget : window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {

@@ -11,9 +11,10 @@
 
 #include <atomic>
 
-#include "engine/depth_engine.h"
-#include "engine/depth_run.h"
-#include "engine/ring_engine.h"
+#include "engine/depth/depth_engine.h"
+#include "engine/depth/depth_run.h"
+#include "engine/depth/ring_engine.h"
+#include "engine/platform/tick_source.h"
 #include "io_uring_switch.h"
 #include "tests/support/local_disk_stack.h"
 #include "tests/support/scratch_dir.h"
@@ -39,14 +40,7 @@ TEST(DepthEngineChoice, DisabledIoUringFallsBackToThreads)
 
 class OffHost final : public DepthRunHost {
 public:
-    explicit OffHost(std::string drive) : m_drive(std::move(drive)) {}
-    std::optional<std::string> SelectedDriveText() override { return m_drive; }
-    std::optional<uint32_t> SelectedTestSizeMb() override { return 8; }
-    std::optional<uint32_t> SelectedSeconds() override { return 1; }
     void EnableControls(bool) override {}
-
-private:
-    std::string m_drive;
 };
 
 // With io_uring switched off for the machine, a run picks the threads and
@@ -55,16 +49,16 @@ TEST(DepthRun, DisabledIoUringRunsOnThreadsAndSaysSo)
 {
     if (geteuid() != 0) GTEST_SKIP() << "switching io_uring off needs root";
     test::ScratchDir scratch;
-    OffHost host(scratch.Path());
+    OffHost host;
     SystemFiles files;
     SystemTick tick;
-    DepthRunEnvironment env{files, tick};
+    DepthRunEnvironment env{{files, tick}};
     env.warmupSeconds = 0;
     env.probeStack = test::localDiskStack;
     test::IoUringDisabled disabled;
     if (!disabled.switched()) GTEST_SKIP() << "this kernel has no kernel.io_uring_disabled";
     const DepthRunOutcome outcome =
-        RunDepthBenchmark(host, rowOf(depthTests(), kScoreRnd4kQ1T1Read)->maskBit, env);
+        RunDepthBenchmark(host, {scratch.Path(), 8, std::nullopt, 1, rowOf(depthTests(), kScoreRnd4kQ1T1Read)->maskBit}, env);
     EXPECT_EQ(outcome.engine, "threads");
     ASSERT_EQ(outcome.tests.size(), 1u);
     EXPECT_GT(outcome.tests[0].figures.transfers, 10u);

@@ -25,9 +25,9 @@
 #include <QTimer>
 #include <QWindow>
 
-#include "engine/drives.h"
+#include "engine/storage/drives.h"
 #include "ui/bench_app.h"
-#include "ui/bench_dlg.h"
+#include "ui/bench_dialog.h"
 
 namespace {
 
@@ -73,7 +73,7 @@ QString SurfacePoint(QWidget* control, QWidget* dialog)
     return QStringLiteral("%1 %2").arg(centre.x()).arg(centre.y());
 }
 
-void SayPlaces(velmora::CBenchDlg& dialog)
+void SayPlaces(velmora::BenchDialog& dialog)
 {
     Say(QStringLiteral("ReadWrite at %1, drive list at %2")
             .arg(SurfacePoint(dialog.findChild<QWidget*>(QStringLiteral("m_btnDisk")), &dialog),
@@ -91,9 +91,9 @@ protected:
     }
 };
 
-velmora::BenchDlgOptions OneDrive(const char* path)
+velmora::BenchDialogOptions OneDrive(const char* path)
 {
-    velmora::BenchDlgOptions options;
+    velmora::BenchDialogOptions options;
     velmora::DriveItem drive;
     drive.rootPath = path;
     drive.mountPoint = path;
@@ -109,14 +109,14 @@ int main(int argc, char** argv)
     if (argc < 2 || argc > 3) return 2;
     const QByteArray tests = argc == 3 ? QByteArray(argv[2]) : QByteArray();
     const uint32_t mask = tests == "write" ? velmora::kMaskWrite : tests == "copy" ? velmora::kMaskCopy : 0;
-    velmora::CBenchApp app(argv[0]);
+    velmora::BenchApp app(argv[0]);
     std::unique_ptr<HintWatch> hintWatch;
     PressWatch pressWatch;
     app.installEventFilter(&pressWatch);
-    return app.InitInstance(OneDrive(argv[1]), [&](velmora::CBenchDlg& dialog) {
+    return app.InitInstance(OneDrive(argv[1]), [&](velmora::BenchDialog& dialog) {
         dialog.findChild<QComboBox*>(QStringLiteral("m_comboSize"))->setCurrentIndex(0);  // 1 MB
-        QObject::connect(&dialog, &velmora::CBenchDlg::runEnded, [] { Say(QStringLiteral("run ended")); });
-        if (QWidget* hint = dialog.findChild<velmora::CTipWnd*>()) hintWatch = std::make_unique<HintWatch>(hint, &dialog);
+        QObject::connect(&dialog, &velmora::BenchDialog::runEnded, [] { Say(QStringLiteral("run ended")); });
+        if (QWidget* hint = dialog.findChild<velmora::HintWindow*>()) hintWatch = std::make_unique<HintWatch>(hint, &dialog);
         QTimer::singleShot(0, &dialog, [&dialog] { SayPlaces(dialog); });
         if (mask) QTimer::singleShot(0, &dialog, [&dialog, mask] { dialog.StartRun(mask); });
     });

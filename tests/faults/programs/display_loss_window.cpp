@@ -13,17 +13,17 @@
 
 #include <string_view>
 
-#include "engine/drives.h"
+#include "engine/storage/drives.h"
 #include "ui/bench_app.h"
-#include "ui/bench_dlg.h"
-#include "ui/depth_dlg.h"
+#include "ui/bench_dialog.h"
+#include "ui/depth_dialog.h"
 
 namespace {
 
-void StartDepthRun(velmora::CBenchDlg& dialog)
+void StartDepthRun(velmora::BenchDialog& dialog)
 {
     dialog.findChild<QAbstractButton*>(QStringLiteral("m_btnDepth"))->click();
-    auto* depth = dialog.findChild<velmora::CDepthDlg*>();
+    auto* depth = dialog.findChild<velmora::DepthDialog*>();
     depth->findChild<QComboBox*>(QStringLiteral("m_comboSize"))->setCurrentIndex(0);
     const velmora::TestTable tests = velmora::depthTests();
     depth->StartRun(velmora::maskOf(tests.front(), tests));
@@ -35,14 +35,14 @@ int main(int argc, char** argv)
 {
     if (argc < 2 || argc > 3) return 2;
     const bool depth = argc == 3 && std::string_view(argv[2]) == "depth";
-    velmora::CBenchApp app(argv[0]);
-    velmora::BenchDlgOptions options;
+    velmora::BenchApp app(argv[0]);
+    velmora::BenchDialogOptions options;
     velmora::DriveItem drive;
     drive.rootPath = argv[1];
     drive.mountPoint = argv[1];
     drive.kind = "Directory";
     options.drives = std::vector<velmora::DriveItem>{drive};
-    return app.InitInstance(std::move(options), [depth](velmora::CBenchDlg& dialog) {
+    return app.InitInstance(std::move(options), [depth](velmora::BenchDialog& dialog) {
         QTimer::singleShot(0, &dialog, [&dialog, depth] {
             if (depth)
                 StartDepthRun(dialog);

@@ -1,0 +1,32 @@
+// SPDX-FileCopyrightText: 2026 The VELMORA developers
+//
+// SPDX-License-Identifier: MIT
+
+#include "cli/drive_list_json.h"
+
+#include "cli/json_writer.h"
+#include "cli/run_output.h"
+#include "cli/storage_json.h"
+
+namespace velmora {
+
+std::string DriveListJson(const DriveChoices& choices, const SystemRoot& root)
+{
+    JsonWriter json;
+    json.BeginObject();
+    json.Key("format").Unsigned(kJsonFormat);
+    json.Key("drives").BeginArray();
+    for (size_t i = 0; i < choices.drives.size(); ++i) {
+        const DriveItem& drive = choices.drives[i];
+        json.BeginObject();
+        json.Key("item").String(drive.ItemText());
+        json.Key("root").String(drive.rootPath);
+        json.Key("default").Bool(i == choices.defaultIndex);
+        writeStorageJson(json.Key("storage"), probeStorageStack(drive.rootPath, root));
+        json.EndObject();
+    }
+    json.EndArray().EndObject();
+    return json.Text();
+}
+
+}  // namespace velmora

@@ -1,0 +1,234 @@
+// SPDX-FileCopyrightText: 2026 The VELMORA developers
+//
+// SPDX-License-Identifier: MIT
+
+#include "controls/hint_window.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QEnterEvent>
+#include <QFontMetrics>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+#include <algorithm>
+#include <climits>
+
+#include "controls/tip_placement.h"
+#include "res/fonts.h"
+#include "res/strings.h"
+
+namespace velmora {
+
+namespace {
+
+constexpr int kPointerOffsetPx = 10;
+constexpr QSize kTextPaddingPx(10, 4);
+constexpr QMargins kTextInsetPx(5, 2, 5, 2);
+
+bool IsHidingClick(const QEvent* event)
+{
+    const Qt::MouseButton button = static_cast<const QMouseEvent*>(event)->button();
+    return button == Qt::LeftButton || button == Qt::RightButton;
+}
+
+}  // namespace
+
+HintWindow::HintWindow(TipWndOptions options)
+    : QWidget(nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus),
+      m_waits(options.waits ? options.waits : &m_timerWaits)
+{
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setFocusPolicy(Qt::NoFocus);
+    QFont hintFont = GothicUiFont(9);
+    hintFont.setWeight(QFont::Normal);
+    setFont(FontOfCellHeight(hintFont, kFontCellHeightPx));
+    m_waits->setOnEnd([this](TipWaits::Wait wait) { OnWaitEnded(wait); });
+}
+
+HintWindow::~HintWindow()
+{
+    if (qApp) qApp->removeEventFilter(this);
+}
+
+void HintWindow::Create(QWidget* owner)
+{
+    m_owner = owner;
+    if (!owner) return;
+    setParent(owner, windowFlags());
+    qApp->installEventFilter(this);
+}
+
+void HintWindow::AddTool(QWidget* tool, int stringId, QColor colour, int displayTimeSec, int showDelayMs)
+{
+    AddTool(tool, LoadResourceString(stringId), colour, displayTimeSec, showDelayMs);
+}
+
+void HintWindow::AddTool(QWidget* tool, const QString& text, QColor colour, int displayTimeSec, int showDelayMs)
+{
+    if (!tool) return;
+    if (!m_tools.contains(tool)) {
+        connect(tool, &QObject::destroyed, this, [this, tool] {
+            m_tools.remove(tool);
+            if (m_currentTool == tool) m_currentTool = nullptr;
+        });
+    }
+    m_tools.insert(tool, HintRecord{text, colour,
+                                    displayTimeSec < 0 ? kDefaultDisplayTimeSec : displayTimeSec,
+                                    showDelayMs < 0 ? kDefaultShowDelayMs : showDelayMs});
+}
+
+bool HintWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    RelayEvent(watched, event);
+    return false;
+}
+
+void HintWindow::RelayEvent(QObject* receiver, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::Enter:
+        if (auto* widget = qobject_cast<QWidget*>(receiver)) {
+            const QPoint globalPos = static_cast<QEnterEvent*>(event)->globalPosition().toPoint();
+            // The pointer is on the deepest widget under it; its ancestors' enters are not steps.
+            if (!widget->childAt(widget->mapFromGlobal(globalPos))) PointerStep(widget, globalPos);
+        }
+        break;
+    case QEvent::Leave:
+        // Leaving the current tool puts the pointer on a window that is not it.
+        if (receiver == m_currentTool && m_currentTool) PointerStep(nullptr, QCursor::pos());
+        break;
+    case QEvent::MouseButtonPress:
+    case QEvent::NonClientAreaMouseButtonPress:
+        if (IsHidingClick(event)) Hide();
+        break;
+    case QEvent::KeyPress:
+        Hide();
+        break;
+    case QEvent::EnabledChange:
+        if (receiver == m_currentTool && !m_currentTool->isEnabled()) DropCurrentHint();
+        break;
+    default:
+        break;
+    }
+}
+
+void HintWindow::PointerStep(QWidget* target, QPoint globalPos)
+{
+    if (!QApplication::focusWidget()) return;
+    // A disabled control has no hint, as if it were not registered.
+    const auto found = target && target->isEnabled() ? m_tools.constFind(target) : m_tools.constEnd();
+    if (found == m_tools.constEnd()) {
+        Hide();
+        m_currentTool = nullptr;
+        return;
+    }
+    if (target == m_currentTool) return;
+    if (m_currentTool) Hide();
+    m_textColour = found->colour;
+    m_hintText = found->text;
+    ShowAt(globalPos.x() + kPointerOffsetPx, globalPos.y() + kPointerOffsetPx, found->displayTimeSec,
+           found->showDelayMs);
+    m_currentTool = target;
+}
+
+void HintWindow::ShowAt(int x, int y, int displayTimeSec, int showDelayMs)
+{
+    const QSize textSize = QFontMetrics(font()).size(0, m_hintText);
+    setGeometry(PlaceFor(QPoint(x, y), textSize + kTextPaddingPx));
+    update();
+
+    m_waits->stop(TipWaits::kDisplayTime);
+    if (displayTimeSec > 0) {
+        m_waits->start(TipWaits::kDisplayTime,
+                       static_cast<int>(std::min<long long>(displayTimeSec * 1000LL, INT_MAX)));
+    }
+    m_waits->stop(TipWaits::kShowDelay);
+    if (showDelayMs > 0) m_waits->start(TipWaits::kShowDelay, showDelayMs);
+}
+
+// On the screen under the point.
+QRect HintWindow::PlaceFor(QPoint point, QSize size) const
+{
+    QScreen* screen = QGuiApplication::screenAt(point);
+    if (!screen && m_owner) screen = m_owner->screen();
+    if (!screen) screen = QGuiApplication::primaryScreen();
+    return placeHintBox(point, size, screen ? screen->geometry() : QRect(0, 0, INT_MAX / 2, INT_MAX / 2));
+}
+
+void HintWindow::Hide()
+{
+    if (!isVisible()) return;
+    hide();
+    m_waits->stop(TipWaits::kDisplayTime);
+    m_waits->stop(TipWaits::kShowDelay);
+}
+
+void HintWindow::OnWaitEnded(TipWaits::Wait wait)
+{
+    if (wait == TipWaits::kShowDelay) {
+        OnShowDelayEnded();
+    } else {
+        OnDisplayTimeEnded();
+    }
+}
+
+void HintWindow::OnDisplayTimeEnded()
+{
+    StopAndHide();
+}
+
+void HintWindow::StopAndHide()
+{
+    m_waits->stop(TipWaits::kDisplayTime);
+    m_waits->stop(TipWaits::kShowDelay);
+    hide();
+}
+
+// The current tool was disabled: its hint goes, shown or still waiting, and
+// entering the tool once it is enabled again schedules it afresh.
+void HintWindow::DropCurrentHint()
+{
+    StopAndHide();
+    m_currentTool = nullptr;
+}
+
+// Shows the hint only while the pointer is over the owner or a widget inside it.
+void HintWindow::OnShowDelayEnded()
+{
+    m_waits->stop(TipWaits::kShowDelay);
+    if (m_hintText.isEmpty() || !IsOverOwner(QCursor::pos())) return;
+    show();
+}
+
+bool HintWindow::IsOverOwner(QPoint globalPos) const
+{
+    QWidget* under = QApplication::widgetAt(globalPos);
+    return under && m_owner && under != m_owner && m_owner->isAncestorOf(under);
+}
+
+HintWindow::State HintWindow::CurrentState() const
+{
+    return State{m_currentTool,
+                 m_hintText,
+                 m_textColour,
+                 m_waits->isActive(TipWaits::kDisplayTime),
+                 m_waits->lengthMs(TipWaits::kDisplayTime),
+                 m_waits->isActive(TipWaits::kShowDelay),
+                 m_waits->lengthMs(TipWaits::kShowDelay)};
+}
+
+void HintWindow::paintEvent(QPaintEvent*)
+{
+    if (m_hintText.isEmpty()) return;
+    QPainter painter(this);
+    const QRect box = rect();
+    painter.fillRect(box, m_backgroundColour);
+    painter.setPen(m_frameColour);
+    painter.drawRect(box.adjusted(0, 0, -1, -1));
+    painter.setPen(m_textColour);
+    painter.drawText(box.marginsRemoved(kTextInsetPx), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
+                     m_hintText);
+}
+
+}  // namespace velmora

@@ -1,0 +1,61 @@
+// SPDX-FileCopyrightText: 2026 The VELMORA developers
+//
+// SPDX-License-Identifier: MIT
+
+#include "controls/icon_button.h"
+
+#include <QPainter>
+
+#include <algorithm>
+
+namespace velmora {
+
+IconButton::IconButton(QWidget* parent) : OwnerDrawnButton(parent) {}
+
+void IconButton::SetCaptionIcon(const QString& caption, const QPixmap& icon)
+{
+    storeCaption(caption);
+    m_icon = icon;
+    setAccessibleName(Caption());  // what a screen reader says for the button
+}
+
+QSize IconButton::sizeHint() const
+{
+    constexpr int kCaptionMarginPx = 3;  // on either side of the caption
+    const int captionPx = fontMetrics().horizontalAdvance(Caption());
+    return QSize(std::max(kClassicSizePx.width(), kCaptionLeftPx + kCaptionMarginPx + captionPx + kCaptionMarginPx),
+                 kClassicSizePx.height());
+}
+
+void IconButton::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    const QRect face = rect();
+    const bool pressed = isDown();
+    painter.fillRect(face, QColor::fromRgb(kFaceRgb));
+    paintBevel(painter);
+
+    const int shift = pressed ? 1 : 0;
+    if (!m_icon.isNull()) {
+        painter.drawPixmap(QRect(face.left() + 3 + shift, face.top() + 3 + shift, kIconPx, kIconPx), m_icon);
+    }
+    // Pressed, the caption's box moves down one pixel and its right edge out one.
+    const QRect captionBox(face.left() + kCaptionLeftPx, face.top() + shift, face.width() - kCaptionLeftPx + shift,
+                           face.height());
+    painter.setPen(palette().color(QPalette::Active, QPalette::ButtonText));
+    painter.drawText(captionBox, Qt::AlignCenter | Qt::TextSingleLine, Caption());
+
+    if (!pressed && hasFocus()) DrawFocusUnderline(painter, face);
+}
+
+// Dotted, from x = R - 7 leftwards, ending just before x = L + 24, on row B - 3.
+void IconButton::DrawFocusUnderline(QPainter& painter, const QRect& face) const
+{
+    const QColor colour = palette().color(QPalette::Active, QPalette::Shadow);
+    const int right = face.left() + face.width();
+    const int bottom = face.top() + face.height();
+    const int y = bottom - 3;
+    for (int x = right - 7; x > face.left() + 24; x -= 2) painter.fillRect(x, y, 1, 1, colour);
+}
+
+}  // namespace velmora

@@ -1,0 +1,133 @@
+// SPDX-FileCopyrightText: 2026 The VELMORA developers
+//
+// SPDX-License-Identifier: MIT
+
+#include "controls/score_button.h"
+
+#include <QPainter>
+
+#include "controls/digit_strip.h"
+#include "controls/score_accessible.h"
+
+namespace velmora {
+
+namespace {
+
+constexpr int kBandHeightPx = 15;
+
+// A dotted rectangle over the band, every other pixel inverted, as an XOR of
+// the freshly filled band would leave it.
+void DrawFocusDots(QPainter& painter, const QRect& rect, QColor band)
+{
+    const QColor inverted(255 - band.red(), 255 - band.green(), 255 - band.blue());
+    const auto dot = [&](int x, int y) {
+        if ((x + y) % 2 == 0) painter.fillRect(x, y, 1, 1, inverted);
+    };
+    for (int x = rect.left(); x <= rect.right(); ++x) {
+        dot(x, rect.top());
+        dot(x, rect.bottom());
+    }
+    for (int y = rect.top() + 1; y < rect.bottom(); ++y) {
+        dot(rect.left(), y);
+        dot(rect.right(), y);
+    }
+}
+
+}  // namespace
+
+ScoreButton::ScoreButton(QWidget* parent, EButtonOptions options) : OwnerDrawnButton(parent), m_options(options)
+{
+    ScoreAccessible::InstallFactory();
+}
+
+void ScoreButton::SetCaption(const QString& caption)
+{
+    storeCaption(caption);
+    ScoreAccessible::NotifyChanged(this, true, m_options.events);
+}
+
+void ScoreButton::SetUnitText(const QString& unit)
+{
+    m_unit = unit;
+    ScoreAccessible::NotifyChanged(this, false, m_options.events);
+}
+
+QString ScoreButton::FigureText() const
+{
+    if (IsBlank()) return QString();
+    const QString figure = QString::number(GetValue());
+    return m_unit.isEmpty() ? figure : figure + QLatin1Char(' ') + m_unit;
+}
+
+void ScoreButton::SetValue(int32_t value)
+{
+    m_value = value;
+    repaint();
+    if (!IsBlank()) ScoreAccessible::NotifyChanged(this, false, m_options.events);
+}
+
+int32_t ScoreButton::GetValue() const
+{
+    return m_value;
+}
+
+void ScoreButton::SetPair(int32_t first, int32_t second)
+{
+    m_first = first;
+    m_second = second;
+    repaint();
+}
+
+void ScoreButton::GetPair(int32_t* first, int32_t* second) const
+{
+    if (first) *first = m_first;
+    if (second) *second = m_second;
+}
+
+QColor ScoreButton::SetColor(QColor bandColour)
+{
+    const QRgb previous = m_bandRgb;
+    m_bandRgb = bandColour.rgb();
+    repaint();
+    return QColor::fromRgb(previous);
+}
+
+void ScoreButton::SetBlank(int blank)
+{
+    m_blank = blank;
+    ScoreAccessible::NotifyChanged(this, false, m_options.events);
+}
+
+QSize ScoreButton::sizeHint() const
+{
+    return QSize(kWidthPx, kHeightPx);
+}
+
+void ScoreButton::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    const QRect face = rect();
+    const bool pressed = isDown();
+    const QColor band = QColor::fromRgb(m_bandRgb);
+
+    painter.fillRect(QRect(face.left(), face.top(), face.width(), kBandHeightPx), band);
+    paintBevel(painter);
+    if (!pressed && hasFocus()) {
+        DrawFocusDots(painter, QRect(face.left() + 1, face.top() + 1, face.width() - 3, kBandHeightPx - 2),
+                      band);
+    }
+
+    const QPoint content = face.topLeft() + (pressed ? QPoint(1, 1) : QPoint(0, 0));
+    painter.setPen(Qt::black);
+    painter.drawText(QRect(content, QSize(face.width(), kBandHeightPx)),
+                     Qt::AlignCenter | Qt::TextSingleLine, Caption());
+
+    const std::array<int, kDigitCells> cells = ScoreCells(m_value, m_blank != 0);
+    for (int i = 0; i < kDigitCells; ++i) {
+        const QRect target(content.x() + 1 + kDigitCellWidth * i, content.y() + kBandHeightPx,
+                           kDigitCellWidth, kDigitCellHeight);
+        painter.drawImage(target, DigitStrip(), DigitCellRect(cells[i]));
+    }
+}
+
+}  // namespace velmora

@@ -1,0 +1,85 @@
+// SPDX-FileCopyrightText: 2026 The VELMORA developers
+//
+// SPDX-License-Identifier: MIT
+
+#pragma once
+// Where the queue-depth tests' transfers are made: an engine keeps Q
+// transfers in flight in each of T threads on an open file for a warm-up and
+// a timed interval, and gives back what completed in the interval. Two real
+// engines: io_uring (liburing), and where the kernel refuses io_uring, T×Q
+// threads that issue one pread/pwrite at a time. Tests put a fake in their
+// place for the run's logic.
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/platform/error_number.h"
+#include "engine/depth/latency_histogram.h"
+#include "engine/run/test_table.h"
+
+namespace velmora {
+
+enum class DepthEngineChoice {
+    Automatic,  // io_uring where the kernel allows it, else threads
+    IoUring,
+    Threads,
+};
+
+// One test's transfers.
+struct DepthJob {
+    int fd = -1;                   // opened for reading and writing
+    uint64_t fileBytes = 0;        // offsets stay below this
+    DepthSpec spec;                // block size, pattern, direction, Q, T
+    uint32_t mixReadPercent = 0;   // Mix: the share of reads
+    uint64_t seed = 0;             // offsets and Mix's choices
+    uint64_t warmupNs = 0;         // uncounted
+    uint64_t durationNs = 0;       // timed
+    // threads × queueDepth × blockBytes, page-aligned: slot s of thread t
+    // transfers from and into buffer + (t × queueDepth + s) × blockBytes.
+    unsigned char* buffer = nullptr;
+    const std::atomic<bool>* cancel = nullptr;  // stops issuing; what is in flight completes
+};
+
+// What completed within the timed interval, and how the test went.
+struct DepthMeasurement {
+    uint64_t transfers = 0;
+    uint64_t bytes = 0;
+    uint64_t readTransfers = 0;
+    uint64_t elapsedNs = 0;        // the timed interval (shorter when cancelled)
+    LatencyHistogram latency;      // completion latency of the counted transfers, ns
+    // Every transfer issued and every one completed, warm-up included: equal
+    // once Measure has returned, so nothing is in flight when the file goes.
+    uint64_t issued = 0;
+    uint64_t completed = 0;
+    bool cancelled = false;
+    Errno error;                   // the first failed transfer; it ends the test
+    std::string operation;         // "read", "write" or what failed to set up
+    uint64_t failedOffsetBytes = 0;
+};
+
+class DepthEngine {
+public:
+    virtual ~DepthEngine() = default;
+    // "io_uring", "threads".
+    virtual const char* name() const = 0;
+    // Runs the job to its end, a failure or the cancel flag, and returns once
+    // every transfer it issued has completed.
+    virtual DepthMeasurement Measure(const DepthJob& job) = 0;
+};
+
+// Makes the engine of a run; a test gives one of its own.
+class DepthEngineFactory {
+public:
+    virtual ~DepthEngineFactory() = default;
+    // nullptr with the reason when the engine cannot be had.
+    virtual std::unique_ptr<DepthEngine> Make(Errno* error) = 0;
+};
+
+// The real engines. Automatic takes io_uring unless creating a ring fails
+// with ENOSYS or EPERM (a kernel without it, kernel.io_uring_disabled, a
+// seccomp filter), and threads then; IoUring fails with the reason.
+std::unique_ptr<DepthEngine> makeDepthEngine(DepthEngineChoice choice, Errno* error);
+
+}  // namespace velmora

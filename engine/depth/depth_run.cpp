@@ -1,0 +1,271 @@
+// SPDX-FileCopyrightText: 2026 The VELMORA developers
+//
+// SPDX-License-Identifier: MIT
+
+#include "engine/depth/depth_run.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <random>
+
+#include "engine/platform/error_text.h"
+#include "engine/platform/write_progress.h"
+#include "engine/platform/page_kind.h"
+#include "engine/run/run_messages.h"
+#include "engine/depth/seeded_random.h"
+#include "engine/run/workspace.h"
+
+namespace velmora {
+
+namespace {
+
+constexpr uint64_t kMiB = uint64_t{1} << 20;
+constexpr uint64_t kNsPerSecond = 1000000000;
+
+uint64_t FreshSeed()
+{
+    std::random_device device;
+    return (uint64_t{device()} << 32) | device();
+}
+
+// The transfer buffers a row needs: one block per slot of every thread.
+uint64_t BufferBytesOf(const TestRow& row)
+{
+    return uint64_t{row.depth.threads} * row.depth.queueDepth * row.depth.blockBytes;
+}
+
+// The queue-depth run's body: the work file written once, then each
+// selected test on it with the engine.
+class DepthBody final : public RunBody {
+public:
+    DepthBody(const RunRequest& request, const DepthRunEnvironment& env, DepthRunHost& host,
+              Workspace& ws, DepthRunOutcome& outcome)
+        : m_host(host),
+          m_env(env),
+          m_ws(ws),
+          m_outcome(outcome),
+          m_fileBytes(uint64_t{request.sizeMb.value_or(0)} * kMiB),
+          m_seconds(request.seconds.value_or(0))
+    {
+        for (const TestRow* row : singleTestsInRunOrder(m_env.tests)) {
+            if (row->kind == TestKind::Depth && (request.selectionMask & row->maskBit)) m_rows.push_back(row);
+        }
+    }
+
+    bool prepare(const RunScope& scope) override;
+    void run(const RunScope& scope) override;
+
+private:
+    bool MakeEngine();
+    bool MakeBuffer();
+    bool WriteWorkFile();
+    void RunTest(const TestRow& test);
+    void Record(const TestRow& test, const DepthMeasurement& measurement);
+    void RecordRefused(const TestRow& test, const std::string& message);
+    void Fail(const std::string& path, Errno error, const std::string& message) const
+    {
+        m_scope->fail(path, error, message);
+    }
+    bool StopRequested() const { return m_scope->stopRequested(); }
+
+    DepthRunHost& m_host;
+    const DepthRunEnvironment& m_env;
+    Workspace& m_ws;
+    DepthRunOutcome& m_outcome;
+    const RunScope* m_scope = nullptr;
+    std::vector<const TestRow*> m_rows;
+    const uint64_t m_fileBytes;
+    const uint32_t m_seconds;
+    int m_number = 0;
+    std::unique_ptr<DepthEngine> m_engine;
+    PageBuffer m_buffer;
+    FileHandle m_file;
+};
+
+bool DepthBody::prepare(const RunScope&)
+{
+    m_outcome.seed = m_env.seed ? *m_env.seed : FreshSeed();
+    m_outcome.mixReadPercent = m_env.mixReadPercent;
+    return true;
+}
+
+// Makes, writes and tests the work file, and removes it again.
+void DepthBody::run(const RunScope& scope)
+{
+    m_scope = &scope;
+    if (const auto shortage = scope.spaceShortage(m_fileBytes, "the " + mbText(m_fileBytes) + " work file")) {
+        for (const TestRow* test : m_rows) RecordRefused(*test, *shortage);
+        return;
+    }
+    if (!MakeEngine() || !MakeBuffer()) return;
+    if (const Errno error = m_ws.CreateWorkFile(); !error.ok()) {
+        Fail(m_ws.WorkFilePath(), error, "Cannot create the work file " + m_ws.WorkFilePath());
+        return;
+    }
+    if (WriteWorkFile()) {
+        for (const TestRow* test : m_rows) {
+            if (StopRequested()) break;
+            RunTest(*test);
+        }
+    }
+    m_file.Close();  // every transfer has ended: the engines return only then
+    (void)m_ws.DeleteWorkFile();  // a work file left behind fails the directory's removal
+}
+
+bool DepthBody::MakeEngine()
+{
+    Errno error;
+    m_engine = m_env.engineFactory ? m_env.engineFactory->Make(&error)
+                                   : makeDepthEngine(m_env.engine, &error);
+    if (!m_engine) {
+        Fail("", error, "Cannot start the queue-depth engine");
+        return false;
+    }
+    m_outcome.engine = m_engine->name();
+    return true;
+}
+
+// One buffer for the whole run, as large as the largest test needs and at
+// least 1 MiB for writing the work file.
+bool DepthBody::MakeBuffer()
+{
+    uint64_t bytes = kMiB;
+    for (const TestRow* test : m_rows) bytes = std::max(bytes, BufferBytesOf(*test));
+    m_buffer = m_ws.Files().AllocatePages(bytes);
+    if (m_buffer.empty()) {
+        Fail("", m_buffer.error(), "Cannot allocate the " + mbText(bytes) + " transfer buffers");
+        return false;
+    }
+    fillRandom(m_buffer.data(), m_buffer.sizeBytes(), streamSeed(m_outcome.seed, 0));
+    m_outcome.bufferBytes = m_buffer.sizeBytes();
+    m_outcome.bufferMemory = pageKindText(m_buffer.data());
+    return true;
+}
+
+// The whole work file written once, untimed, with fresh random data in every
+// MiB, so the read tests read written blocks and not allocated extents.
+bool DepthBody::WriteWorkFile()
+{
+    FileOps& files = m_ws.Files();
+    const std::string& path = m_ws.WorkFilePath();
+    m_file = files.Open(path, Access::ReadWrite, Disposition::OpenExisting, true);
+    if (!m_file.valid()) {
+        Fail(path, m_file.error(), "Cannot open the work file " + path);
+        return false;
+    }
+    for (uint64_t written = 0; written < m_fileBytes; written += kMiB) {
+        if (StopRequested()) return false;
+        fillRandom(m_buffer.data(), kMiB, streamSeed(m_outcome.seed, 1 + written / kMiB));
+        uint32_t doneBytes = 0;
+        const Errno error = files.Write(m_file, m_buffer.data(), kMiB, &doneBytes);
+        if (const Errno failed = WriteProgress(error, doneBytes); !failed.ok()) {
+            Fail(path, failed, "Cannot write the work file " + path);
+            return false;
+        }
+    }
+    if (const Errno error = files.Flush(m_file); !error.ok()) {
+        Fail(path, error, "Cannot write the work file " + path);
+        return false;
+    }
+    return true;
+}
+
+void DepthBody::RunTest(const TestRow& test)
+{
+    const std::string name(test.caption);
+    m_scope->testStarting(name, ++m_number, static_cast<int>(m_rows.size()));
+    // Fresh data for every test, so no drive can shortcut what it was given before.
+    fillRandom(m_buffer.data(), BufferBytesOf(test),
+               streamSeed(m_outcome.seed, (uint64_t{1} << 40) + static_cast<uint64_t>(m_number)));
+    DepthJob job;
+    job.fd = m_file.fd();
+    job.fileBytes = m_fileBytes;
+    job.spec = test.depth;
+    job.mixReadPercent = m_env.mixReadPercent;
+    job.seed = streamSeed(m_outcome.seed, (uint64_t{2} << 40) + static_cast<uint64_t>(m_number));
+    job.warmupNs = uint64_t{m_env.warmupSeconds} * kNsPerSecond;
+    job.durationNs = uint64_t{m_seconds} * kNsPerSecond;
+    job.buffer = m_buffer.data();
+    job.cancel = m_env.cancel;
+    const DepthMeasurement measurement = m_engine->Measure(job);
+    if (measurement.cancelled || StopRequested()) {
+        m_outcome.cancelled = true;
+        return;
+    }
+    Record(test, measurement);
+}
+
+void DepthBody::Record(const TestRow& test, const DepthMeasurement& measurement)
+{
+    DepthTestRecord record;
+    record.name = std::string(test.caption);
+    record.score = test.score;
+    record.figures = depthFiguresOf(measurement);
+    record.cacheBypassed = m_file.direct();
+    TestCacheFacts cache;
+    cache.fellBackToBuffered = !m_file.direct();
+    if (test.readsWorkFile) {
+        cache.residentShare = residentShare(m_ws.Files(), m_ws.WorkFilePath());
+    }
+    if (test.depth.direction != DepthDirection::Read && !m_ws.CopyOnWriteError().ok()) {
+        cache.copyOnWriteError = ErrorText(m_ws.CopyOnWriteError().code());
+    }
+    record.cache = judgeCache(m_outcome.storage, cache);
+    if (!measurement.operation.empty()) {
+        const TestFault fault{measurement.operation, m_ws.WorkFilePath(), measurement.error};
+        m_outcome.failures.push_back(testFailure(record.name, fault));
+    }
+    if (record.cache.verdict != CacheVerdict::Bypassed)
+        m_outcome.failures.push_back(cacheMark(record.name, record.cache));
+    m_outcome.tests.push_back(record);
+    m_host.TestFinished(m_outcome.tests.back());
+}
+
+// A test refused before anything was written: it shows no figures.
+void DepthBody::RecordRefused(const TestRow& test, const std::string& message)
+{
+    m_scope->testStarting(std::string(test.caption), ++m_number, static_cast<int>(m_rows.size()));
+    DepthTestRecord record;
+    record.name = std::string(test.caption);
+    record.score = test.score;
+    record.cache = {CacheVerdict::Unverified, "the test did not run"};
+    m_outcome.failures.push_back(spaceRefusal(record.name, m_scope->driveRoot(), message));
+    m_outcome.tests.push_back(record);
+    m_host.TestFinished(m_outcome.tests.back());
+}
+
+}  // namespace
+
+DepthFigures depthFiguresOf(const DepthMeasurement& measurement)
+{
+    DepthFigures figures;
+    figures.transfers = measurement.transfers;
+    figures.bytes = measurement.bytes;
+    figures.readTransfers = measurement.readTransfers;
+    figures.elapsedMs = static_cast<int64_t>(measurement.elapsedNs / 1000000);
+    if (measurement.elapsedNs > 0) {
+        const double seconds = static_cast<double>(measurement.elapsedNs) / 1e9;
+        figures.mbPerSec = static_cast<double>(measurement.bytes) / seconds / 1e6;
+        figures.iops = static_cast<double>(measurement.transfers) / seconds;
+    }
+    const LatencyHistogram& latency = measurement.latency;
+    figures.meanLatencyUs = latency.meanNs() / 1e3;
+    figures.p50LatencyUs = latency.percentileNs(0.50) / 1e3;
+    figures.p99LatencyUs = latency.percentileNs(0.99) / 1e3;
+    figures.p999LatencyUs = latency.percentileNs(0.999) / 1e3;
+    figures.maxLatencyUs = static_cast<double>(latency.maxNs()) / 1e3;
+    return figures;
+}
+
+DepthRunOutcome RunDepthBenchmark(DepthRunHost& host, const RunRequest& request,
+                                  const DepthRunEnvironment& env)
+{
+    DepthRunOutcome outcome;
+    if (!request.driveRoot || !request.sizeMb || !request.seconds) return outcome;
+    Workspace ws(env.files, env.tick);
+    DepthBody body(request, env, host, ws, outcome);
+    runInFrame(*request.driveRoot, ws, host, env, body, outcome);
+    return outcome;
+}
+
+}  // namespace velmora

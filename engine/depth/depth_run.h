@@ -1,0 +1,91 @@
+// SPDX-FileCopyrightText: 2026 The VELMORA developers
+//
+// SPDX-License-Identifier: MIT
+
+#pragma once
+// One run of the queue-depth tests over the rows a button or the runner
+// selects, in the run frame, talking to its window (or the runner, or a test)
+// only through DepthRunHost. It makes the work file, writes it whole once
+// (untimed), runs each selected test for a fixed time after an uncounted
+// warm-up and removes the work file again.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/depth/depth_engine.h"
+#include "engine/depth/depth_tests.h"
+#include "engine/run/run_frame.h"
+#include "engine/storage/cache_verdict.h"
+
+namespace velmora {
+
+// What one depth test measured over its timed interval.
+struct DepthFigures {
+    uint64_t transfers = 0;      // completed in the timed interval
+    uint64_t bytes = 0;          // moved by them
+    uint64_t readTransfers = 0;  // of them reads (all for Read, none for Write)
+    int64_t elapsedMs = 0;       // the timed interval
+    double mbPerSec = 0;         // MB/s: 10^6 bytes per second
+    double iops = 0;             // transfers per second
+    double meanLatencyUs = 0;    // completion latency, µs
+    double p50LatencyUs = 0;
+    double p99LatencyUs = 0;
+    double p999LatencyUs = 0;
+    double maxLatencyUs = 0;
+};
+
+// How one depth test went.
+struct DepthTestRecord {
+    std::string name;            // the row's caption: "RND4K Q32T1 Read"
+    ScoreId score{};
+    DepthFigures figures;
+    bool cacheBypassed = true;   // false when the file system refused unbuffered I/O
+    CacheJudgement cache;
+};
+
+// What a depth run needs of its window besides its controls.
+class DepthRunHost : public RunControls {
+public:
+    // A test has ended with these figures (also a failed one, with what it measured).
+    virtual void TestFinished(const DepthTestRecord& /*record*/) {}
+};
+
+struct DepthRunOutcome : RunEnd {
+    std::string engine;      // "io_uring" or "threads"; empty when no test ran
+    uint64_t seed = 0;       // the random offsets' and data's seed
+    // The transfer buffers: "huge pages" or "small pages", and their size.
+    std::string bufferMemory;
+    uint64_t bufferBytes = 0;
+    uint32_t mixReadPercent = 0;  // the share of reads of the Mix tests
+    std::vector<DepthTestRecord> tests;
+};
+
+// What a depth run measures with besides the frame's setting.
+struct DepthRunEnvironment : RunSetting {
+    uint32_t warmupSeconds = 1;                 // uncounted, before each test's timed interval
+    uint32_t mixReadPercent = 70;
+    std::optional<uint64_t> seed{};             // none: a fresh one per run
+    DepthEngineChoice engine = DepthEngineChoice::Automatic;
+    // Where the transfers are made; nullptr for the engine `engine` chooses.
+    // Tests give one of their own.
+    DepthEngineFactory* engineFactory = nullptr;
+    TestTable tests = depthTests();
+};
+
+// One run of the selected depth rows (the request's mask of maskBit values of
+// env.tests) in run order. Ends at once when the request names no drive, size
+// or seconds.
+DepthRunOutcome RunDepthBenchmark(DepthRunHost& host, const RunRequest& request,
+                                  const DepthRunEnvironment& env);
+
+}  // namespace velmora
+
+namespace velmora {
+
+// A measurement's figures: MB/s (10^6 bytes per second), IOPS and the
+// latencies in µs over its timed interval.
+DepthFigures depthFiguresOf(const DepthMeasurement& measurement);
+
+}  // namespace velmora

@@ -1,0 +1,78 @@
+// SPDX-FileCopyrightText: 2026 The VELMORA developers
+//
+// SPDX-License-Identifier: MIT
+
+#include "engine/depth/latency_histogram.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+
+namespace velmora {
+
+uint32_t LatencyHistogram::bucketOf(uint64_t valueNs)
+{
+    if (valueNs < kSteps) return static_cast<uint32_t>(valueNs);
+    const int exponent = static_cast<int>(std::bit_width(valueNs)) - 1;
+    if (exponent > kTopExponent) return kBuckets - 1;  // beyond 2^37 ns: the last bucket
+    const uint32_t step = static_cast<uint32_t>(valueNs >> (exponent - kSubBits)) & (kSteps - 1);
+    return static_cast<uint32_t>(exponent - kSubBits + 1) * kSteps + step;
+}
+
+uint64_t LatencyHistogram::bucketStartNs(uint32_t bucket)
+{
+    if (bucket < kSteps) return bucket;
+    const int exponent = static_cast<int>(bucket / kSteps) + kSubBits - 1;
+    const uint64_t step = bucket % kSteps;
+    return (uint64_t{kSteps} + step) << (exponent - kSubBits);
+}
+
+void LatencyHistogram::Add(uint64_t valueNs)
+{
+    ++m_counts[bucketOf(valueNs)];
+    ++m_count;
+    m_sumNs += valueNs;
+    m_minNs = std::min(m_minNs, valueNs);
+    m_maxNs = std::max(m_maxNs, valueNs);
+}
+
+void LatencyHistogram::Merge(const LatencyHistogram& other)
+{
+    for (uint32_t i = 0; i < kBuckets; ++i) m_counts[i] += other.m_counts[i];
+    m_count += other.m_count;
+    m_sumNs += other.m_sumNs;
+    m_minNs = std::min(m_minNs, other.m_minNs);
+    m_maxNs = std::max(m_maxNs, other.m_maxNs);
+}
+
+void LatencyHistogram::Clear()
+{
+    *this = LatencyHistogram();
+}
+
+double LatencyHistogram::meanNs() const
+{
+    return m_count ? static_cast<double>(m_sumNs) / static_cast<double>(m_count) : 0.0;
+}
+
+double LatencyHistogram::percentileNs(double fraction) const
+{
+    if (m_count == 0) return 0.0;
+    if (fraction >= 1.0) return static_cast<double>(m_maxNs);
+    // The rank of the value asked for, 1-based: the smallest r with r/n >= fraction.
+    const auto rank = std::max<uint64_t>(1, static_cast<uint64_t>(std::ceil(fraction * static_cast<double>(m_count))));
+    uint64_t seen = 0;
+    for (uint32_t bucket = 0; bucket < kBuckets; ++bucket) {
+        seen += m_counts[bucket];
+        if (seen < rank) continue;
+        if (bucket < kSteps) return static_cast<double>(bucket);
+        // The middle of the bucket, never past what was seen.
+        const double low = static_cast<double>(bucketStartNs(bucket));
+        const double high = bucket + 1 < kBuckets ? static_cast<double>(bucketStartNs(bucket + 1))
+                                                  : static_cast<double>(m_maxNs);
+        return std::clamp((low + high) / 2.0, static_cast<double>(minNs()), static_cast<double>(m_maxNs));
+    }
+    return static_cast<double>(m_maxNs);
+}
+
+}  // namespace velmora

@@ -1,0 +1,173 @@
+// SPDX-FileCopyrightText: 2026 The VELMORA developers
+//
+// SPDX-License-Identifier: MIT
+
+#include "engine/depth/ring_engine.h"
+
+#include <liburing.h>
+
+#include <cerrno>
+#include <thread>
+#include <vector>
+
+#include "engine/depth/depth_job_state.h"
+
+namespace velmora {
+
+namespace {
+
+// One thread's ring and its slots. The slots' offsets and start times live
+// in a vector sized once, before the first transfer.
+class RingWorker {
+public:
+    RingWorker(DepthJobState& state, uint32_t thread, DepthTally& tally)
+        : m_state(state), m_thread(thread), m_tally(tally),
+          m_offsets(state.job().spec, state.job().fileBytes, state.job().seed, thread,
+                    state.slice(thread)),
+          m_slots(state.job().spec.queueDepth)
+    {
+    }
+    ~RingWorker()
+    {
+        if (m_ready) io_uring_queue_exit(&m_ring);
+    }
+    RingWorker(const RingWorker&) = delete;
+    RingWorker& operator=(const RingWorker&) = delete;
+
+    void Run();
+
+private:
+    struct Slot {
+        uint64_t offsetBytes = 0;
+        uint64_t startNs = 0;
+        bool read = false;
+    };
+
+    void Issue(uint32_t slot, uint64_t nowNs);
+    void Reap();
+    void Submit();
+
+    DepthJobState& m_state;
+    const uint32_t m_thread;
+    DepthTally& m_tally;
+    DepthOffsets m_offsets;
+    std::vector<Slot> m_slots;
+    io_uring m_ring {};
+    bool m_ready = false;
+    uint32_t m_inFlight = 0;
+};
+
+void RingWorker::Run()
+{
+    const DepthJob& job = m_state.job();
+    if (const int rc = io_uring_queue_init(job.spec.queueDepth, &m_ring, 0); rc < 0) {
+        m_state.Fail(m_tally, Errno(-rc), "create an io_uring");
+        return;
+    }
+    m_ready = true;
+    const uint64_t nowNs = DepthTiming::nowNs();
+    for (uint32_t slot = 0; slot < job.spec.queueDepth && m_state.keepIssuing(nowNs); ++slot)
+        Issue(slot, nowNs);
+    Submit();
+    while (m_inFlight > 0) Reap();
+}
+
+void RingWorker::Issue(uint32_t slot, uint64_t nowNs)
+{
+    const DepthJob& job = m_state.job();
+    io_uring_sqe* sqe = io_uring_get_sqe(&m_ring);
+    if (!sqe) return;  // cannot happen: the ring has a place for each slot
+    Slot& s = m_slots[slot];
+    s.offsetBytes = m_offsets.NextOffsetBytes();
+    s.read = job.spec.direction == DepthDirection::Read ||
+             (job.spec.direction == DepthDirection::Mix && m_offsets.NextIsRead(job.mixReadPercent));
+    s.startNs = nowNs;
+    unsigned char* buffer = m_state.slotBuffer(m_thread, slot);
+    if (s.read) {
+        io_uring_prep_read(sqe, job.fd, buffer, job.spec.blockBytes, s.offsetBytes);
+    } else {
+        io_uring_prep_write(sqe, job.fd, buffer, job.spec.blockBytes, s.offsetBytes);
+    }
+    io_uring_sqe_set_data64(sqe, slot);
+    ++m_inFlight;
+    ++m_tally.issued;
+}
+
+// Waits for at least one completion, takes every completion there is, and
+// issues each freed slot again at once while the test goes on: the kernel
+// gets every transfer as its slot frees, as fio's io_uring engine does. Held
+// back until the whole pass is handled, the transfers reach the drive in
+// bursts, and a virtual disk served them at 0.22 ms each instead of 0.13 ms:
+// RND4K Q32T1 read 0.82x what fio reads there.
+void RingWorker::Reap()
+{
+    io_uring_cqe* cqe = nullptr;
+    const int rc = io_uring_wait_cqe(&m_ring, &cqe);
+    if (rc == -EINTR) return;
+    if (rc < 0) {
+        // The ring itself failed: what is in flight cannot be waited for here;
+        // io_uring_queue_exit in the destructor cancels and reaps it.
+        m_state.Fail(m_tally, Errno(-rc), "wait for a transfer");
+        m_inFlight = 0;
+        return;
+    }
+    const uint64_t nowNs = DepthTiming::nowNs();
+    unsigned head = 0;
+    unsigned seen = 0;
+    io_uring_for_each_cqe(&m_ring, head, cqe) {
+        const auto slot = static_cast<uint32_t>(io_uring_cqe_get_data64(cqe));
+        const Slot& s = m_slots[slot];
+        --m_inFlight;
+        m_state.Complete(m_tally, s.read, s.offsetBytes, cqe->res, s.startNs, nowNs);
+        if (m_state.keepIssuing(nowNs)) {
+            Issue(slot, nowNs);
+            Submit();
+        }
+        ++seen;
+    }
+    io_uring_cq_advance(&m_ring, seen);
+}
+
+// Hands the prepared transfers to the kernel. Those it refuses were never in
+// flight.
+void RingWorker::Submit()
+{
+    const unsigned pending = io_uring_sq_ready(&m_ring);
+    if (pending == 0) return;
+    if (const int rc = io_uring_submit(&m_ring); rc < 0) {
+        m_state.Fail(m_tally, Errno(-rc), "submit a transfer");
+        m_inFlight -= pending;
+        m_tally.issued -= pending;
+    }
+}
+
+}  // namespace
+
+Errno RingEngine::Probe()
+{
+    io_uring ring {};
+    const int rc = io_uring_queue_init(1, &ring, 0);
+    if (rc < 0) return Errno(-rc);
+    io_uring_queue_exit(&ring);
+    return Errno();
+}
+
+DepthMeasurement RingEngine::Measure(const DepthJob& job)
+{
+    if (std::optional<DepthMeasurement> refused = DepthJobState::Refusal(job)) return *refused;
+    DepthJobState state(job);
+    std::vector<DepthTally> tallies(job.spec.threads);
+    {
+        std::vector<std::jthread> threads;
+        threads.reserve(job.spec.threads);
+        for (uint32_t thread = 0; thread < job.spec.threads; ++thread) {
+            threads.emplace_back([&state, &tallies, thread] {
+                RingWorker worker(state, thread, tallies[thread]);
+                worker.Run();
+            });
+        }
+    }  // every thread joined: nothing is in flight
+    return state.Finish(tallies, DepthTiming::nowNs());
+}
+
+}  // namespace velmora

@@ -1,0 +1,65 @@
+// SPDX-FileCopyrightText: 2026 The VELMORA developers
+//
+// SPDX-License-Identifier: MIT
+
+#pragma once
+// Work directories that an earlier run could not remove (it was killed, the
+// power went, the drive hung): found in a drive's root path, named and
+// removed on request. A directory counts only when everything about it says
+// a run of this user made it and none is using it; anything else is left
+// exactly as it is.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/platform/error_number.h"
+
+namespace velmora {
+
+struct Leftover {
+    std::string path;      // the work directory
+    uint32_t files = 0;    // the VELMORA.* files in it
+    uint64_t bytes = 0;    // their lengths added up
+};
+
+// The leftovers in driveRoot, by name. A directory is one when all of this
+// holds: its name is TRUSKEL. and eight hexadecimal digits as a run writes
+// them, it is a directory (not a link to one) owned by this process's user
+// with mode 0700, nothing is in it but regular files of the same owner with
+// one link each, named exactly as a run names its files (VELMORA. and eight
+// hexadecimal digits, or VELMORA.000, VELMORA.001, ...), and no process
+// holds its lock (a run holds it for its whole length). The names are what
+// vouches for a file where owner and mode are not real (vfat, exfat, ntfs,
+// many FUSE file systems show every file as the mounting user's). A drive
+// root that cannot be read has none.
+std::vector<Leftover> findLeftovers(const std::string& driveRoot);
+
+struct LeftoverRemoval {
+    Leftover leftover;  // as it was found
+    Errno error;        // ok when it is gone
+};
+
+// A directory named like a work directory that is no leftover, and why.
+struct KeptLookAlike {
+    std::string path;
+    std::string reason;  // "it holds VELMORA.TXT, which no run makes"
+};
+
+struct LeftoverCleanup {
+    std::vector<LeftoverRemoval> removals;
+    std::vector<KeptLookAlike> kept;
+};
+
+// Removes the leftovers of driveRoot: each directory is looked at again while
+// its lock is held, and its files and then itself are removed only if it
+// still meets every condition; one that does not is kept, with its reason.
+LeftoverCleanup removeLeftovers(const std::string& driveRoot);
+
+// "/media/usb/TRUSKEL.0A1B2C3D: it holds VELMORA.TXT, which no run makes".
+std::string keptText(const KeptLookAlike& kept);
+
+// "/media/usb/TRUSKEL.0A1B2C3D (1 file, 100 MB)".
+std::string leftoverText(const Leftover& leftover);
+
+}  // namespace velmora

@@ -1,0 +1,84 @@
+// SPDX-FileCopyrightText: 2026 The VELMORA developers
+//
+// SPDX-License-Identifier: MIT
+
+#include "engine/run/run_frame.h"
+
+#include <cerrno>
+
+#include "engine/platform/sleep_lock.h"
+#include "engine/run/leftovers.h"
+#include "engine/run/run_messages.h"
+
+namespace velmora {
+
+namespace {
+
+bool makeWorkDirectory(const RunScope& scope)
+{
+    Workspace& workspace = scope.workspace();
+    const std::string& driveRoot = scope.driveRoot();
+    if (const Errno error = workspace.MakeWorkDirectory(driveRoot); !error.ok()) {
+        scope.fail(driveRoot, error, "Cannot create the work directory in " + driveRoot);
+        return false;
+    }
+    if (const Errno error = workspace.MakeWorkFileName(); !error.ok()) {
+        const std::string& directory = workspace.WorkDirectoryPath();
+        scope.fail(directory, error, "Cannot choose a work file name in " + directory);
+        return false;
+    }
+    return true;
+}
+
+void removeWorkDirectory(const RunScope& scope)
+{
+    const std::string directory = scope.workspace().WorkDirectoryPath();
+    const Errno error = scope.workspace().RemoveWorkDirectory();
+    if (error.code() == ENOENT) {
+        // Someone else removed it during the run: nothing is left, but say so.
+        scope.fail(directory, error, "The work directory " + directory + " was gone at the end of the run");
+    } else if (!error.ok()) {
+        scope.fail(directory, error, "Cannot remove the work directory " + directory + " (left on the drive)");
+    }
+}
+
+}  // namespace
+
+bool RunScope::stopRequested() const
+{
+    if (m_workspace.Cancelled()) m_end.cancelled = true;
+    return m_end.cancelled;
+}
+
+void RunScope::fail(const std::string& path, Errno error, const std::string& message) const
+{
+    m_end.failures.push_back(runLevelFailure(path, error, message));
+}
+
+std::optional<std::string> RunScope::spaceShortage(uint64_t neededBytes, const std::string& purpose) const
+{
+    return velmora::spaceShortage(m_workspace.Files(), m_workspace.WorkDirectoryPath(), m_end.driveRoot,
+                                  neededBytes, purpose);
+}
+
+void runInFrame(const std::string& driveRoot, Workspace& workspace, RunControls& controls,
+                const RunSetting& setting, RunBody& body, RunEnd& end)
+{
+    end.started = true;
+    end.driveRoot = driveRoot;
+    workspace.SetCancelFlag(setting.cancel);
+    const RunScope scope(workspace, end, controls);
+    const SleepLock awake(setting.sleepInhibitor);
+    controls.EnableControls(false);
+    if (body.prepare(scope) && makeWorkDirectory(scope)) {
+        end.tested = true;
+        const std::string& directory = workspace.WorkDirectoryPath();
+        end.storage = setting.probeStack ? setting.probeStack(directory) : probeStorageStack(directory);
+        body.run(scope);
+    }
+    removeWorkDirectory(scope);
+    if (!end.cancelled) end.leftovers = findLeftovers(driveRoot);
+    controls.EnableControls(true);
+}
+
+}  // namespace velmora

@@ -1,0 +1,110 @@
+// SPDX-FileCopyrightText: 2026 The VELMORA developers
+//
+// SPDX-License-Identifier: MIT
+
+#pragma once
+// The frame every kind of run goes through: the sleep lock, the window's
+// controls, the work directory and its lock, the storage under it, the
+// kind's body, the clean-up whatever ended the run, and what earlier runs
+// left. A kind of run gives only its body and keeps its own records.
+
+#include <atomic>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "engine/platform/platform_file.h"
+#include "engine/platform/sleep_inhibitor.h"
+#include "engine/platform/tick_source.h"
+#include "engine/run/run_end.h"
+#include "engine/run/workspace.h"
+#include "engine/storage/storage_stack.h"
+
+namespace velmora {
+
+// What the user asked for when a test was pressed, taken on the window's
+// thread (or from the runner's options) before the run starts. A list with
+// nothing selected gives nothing.
+struct RunRequest {
+    std::optional<std::string> driveRoot;   // the drive's root path
+    std::optional<uint32_t> sizeMb;         // the work file's size
+    std::optional<uint32_t> copySizeBytes;  // the classic Variable copy test's file size
+    std::optional<uint32_t> seconds;        // how long each queue-depth test is timed
+    uint32_t selectionMask = 0;             // the tests the pressed button starts
+};
+
+// What every run needs of its window (or of the runner, or a test).
+class RunControls {
+public:
+    virtual ~RunControls() = default;
+    virtual void EnableControls(bool enable) = 0;
+    // A test is about to start: its name ("Random Read"), its place and the count.
+    virtual void TestStarting(const std::string& /*name*/, int /*number*/, int /*count*/) {}
+};
+
+// Where a run measures through, shared by every kind.
+struct RunSetting {
+    FileOps& files;
+    TickSource& tick;                           // also names the work directory
+    const std::atomic<bool>* cancel = nullptr;  // ends the current test at its next transfer
+    // What lies under the work directory; nullptr for the system's own answer.
+    // Tests give a stack of their own, so a run's verdicts do not depend on
+    // where the test machine keeps /tmp.
+    StorageStack (*probeStack)(const std::string& directory) = nullptr;
+    // Keeps the machine from sleeping from the start of the run to its end,
+    // also when a test fails or the run is stopped; nullptr: no lock.
+    SleepInhibitor* sleepInhibitor = nullptr;
+};
+
+// The body's view of the frame while it runs.
+class RunScope {
+public:
+    RunScope(Workspace& workspace, RunEnd& end, RunControls& controls)
+        : m_workspace(workspace), m_end(end), m_controls(controls)
+    {
+    }
+
+    Workspace& workspace() const { return m_workspace; }
+    RunEnd& end() const { return m_end; }
+    const std::string& driveRoot() const { return m_end.driveRoot; }
+    void testStarting(const std::string& name, int number, int count) const
+    {
+        m_controls.TestStarting(name, number, count);
+    }
+    // True once the run is asked to stop; the run then counts as cancelled.
+    bool stopRequested() const;
+    // A failure outside a test: message + ": " + the system's words.
+    void fail(const std::string& path, Errno error, const std::string& message) const;
+    // The sentence that refuses neededBytes more in the work directory, or
+    // nullopt when they fit beside the room kept free.
+    std::optional<std::string> spaceShortage(uint64_t neededBytes, const std::string& purpose) const;
+
+private:
+    Workspace& m_workspace;
+    RunEnd& m_end;
+    RunControls& m_controls;
+};
+
+// A kind of run's own steps inside the frame.
+class RunBody {
+public:
+    virtual ~RunBody() = default;
+    // Before anything is made on the drive; false ends the run untested,
+    // with the failure it recorded.
+    virtual bool prepare(const RunScope& /*scope*/) { return true; }
+    // In the work directory, with the work file's name chosen and the storage
+    // under it known. What it makes there it removes; the frame removes the
+    // directory.
+    virtual void run(const RunScope& scope) = 0;
+};
+
+// One run of `body` on driveRoot, its end written into `end` (the kind's
+// outcome): takes the sleep lock, disables the controls, makes the work
+// directory and chooses the work file's name in it, reads the storage under
+// it, runs the body, removes the work directory whatever ended the run, looks
+// for what earlier runs left (unless the run was stopped) and enables the
+// controls again.
+void runInFrame(const std::string& driveRoot, Workspace& workspace, RunControls& controls,
+                const RunSetting& setting, RunBody& body, RunEnd& end);
+
+}  // namespace velmora

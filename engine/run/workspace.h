@@ -1,0 +1,72 @@
+// SPDX-FileCopyrightText: 2026 The VELMORA developers
+//
+// SPDX-License-Identifier: MIT
+
+#pragma once
+// One run's place on the drive: the work directory and the work file in it.
+// It chooses free names and makes and removes what it made; a kind of run
+// keeps its buffers itself, and its tests do the timing.
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+
+#include "engine/platform/platform_file.h"
+#include "engine/platform/tick_source.h"
+
+namespace velmora {
+
+class Workspace {
+public:
+    // Going away lets the directory's lock go and deletes nothing on the drive.
+    Workspace(FileOps& files, TickSource& tick) : m_files(files), m_tick(tick) {}
+    virtual ~Workspace() = default;
+    Workspace(const Workspace&) = delete;
+    Workspace& operator=(const Workspace&) = delete;
+
+    // Chooses a free TRUSKEL.XXXXXXXX name in driveRoot, creates it (0700),
+    // locks it for as long as the workspace has it (so no other run takes it
+    // for an earlier run's leftover) and switches compression and
+    // copy-on-write off on it; a name taken between
+    // the choice and the creation is passed over for the next free one. EEXIST
+    // when no free name turned up. Copy-on-write that stays on is no error
+    // here: CopyOnWriteError() keeps the reason.
+    Errno MakeWorkDirectory(const std::string& driveRoot);
+    // Chooses a free VELMORA.XXXXXXXX name in the work directory; ENOENT
+    // before there is one.
+    Errno MakeWorkFileName();
+    // Creates the work file empty. Only a failed creation is an error; the
+    // tests that open the file meet anything else that went wrong.
+    Errno CreateWorkFile();
+    Errno DeleteWorkFile();
+    // Removes the work directory only if this workspace made it, then lets
+    // its lock go.
+    Errno RemoveWorkDirectory();
+
+    // Why copy-on-write is still on in the work directory; ok when it is off
+    // or the file system has no such switch.
+    Errno CopyOnWriteError() const { return m_copyOnWriteError; }
+
+    const std::string& WorkDirectoryPath() const { return m_workDirectoryPath; }
+    const std::string& WorkFilePath() const { return m_workFilePath; }
+    FileOps& Files() const { return m_files; }
+    TickSource& Tick() const { return m_tick; }
+
+    // Set from outside (a signal) to end the current test at its next transfer.
+    void SetCancelFlag(const std::atomic<bool>* cancel) { m_cancel = cancel; }
+    bool Cancelled() const { return m_cancel && m_cancel->load(std::memory_order_relaxed); }
+
+private:
+    Errno ChooseFreeName(const std::string& directory, const char* stem, std::string* path);
+
+    FileOps& m_files;
+    TickSource& m_tick;
+    std::string m_workDirectoryPath;
+    std::string m_workFilePath;
+    const std::atomic<bool>* m_cancel = nullptr;
+    FileHandle m_directoryLock;
+    bool m_directoryMade = false;
+    Errno m_copyOnWriteError;
+};
+
+}  // namespace velmora

@@ -1,0 +1,74 @@
+// SPDX-FileCopyrightText: 2026 The VELMORA developers
+//
+// SPDX-License-Identifier: MIT
+
+#pragma once
+// What lies under a directory: its file system, the mount, and the chain of
+// block devices down to the disk, read from the mount table, statfs and
+// /sys/dev/block. Whatever cannot be read is left unknown (empty), never
+// guessed. The root of /proc and /sys is injectable, so tests read fixture
+// trees.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/storage/drives_mountinfo.h"
+
+namespace velmora {
+
+// Where the probe reads the system: "" for the real one, or a fixture tree
+// holding proc/self/mountinfo, sys/dev/block/..., sys/module/zfs/version, ...
+struct SystemRoot {
+    std::string path;
+};
+
+enum class BlockKind { Unknown, Partition, Disk, DmCrypt, DmLvm, DmOther, Md, Loop };
+
+// One device of the chain, from the file system's own device downwards.
+struct BlockDevice {
+    BlockKind kind = BlockKind::Unknown;
+    std::string name;         // "sda1", "dm-0", "loop0", "md0", "nvme0n1"
+    std::string dmName;       // device-mapper: its name ("cryptroot")
+    std::string mdLevel;      // md: "raid1"
+    std::string loopBackingFile;       // loop: the file behind it
+    std::optional<bool> loopDirectIo;  // loop: loop/dio; nullopt when unreadable
+    std::string transport;    // a disk: "NVMe", "SATA/SCSI", "USB", "MMC/SD", "virtio"; "" unknown
+    std::string model;        // a disk: its model, "" unknown
+    std::optional<bool> rotational;  // a disk: queue/rotational
+    std::vector<std::string> slaves;  // dm and md: the devices under it (names)
+    // How far below the file system's own device(s) this one sits: 0 for them,
+    // 1 for what lies directly under them, ... The chain is a tree written
+    // depth first, and this is what gives its shape back.
+    unsigned depth = 0;
+};
+
+enum class FsFamily { Unknown, Local, Network, Fuse, Overlay, Zfs, Btrfs, Memory };
+
+struct StorageStack {
+    std::string fsType;         // "ext4", "btrfs", "fuse.sshfs" as the mount table names it
+    FsFamily family = FsFamily::Unknown;
+    std::string mountPoint;     // "" when no mount holds the directory
+    DeviceNumber device;        // the mount's major:minor
+    std::string mountSource;    // "/dev/sda1", "server:/export", "tank/home"
+    std::string mountOptions;   // the per-mount and the super-block options, comma-joined
+    std::string fuseSubtype;    // fuse: "sshfs", "bindfs"
+    std::string zfsVersion;     // zfs: the module's version, "2.1.11"
+    std::vector<std::string> btrfsDevices;  // btrfs: its devices ("sda2", ...)
+    std::string overlayUpperFsType;  // overlay: the upper directory's file system
+    // From the file system's device down to the disks; a dm or md device's
+    // slaves follow it, depth first. Empty for file systems without a block
+    // device (network, tmpfs, fuse) or when /sys could not tell.
+    std::vector<BlockDevice> chain;
+};
+
+// The stack under `directory` (an existing directory).
+StorageStack probeStorageStack(const std::string& directory, const SystemRoot& root = {});
+
+// One line for people: "ext4 on loop0 (backing file /var/lib/a.img, no direct
+// I/O) on vda (virtio)", "btrfs on nvme0n1p2 on nvme0n1 (NVMe, Samsung SSD)",
+// "nfs4 from server:/export", "tmpfs".
+std::string describeStack(const StorageStack& stack);
+
+}  // namespace velmora

@@ -1,0 +1,127 @@
+// SPDX-FileCopyrightText: 2026 The VELMORA developers
+//
+// SPDX-License-Identifier: MIT
+
+// The one-line account of a storage stack for the report and the window.
+
+#include <string>
+#include <vector>
+
+#include "engine/storage/storage_stack.h"
+
+namespace velmora {
+namespace {
+
+std::string joined(const std::vector<std::string>& parts, const char* separator)
+{
+    std::string text;
+    for (const std::string& part : parts) {
+        if (part.empty()) continue;
+        if (!text.empty()) text += separator;
+        text += part;
+    }
+    return text;
+}
+
+std::string dmDetails(const BlockDevice& device)
+{
+    const char* kind = device.kind == BlockKind::DmCrypt ? "crypt"
+                       : device.kind == BlockKind::DmLvm ? "LVM"
+                                                         : "device-mapper";
+    return device.dmName.empty() ? kind : std::string(kind) + " " + device.dmName;
+}
+
+std::string loopDetails(const BlockDevice& device)
+{
+    std::string directIo;
+    if (device.loopDirectIo) directIo = *device.loopDirectIo ? "direct I/O" : "no direct I/O";
+    const std::string file =
+        device.loopBackingFile.empty() ? std::string() : "backing file " + device.loopBackingFile;
+    return joined({file, directIo}, ", ");
+}
+
+std::string diskDetails(const BlockDevice& device)
+{
+    const bool rotational = device.rotational.value_or(false);
+    return joined({device.transport, device.model, rotational ? "rotational" : ""}, ", ");
+}
+
+std::string details(const BlockDevice& device)
+{
+    switch (device.kind) {
+    case BlockKind::DmCrypt:
+    case BlockKind::DmLvm:
+    case BlockKind::DmOther: return dmDetails(device);
+    case BlockKind::Md: return device.mdLevel.empty() ? "md" : device.mdLevel;
+    case BlockKind::Loop: return loopDetails(device);
+    case BlockKind::Disk: return diskDetails(device);
+    default: return {};
+    }
+}
+
+std::string deviceText(const BlockDevice& device)
+{
+    const std::string name = device.name.empty() ? "unknown" : device.name;
+    const std::string more = details(device);
+    return more.empty() ? name : name + " (" + more + ")";
+}
+
+// The devices from `index` on that sit at `depth`, each with what lies under
+// it; stops at the first one that sits higher up.
+std::string levelText(const std::vector<BlockDevice>& chain, size_t& index, unsigned depth)
+{
+    std::vector<std::string> branches;
+    while (index < chain.size() && chain[index].depth >= depth) {
+        if (chain[index].depth > depth) {  // a broken chain: skip what has no parent
+            ++index;
+            continue;
+        }
+        std::string branch = deviceText(chain[index++]);
+        const std::string below = levelText(chain, index, depth + 1);
+        if (!below.empty()) branch += " on " + below;
+        branches.push_back(branch);
+    }
+    if (branches.size() == 1) return branches.front();
+    return branches.empty() ? std::string() : "[" + joined(branches, " + ") + "]";
+}
+
+std::string chainText(const std::vector<BlockDevice>& chain)
+{
+    size_t index = 0;
+    return levelText(chain, index, 0);
+}
+
+std::string blockStackText(const StorageStack& stack)
+{
+    const std::string chain = chainText(stack.chain);
+    if (!chain.empty()) return stack.fsType + " on " + chain;
+    if (!stack.mountSource.empty() && stack.mountSource[0] == '/')
+        return stack.fsType + " on " + stack.mountSource;
+    return stack.fsType;
+}
+
+}  // namespace
+
+std::string describeStack(const StorageStack& stack)
+{
+    if (stack.fsType.empty()) return "unknown";
+    switch (stack.family) {
+    case FsFamily::Network:
+    case FsFamily::Fuse:
+        if (stack.fsType == "fuseblk") return blockStackText(stack);
+        return stack.mountSource.empty() ? stack.fsType
+                                         : stack.fsType + " from " + stack.mountSource;
+    case FsFamily::Overlay:
+        return stack.overlayUpperFsType.empty()
+                   ? stack.fsType
+                   : stack.fsType + " (upper on " + stack.overlayUpperFsType + ")";
+    case FsFamily::Zfs: {
+        const std::string name = joined({stack.fsType, stack.mountSource}, " ");
+        return stack.zfsVersion.empty() ? name : name + " (ZFS " + stack.zfsVersion + ")";
+    }
+    case FsFamily::Memory: return stack.fsType;
+    default: return blockStackText(stack);
+    }
+}
+
+}  // namespace velmora

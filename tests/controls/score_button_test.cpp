@@ -1,0 +1,323 @@
+// SPDX-FileCopyrightText: 2026 The VELMORA developers
+//
+// SPDX-License-Identifier: MIT
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTest>
+
+#include "controls/digit_strip.h"
+#include "controls/score_button.h"
+#include "face_probe.h"
+
+namespace velmora::test {
+namespace {
+
+constexpr int B = kBlankDigitCell;
+constexpr QRgb kBand = 0xFFD4E9FF;  // RGB(212, 233, 255)
+
+// Counts its paints and remembers the value each one showed.
+class CountingButton : public ScoreButton {
+public:
+    int paints = 0;
+    int32_t paintedValue = INT32_MIN;
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        ScoreButton::paintEvent(event);
+        paintedValue = GetValue();
+        ++paints;
+    }
+};
+
+class EButtonFace : public ::testing::Test {
+protected:
+    void SetUp() override { button.resize(ScoreButton::kWidthPx, ScoreButton::kHeightPx); }
+
+    std::vector<int> Cells(bool pressed = false)
+    {
+        const int shift = pressed ? 1 : 0;
+        return CellsAt(Face(button), 1 + shift, 15 + shift, ScoreButton::kDigitCells);
+    }
+
+    CountingButton button;
+};
+
+TEST_F(EButtonFace, NewButtonShowsEmptyBandAndSevenBlankCellsThenZero)
+{
+    EXPECT_EQ(button.sizeHint(), QSize(123, 40));
+    const QImage face = Face(button);
+    for (int y = 1; y <= 14; ++y) {
+        for (int x = 1; x <= 121; ++x) ASSERT_EQ(Rgb(face, x, y), kBand) << x << "," << y;
+    }
+    EXPECT_EQ(CellsAt(face, 1, 15, 8), (std::vector<int>{B, B, B, B, B, B, B, 0}));
+
+    button.SetCaption("Read");
+    button.SetCaption(QString());
+    EXPECT_EQ(Face(button), face) << "a null caption leaves the band empty";
+}
+
+TEST_F(EButtonFace, FrameIsLightTopLeftAndDarkBottomRight)
+{
+    const QImage face = Face(button);
+    const QRgb light = button.palette().color(QPalette::Active, QPalette::Light).rgb();
+    const QRgb dark = button.palette().color(QPalette::Active, QPalette::Dark).rgb();
+    ASSERT_NE(light, dark);
+    for (int x = 0; x <= 122; ++x) EXPECT_EQ(Rgb(face, x, 0), light) << x;
+    for (int y = 0; y <= 38; ++y) EXPECT_EQ(Rgb(face, 0, y), light) << y;
+    for (int x = 0; x <= 121; ++x) EXPECT_EQ(Rgb(face, x, 39), dark) << x;
+    for (int y = 1; y <= 39; ++y) EXPECT_EQ(Rgb(face, 122, y), dark) << y;
+}
+
+TEST_F(EButtonFace, ValuesShowRightAlignedInEightCells)
+{
+    const struct {
+        int32_t value;
+        std::vector<int> cells;
+    } cases[] = {
+        {0, {B, B, B, B, B, B, B, 0}},
+        {7, {B, B, B, B, B, B, B, 7}},
+        {2370000, {B, 2, 3, 7, 0, 0, 0, 0}},
+        {99999999, {9, 9, 9, 9, 9, 9, 9, 9}},
+        {100000000, {0, 0, 0, 0, 0, 0, 0, 0}},
+        {123456789, {2, 3, 4, 5, 6, 7, 8, 9}},
+        {-5, {B, B, B, B, B, B, 0, 5}},
+        {-1234567, {0, 1, 2, 3, 4, 5, 6, 7}},
+        {-12345678, {1, 2, 3, 4, 5, 6, 7, 8}},
+        {INT32_MIN, {4, 7, 4, 8, 3, 6, 4, 8}},
+    };
+    for (const auto& c : cases) {
+        button.SetValue(c.value);
+        EXPECT_EQ(Cells(), c.cells) << c.value;
+    }
+}
+
+TEST_F(EButtonFace, BlankFlagShowsBlankCellsFromTheNextPaintOn)
+{
+    for (int32_t value : {0, 42, -7, 99999999}) {
+        button.SetBlank(0);
+        button.SetValue(value);
+        button.SetBlank(1);
+        EXPECT_EQ(Cells(), std::vector<int>(8, B)) << value;
+    }
+
+    ASSERT_TRUE(ShowActive(button));
+    button.SetBlank(0);
+    QCoreApplication::processEvents();
+    const int paints = button.paints;
+    button.SetBlank(1);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(button.paints, paints) << "SetBlank does not repaint";
+}
+
+TEST_F(EButtonFace, PressedMovesCaptionAndCellsOneDownRightWithoutFocusMark)
+{
+    button.SetCaption("Random Read");
+    button.SetValue(31415);
+    ASSERT_TRUE(ShowActive(button));
+    button.clearFocus();
+    const QImage up = Face(button);
+    button.setFocus();
+    ASSERT_TRUE(button.hasFocus());
+    button.setDown(true);
+    const QImage down = Face(button);
+
+    EXPECT_EQ(CellsAt(down, 2, 16, 8), (std::vector<int>{B, B, B, 3, 1, 4, 1, 5}));
+    // Caption: every pixel the text darkened moves by (1, 1).
+    int textPixels = 0;
+    for (int y = 2; y <= 13; ++y) {
+        for (int x = 2; x <= 119; ++x) {
+            if (qGray(Rgb(up, x, y)) < 120) {
+                ++textPixels;
+                EXPECT_EQ(Rgb(down, x + 1, y + 1), Rgb(up, x, y)) << x << "," << y;
+            }
+        }
+    }
+    EXPECT_GT(textPixels, 20);
+    // The band stays; the frame row 0 turns dark; no focus dots on the band.
+    const QRgb dark = button.palette().color(QPalette::Active, QPalette::Dark).rgb();
+    const QRgb light = button.palette().color(QPalette::Active, QPalette::Light).rgb();
+    EXPECT_EQ(Rgb(down, 60, 0), dark);
+    EXPECT_EQ(Rgb(down, 0, 20), dark);
+    EXPECT_EQ(Rgb(down, 122, 20), light);
+    EXPECT_EQ(Rgb(down, 60, 39), light);
+    for (int x = 1; x <= 120; ++x) EXPECT_EQ(Rgb(down, x, 1), kBand) << x;
+}
+
+TEST_F(EButtonFace, FocusedUnpressedButtonFramesTheBandWithDots)
+{
+    ASSERT_TRUE(ShowActive(button));
+    button.setFocus();
+    ASSERT_TRUE(button.hasFocus());
+    const QImage face = Face(button);
+    const QRgb inverted = qRgb(255 - 212, 255 - 233, 255 - 255);
+    const auto expectDot = [&](int x, int y) {
+        EXPECT_EQ(Rgb(face, x, y), (x + y) % 2 == 0 ? inverted : kBand) << x << "," << y;
+    };
+    for (int x = 1; x <= 120; ++x) {
+        expectDot(x, 1);
+        expectDot(x, 13);
+        EXPECT_EQ(Rgb(face, x, 14), kBand) << x;
+    }
+    for (int y = 1; y <= 13; ++y) {
+        expectDot(1, y);
+        expectDot(120, y);
+        EXPECT_EQ(Rgb(face, 121, y), kBand) << y;
+    }
+}
+
+TEST(DigitStrip, BlankCellIsTheGradientWithRowThirteenDarkest)
+{
+    ScoreButton button;
+    button.resize(ScoreButton::kWidthPx, ScoreButton::kHeightPx);
+    const QImage face = Face(button);  // the first cell is blank
+    const struct {
+        int row, red, green;
+    } rows[] = {{0, 221, 247}, {5, 197, 242}, {13, 138, 226}, {14, 146, 229}, {22, 200, 242}};
+    for (const auto& r : rows) {
+        const QRgb pixel = Rgb(face, 1 + 7, 15 + r.row);
+        EXPECT_EQ(qRed(pixel), r.red) << r.row;
+        EXPECT_EQ(qGreen(pixel), r.green) << r.row;
+        EXPECT_GE(qBlue(pixel), 252);
+        EXPECT_LE(qBlue(pixel), 253);
+    }
+    int darkestRow = -1;
+    for (int row = 0; row < kDigitCellHeight; ++row) {
+        for (int col = 0; col < kDigitCellWidth; ++col) {
+            ASSERT_EQ(Rgb(face, 1 + col, 15 + row), Rgb(face, 1, 15 + row)) << "one colour per row";
+        }
+        if (darkestRow < 0 || qGray(Rgb(face, 1, 15 + row)) < qGray(Rgb(face, 1, 15 + darkestRow))) {
+            darkestRow = row;
+        }
+    }
+    EXPECT_EQ(darkestRow, 13);
+}
+
+TEST(DigitStrip, SegmentsLitPerDigitAreNearBlackAndUnlitShowTheGradient)
+{
+    // Probe points inside a cell: the middle of each segment.
+    const QPoint top(7, 5), upperRight(12, 8), lowerRight(12, 15), bottom(7, 19),
+        lowerLeft(2, 15), upperLeft(2, 8), middle(7, 12);
+    const struct {
+        int digit;
+        QPoint probe;
+        bool lit;
+    } cases[] = {
+        {7, top, true},      {7, upperRight, true}, {7, lowerRight, true}, {7, middle, false},
+        {7, upperLeft, false}, {7, bottom, false},  {6, top, true},        {6, upperRight, false},
+        {9, bottom, true},   {9, lowerLeft, false}, {1, top, false},       {1, lowerRight, true},
+        {8, middle, true},   {0, middle, false},    {2, lowerRight, false}, {2, lowerLeft, true},
+    };
+    const QImage& strip = DigitStrip();
+    ASSERT_EQ(strip.size(), QSize(165, 23));
+    for (const auto& c : cases) {
+        const QRgb pixel = Rgb(strip, c.digit * kDigitCellWidth + c.probe.x(), c.probe.y());
+        const QRgb background = Rgb(strip, kBlankDigitCell * kDigitCellWidth + c.probe.x(), c.probe.y());
+        if (c.lit) {
+            EXPECT_LE(std::max({qRed(pixel), qGreen(pixel), qBlue(pixel)}), 40) << c.digit;
+        } else {
+            EXPECT_EQ(pixel, background) << c.digit << " at " << c.probe.x() << "," << c.probe.y();
+        }
+    }
+    // Nothing outside columns 1 to 13 and rows 4 to 20 of any cell is lit.
+    for (int digit = 0; digit < 10; ++digit) {
+        for (int row = 0; row < kDigitCellHeight; ++row) {
+            for (int col = 0; col < kDigitCellWidth; ++col) {
+                if (col >= 1 && col <= 13 && row >= 4 && row <= 20) continue;
+                ASSERT_EQ(Rgb(strip, digit * kDigitCellWidth + col, row),
+                          Rgb(strip, kBlankDigitCell * kDigitCellWidth + col, row));
+            }
+        }
+    }
+}
+
+TEST(DigitStrip, CellsStayCrispAtDoubleDevicePixelRatio)
+{
+    ScoreButton button;
+    button.resize(ScoreButton::kWidthPx, ScoreButton::kHeightPx);
+    button.SetValue(80);
+    QImage image(2 * ScoreButton::kWidthPx, 2 * ScoreButton::kHeightPx, QImage::Format_RGB32);
+    image.setDevicePixelRatio(2.0);
+    image.fill(Qt::white);
+    button.render(&image);
+    const QImage& strip = DigitStrip();
+    for (int cellIndex : {6, 7}) {
+        const int digit = cellIndex == 6 ? 8 : 0;
+        for (int row = 0; row < kDigitCellHeight; ++row) {
+            for (int col = 0; col < kDigitCellWidth; ++col) {
+                const QRgb expected = Rgb(strip, digit * kDigitCellWidth + col, row);
+                const int x = 2 * (1 + cellIndex * kDigitCellWidth + col);
+                const int y = 2 * (15 + row);
+                for (QPoint d : {QPoint(0, 0), QPoint(1, 0), QPoint(0, 1), QPoint(1, 1)}) {
+                    ASSERT_EQ(Rgb(image, x + d.x(), y + d.y()), expected) << digit << ":" << col << "," << row;
+                }
+            }
+        }
+    }
+}
+
+TEST(EButtonState, SetColorReturnsThePreviousColourAndRepaintsTheBand)
+{
+    ScoreButton button;
+    button.resize(ScoreButton::kWidthPx, ScoreButton::kHeightPx);
+    EXPECT_EQ(button.SetColor(QColor(192, 213, 255)), QColor(212, 233, 255));
+    EXPECT_EQ(button.SetColor(QColor(112, 133, 155)), QColor(192, 213, 255));
+    EXPECT_EQ(Rgb(Face(button), 50, 5), qRgb(112, 133, 155));
+}
+
+TEST(EButtonState, GetPairWritesOnlyTheGivenOutParameters)
+{
+    ScoreButton button;
+    button.SetPair(11, -22);
+    int32_t first = 0;
+    int32_t second = 0;
+    button.GetPair(&first, &second);
+    EXPECT_EQ(first, 11);
+    EXPECT_EQ(second, -22);
+
+    int32_t only = 99;
+    button.GetPair(nullptr, &only);
+    EXPECT_EQ(only, -22);
+    only = 99;
+    button.GetPair(&only, nullptr);
+    EXPECT_EQ(only, 11);
+    button.GetPair(nullptr, nullptr);
+}
+
+TEST(EButtonState, SettersBeforeShowingOnlyStoreAndTheFirstPaintShowsThem)
+{
+    CountingButton button;
+    button.resize(ScoreButton::kWidthPx, ScoreButton::kHeightPx);
+    button.SetCaption("Write");
+    button.SetValue(4321);
+    button.SetPair(1, 2);
+    button.SetColor(QColor(112, 133, 155));
+    EXPECT_EQ(button.paints, 0);
+
+    ASSERT_TRUE(ShowActive(button));
+    QTRY_VERIFY(button.paints > 0);
+    EXPECT_EQ(button.paintedValue, 4321);
+    EXPECT_EQ(CellsAt(Face(button), 1, 15, 8), (std::vector<int>{B, B, B, B, 4, 3, 2, 1}));
+}
+
+TEST(EButtonState, RedrawingSettersPaintBeforeReturningOnTheWindowThread)
+{
+    CountingButton button;
+    button.resize(ScoreButton::kWidthPx, ScoreButton::kHeightPx);
+    ASSERT_TRUE(ShowActive(button));
+    QTRY_VERIFY(button.paints > 0);
+
+    int paints = button.paints;
+    button.SetValue(5);
+    EXPECT_EQ(button.paints, paints + 1);
+    EXPECT_EQ(button.paintedValue, 5);
+    button.SetPair(1, 2);
+    EXPECT_EQ(button.paints, paints + 2) << "SetPair repaints although the pair is not drawn";
+    button.SetColor(Qt::red);
+    EXPECT_EQ(button.paints, paints + 3);
+}
+
+}  // namespace
+}  // namespace velmora::test

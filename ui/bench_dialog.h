@@ -1,0 +1,143 @@
+// SPDX-FileCopyrightText: 2026 The VELMORA developers
+//
+// SPDX-License-Identifier: MIT
+
+#pragma once
+// The main dialog: the score buttons that start runs and show their results,
+// the three lists that carry a run's input, the units radios and the icon
+// buttons; it hosts one run at a time on a worker thread.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <QComboBox>
+#include <QPointer>
+#include <QRadioButton>
+
+#include "controls/icon_button.h"
+#include "controls/score_button.h"
+#include "engine/classic/classic_run.h"
+#include "engine/platform/platform_file.h"
+#include "engine/platform/sleep_inhibitor.h"
+#include "engine/platform/tick_source.h"
+#include "engine/storage/drives.h"
+#include "output/qt_printing.h"
+#include "ui/depth_dialog.h"
+#include "ui/drive_list.h"
+#include "ui/run_dialog.h"
+
+class QMenu;
+
+namespace velmora {
+
+// What the dialog measures with, and on which drives. The program leaves all
+// defaults but the sleep lock, which BenchApp gives; a test puts a temporary directory in the drive list and a clock
+// of its own in place of the system's, answers the print dialog itself, or
+// gives a test table of its own.
+struct BenchDialogOptions {
+    std::optional<std::vector<DriveItem>> drives;  // else the mounted file systems
+    FileOps* files = nullptr;                      // else the system's
+    TickSource* tick = nullptr;                    // else the system's
+    uint32_t copySeconds = 10;
+    PrintOptions print;
+    TestTable tests = classicTests();
+    StorageStack (*probeStack)(const std::string& directory) = nullptr;  // else the system's
+    DepthDialogOptions depth;  // the queue-depth dialog's
+    SleepInhibitor* sleepInhibitor = nullptr;  // none: the machine may sleep during a run
+};
+
+class BenchDialog : public RunDialog, public RunHost {
+    Q_OBJECT
+
+public:
+    explicit BenchDialog(BenchDialogOptions options = {});
+    ~BenchDialog() override;
+
+    // RunHost, called by the worker: everything but GetValue (an atomic read)
+    // is carried out on the window's thread while the worker waits.
+    bool UnitsOpsPerMin() override;
+    void EnableControls(bool enable) override;
+    int32_t GetValue(ScoreId id) override;
+    void SetValue(ScoreId id, int32_t value) override;
+    void SetPair(ScoreId id, int32_t kbPerSec, int32_t opsPerMin) override;
+    ScorePair GetPair(ScoreId id) override;
+    void TestStarting(const std::string& name, int number, int count) override;
+
+    // Starts a run of the tests in mask, with what the lists show now, unless
+    // one is going.
+    void StartRun(uint32_t mask);
+    // What a press of a button with this mask takes from the lists.
+    RunRequest TakeRequest(uint32_t mask) const;
+    // An interrupt (Ctrl-C, SIGTERM): the running test stops at its next
+    // transfer, the run removes its files, and the dialog ends.
+    void StopAndClose();
+
+    void OnUnitsClicked();
+    void OnCopyReport();
+    void OnPrintReport();
+    void OnVersion();
+    // Opens the queue-depth dialog over this one, on the selected drive.
+    void OnDepth();
+
+    // The background's context menu, with the queue-depth and about entries.
+    std::unique_ptr<QMenu> CreateContextMenu();
+
+    ScoreButton& scoreButton(ScoreId id);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void SetControlsEnabled(bool enable) override;
+    QString IdleTitle() const override;
+    void CloseDependents() override;
+
+private:
+    void CreateControls();
+    void NameControls();
+    void SetTabOrder();
+    void OnInitDialog();
+    void InitLists();
+    void PlaceScoreButtons();
+    void PlaceRightColumn();
+    void PlaceIconButtons();
+    void SizeAndCentreWindow();
+    void CentreOnScreen();
+    void ConnectCommands();
+    // The drive, size and copy-size lists.
+    std::array<QComboBox*, 3> Lists();
+    // Screen readers: names of the lists and radios, the score buttons' units.
+    void LabelForScreenReaders();
+    void ShowCopyUnit(bool opsPerMin);
+    void ShowRunUnit(ScoreId id);
+
+    std::string BuildCurrentReport();
+
+    uint32_t m_selectionMask = 0;
+    // One per row of the test table, in its order; made before the lists so
+    // that they come first among the dialog's children.
+    std::vector<std::unique_ptr<ScoreButton>> m_scoreButtons;
+    DriveList m_comboDrive;
+    QComboBox m_comboSize;
+    QComboBox m_comboCopySize;
+    QRadioButton m_radioOpsPerMin;
+    QRadioButton m_radioKBPerSec;
+    IconButton m_btnPrint;
+    IconButton m_btnVersion;
+    IconButton m_btnCopyText;
+    IconButton m_btnDepth;
+
+    BenchDialogOptions m_options;
+    std::unique_ptr<DepthDialog> m_depthDlg;  // made when first opened
+    SystemFiles m_systemFiles;
+    SystemTick m_systemTick;
+    bool m_centredWithFrame = false;
+    bool m_runCopyOpsPerMin = true;  // the copy unit the current run shows; window thread only
+    QPointer<QWidget> m_focusBeforeRun;  // the window's focus when the run disabled the controls
+};
+
+}  // namespace velmora

@@ -1,0 +1,67 @@
+// SPDX-FileCopyrightText: 2026 The VELMORA developers
+//
+// SPDX-License-Identifier: MIT
+
+// What the main dialog tells screen readers: the names of its lists and
+// radios, and the unit each score button's figure is in.
+
+#include "res/strings.h"
+#include "ui/bench_dialog.h"
+#include "ui/screen_reader_label.h"
+
+namespace velmora {
+
+namespace {
+
+constexpr const char* kUnitKbPerSec = QT_TRANSLATE_NOOP("velmora::BenchDialog", "KB/s");
+constexpr const char* kUnitOpsPerMin = QT_TRANSLATE_NOOP("velmora::BenchDialog", "operations per minute");
+
+QString CopyUnitText(bool opsPerMin)
+{
+    return BenchDialog::tr(opsPerMin ? kUnitOpsPerMin : kUnitKbPerSec);
+}
+
+}  // namespace
+
+// The lists are described by their hints, the drive list by its whole current
+// item too, which its closed face may shorten; ALL shows no figure and needs
+// no unit.
+void BenchDialog::LabelForScreenReaders()
+{
+    const std::pair<QComboBox*, std::pair<const char*, int>> lists[] = {
+        {&m_comboDrive, {QT_TR_NOOP("Drive"), kStringHintDrive}},
+        {&m_comboSize, {QT_TR_NOOP("Test size"), kStringHintSize}},
+        {&m_comboCopySize, {QT_TR_NOOP("Copy size"), kStringHintCopySize}},
+    };
+    for (const auto& [list, label] : lists) {
+        LabelListForScreenReaders(*list, tr(label.first), LoadResourceString(label.second));
+    }
+    // The drive list's description is its whole current item, then the hint.
+    m_comboDrive.SetHint(LoadResourceString(kStringHintDrive));
+    m_radioOpsPerMin.setAccessibleDescription(tr("Copy scores in operations per minute"));
+    m_radioKBPerSec.setAccessibleDescription(tr("Copy scores in KB/s"));
+
+    for (const TestRow& row : m_options.tests) {
+        if (row.unit == ScoreUnit::KbPerSec) scoreButton(row.score).SetUnitText(tr(kUnitKbPerSec));
+    }
+    ShowCopyUnit(m_radioOpsPerMin.isChecked());
+}
+
+void BenchDialog::ShowCopyUnit(bool opsPerMin)
+{
+    for (const TestRow& row : m_options.tests) {
+        if (row.unit == ScoreUnit::CopyFigure) scoreButton(row.score).SetUnitText(CopyUnitText(opsPerMin));
+    }
+}
+
+// A copy figure the run stores is in the unit the run read when its copy
+// phase began, also when the radios have been switched since.
+void BenchDialog::ShowRunUnit(ScoreId id)
+{
+    const TestRow* row = rowOf(m_options.tests, id);
+    if (row && row->unit == ScoreUnit::CopyFigure) {
+        scoreButton(id).SetUnitText(CopyUnitText(m_runCopyOpsPerMin));
+    }
+}
+
+}  // namespace velmora

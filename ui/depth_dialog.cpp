@@ -1,0 +1,246 @@
+// SPDX-FileCopyrightText: 2026 The VELMORA developers
+//
+// SPDX-License-Identifier: MIT
+
+#include "ui/depth_dialog.h"
+
+#include <algorithm>
+
+#include <QPainter>
+
+#include "engine/platform/printable_text.h"
+#include "res/fonts.h"
+#include "res/strings.h"
+#include "ui/depth_dialog_tables.h"
+#include "ui/size_list.h"
+
+namespace velmora {
+
+namespace {
+
+QString FromView(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// The first composite of the table and its members: the tests the window shows.
+std::vector<const TestRow*> WindowRows(TestTable tests)
+{
+    std::vector<const TestRow*> rows;
+    const auto all = std::find_if(tests.begin(), tests.end(), isComposite);
+    if (all == tests.end()) return rows;
+    rows.push_back(&*all);
+    for (const TestRow& row : tests) {
+        if (isMemberOf(row, *all)) rows.push_back(&row);
+    }
+    return rows;
+}
+
+}  // namespace
+
+DepthDialog::DepthDialog(QWidget* parent, DepthDialogOptions options)
+    : RunDialog(parent, kDialogWindowFlags, RunOnClose::Stop),
+      m_options(options),
+      m_btnCopyText(this),
+      m_labelDrive(this),
+      m_comboSize(this),
+      m_comboSeconds(this)
+{
+    CreateScores();
+    CreateControls();
+    PlaceControls();
+    ConnectCommands();
+    LabelForScreenReaders();
+    AddHints();
+    if (!m_scores.empty()) m_scores.front().button->setFocus();
+}
+
+// A run still going is stopped and waited for (serving its calls) with the
+// window hidden.
+DepthDialog::~DepthDialog()
+{
+    EndRunBeforeDestruction();
+}
+
+// One button per window row and one band per test, in table order.
+void DepthDialog::CreateScores()
+{
+    for (const TestRow* row : WindowRows(m_options.tests)) {
+        auto button = std::make_unique<ScoreButton>(this);
+        button->setObjectName(QStringLiteral("m_btn") + FromView(row->name));
+        int band = -1;
+        int slot = 0;
+        if (isComposite(*row)) {
+            button->SetCaption(FromView(row->caption));
+        } else {
+            button->SetCaption(QString::fromLatin1(depthDirectionText(row->depth.direction)));
+            if (m_bands.empty() || m_bands.back().test != row->depth.test) AddBand(*row);
+            band = static_cast<int>(m_bands.size()) - 1;
+            slot = m_bands.back().buttons++;
+        }
+        m_scores.push_back(Score{row, std::move(button), band, slot, std::nullopt});
+    }
+}
+
+void DepthDialog::AddBand(const TestRow& row)
+{
+    auto label = std::make_unique<QLabel>(FromView(row.depth.test), this);
+    label->setObjectName(QStringLiteral("m_band") + FromView(row.depth.testToken));
+    m_bands.push_back(Band{row.depth.test, std::move(label), 0});
+}
+
+void DepthDialog::CreateControls()
+{
+    setWindowTitle(DepthDialogTitle());
+    setWindowIcon(LoadAppIcon());
+    setFont(GothicUiFont(9));
+    for (Score& score : m_scores) {
+        if (score.row->unit == ScoreUnit::None) score.button->SetBlank(1);  // ALL shows no figure
+    }
+    for (Band& band : m_bands) {
+        band.label->setAlignment(Qt::AlignCenter);
+        band.label->setAutoFillBackground(true);
+    }
+    SetControlsEnabled(true);
+    m_btnCopyText.SetCaptionIcon(tr("Copy"), LoadResourceIcon(kIconCopy, 16));
+    m_btnCopyText.resize(m_btnCopyText.sizeHint());
+    for (const DepthUnitRow& unit : kDepthUnits) {
+        auto radio = std::make_unique<QRadioButton>(tr(unit.text), this);
+        radio->setObjectName(QString::fromLatin1(unit.memberName));
+        radio->setFocusPolicy(Qt::ClickFocus);  // no tab stop: a click sets the units
+        m_unitRadios.push_back(std::move(radio));
+    }
+    m_unitRadios.front()->setChecked(true);
+    FillSizeList(m_comboSize, kTestSizes, kDefaultDepthSizeIndex);
+    FillSizeList(m_comboSeconds, kDepthSeconds, kDefaultDepthSecondsIndex);
+    NameControls();
+    SetTabOrder();
+}
+
+void DepthDialog::NameControls()
+{
+    SetObjectNames({
+        {&m_btnCopyText, "m_btnCopyText"},
+        {&m_labelDrive, "m_labelDrive"},
+        {&m_comboSize, "m_comboSize"},
+        {&m_comboSeconds, "m_comboSeconds"},
+    });
+}
+
+// The score buttons in table order, the lists, then Copy.
+void DepthDialog::SetTabOrder()
+{
+    std::vector<QWidget*> order;
+    for (const Score& score : m_scores) order.push_back(score.button.get());
+    order.insert(order.end(), {&m_comboSize, &m_comboSeconds, &m_btnCopyText});
+    ChainTabOrder(order);
+}
+
+// ALL and the test blocks on the left, the lists and radios in the classic
+// right-hand column; the window as wide as the classic one and as high as
+// its lowest control needs.
+void DepthDialog::PlaceControls()
+{
+    m_btnCopyText.move(0, 0);
+    const int testsBottomPx = PlaceTests();
+    const int columnBottomPx = PlaceRightColumn(DepthButtonYPx(0));
+    setFixedSize(kRightColumnXPx + m_comboSize.width() + kClientRightMarginPx,
+                 std::max(testsBottomPx, columnBottomPx) + kDepthClientBottomMarginPx);
+    // A translated Copy caption may make its button wider than the usual gap.
+    const int labelXPx = std::max(kDepthDriveLabelXPx, m_btnCopyText.width() + 4);
+    m_labelDrive.setGeometry(labelXPx, 0, width() - labelXPx, m_btnCopyText.height());
+}
+
+// ALL in the first column; each band over its buttons, two bands to a line.
+// Returns the bottom of the lowest button.
+int DepthDialog::PlaceTests()
+{
+    const auto place = [](QWidget& widget, int column, int columns, int yPx, int heightPx) {
+        const int leftPx = ScoreButtonXPx(column);
+        widget.setGeometry(leftPx, yPx, ScoreButtonXPx(column + columns - 1) + kScoreButtonWidthPx - leftPx,
+                           heightPx);
+    };
+    int bottomPx = DepthButtonYPx(0) + kScoreButtonHeightPx;
+    for (const Score& score : m_scores) {
+        const int line = std::max(score.band, 0) / kDepthBlocksPerLine;
+        const int column = score.band < 0 ? 0 : DepthBlockColumn(score.band % kDepthBlocksPerLine) + score.slot;
+        place(*score.button, column, 1, DepthButtonYPx(line), kScoreButtonHeightPx);
+        bottomPx = std::max(bottomPx, DepthButtonYPx(line) + kScoreButtonHeightPx);
+    }
+    for (size_t i = 0; i < m_bands.size(); ++i) {
+        const int band = static_cast<int>(i);
+        place(*m_bands[i].label, DepthBlockColumn(band % kDepthBlocksPerLine), m_bands[i].buttons,
+              DepthBandYPx(band / kDepthBlocksPerLine), kDepthBandHeightPx);
+    }
+    return bottomPx;
+}
+
+// The lists one pixel apart, the radios one pixel apart below them; one
+// width for all, wide enough for the radios' texts. Returns the column's bottom.
+int DepthDialog::PlaceRightColumn(int topPx)
+{
+    int columnWidthPx = kListWidthPx;
+    for (const auto& radio : m_unitRadios) columnWidthPx = std::max(columnWidthPx, radio->sizeHint().width());
+    int yPx = topPx;
+    for (QComboBox* list : {&m_comboSize, &m_comboSeconds}) {
+        list->setGeometry(kRightColumnXPx, yPx, columnWidthPx, kListHeightPx);
+        yPx += kListHeightPx + 1;
+    }
+    yPx += kDepthRadiosGapPx;
+    for (const auto& radio : m_unitRadios) {
+        radio->setGeometry(kRightColumnXPx, yPx, columnWidthPx, kRadioHeightPx);
+        yPx += kRadioHeightPx + 1;
+    }
+    return yPx - 1;
+}
+
+void DepthDialog::AddHints()
+{
+    m_tip.SetBackgroundColor(HintBackgroundColor());
+    m_tip.SetFrameColor(HintFrameColor());
+    m_tip.Create(this);
+    m_tip.AddTool(&m_comboSize, kStringHintSize, HintTextColor(), -1, -1);
+    m_tip.AddTool(&m_comboSeconds, tr(kHintDepthSeconds), HintTextColor(), -1, -1);
+    m_tip.AddTool(m_unitRadios.front().get(), tr(kHintMbPerSec), HintTextColor(), -1, -1);
+}
+
+void DepthDialog::SetDrive(const DriveItem* drive)
+{
+    m_drive = drive ? std::optional<DriveItem>(*drive) : std::nullopt;
+    const std::string shown = drive ? withControlsEscaped(drive->ItemText()) : std::string();
+    m_labelDrive.setText(tr("Drive: %1").arg(QString::fromStdString(shown)));
+}
+
+void DepthDialog::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), BackgroundColor());
+}
+
+DepthDialog::Score* DepthDialog::ScoreOf(ScoreId id)
+{
+    for (Score& score : m_scores) {
+        if (score.row->score == id) return &score;
+    }
+    return nullptr;
+}
+
+const DepthDialog::Score* DepthDialog::ScoreOf(ScoreId id) const
+{
+    return const_cast<DepthDialog*>(this)->ScoreOf(id);
+}
+
+// An id the window does not show gives ALL.
+ScoreButton& DepthDialog::scoreButton(ScoreId id)
+{
+    Score* score = ScoreOf(id);
+    return *(score ? score : &m_scores.front())->button;
+}
+
+std::optional<DepthFigures> DepthDialog::FiguresOf(ScoreId id) const
+{
+    const Score* score = ScoreOf(id);
+    return score ? score->figures : std::nullopt;
+}
+
+}  // namespace velmora

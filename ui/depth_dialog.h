@@ -1,0 +1,127 @@
+// SPDX-FileCopyrightText: 2026 The VELMORA developers
+//
+// SPDX-License-Identifier: MIT
+
+#pragma once
+// The queue-depth dialog: a score button per depth test and direction under a
+// band naming the test, ALL, the size and seconds lists, the units radios and
+// the Copy button; it hosts one depth run at a time on a worker thread and
+// measures on the drive the classic dialog has selected.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QRadioButton>
+
+#include "controls/icon_button.h"
+#include "controls/score_button.h"
+#include "engine/depth/depth_run.h"
+#include "engine/platform/tick_source.h"
+#include "engine/storage/drives.h"
+#include "output/depth_report.h"
+#include "ui/run_dialog.h"
+
+namespace velmora {
+
+struct DepthUnitRow;
+
+// What the dialog measures with. The program leaves all defaults; a test
+// gives a clock, a short warm-up, an engine or a storage stack of its own.
+struct DepthDialogOptions {
+    TestTable tests = depthTests();
+    FileOps* files = nullptr;  // else the system's
+    TickSource* tick = nullptr;  // else the system's
+    uint32_t warmupSeconds = 1;
+    DepthEngineFactory* engineFactory = nullptr;  // else the engine the system allows
+    StorageStack (*probeStack)(const std::string& directory) = nullptr;  // else the system's
+    SleepInhibitor* sleepInhibitor = nullptr;  // none: the machine may sleep during a run
+};
+
+class DepthDialog : public RunDialog, public DepthRunHost {
+    Q_OBJECT
+
+public:
+    explicit DepthDialog(QWidget* parent, DepthDialogOptions options = {});
+    ~DepthDialog() override;
+
+    // The drive the runs use (the classic dialog's selection; nullptr: none).
+    void SetDrive(const DriveItem* drive);
+
+    // DepthRunHost, called by the worker: carried out on the window's thread
+    // while the worker waits.
+    void EnableControls(bool enable) override;
+    void TestStarting(const std::string& name, int number, int count) override;
+    void TestFinished(const DepthTestRecord& record) override;
+
+    // Starts a run of the tests in mask, with the drive and what the lists
+    // show now, unless one is going.
+    void StartRun(uint32_t mask);
+
+    void OnUnitsClicked();
+    void OnCopyReport();
+    std::string BuildCurrentReport() const;
+
+    ScoreButton& scoreButton(ScoreId id);
+    // What the button's test measured last; none before.
+    std::optional<DepthFigures> FiguresOf(ScoreId id) const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void SetControlsEnabled(bool enable) override;
+    QString IdleTitle() const override;
+
+private:
+    // One score button with its table row and what it showed last.
+    struct Score {
+        const TestRow* row;
+        std::unique_ptr<ScoreButton> button;
+        int band = -1;  // the band it is under (ALL: none)
+        int slot = 0;   // its place under the band, from the left
+        std::optional<DepthFigures> figures;
+    };
+    // A band naming a test over its buttons.
+    struct Band {
+        std::string_view test;
+        std::unique_ptr<QLabel> label;
+        int buttons = 0;
+    };
+
+    void CreateScores();
+    void AddBand(const TestRow& row);
+    void CreateControls();
+    void NameControls();
+    void SetTabOrder();
+    void PlaceControls();
+    int PlaceTests();
+    int PlaceRightColumn(int topPx);
+    void ConnectCommands();
+    void LabelForScreenReaders();
+    void AddHints();
+    void ShowFigure(Score& score);
+    const DepthUnitRow& CheckedUnit() const;
+    Score* ScoreOf(ScoreId id);
+    const Score* ScoreOf(ScoreId id) const;
+    RunRequest TakeRequest(uint32_t mask) const;
+    void FinishRun(const DepthRunOutcome& outcome);
+
+    DepthDialogOptions m_options;
+    std::vector<Score> m_scores;  // the window's rows: ALL first, then its members in table order
+    std::vector<Band> m_bands;
+    IconButton m_btnCopyText;
+    QLabel m_labelDrive;
+    QComboBox m_comboSize;
+    QComboBox m_comboSeconds;
+    std::vector<std::unique_ptr<QRadioButton>> m_unitRadios;  // one per kDepthUnits row
+    std::optional<DriveItem> m_drive;
+    DepthReportHeader m_lastRun;  // what the latest run that tested measured with
+    DepthReportHeader m_runHeader;  // the request of the run going on, as the report names it
+    SystemFiles m_systemFiles;
+    SystemTick m_systemTick;
+};
+
+}  // namespace velmora

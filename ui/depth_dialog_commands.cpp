@@ -1,0 +1,111 @@
+// SPDX-FileCopyrightText: 2026 The VELMORA developers
+//
+// SPDX-License-Identifier: MIT
+
+// The queue-depth dialog's commands: the test buttons, enabling the controls
+// around a run, the units switch, the report, and the rules for accepting
+// and cancelling; what it tells screen readers.
+
+#include <cmath>
+#include <limits>
+
+#include "output/qt_clipboard.h"
+#include "res/strings.h"
+#include "ui/depth_dialog.h"
+#include "ui/depth_dialog_tables.h"
+#include "ui/screen_reader_label.h"
+
+namespace velmora {
+
+namespace {
+
+// A figure as the seven-segment cells show it: rounded, within int32.
+int32_t ShownValue(double figure)
+{
+    if (!(figure > 0)) return 0;
+    const double limit = std::numeric_limits<int32_t>::max();
+    return figure >= limit ? std::numeric_limits<int32_t>::max() : static_cast<int32_t>(std::lround(figure));
+}
+
+}  // namespace
+
+void DepthDialog::ConnectCommands()
+{
+    for (const Score& score : m_scores) {
+        const uint32_t mask = maskOf(*score.row, m_options.tests);
+        connect(score.button.get(), &QAbstractButton::clicked, this, [this, mask] { StartRun(mask); });
+    }
+    for (const auto& radio : m_unitRadios) {
+        connect(radio.get(), &QAbstractButton::clicked, this, &DepthDialog::OnUnitsClicked);
+    }
+    connect(&m_btnCopyText, &QAbstractButton::clicked, this, &DepthDialog::OnCopyReport);
+}
+
+// The score buttons and the lists; the radios and Copy stay usable during a run.
+void DepthDialog::SetControlsEnabled(bool enable)
+{
+    const ScoreColors colors = ScoreColorsFor(enable);
+    for (Score& score : m_scores) {
+        score.button->setEnabled(enable);
+        score.button->SetColor(isComposite(*score.row) ? colors.composite : colors.single);
+    }
+    for (Band& band : m_bands) {
+        QPalette palette = band.label->palette();
+        palette.setColor(QPalette::Window, colors.composite);
+        band.label->setPalette(palette);
+    }
+    for (QComboBox* list : {&m_comboSize, &m_comboSeconds}) list->setEnabled(enable);
+}
+
+const DepthUnitRow& DepthDialog::CheckedUnit() const
+{
+    for (size_t i = 0; i < m_unitRadios.size(); ++i) {
+        if (m_unitRadios[i]->isChecked()) return kDepthUnits[i];
+    }
+    return kDepthUnits[0];
+}
+
+// The figure of the checked unit; a test not measured yet shows 0.
+void DepthDialog::ShowFigure(Score& score)
+{
+    if (score.row->unit == ScoreUnit::None) return;
+    const DepthUnitRow& unit = CheckedUnit();
+    score.button->SetUnitText(tr(unit.spokenUnit));
+    score.button->SetValue(score.figures ? ShownValue((*score.figures).*unit.figure) : 0);
+}
+
+void DepthDialog::OnUnitsClicked()
+{
+    for (Score& score : m_scores) ShowFigure(score);
+}
+
+std::string DepthDialog::BuildCurrentReport() const
+{
+    std::vector<DepthReportLine> lines;
+    for (const Score& score : m_scores) {
+        if (!isComposite(*score.row)) lines.push_back({std::string(score.row->caption), score.figures});
+    }
+    return BuildDepthReport(m_lastRun, lines);
+}
+
+void DepthDialog::OnCopyReport()
+{
+    PlaceReportOnClipboard(BuildCurrentReport());
+}
+
+// The lists are described by their hints; every test button is named by its
+// test and direction, "RND4K Q32T1 Read", and reads its figure with the unit.
+void DepthDialog::LabelForScreenReaders()
+{
+    LabelListForScreenReaders(m_comboSize, tr("Test size"), LoadResourceString(kStringHintSize));
+    LabelListForScreenReaders(m_comboSeconds, tr("Seconds per test"), tr(kHintDepthSeconds));
+    m_unitRadios.front()->setAccessibleDescription(tr(kHintMbPerSec));
+    for (Score& score : m_scores) {
+        if (isComposite(*score.row)) continue;
+        score.button->setAccessibleName(QString::fromUtf8(score.row->caption.data(),
+                                                          static_cast<qsizetype>(score.row->caption.size())));
+        ShowFigure(score);
+    }
+}
+
+}  // namespace velmora

@@ -1,0 +1,79 @@
+// SPDX-FileCopyrightText: 2026 The VELMORA developers
+//
+// SPDX-License-Identifier: MIT
+
+#pragma once
+// The queue-depth dialog's fixed data: where its controls go, its seconds
+// list and the figures its units radios choose. Which tests it shows comes
+// from the depth test table; the look is the classic dialog's.
+
+#include <cstdint>
+
+#include <QCoreApplication>
+#include <QString>
+
+#include "engine/depth/depth_run.h"
+#include "output/size_lists.h"
+#include "ui/dialog_tables.h"
+
+namespace velmora {
+
+inline QString DepthDialogTitle()
+{
+    return QCoreApplication::translate("velmora::DepthDialog", "%1 - Queue depth")
+        .arg(QString::fromLatin1(kProgramTitle));
+}
+
+// Each test is a block: a band naming it over its Read and Write buttons,
+// two blocks to a line, beside ALL in the first column.
+inline constexpr int kDepthBlocksPerLine = 2;
+inline constexpr int kDepthBandHeightPx = 15;
+inline constexpr int kDepthFirstBandYPx = 37;
+inline constexpr int kDepthLinePitchPx = kDepthBandHeightPx + 1 + kScoreButtonHeightPx + 10;
+
+constexpr int DepthBandYPx(int line) { return kDepthFirstBandYPx + kDepthLinePitchPx * line; }
+constexpr int DepthButtonYPx(int line) { return DepthBandYPx(line) + kDepthBandHeightPx + 1; }
+// Score-button column of a block's first button (ALL has column 0).
+constexpr int DepthBlockColumn(int blockInLine) { return 1 + 2 * blockInLine; }
+
+// The right-hand column starts level with the first buttons; the radios sit
+// a little apart from the lists.
+inline constexpr int kDepthRadiosGapPx = 8;
+inline constexpr int kDepthClientBottomMarginPx = 14;
+
+// The drive the dialog measures, named right of the icon button.
+inline constexpr int kDepthDriveLabelXPx = 76;
+
+// How long each test is timed after its warm-up; value in seconds.
+inline constexpr SizeChoice kDepthSeconds[] = {
+    {"1s", 1}, {"3s", 3}, {"5s", 5}, {"10s", 10}, {"20s", 20}, {"30s", 30}, {"60s", 60},
+};
+inline constexpr int kDefaultDepthSecondsIndex = 2;
+// 1000MB: the work file is large enough that a drive's own cache does not hold it.
+inline constexpr int kDefaultDepthSizeIndex = 11;
+
+// The units radios: the figure the score buttons show, and what a screen
+// reader says after it; both texts go through the dialog's translation.
+struct DepthUnitRow {
+    const char* memberName;
+    const char* text;
+    const char* spokenUnit;
+    double DepthFigures::*figure;
+};
+
+inline constexpr DepthUnitRow kDepthUnits[] = {
+    {"m_radioMbPerSec", QT_TRANSLATE_NOOP("velmora::DepthDialog", "MB/s"),
+     QT_TRANSLATE_NOOP("velmora::DepthDialog", "MB/s"), &DepthFigures::mbPerSec},
+    {"m_radioIops", QT_TRANSLATE_NOOP("velmora::DepthDialog", "IOPS"), QT_TRANSLATE_NOOP("velmora::DepthDialog", "IOPS"),
+     &DepthFigures::iops},
+    {"m_radioMeanUs", QT_TRANSLATE_NOOP("velmora::DepthDialog", "µs mean"),
+     QT_TRANSLATE_NOOP("velmora::DepthDialog", "microseconds mean latency"), &DepthFigures::meanLatencyUs},
+    {"m_radioP99Us", QT_TRANSLATE_NOOP("velmora::DepthDialog", "µs p99"),
+     QT_TRANSLATE_NOOP("velmora::DepthDialog", "microseconds 99th percentile latency"), &DepthFigures::p99LatencyUs},
+};
+
+inline constexpr const char* kHintMbPerSec = QT_TRANSLATE_NOOP("velmora::DepthDialog", "MB/s: 10^6 bytes per second");
+inline constexpr const char* kHintDepthSeconds =
+    QT_TRANSLATE_NOOP("velmora::DepthDialog", "How long each test is timed, after a warm-up that is not counted");
+
+}  // namespace velmora

@@ -1,0 +1,85 @@
+// SPDX-FileCopyrightText: 2026 The VELMORA developers
+//
+// SPDX-License-Identifier: MIT
+
+#include "ui/run_dialog.h"
+
+#include <QKeyEvent>
+
+#include "output/version.h"
+#include "ui/dialog_keys.h"
+
+namespace velmora {
+
+RunDialog::RunDialog(QWidget* parent, Qt::WindowFlags flags, RunOnClose onClose)
+    : QDialog(parent, flags), m_onClose(onClose)
+{
+}
+
+// Reached only after the dialog's own destructor has ended its run; the
+// worker's own destructor stops and joins one left by mistake.
+RunDialog::~RunDialog() = default;
+
+void RunDialog::EndRunBeforeDestruction()
+{
+    hide();
+    EndRun();
+}
+
+void RunDialog::EndRun()
+{
+    if (m_onClose == RunOnClose::Stop) m_worker.stop();
+    m_worker.waitForEnd();
+}
+
+void RunDialog::done(int result)
+{
+    m_tip.Hide();
+    CloseDependents();
+    hide();
+    EndRun();
+    QDialog::done(result);
+}
+
+void RunDialog::reject()
+{
+    if (IsBusy()) return;
+    QDialog::reject();
+}
+
+void RunDialog::keyPressEvent(QKeyEvent* event)
+{
+    if (IsPlainEnter(*event)) {
+        accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);  // Escape: reject()
+}
+
+void RunDialog::SetObjectNames(std::initializer_list<std::pair<QWidget*, const char*>> names)
+{
+    for (const auto& [widget, name] : names) widget->setObjectName(QString::fromLatin1(name));
+}
+
+void RunDialog::ChainTabOrder(const std::vector<QWidget*>& order)
+{
+    for (size_t i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
+}
+
+void RunDialog::EnableControlsFromRun(bool enable)
+{
+    m_worker.calls().callFor([this, enable] { SetControlsEnabled(enable); });
+}
+
+// "VELMORA - Random Read (3/8)" while the test runs.
+void RunDialog::ShowTestStarting(const std::string& name, int number, int count)
+{
+    m_worker.calls().call([&] {
+        setWindowTitle(QStringLiteral("%1 - %2 (%3/%4)")
+                           .arg(QString::fromLatin1(kProgramTitle), QString::fromStdString(name))
+                           .arg(number)
+                           .arg(count));
+    });
+}
+
+}  // namespace velmora
