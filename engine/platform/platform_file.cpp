@@ -394,6 +394,13 @@ Errno SystemFiles::FreeSpace(const std::string& path, SpaceInfo* info)
     return {};
 }
 
+Errno SystemFiles::SyncFileSystem(const std::string& directory)
+{
+    const Descriptor fd(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!fd.valid()) return SystemError();
+    return Checked(::syncfs(fd.fd()));
+}
+
 Errno SystemFiles::WriteWholeFileBuffered(const std::string& path, const void* buffer,
                                           size_t countBytes)
 {

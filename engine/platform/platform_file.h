@@ -160,6 +160,10 @@ public:
     virtual Errno SetDirectoryCopyOnWriteOff(const std::string& path) = 0;
     // The size and free room of the file system that holds path (statvfs).
     virtual Errno FreeSpace(const std::string& path, SpaceInfo* info) = 0;
+    // Writes out everything of the file system that holds the directory
+    // (syncfs), so the room of files just removed shows as free: xfs and
+    // btrfs give it back only then.
+    virtual Errno SyncFileSystem(const std::string& directory) = 0;
     // Buffered create of a new file (O_EXCL, O_NOFOLLOW), one write, fsync,
     // close. A write that moves nothing fails with EIO.
     virtual Errno WriteWholeFileBuffered(const std::string& path, const void* buffer,
@@ -214,6 +218,7 @@ public:
     void SetDirectoryCompressionOff(const std::string& path) override;
     Errno SetDirectoryCopyOnWriteOff(const std::string& path) override;
     Errno FreeSpace(const std::string& path, SpaceInfo* info) override;
+    Errno SyncFileSystem(const std::string& directory) override;
     Errno WriteWholeFileBuffered(const std::string& path, const void* buffer,
                                  size_t countBytes) override;
 

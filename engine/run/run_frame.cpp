@@ -77,6 +77,8 @@ void runInFrame(const std::string& driveRoot, Workspace& workspace, RunControls&
         body.run(scope);
     }
     removeWorkDirectory(scope);
+    // What the run removed shows as free for the next run at once.
+    if (end.tested) (void)workspace.Files().SyncFileSystem(driveRoot);
     if (!end.cancelled) end.leftovers = findLeftovers(driveRoot);
     controls.EnableControls(true);
 }

@@ -101,8 +101,9 @@ public:
 // One run of `body` on driveRoot, its end written into `end` (the kind's
 // outcome): takes the sleep lock, disables the controls, makes the work
 // directory and chooses the work file's name in it, reads the storage under
-// it, runs the body, removes the work directory whatever ended the run, looks
-// for what earlier runs left (unless the run was stopped) and enables the
+// it, runs the body, removes the work directory whatever ended the run and
+// syncs the file system so the room it gave back shows as free, looks for
+// what earlier runs left (unless the run was stopped) and enables the
 // controls again.
 void runInFrame(const std::string& driveRoot, Workspace& workspace, RunControls& controls,
                 const RunSetting& setting, RunBody& body, RunEnd& end);

@@ -79,9 +79,17 @@ std::optional<std::string> spaceShortage(FileOps& files, const std::string& dire
 {
     SpaceInfo space;
     if (!files.FreeSpace(directory, &space).ok() || space.totalBytes == 0) return std::nullopt;
-    const uint64_t keptBytes = KeptFreeBytes(space);
-    if (space.availableBytes >= keptBytes && space.availableBytes - keptBytes >= neededBytes)
+    const auto fits = [&] {
+        const uint64_t keptBytes = KeptFreeBytes(space);
+        return space.availableBytes >= keptBytes && space.availableBytes - keptBytes >= neededBytes;
+    };
+    if (fits()) return std::nullopt;
+    // The room of files removed just before (an earlier run's) may show as
+    // used until the file system has written out what it owes: xfs and btrfs
+    // give it back a second or more later, or at once on a sync.
+    if (files.SyncFileSystem(directory).ok() && files.FreeSpace(directory, &space).ok() && fits())
         return std::nullopt;
+    const uint64_t keptBytes = KeptFreeBytes(space);
     return "Not enough free space in " + driveRoot + " for " + purpose + ": " +
            mbText(space.availableBytes) + " free, " + mbText(keptBytes) + " kept free";
 }

@@ -33,8 +33,9 @@ std::string mbText(uint64_t bytes);
 
 // The sentence that refuses neededBytes more in `directory`, or nullopt when
 // they fit beside the kept free space (64 MiB, or 1% of a larger file
-// system). A file system that tells no size, or cannot be asked, is not
-// refused: a full drive still shows as the error it causes.
+// system); room that shows as used only until the file system is synced
+// counts as free. A file system that tells no size, or cannot be asked, is
+// not refused: a full drive still shows as the error it causes.
 std::optional<std::string> spaceShortage(FileOps& files, const std::string& directory,
                                          const std::string& driveRoot, uint64_t neededBytes,
                                          const std::string& purpose);

@@ -233,8 +233,12 @@ TEST_F(RunFixture, TestsThatWouldEatIntoTheKeptFreeSpaceAreRefusedBeforeTheyWrit
         int freeSpaceError;
         std::vector<std::string> refused;   // captions
         std::vector<std::string> messages;  // one for each refused test
+        // What the file system tells once synced (xfs and btrfs give back
+        // the room of files just removed only then); none: the same.
+        std::optional<SpaceInfo> synced = std::nullopt;
     } cases[] = {
         {"fits", {G, 10 * G}, 0, {}, {}},
+        {"fits once the file system is synced", {0, G}, 0, {}, {}, SpaceInfo{G, 10 * G}},
         // Variable needs two 1 MiB files, the most of the four.
         {"fits exactly at the reserve boundary", {64 * M + 2 * M, G}, 0, {}, {}},
         {"one byte short for the copy files", {64 * M + 2 * M - 1, G}, 0, {"Variable"},
@@ -266,6 +270,7 @@ TEST_F(RunFixture, TestsThatWouldEatIntoTheKeptFreeSpaceAreRefusedBeforeTheyWrit
         files.before = [&](Call call, const std::string& path) {
             if (call == Call::Write || call == Call::WriteWholeFileBuffered)
                 ++writes[std::regex_match(path, kWorkFileName) ? "work file" : "copy"];
+            if (call == Call::SyncFileSystem && c.synced) files.freeSpace = c.synced;
         };
 
         const RunOutcome outcome = Run(kMaskWrite | kMaskRead | kMask2K | kMaskVariable);
@@ -316,6 +321,28 @@ TEST(Composite, UnsignedSumPlusOneShifted)
 
 // "Variable" with no copy size chosen runs no test, yet recomputes all three
 // composites from the values the buttons hold.
+// After the work directory is gone the file system is synced, so the next
+// run sees the room this one gave back; a run that made nothing syncs nothing.
+TEST_F(RunFixture, TheFileSystemIsSyncedOnceTheWorkDirectoryIsRemoved)
+{
+    for (const bool made : {true, false}) {
+        SCOPED_TRACE(made);
+        std::vector<std::string> calls;
+        files.fault = [&](Call call, const std::string&, int) {
+            return !made && call == Call::CreateDirectory ? EROFS : 0;
+        };
+        files.before = [&](Call call, const std::string& path) {
+            if (call == Call::RemoveDirectory) calls.push_back("remove");
+            if (call == Call::SyncFileSystem) calls.push_back("sync " + path);
+        };
+
+        Run(kMaskWrite);
+
+        EXPECT_EQ(calls, made ? (std::vector<std::string>{"remove", "sync " + scratch.Path()})
+                              : std::vector<std::string>{});
+    }
+}
+
 TEST_F(RunFixture, VariableWithoutCopySizeRecomputesTheCompositesOnly)
 {
     SetWorkedExampleValues(host);

@@ -17,6 +17,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <iostream>
 #include <map>
 #include <sstream>
 
@@ -211,6 +212,36 @@ TEST(FaultFileSystems, BtrfsWorkDirectoryHasCopyOnWriteOffDuringTheRun)
     EXPECT_NE(flags.find('C'), std::string::npos) << attributes.out;
     EXPECT_EQ(result.exitStatus, 0) << result.err;
     EXPECT_EQ(TreeDifference(before, TreeState::Of(fs.MountPoint())), "");
+}
+
+// The room of a work file just removed shows as used on btrfs until its
+// transaction commits, and on xfs until the deferred inode inactivation has
+// run: a run syncs the file system after removing its files, so the next
+// run of the same size, straight after, finds it free and runs.
+TEST(FaultFileSystems, BackToBackRunsFindTheRoomTheRunBeforeGaveBack)
+{
+    const struct {
+        FsKind kind;
+        uint32_t sizeMiB;  // room for one 1000 MB work file beside the 64 MiB kept free, not much more
+    } cases[] = {{FsKind::Btrfs, 1250}, {FsKind::Xfs, 2048}};
+    for (const auto& c : cases) {
+        MountedFileSystem fs({c.kind, c.sizeMiB, false});
+        SCOPED_TRACE(fs.Name());
+        if (!fs.Mounted()) {
+            std::cout << fs.Name() << " not mounted: " << fs.Why() << '\n';
+            continue;
+        }
+        const TreeState before = TreeState::Of(fs.MountPoint());
+        for (int run = 1; run <= 3; ++run) {
+            SCOPED_TRACE(run);
+            const ChildResult result =
+                RunRunner({"--profile", "depth", "--drive", fs.MountPoint(), "--size", "1000", "--seconds", "1",
+                           "--warmup", "0", "--depth-tests", "seq1m-q1t1-write"});
+            EXPECT_EQ(result.exitStatus, 0) << result.err;
+            EXPECT_FALSE(Contains(result.err, "Not enough free space")) << result.err;
+        }
+        EXPECT_EQ(TreeDifference(before, TreeState::Of(fs.MountPoint())), "");
+    }
 }
 
 struct KindCase {

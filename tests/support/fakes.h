@@ -42,7 +42,7 @@ public:
 enum class Call {
     Open, Read, Write, Seek, SetEndOfFile, Flush, Close, DeleteFile, CreateDirectory,
     RemoveDirectory, Exists, IsCompressed, SetCompressionOff, WriteWholeFileBuffered, Allocate,
-    SizeOf, Free, CachedPages, SetCopyOnWriteOff, FreeSpace, LockDirectory
+    SizeOf, Free, CachedPages, SetCopyOnWriteOff, FreeSpace, LockDirectory, SyncFileSystem
 };
 
 // Wraps a real FileOps. `fault` returns an errno to make the call fail with,
@@ -148,6 +148,10 @@ public:
             *info = *freeSpace;
             return Errno();
         });
+    }
+    Errno SyncFileSystem(const std::string& p) override
+    {
+        return Through(Call::SyncFileSystem, p, [&] { return m_real.SyncFileSystem(p); });
     }
     Errno WriteWholeFileBuffered(const std::string& p, const void* b, size_t n) override
     {
