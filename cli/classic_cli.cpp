@@ -115,16 +115,20 @@ private:
 
 int RunClassicProfile(const CliOptions& options, CliContext& context)
 {
-    const std::optional<std::string> driveRoot = ChooseDriveRoot(options, context);
-    if (!driveRoot) return kExitFailed;
-    if (Cancelled(context)) return CancelledStatus(context);
-
+    const DriveChoice drive = ChooseDriveRoot(options, context);
     CliHost host(options.unitsOpsPerMin, context.progress ? &context.err : nullptr);
-    RunEnvironment environment{{context.files, context.tick, context.cancel}, context.copySeconds};
-    environment.sleepInhibitor = context.sleepInhibitor;
-    const RunRequest request{*driveRoot, options.sizeMb, options.copySizeBytes, std::nullopt, options.mask};
-    const RunOutcome outcome = RunBenchmark(host, request, environment);
-    return finishRun(options, *driveRoot, outcome, ClassicPrinter(options, outcome, host, *driveRoot), context);
+    RunOutcome outcome;
+    if (!drive.usable) {
+        outcome.failures.push_back(drive.failure);
+    } else if (Cancelled(context)) {
+        outcome.cancelled = true;
+    } else {
+        RunEnvironment environment{{context.files, context.tick, context.cancel}, context.copySeconds};
+        environment.sleepInhibitor = context.sleepInhibitor;
+        const RunRequest request{drive.root, options.sizeMb, options.copySizeBytes, std::nullopt, options.mask};
+        outcome = RunBenchmark(host, request, environment);
+    }
+    return finishRun(options, drive.root, outcome, ClassicPrinter(options, outcome, host, drive.root), context);
 }
 
 }  // namespace velmora

@@ -27,15 +27,6 @@ std::optional<uint32_t> WholeNumber(std::string_view text)
     return value;
 }
 
-bool HoldsControlCharacter(std::string_view text)
-{
-    for (char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7F) return true;
-    }
-    return false;
-}
-
 // Applies one option with its value; returns the usage error, if any.
 using UsageError = std::optional<std::string>;
 using OptionSetter = UsageError (*)(CliOptions&, const std::string&);
@@ -43,7 +34,6 @@ using OptionSetter = UsageError (*)(CliOptions&, const std::string&);
 UsageError SetDrive(CliOptions& options, const std::string& value)
 {
     if (value.empty()) return "--drive needs a directory";
-    if (HoldsControlCharacter(value)) return "--drive: the path holds a control character";
     options.drive = value;
     return std::nullopt;
 }

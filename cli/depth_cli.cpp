@@ -83,7 +83,7 @@ public:
     void writeFacts(JsonWriter& json) const override
     {
         json.Key("engine").String(m_outcome.engine);
-        json.Key("seed").Unsigned(m_outcome.seed);
+        json.Key("seed").String(std::to_string(m_outcome.seed));
         json.Key("bufferMemory").String(m_outcome.bufferMemory);
         json.Key("bufferBytes").Unsigned(m_outcome.bufferBytes);
     }
@@ -115,21 +115,25 @@ private:
 
 int RunDepthProfile(const CliOptions& options, CliContext& context)
 {
-    const std::optional<std::string> driveRoot = ChooseDriveRoot(options, context);
-    if (!driveRoot) return kExitFailed;
-    if (Cancelled(context)) return CancelledStatus(context);
-
+    const DriveChoice drive = ChooseDriveRoot(options, context);
     const uint32_t mask =
         options.depthMask | (options.mixReadPercent ? DepthMixMaskOf(options.depthMask) : 0);
-    DepthCliHost host(context.progress ? &context.err : nullptr);
-    DepthRunEnvironment environment{{context.files, context.tick, context.cancel}};
-    environment.warmupSeconds = options.warmupSeconds;
-    environment.mixReadPercent = options.mixReadPercent.value_or(0);
-    environment.engine = context.depthEngine;
-    environment.sleepInhibitor = context.sleepInhibitor;
-    const RunRequest request{*driveRoot, options.sizeMb, std::nullopt, options.seconds, mask};
-    const DepthRunOutcome outcome = RunDepthBenchmark(host, request, environment);
-    return finishRun(options, *driveRoot, outcome, DepthPrinter(options, mask, outcome), context);
+    DepthRunOutcome outcome;
+    if (!drive.usable) {
+        outcome.failures.push_back(drive.failure);
+    } else if (Cancelled(context)) {
+        outcome.cancelled = true;
+    } else {
+        DepthCliHost host(context.progress ? &context.err : nullptr);
+        DepthRunEnvironment environment{{context.files, context.tick, context.cancel}};
+        environment.warmupSeconds = options.warmupSeconds;
+        environment.mixReadPercent = options.mixReadPercent.value_or(0);
+        environment.engine = context.depthEngine;
+        environment.sleepInhibitor = context.sleepInhibitor;
+        const RunRequest request{drive.root, options.sizeMb, std::nullopt, options.seconds, mask};
+        outcome = RunDepthBenchmark(host, request, environment);
+    }
+    return finishRun(options, drive.root, outcome, DepthPrinter(options, mask, outcome), context);
 }
 
 }  // namespace velmora

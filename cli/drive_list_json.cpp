@@ -20,7 +20,7 @@ std::string DriveListJson(const DriveChoices& choices, const SystemRoot& root)
         const DriveItem& drive = choices.drives[i];
         json.BeginObject();
         json.Key("item").String(drive.ItemText());
-        json.Key("root").String(drive.rootPath);
+        json.PathMember("root", drive.rootPath);
         json.Key("default").Bool(i == choices.defaultIndex);
         writeStorageJson(json.Key("storage"), probeStorageStack(drive.rootPath, root));
         json.EndObject();

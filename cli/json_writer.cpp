@@ -63,6 +63,32 @@ void AppendEscapedAscii(std::string& out, unsigned char c)
 
 }  // namespace
 
+bool IsValidUtf8(std::string_view text)
+{
+    for (size_t i = 0; i < text.size();) {
+        const size_t length = Utf8SequenceLength(text, i);
+        if (length == 0) return false;
+        i += length;
+    }
+    return true;
+}
+
+std::string Base64(std::string_view bytes)
+{
+    static constexpr char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    for (size_t i = 0; i < bytes.size(); i += 3) {
+        uint32_t group = static_cast<uint32_t>(static_cast<unsigned char>(bytes[i])) << 16;
+        if (i + 1 < bytes.size()) group |= static_cast<uint32_t>(static_cast<unsigned char>(bytes[i + 1])) << 8;
+        if (i + 2 < bytes.size()) group |= static_cast<unsigned char>(bytes[i + 2]);
+        out += kDigits[(group >> 18) & 63];
+        out += kDigits[(group >> 12) & 63];
+        out += i + 1 < bytes.size() ? kDigits[(group >> 6) & 63] : '=';
+        out += i + 2 < bytes.size() ? kDigits[group & 63] : '=';
+    }
+    return out;
+}
+
 std::string JsonQuoted(std::string_view text)
 {
     std::string out = "\"";
@@ -139,6 +165,13 @@ JsonWriter& JsonWriter::String(std::string_view text)
 {
     BeforeValue();
     m_text += JsonQuoted(text);
+    return *this;
+}
+
+JsonWriter& JsonWriter::PathMember(std::string_view name, std::string_view path)
+{
+    Key(name).String(path);
+    if (!IsValidUtf8(path)) Key(std::string(name) + "Bytes").String(Base64(path));
     return *this;
 }
 

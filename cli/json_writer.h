@@ -18,6 +18,11 @@ namespace velmora {
 // valid JSON.
 std::string JsonQuoted(std::string_view text);
 
+bool IsValidUtf8(std::string_view text);
+
+// Standard base64 with padding.
+std::string Base64(std::string_view bytes);
+
 class JsonWriter {
 public:
     JsonWriter& BeginObject();
@@ -27,6 +32,10 @@ public:
     // The name of the next member; a value call must follow.
     JsonWriter& Key(std::string_view name);
     JsonWriter& String(std::string_view text);
+    // A member holding a path: "name": the path as text, and where the path
+    // is not valid UTF-8 (so the text cannot hold it whole) also
+    // "nameBytes": its bytes in base64, which give the path back exactly.
+    JsonWriter& PathMember(std::string_view name, std::string_view path);
     JsonWriter& Number(int64_t value);
     JsonWriter& Unsigned(uint64_t value);
     JsonWriter& Bool(bool value);

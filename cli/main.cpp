@@ -4,7 +4,10 @@
 
 // velmora-cli: the benchmark without a window.
 
+#include <fcntl.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <cstdlib>
 #include <iostream>
@@ -15,8 +18,30 @@
 #include "engine/platform/stop_signals.h"
 #include "engine/platform/tick_source.h"
 
+namespace {
+
+// Whether the descriptor is open.
+bool IsOpen(int fd)
+{
+    return fcntl(fd, F_GETFD) != -1 || errno != EBADF;
+}
+
+}  // namespace
+
 int main(int argc, char** argv)
 {
+    // With standard output closed, the first file the run opens would take
+    // its number and the report or JSON would be written into it: refuse.
+    // A closed standard input or error is given /dev/null for the same reason.
+    const bool outputClosed = !IsOpen(STDOUT_FILENO);
+    for (int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+        if (!IsOpen(fd) && open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY) != fd) return 1;
+    }
+    if (outputClosed) {
+        static const char kMessage[] = "velmora-cli: standard output is closed\n";
+        [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, kMessage, sizeof kMessage - 1);
+        return 1;
+    }
     // Every stop signal stays caught until the work files are gone; the first
     // one says so at once.
     velmora::StopSignals::install("velmora-cli: stopping: removing the work files…\n");

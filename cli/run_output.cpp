@@ -11,21 +11,6 @@ namespace velmora {
 
 namespace {
 
-void writeFailuresJson(JsonWriter& json, const std::vector<RunFailure>& failures)
-{
-    json.Key("failures").BeginArray();
-    for (const RunFailure& failure : failures) {
-        if (failure.cacheNotBypassed) continue;
-        json.BeginObject();
-        json.Key("test").String(failure.test);
-        json.Key("path").String(failure.path);
-        json.Key("reason").String(failure.reason);
-        json.Key("message").String(failure.message);
-        json.EndObject();
-    }
-    json.EndArray();
-}
-
 void printErrors(const RunEnd& end, CliContext& context)
 {
     for (const RunFailure& failure : end.failures) {
@@ -51,12 +36,27 @@ bool everyTestRan(const RunEnd& end, const RunPrinter& printer, CliContext& cont
 
 }  // namespace
 
-void writeLeftoversJson(JsonWriter& json, const std::vector<Leftover>& leftovers)
+void writeFailuresJson(JsonWriter& json, const std::vector<RunFailure>& failures)
 {
-    json.Key("leftovers").BeginArray();
+    json.Key("failures").BeginArray();
+    for (const RunFailure& failure : failures) {
+        if (failure.cacheNotBypassed) continue;
+        json.BeginObject();
+        json.Key("test").String(failure.test);
+        json.PathMember("path", failure.path);
+        json.Key("reason").String(failure.reason);
+        json.Key("message").String(failure.message);
+        json.EndObject();
+    }
+    json.EndArray();
+}
+
+void writeLeftoversJson(JsonWriter& json, const char* key, const std::vector<Leftover>& leftovers)
+{
+    json.Key(key).BeginArray();
     for (const Leftover& leftover : leftovers) {
         json.BeginObject();
-        json.Key("path").String(leftover.path);
+        json.PathMember("path", leftover.path);
         json.Key("files").Unsigned(leftover.files);
         json.Key("bytes").Unsigned(leftover.bytes);
         json.EndObject();
@@ -70,7 +70,7 @@ std::string runJson(const std::string& driveRoot, const RunEnd& end, const RunPr
     json.BeginObject();
     json.Key("format").Unsigned(kJsonFormat);
     if (const char* profile = printer.profile()) json.Key("profile").String(profile);
-    json.Key("drive").String(driveRoot);
+    json.PathMember("drive", driveRoot);
     printer.writeRequest(json);
     json.Key("tested").Bool(end.tested);
     json.Key("cancelled").Bool(end.cancelled);
@@ -78,7 +78,7 @@ std::string runJson(const std::string& driveRoot, const RunEnd& end, const RunPr
     if (end.tested) writeStorageJson(json.Key("storage"), end.storage);
     printer.writeRecords(json);
     writeFailuresJson(json, end.failures);
-    writeLeftoversJson(json, end.leftovers);
+    writeLeftoversJson(json, "leftovers", end.leftovers);
     json.EndObject();
     return json.Text();
 }
@@ -89,7 +89,8 @@ int finishRun(const CliOptions& options, const std::string& driveRoot, const Run
     printErrors(end, context);
     if (end.cancelled || Cancelled(context)) {
         context.err << kProgramName << ": interrupted\n";
-        return CancelledStatus(context);
+        if (options.json) context.out << runJson(driveRoot, end, printer) << '\n';
+        return Finish(context, CancelledStatus(context));
     }
     const bool complete = everyTestRan(end, printer, context);
     if (options.json) {

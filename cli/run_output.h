@@ -18,7 +18,7 @@
 
 namespace velmora {
 
-inline constexpr unsigned kJsonFormat = 2;
+inline constexpr unsigned kJsonFormat = 3;
 
 class RunPrinter {
 public:
@@ -41,12 +41,17 @@ public:
 std::string runJson(const std::string& driveRoot, const RunEnd& end, const RunPrinter& printer);
 
 // Says how the run on driveRoot ended and gives the exit status: every
-// failure on err; a stopped run "interrupted" and 128 + the signal; else the
-// JSON (with --json) or the kind's text, what earlier runs left, and 0 when
-// every selected test ran without error, 1 otherwise.
+// failure on err; a stopped run "interrupted", its JSON with --json and
+// 128 + the signal; else the JSON (with --json: also for a drive that could
+// not be used) or the kind's text, what earlier runs left, and 0 when every
+// selected test ran without error, 1 otherwise.
 int finishRun(const CliOptions& options, const std::string& driveRoot, const RunEnd& end,
               const RunPrinter& printer, CliContext& context);
 
-void writeLeftoversJson(JsonWriter& json, const std::vector<Leftover>& leftovers);
+// "failures": the failures but the cache marks, each with its test, path,
+// reason and message.
+void writeFailuresJson(JsonWriter& json, const std::vector<RunFailure>& failures);
+// key: the directories, each with its path, files and bytes.
+void writeLeftoversJson(JsonWriter& json, const char* key, const std::vector<Leftover>& leftovers);
 
 }  // namespace velmora

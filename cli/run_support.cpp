@@ -35,7 +35,7 @@ int CancelledStatus(const CliContext& context)
     return status ? status : 128 + 2;
 }
 
-std::optional<std::string> ChooseDriveRoot(const CliOptions& options, CliContext& context)
+DriveChoice ChooseDriveRoot(const CliOptions& options, CliContext& context)
 {
     if (options.drive) {
         struct stat info {};
@@ -46,18 +46,17 @@ std::optional<std::string> ChooseDriveRoot(const CliOptions& options, CliContext
             error = ENOTDIR;
         }
         if (error) {
-            context.err << kProgramName << ": cannot use " << *options.drive
-                        << " as the drive: " << ErrorText(error) << '\n';
-            return std::nullopt;
+            return {*options.drive, false,
+                    {"", *options.drive, ErrorText(error),
+                     withControlsEscaped("cannot use " + *options.drive + " as the drive: " + ErrorText(error))}};
         }
-        return *options.drive;
+        return {*options.drive, true, {}};
     }
     const DriveChoices choices = context.listDrives();
-    if (choices.drives.empty()) {
-        context.err << kProgramName << ": no drive found; name a directory with --drive DIR\n";
-        return std::nullopt;
-    }
-    return choices.drives[choices.defaultIndex < choices.drives.size() ? choices.defaultIndex : 0].rootPath;
+    if (choices.drives.empty())
+        return {"", false, {"", "", "no drive found", "no drive found; name a directory with --drive DIR"}};
+    return {choices.drives[choices.defaultIndex < choices.drives.size() ? choices.defaultIndex : 0].rootPath, true,
+            {}};
 }
 
 namespace {

@@ -14,6 +14,7 @@
 #include "cli/cli_app.h"
 #include "cli/cli_options.h"
 #include "engine/run/leftovers.h"
+#include "engine/run/run_end.h"
 
 namespace velmora {
 
@@ -24,9 +25,14 @@ int Finish(CliContext& context, int status);
 bool Cancelled(const CliContext& context);
 // 128 + the signal's number (130 when none is known).
 int CancelledStatus(const CliContext& context);
-// The root path of the drive the run is to use: --drive's directory, else
-// the default drive's; nullopt after a message on err.
-std::optional<std::string> ChooseDriveRoot(const CliOptions& options, CliContext& context);
+struct DriveChoice {
+    std::string root;     // --drive as given, else the default drive's root path
+    bool usable = false;  // an existing directory
+    RunFailure failure;   // why not, when it is not usable
+};
+
+// The drive the run is to use: --drive's directory, else the default drive.
+DriveChoice ChooseDriveRoot(const CliOptions& options, CliContext& context);
 // What earlier runs left in the drive's root, and how to remove it, on err.
 void PrintLeftovers(const std::vector<Leftover>& leftovers, const std::string& driveRoot,
                     CliContext& context);

@@ -63,7 +63,7 @@ void writeDevice(JsonWriter& json, const BlockDevice& device)
     json.Key("name").String(device.name);
     json.Key("dmName").String(device.dmName);
     json.Key("mdLevel").String(device.mdLevel);
-    json.Key("loopBackingFile").String(device.loopBackingFile);
+    json.PathMember("loopBackingFile", device.loopBackingFile);
     optionalBool(json, "loopDirectIo", device.loopDirectIo);
     json.Key("transport").String(device.transport);
     json.Key("model").String(device.model);
@@ -80,7 +80,7 @@ void writeStorageJson(JsonWriter& json, const StorageStack& stack)
     json.Key("description").String(describeStack(stack));
     json.Key("fsType").String(stack.fsType);
     json.Key("family").String(familyText(stack.family));
-    json.Key("mountPoint").String(stack.mountPoint);
+    json.PathMember("mountPoint", stack.mountPoint);
     json.Key("mountSource").String(stack.mountSource);
     json.Key("mountOptions").String(stack.mountOptions);
     json.Key("fuseSubtype").String(stack.fuseSubtype);

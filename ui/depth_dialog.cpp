@@ -207,7 +207,7 @@ void DepthDialog::AddHints()
 void DepthDialog::SetDrive(const DriveItem* drive)
 {
     m_drive = drive ? std::optional<DriveItem>(*drive) : std::nullopt;
-    const std::string shown = drive ? withControlsEscaped(drive->ItemText()) : std::string();
+    const std::string shown = drive ? listedPath(drive->ItemText()) : std::string();
     m_labelDrive.setText(tr("Drive: %1").arg(QString::fromStdString(shown)));
 }
 

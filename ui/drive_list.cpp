@@ -44,7 +44,7 @@ void DriveList::SetDrives(std::vector<DriveItem> drives, int currentIndex)
     clear();
     m_drives = std::move(drives);
     for (const DriveItem& drive : m_drives)
-        addItem(QString::fromStdString(withControlsEscaped(drive.ItemText())));
+        addItem(QString::fromStdString(listedPath(drive.ItemText())));
     setCurrentIndex(currentIndex);
 }
 

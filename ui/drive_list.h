@@ -29,7 +29,7 @@ public:
     explicit DriveList(QWidget* parent = nullptr);
 
     // One item per drive, shown as "PATH (KIND)" with control characters
-    // escaped, and the one selected (-1: none).
+    // and backslashes escaped, and the one selected (-1: none).
     void SetDrives(std::vector<DriveItem> drives, int currentIndex);
     // The selected drive; nullptr when none is.
     const DriveItem* CurrentDrive() const;

@@ -14,13 +14,13 @@
 
 namespace velmora {
 
-inline std::string withControlsEscaped(const std::string& text)
+inline std::string withControlsEscaped(const std::string& text, bool backslashesToo = false)
 {
     std::string shown;
     shown.reserve(text.size());
     for (const char c : text) {
         const auto byte = static_cast<unsigned char>(c);
-        if (byte >= 0x20 && byte != 0x7f) {
+        if (byte >= 0x20 && byte != 0x7f && !(backslashesToo && c == '\\')) {
             shown += c;
             continue;
         }
@@ -29,6 +29,13 @@ inline std::string withControlsEscaped(const std::string& text)
         shown += escape;
     }
     return shown;
+}
+
+// A drive as the drive lists show it: a backslash written as \134 too, so
+// "two\012lines" and a name with a real newline read differently.
+inline std::string listedPath(const std::string& path)
+{
+    return withControlsEscaped(path, true);
 }
 
 }  // namespace velmora

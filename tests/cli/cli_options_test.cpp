@@ -65,6 +65,8 @@ TEST(CliOptions, AcceptsEveryFormTheUsageNames)
         {{"--drive", "/tmp/a b (c)"}, [](const CliOptions& o) { EXPECT_EQ(*o.drive, "/tmp/a b (c)"); }},
         {{"--drive=/x=y"}, [](const CliOptions& o) { EXPECT_EQ(*o.drive, "/x=y"); }},
         {{"--drive", "/tmp/\xff\xfe"}, [](const CliOptions& o) { EXPECT_EQ(*o.drive, "/tmp/\xff\xfe"); }},
+        // Any drive the list shows can be given back, control characters and all.
+        {{"--drive", "/tmp/a\nb\t\x1b"}, [](const CliOptions& o) { EXPECT_EQ(*o.drive, "/tmp/a\nb\t\x1b"); }},
         {{"--drive", "--json"}, [](const CliOptions& o) { EXPECT_EQ(*o.drive, "--json"); EXPECT_FALSE(o.json); }},
     };
     for (const GoodCase& c : cases) {
@@ -107,8 +109,6 @@ TEST(CliOptions, RefusesBadOptionsAndValuesWithAReason)
         {{"--json=1"}, "--json takes no value"},
         {{"--drive", ""}, "--drive"},
         {{"--drive="}, "--drive"},
-        {{"--drive", "/tmp/a\nb"}, "control character"},
-        {{"--drive", "/tmp/a\tb"}, "control character"},
         {{"--drive"}, "--drive needs a value"},
         {{"--frobnicate"}, "--frobnicate"},
         {{"-x"}, "-x"},

@@ -19,6 +19,7 @@
 #include "cli_dirs.h"
 #include "json_reader.h"
 #include "program_run.h"
+#include "tests/support/child_process.h"
 #include "tests/support/text_lines.h"
 
 namespace velmora {
@@ -32,6 +33,21 @@ using test::SignalPlan;
 using test::TreeSnapshot;
 
 using test::Lines;
+
+// The bytes of a base64 text (standard alphabet, padded).
+std::string FromBase64(const std::string& text)
+{
+    const std::string digits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string bytes;
+    uint32_t bits = 0;
+    int count = 0;
+    for (const char c : text) {
+        if (c == '=') break;
+        bits = (bits << 6) | static_cast<uint32_t>(digits.find(c));
+        if ((count += 6) >= 8) bytes += static_cast<char>((bits >> (count -= 8)) & 0xFF);
+    }
+    return bytes;
+}
 
 std::vector<long> Numbers(const std::string& line)
 {
@@ -135,6 +151,9 @@ TEST(CliProgram, JsonRunInADirectoryWithBlanksAndInvalidUtf8)
     auto json = ParseJson(run.out, &error);
     ASSERT_TRUE(json) << error << "\n" << run.out;
     EXPECT_EQ((*json)["drive"].String(), parent.Path() + "/\xef\xbf\xbd a b (c)");
+    // The text cannot hold the path whole; its bytes give it back for --drive.
+    EXPECT_EQ(FromBase64((*json)["driveBytes"].String()), drive);
+    EXPECT_FALSE((*json)["storage"].Object().count("mountPointBytes"));
     const auto& tests = (*json)["tests"].Array();
     ASSERT_EQ(tests.size(), 2u);
     for (const auto& test : tests) {
@@ -172,6 +191,15 @@ TEST(CliProgram, ADriveThatCannotHoldTheWorkDirectoryExitsOneNamingPathAndReason
         EXPECT_EQ(run.out, "") << c.drive;
         EXPECT_NE(run.err.find(c.drive), std::string::npos) << run.err;
         EXPECT_NE(run.err.find(c.reason), std::string::npos) << run.err;
+
+        // With --json the same ending is one object on stdout.
+        const ProgramResult json = RunProgram({"--drive", c.drive, "--size", "1", "--tests", "disk", "--json"});
+        EXPECT_EQ(json.exitStatus, 1) << c.drive;
+        const auto object = ParseJson(json.out);
+        ASSERT_TRUE(object) << json.out;
+        EXPECT_FALSE((*object)["tested"].Bool());
+        ASSERT_EQ((*object)["failures"].Array().size(), 1u) << json.out;
+        EXPECT_EQ((*object)["failures"].Array()[0]["reason"].String(), c.reason);
     }
 }
 
@@ -219,6 +247,19 @@ TEST(CliProgram, LeftoversAreNamedAfterARunAndRemovedOnlyWhenAsked)
     EXPECT_EQ(again.out, "");
     EXPECT_EQ(again.err, "velmora-cli: kept " + decoy + ": it holds notes.txt, which no run makes\n"
                          "velmora-cli: nothing left by earlier runs in " + dir.Path() + "\n");
+
+    // With --json: what was removed and what was kept, and why, as one object.
+    ASSERT_EQ(::mkdir(leftover.c_str(), 0700), 0);
+    const ProgramResult asJson = RunProgram({"--remove-leftovers", "--drive", dir.Path(), "--json"});
+    EXPECT_EQ(asJson.exitStatus, 0) << asJson.err;
+    const auto removed = ParseJson(asJson.out);
+    ASSERT_TRUE(removed) << asJson.out;
+    ASSERT_EQ((*removed)["removed"].Array().size(), 1u) << asJson.out;
+    EXPECT_EQ((*removed)["removed"].Array()[0]["path"].String(), leftover);
+    ASSERT_EQ((*removed)["kept"].Array().size(), 1u) << asJson.out;
+    EXPECT_EQ((*removed)["kept"].Array()[0]["path"].String(), decoy);
+    EXPECT_EQ((*removed)["kept"].Array()[0]["reason"].String(), "it holds notes.txt, which no run makes");
+    EXPECT_TRUE((*removed)["failures"].Array().empty());
 }
 
 TEST(CliProgram, UsageErrorExitsTwoWithTheUsageText)
@@ -237,20 +278,46 @@ TEST(CliProgram, SignalDuringACopyTestRemovesTheWorkFilesAndGivesItsStatus)
     struct Case {
         int signal;
         int exitStatus;
+        bool json;
     };
-    for (const Case c : {Case{SIGINT, 130}, Case{SIGTERM, 143}}) {
+    for (const Case c : {Case{SIGINT, 130, false}, Case{SIGTERM, 143, false}, Case{SIGINT, 130, true}}) {
         CliTempDir dir;
         WriteFile(dir.Path() + "/keep.txt", "left alone");
         const auto before = TreeSnapshot(dir.Path());
         SignalPlan plan{c.signal, [&] { return CopyTestRunning(dir.Path()); }, 500};
+        std::vector<std::string> args = {"--drive", dir.Path(), "--size", "1", "--tests", "write,2k"};
+        if (c.json) args.push_back("--json");
 
-        const ProgramResult run = RunProgram({"--drive", dir.Path(), "--tests", "2k"}, plan);
+        const ProgramResult run = RunProgram(args, plan);
         EXPECT_EQ(run.killedBy, 0) << strsignal(c.signal);
         EXPECT_EQ(run.exitStatus, c.exitStatus) << run.err;
-        EXPECT_EQ(run.out, "");
         EXPECT_NE(run.err.find("interrupted"), std::string::npos) << run.err;
         EXPECT_EQ(TreeSnapshot(dir.Path()), before);
+        if (!c.json) {
+            EXPECT_EQ(run.out, "");
+            continue;
+        }
+        // The JSON tells the stop and what ran before it.
+        const auto json = ParseJson(run.out);
+        ASSERT_TRUE(json) << run.out;
+        EXPECT_TRUE((*json)["cancelled"].Bool());
+        ASSERT_EQ((*json)["tests"].Array().size(), 1u) << run.out;
+        EXPECT_EQ((*json)["tests"].Array()[0]["test"].String(), "write");
+        EXPECT_TRUE((*json)["leftovers"].IsArray());
     }
+}
+
+// With standard output closed the runner refuses before it opens anything:
+// otherwise its first file would take descriptor 1 and get the report.
+TEST(CliProgram, AClosedStandardOutputIsAnErrorAndNothingIsWritten)
+{
+    CliTempDir dir;
+    const test::ChildResult run = test::RunCommand(
+        {"/bin/sh", "-c", "exec \"$0\" --drive \"$1\" --size 1 --tests write --json >&-", test::CliProgramPath(),
+         dir.Path()});
+    EXPECT_EQ(run.exitStatus, 1) << run.err;
+    EXPECT_EQ(run.err, "velmora-cli: standard output is closed\n");
+    EXPECT_TRUE(TreeSnapshot(dir.Path()).empty());
 }
 
 }  // namespace

@@ -88,7 +88,8 @@ TEST(DepthProgram, JsonOfTheFallbackEngineGivesEveryFigure)
     const test::JsonValue& j = *json;
     EXPECT_EQ(j["profile"].String(), "depth");
     EXPECT_EQ(j["engine"].String(), "threads");
-    EXPECT_TRUE(j["seed"].IsNumber());
+    // A string: a 64-bit seed does not survive a reader's double.
+    EXPECT_TRUE(j["seed"].IsString());
     EXPECT_TRUE(j["bufferMemory"].String() == "huge pages" || j["bufferMemory"].String() == "small pages")
         << j["bufferMemory"].String();
     EXPECT_EQ(j["seconds"].Number(), 1);

@@ -43,6 +43,27 @@ TEST(JsonQuoted, EscapesWhatJsonForbidsAndKeepsValidUtf8)
     }
 }
 
+// A path that is not UTF-8 cannot be held whole by a JSON text: its bytes
+// come beside it in base64.
+TEST(JsonWriter, PathMemberAddsTheBytesOfAPathThatIsNotUtf8)
+{
+    const struct {
+        std::string path;
+        std::string json;
+    } cases[] = {
+        {"/media/caf\xc3\xa9", "{\"drive\":\"/media/caf\xc3\xa9\"}"},
+        {"", "{\"drive\":\"\"}"},
+        {"/caf\xe9", "{\"drive\":\"/caf\\ufffd\",\"driveBytes\":\"L2NhZuk=\"}"},
+        {"\xff", "{\"drive\":\"\\ufffd\",\"driveBytes\":\"/w==\"}"},
+        {"/a\xe9" "b", "{\"drive\":\"/a\\ufffdb\",\"driveBytes\":\"L2HpYg==\"}"},
+    };
+    for (const auto& c : cases) {
+        JsonWriter json;
+        json.BeginObject().PathMember("drive", c.path).EndObject();
+        EXPECT_EQ(json.Text(), c.json) << ::testing::PrintToString(c.path);
+    }
+}
+
 TEST(JsonQuoted, ValidTextComesBackUnchanged)
 {
     const std::string text = std::string("/tmp/x y\n\"q\"\\\x01 caf\xc3\xa9\0end", 24);

@@ -91,9 +91,10 @@ TEST_F(FaultBadInput, RefusalsAreUsageErrorsOrClearMessagesAndMakeNothing)
         {{"--json=yes"}, kUsage, "--json takes no value"},
         {{"--drive"}, kUsage, "--drive needs a value"},
         {{"--drive", ""}, kUsage, "--drive needs a directory"},
-        {{"--drive", "@/new\nline"}, kUsage, "control character"},
-        {{"--drive", "@/tab\there"}, kUsage, "control character"},
-        {{"--drive", "@/del\x7f"}, kUsage, "control character"},
+        // A name that is not there, shown escaped in the message.
+        {{"--drive", "@/new\nline", "--size", "1"}, kCannotTest, "/new\\012line as the drive: No such file"},
+        {{"--drive", "@/tab\there", "--size", "1"}, kCannotTest, "/tab\\011here as the drive: No such file"},
+        {{"--drive", "@/del\x7f", "--size", "1"}, kCannotTest, "/del\\177 as the drive: No such file"},
         {{"--", "--help"}, kUsage, "unknown option \"--\""},
         {{"-"}, kUsage, "unknown option \"-\""},
         {{"stray"}, kUsage, "unexpected argument \"stray\""},
@@ -137,6 +138,7 @@ TEST_F(FaultBadInput, OddButValidDrivePathsWorkAndLeaveNothing)
         {"cwd/relative dir", "relative dir"},
         {"target", "@/link-to-target"},
         {"-starts-with-dash", "@/-starts-with-dash"},
+        {"new\nline and\ttab", "@/new\nline and\ttab"},
     };
     ASSERT_EQ(symlink("target", (Sandbox() + "/link-to-target").c_str()), 0);
     for (const auto& c : cases) ASSERT_EQ(mkdir((Sandbox() + "/" + c.made).c_str(), 0755), 0);
@@ -157,22 +159,25 @@ TEST_F(FaultBadInput, OddButValidDrivePathsWorkAndLeaveNothing)
     }
 }
 
-// A mount point whose name holds a newline and an escape character: the
-// drive list shows it on one line, the characters written as the mount table
-// writes them; the JSON keeps the name as it is.
+// A mount point whose name holds a newline, an escape character and a
+// backslash: the drive list shows it on one line, the characters written as
+// the mount table writes them (the backslash too, so it cannot be read as one
+// of them); the JSON keeps the name as it is, and given back to --drive it runs.
 TEST_F(FaultBadInput, AMountPointWithControlCharactersIsListedEscapedOnOneLine)
 {
     if (::geteuid() != 0) GTEST_SKIP() << "mounting needs root (CI runs as root)";
-    const std::string mountPoint = Sandbox() + "/two\nlines\x1b[2J";
+    const std::string mountPoint = Sandbox() + "/two\nlines\x1b[2J\\012";
     ASSERT_EQ(mkdir(mountPoint.c_str(), 0755), 0);
-    ASSERT_EQ(test::RunCommand({"mount", "-t", "tmpfs", "-o", "size=4m", "velmora-odd", mountPoint}).exitStatus, 0);
+    ASSERT_EQ(test::RunCommand({"mount", "-t", "tmpfs", "-o", "size=80m", "velmora-odd", mountPoint}).exitStatus, 0);
 
     const ChildResult list = Run({"--list-drives"});
     const ChildResult json = Run({"--list-drives", "--json"});
+    const ChildResult run = Run({"--drive", mountPoint, "--size", "1", "--tests", "write"});
     test::RunCommand({"umount", mountPoint});
 
+    EXPECT_EQ(run.exitStatus, 0) << run.err;
     EXPECT_EQ(list.exitStatus, 0) << list.err;
-    const std::string shown = "  " + Sandbox() + "/two\\012lines\\033[2J (RAM Disk)\n";
+    const std::string shown = "  " + Sandbox() + "/two\\012lines\\033[2J\\134012 (RAM Disk)\n";
     EXPECT_NE(list.out.find(shown), std::string::npos) << list.out;
     EXPECT_EQ(list.out.find('\x1b'), std::string::npos);
     std::string error;

@@ -87,13 +87,14 @@ TEST_F(DialogListsTest, DriveTextKeepsItsBytes)
 }
 
 // A mount point with a newline or an escape character shows them escaped, on
-// one line, and still reaches the run as it is.
+// one line, a backslash too (so a real "\012" reads apart from a newline),
+// and still reaches the run as it is.
 TEST_F(DialogListsTest, ControlCharactersInADriveNameAreShownEscaped)
 {
-    const std::string oddPath = "/media/ann/two\nlines\x1b[2J";
+    const std::string oddPath = "/media/ann/two\nlines\x1b[2J\\012";
     BenchDialog& dlg = MakeDialog({DriveAt(oddPath, "Removable")});
     EXPECT_EQ(Get<QComboBox>("m_comboDrive").itemText(0),
-              QStringLiteral("/media/ann/two\\012lines\\033[2J (Removable)"));
+              QStringLiteral("/media/ann/two\\012lines\\033[2J\\134012 (Removable)"));
     EXPECT_EQ(dlg.TakeRequest(kMaskAll).driveRoot, std::optional<std::string>(oddPath));
 }
 
