@@ -55,8 +55,8 @@ void WriteTests(JsonWriter& json, const RunOutcome& outcome)
         json.BeginObject();
         json.Key("test").String(test ? test->token : std::string_view());
         json.Key("name").String(record.name);
-        json.Key("passes").Unsigned(record.passes);
-        json.Key("bytes").Unsigned(record.bytes);
+        json.Key("passes").UnsignedNumber(record.passes);
+        json.Key("bytes").UnsignedNumber(record.bytes);
         json.Key("elapsedMs").Number(record.elapsedMs);
         writeCacheJson(json, record.cacheBypassed, record.cache);
         json.EndObject();
@@ -75,9 +75,9 @@ public:
 
     void writeRequest(JsonWriter& json) const override
     {
-        json.Key("sizeMb").Unsigned(m_options.sizeMb);
+        json.Key("sizeMb").UnsignedNumber(m_options.sizeMb);
         json.Key("sizeText").String(m_options.sizeText);
-        json.Key("copySizeBytes").Unsigned(m_options.copySizeBytes);
+        json.Key("copySizeBytes").UnsignedNumber(m_options.copySizeBytes);
         json.Key("copySizeText").String(m_options.copySizeText);
         json.Key("units").String(m_options.unitsOpsPerMin ? "ops" : "kbps");
         json.Key("selected").BeginArray();

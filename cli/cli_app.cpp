@@ -41,7 +41,7 @@ std::string RemovalJson(const std::string& root, const LeftoverCleanup& cleanup,
 {
     JsonWriter json;
     json.BeginObject();
-    json.Key("format").Unsigned(kJsonFormat);
+    json.Key("format").UnsignedNumber(kJsonFormat);
     json.PathMember("drive", root);
     std::vector<Leftover> removed;
     for (const LeftoverRemoval& removal : cleanup.removals)

@@ -20,9 +20,9 @@ namespace {
 
 void WriteFigures(JsonWriter& json, const DepthFigures& f)
 {
-    json.Key("transfers").Unsigned(f.transfers);
-    json.Key("bytes").Unsigned(f.bytes);
-    json.Key("readTransfers").Unsigned(f.readTransfers);
+    json.Key("transfers").UnsignedNumber(f.transfers);
+    json.Key("bytes").UnsignedNumber(f.bytes);
+    json.Key("readTransfers").UnsignedNumber(f.readTransfers);
     json.Key("elapsedMs").Number(f.elapsedMs);
     json.Key("mbPerSec").Real(f.mbPerSec);
     json.Key("iops").Real(f.iops);
@@ -42,10 +42,10 @@ void WriteTest(JsonWriter& json, const DepthTestRecord& record)
     json.Key("name").String(record.name);
     json.Key("depthTest").String(spec.testToken);
     json.Key("direction").String(row ? depthDirectionText(spec.direction) : "");
-    json.Key("blockBytes").Unsigned(spec.blockBytes);
+    json.Key("blockBytes").UnsignedNumber(spec.blockBytes);
     json.Key("pattern").String(spec.pattern == DepthPattern::Random ? "random" : "sequential");
-    json.Key("queueDepth").Unsigned(spec.queueDepth);
-    json.Key("threads").Unsigned(spec.threads);
+    json.Key("queueDepth").UnsignedNumber(spec.queueDepth);
+    json.Key("threads").UnsignedNumber(spec.threads);
     WriteFigures(json, record.figures);
     writeCacheJson(json, record.cacheBypassed, record.cache);
     json.EndObject();
@@ -64,12 +64,12 @@ public:
 
     void writeRequest(JsonWriter& json) const override
     {
-        json.Key("sizeMb").Unsigned(m_options.sizeMb);
-        json.Key("seconds").Unsigned(m_options.seconds);
-        json.Key("warmupSeconds").Unsigned(m_options.warmupSeconds);
+        json.Key("sizeMb").UnsignedNumber(m_options.sizeMb);
+        json.Key("seconds").UnsignedNumber(m_options.seconds);
+        json.Key("warmupSeconds").UnsignedNumber(m_options.warmupSeconds);
         json.Key("mixReadPercent");
         if (m_options.mixReadPercent) {
-            json.Unsigned(*m_options.mixReadPercent);
+            json.UnsignedNumber(*m_options.mixReadPercent);
         } else {
             json.Null();
         }
@@ -85,7 +85,7 @@ public:
         json.Key("engine").String(m_outcome.engine);
         json.Key("seed").String(std::to_string(m_outcome.seed));
         json.Key("bufferMemory").String(m_outcome.bufferMemory);
-        json.Key("bufferBytes").Unsigned(m_outcome.bufferBytes);
+        json.Key("bufferBytes").UnsignedNumber(m_outcome.bufferBytes);
     }
 
     void writeRecords(JsonWriter& json) const override

@@ -14,14 +14,14 @@ std::string DriveListJson(const DriveChoices& choices, const SystemRoot& root)
 {
     JsonWriter json;
     json.BeginObject();
-    json.Key("format").Unsigned(kJsonFormat);
+    json.Key("format").UnsignedNumber(kJsonFormat);
     json.Key("drives").BeginArray();
     for (size_t i = 0; i < choices.drives.size(); ++i) {
         const DriveItem& drive = choices.drives[i];
         json.BeginObject();
         json.Key("item").String(drive.ItemText());
         json.PathMember("root", drive.rootPath);
-        json.Key("default").Bool(i == choices.defaultIndex);
+        json.Key("default").Boolean(i == choices.defaultIndex);
         writeStorageJson(json.Key("storage"), probeStorageStack(drive.rootPath, root));
         json.EndObject();
     }

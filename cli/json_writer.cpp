@@ -182,14 +182,14 @@ JsonWriter& JsonWriter::Number(int64_t value)
     return *this;
 }
 
-JsonWriter& JsonWriter::Unsigned(uint64_t value)
+JsonWriter& JsonWriter::UnsignedNumber(uint64_t value)
 {
     BeforeValue();
     m_text += std::to_string(value);
     return *this;
 }
 
-JsonWriter& JsonWriter::Bool(bool value)
+JsonWriter& JsonWriter::Boolean(bool value)
 {
     BeforeValue();
     m_text += value ? "true" : "false";

@@ -37,8 +37,8 @@ public:
     // "nameBytes": its bytes in base64, which give the path back exactly.
     JsonWriter& PathMember(std::string_view name, std::string_view path);
     JsonWriter& Number(int64_t value);
-    JsonWriter& Unsigned(uint64_t value);
-    JsonWriter& Bool(bool value);
+    JsonWriter& UnsignedNumber(uint64_t value);
+    JsonWriter& Boolean(bool value);
     // A number with three decimals ("1234.568"); null when it is not finite.
     JsonWriter& Real(double value);
     JsonWriter& Null();

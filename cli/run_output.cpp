@@ -57,8 +57,8 @@ void writeLeftoversJson(JsonWriter& json, const char* key, const std::vector<Lef
     for (const Leftover& leftover : leftovers) {
         json.BeginObject();
         json.PathMember("path", leftover.path);
-        json.Key("files").Unsigned(leftover.files);
-        json.Key("bytes").Unsigned(leftover.bytes);
+        json.Key("files").UnsignedNumber(leftover.files);
+        json.Key("bytes").UnsignedNumber(leftover.bytes);
         json.EndObject();
     }
     json.EndArray();
@@ -68,12 +68,12 @@ std::string runJson(const std::string& driveRoot, const RunEnd& end, const RunPr
 {
     JsonWriter json;
     json.BeginObject();
-    json.Key("format").Unsigned(kJsonFormat);
+    json.Key("format").UnsignedNumber(kJsonFormat);
     if (const char* profile = printer.profile()) json.Key("profile").String(profile);
     json.PathMember("drive", driveRoot);
     printer.writeRequest(json);
-    json.Key("tested").Bool(end.tested);
-    json.Key("cancelled").Bool(end.cancelled);
+    json.Key("tested").Boolean(end.tested);
+    json.Key("cancelled").Boolean(end.cancelled);
     printer.writeFacts(json);
     if (end.tested) writeStorageJson(json.Key("storage"), end.storage);
     printer.writeRecords(json);

@@ -45,7 +45,7 @@ const char* kindText(BlockKind kind)
 void optionalBool(JsonWriter& json, const char* key, const std::optional<bool>& value)
 {
     json.Key(key);
-    if (value) json.Bool(*value);
+    if (value) json.Boolean(*value);
     else json.Null();
 }
 
@@ -95,7 +95,7 @@ void writeStorageJson(JsonWriter& json, const StorageStack& stack)
 
 void writeCacheJson(JsonWriter& json, bool cacheBypassed, const CacheJudgement& cache)
 {
-    json.Key("cacheBypassed").Bool(cacheBypassed);
+    json.Key("cacheBypassed").Boolean(cacheBypassed);
     json.Key("cache").BeginObject();
     json.Key("verdict").String(verdictText(cache.verdict));
     json.Key("reason").String(cache.reason);

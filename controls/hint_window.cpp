@@ -34,7 +34,7 @@ bool IsHidingClick(const QEvent* event)
 
 }  // namespace
 
-HintWindow::HintWindow(TipWndOptions options)
+HintWindow::HintWindow(HintWindowOptions options)
     : QWidget(nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus),
       m_waits(options.waits ? options.waits : &m_timerWaits)
 {
@@ -51,7 +51,7 @@ HintWindow::~HintWindow()
     if (qApp) qApp->removeEventFilter(this);
 }
 
-void HintWindow::Create(QWidget* owner)
+void HintWindow::AttachTo(QWidget* owner)
 {
     m_owner = owner;
     if (!owner) return;
@@ -100,10 +100,10 @@ void HintWindow::RelayEvent(QObject* receiver, QEvent* event)
         break;
     case QEvent::MouseButtonPress:
     case QEvent::NonClientAreaMouseButtonPress:
-        if (IsHidingClick(event)) Hide();
+        if (IsHidingClick(event)) HideTip();
         break;
     case QEvent::KeyPress:
-        Hide();
+        HideTip();
         break;
     case QEvent::EnabledChange:
         if (receiver == m_currentTool && !m_currentTool->isEnabled()) DropCurrentHint();
@@ -119,12 +119,12 @@ void HintWindow::PointerStep(QWidget* target, QPoint globalPos)
     // A disabled control has no hint, as if it were not registered.
     const auto found = target && target->isEnabled() ? m_tools.constFind(target) : m_tools.constEnd();
     if (found == m_tools.constEnd()) {
-        Hide();
+        HideTip();
         m_currentTool = nullptr;
         return;
     }
     if (target == m_currentTool) return;
-    if (m_currentTool) Hide();
+    if (m_currentTool) HideTip();
     m_textColour = found->colour;
     m_hintText = found->text;
     ShowAt(globalPos.x() + kPointerOffsetPx, globalPos.y() + kPointerOffsetPx, found->displayTimeSec,
@@ -156,7 +156,7 @@ QRect HintWindow::PlaceFor(QPoint point, QSize size) const
     return placeHintBox(point, size, screen ? screen->geometry() : QRect(0, 0, INT_MAX / 2, INT_MAX / 2));
 }
 
-void HintWindow::Hide()
+void HintWindow::HideTip()
 {
     if (!isVisible()) return;
     hide();

@@ -18,7 +18,7 @@ namespace velmora {
 
 // What the hint window waits with. The program leaves the default; a test
 // holds the waits and ends them when it chooses.
-struct TipWndOptions {
+struct HintWindowOptions {
     TipWaits* waits = nullptr;  // else two Qt timers
 };
 
@@ -41,7 +41,7 @@ public:
         int showTimerMs;
     };
 
-    explicit HintWindow(TipWndOptions options = {});
+    explicit HintWindow(HintWindowOptions options = {});
     ~HintWindow() override;
 
     void SetBackgroundColor(QColor colour) { m_backgroundColour = colour; }
@@ -50,7 +50,7 @@ public:
     // Makes the window a pop-up owned by `owner` and starts watching the
     // application's pointer, click and key events. Without an owner it stays
     // an idle top-level window.
-    void Create(QWidget* owner);
+    void AttachTo(QWidget* owner);
 
     // A negative time or delay selects the default. Registering a widget again
     // replaces its record. The first form takes the text from the string table.
@@ -61,7 +61,7 @@ public:
     void RelayEvent(QObject* receiver, QEvent* event);
 
     // Hides a visible window and stops both timers; does nothing otherwise.
-    void Hide();
+    void HideTip();
 
     State CurrentState() const;
 

@@ -35,7 +35,7 @@ void DrawFocusDots(QPainter& painter, const QRect& rect, QColor band)
 
 }  // namespace
 
-ScoreButton::ScoreButton(QWidget* parent, EButtonOptions options) : OwnerDrawnButton(parent), m_options(options)
+ScoreButton::ScoreButton(QWidget* parent, ScoreButtonOptions options) : OwnerDrawnButton(parent), m_options(options)
 {
     ScoreAccessible::InstallFactory();
 }

@@ -20,7 +20,7 @@ class AccessibleEventSink;
 
 // What a score button tells assistive technology through. The program leaves
 // the default; a test records what the button announces.
-struct EButtonOptions {
+struct ScoreButtonOptions {
     AccessibleEventSink* events = nullptr;  // else Qt's accessibility
 };
 
@@ -32,7 +32,7 @@ public:
     static constexpr int kHeightPx = 40;
     static constexpr QRgb kDefaultBandRgb = 0xFFD4E9FF;  // RGB(212, 233, 255)
 
-    explicit ScoreButton(QWidget* parent = nullptr, EButtonOptions options = {});
+    explicit ScoreButton(QWidget* parent = nullptr, ScoreButtonOptions options = {});
 
     // Not repainted: the caption shows at the next paint. A null string is empty.
     void SetCaption(const QString& caption);
@@ -60,7 +60,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    EButtonOptions m_options;
+    ScoreButtonOptions m_options;
     QString m_unit;
     std::atomic<int32_t> m_value{0};  // written on the window thread, read by a run's worker too
     int32_t m_first = 0;

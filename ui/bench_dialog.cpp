@@ -136,7 +136,7 @@ void BenchDialog::OnInitDialog()
 
     m_tip.SetBackgroundColor(HintBackgroundColor());
     m_tip.SetFrameColor(HintFrameColor());
-    m_tip.Create(this);
+    m_tip.AttachTo(this);
     m_tip.AddTool(&m_comboDrive, kStringHintDrive, HintTextColor(), -1, -1);
     m_tip.AddTool(&m_comboSize, kStringHintSize, HintTextColor(), -1, -1);
     m_tip.AddTool(&m_comboCopySize, kStringHintCopySize, HintTextColor(), -1, -1);

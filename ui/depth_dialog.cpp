@@ -198,7 +198,7 @@ void DepthDialog::AddHints()
 {
     m_tip.SetBackgroundColor(HintBackgroundColor());
     m_tip.SetFrameColor(HintFrameColor());
-    m_tip.Create(this);
+    m_tip.AttachTo(this);
     m_tip.AddTool(&m_comboSize, kStringHintSize, HintTextColor(), -1, -1);
     m_tip.AddTool(&m_comboSeconds, tr(kHintDepthSeconds), HintTextColor(), -1, -1);
     m_tip.AddTool(m_unitRadios.front().get(), tr(kHintMbPerSec), HintTextColor(), -1, -1);

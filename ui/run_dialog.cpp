@@ -34,7 +34,7 @@ void RunDialog::EndRun()
 
 void RunDialog::done(int result)
 {
-    m_tip.Hide();
+    m_tip.HideTip();
     CloseDependents();
     hide();
     EndRun();

@@ -92,8 +92,8 @@ TEST_F(CliAppTest, ListDrivesMarksTheDefault)
     ASSERT_EQ(list.size(), 3u);
     EXPECT_EQ(list[1]["item"].String(), "/home/ann (Hard Disk)");
     EXPECT_EQ(list[1]["root"].String(), "/home/ann");
-    EXPECT_TRUE(list[1]["default"].Bool());
-    EXPECT_FALSE(list[0]["default"].Bool());
+    EXPECT_TRUE(list[1]["default"].Boolean());
+    EXPECT_FALSE(list[0]["default"].Boolean());
 }
 
 TEST_F(CliAppTest, NoDriveAtAllIsAClearFailure)
@@ -162,7 +162,7 @@ TEST_F(CliAppTest, CacheNotBypassedIsMarkedButNoFailure)
     EXPECT_EQ(Run({"--drive", dir.Path(), "--size", "1", "--tests", "write", "--json"}), kExitOk);
     auto json = ParseJson(out.str());
     ASSERT_TRUE(json) << out.str();
-    EXPECT_FALSE((*json)["tests"].Array().at(0)["cacheBypassed"].Bool());
+    EXPECT_FALSE((*json)["tests"].Array().at(0)["cacheBypassed"].Boolean());
     EXPECT_TRUE((*json)["failures"].Array().empty());
 }
 
@@ -195,8 +195,8 @@ TEST_F(CliAppTest, JsonCarriesScoresPairsTestsAndFailures)
     EXPECT_EQ(j["copySizeBytes"].Number(), 4194304);
     EXPECT_EQ(j["copySizeText"].String(), "4MB");
     EXPECT_EQ(j["units"].String(), "kbps");
-    EXPECT_TRUE(j["tested"].Bool());
-    EXPECT_FALSE(j["cancelled"].Bool());
+    EXPECT_TRUE(j["tested"].Boolean());
+    EXPECT_FALSE(j["cancelled"].Boolean());
     ASSERT_EQ(j["selected"].Array().size(), 3u);
     EXPECT_EQ(j["selected"].Array()[2].String(), "2k");
 
@@ -218,7 +218,7 @@ TEST_F(CliAppTest, JsonCarriesScoresPairsTestsAndFailures)
     EXPECT_GT(tests[0]["elapsedMs"].Number(), 0);
     EXPECT_EQ(tests[2]["test"].String(), "2k");
     EXPECT_GT(tests[2]["passes"].Number(), 0);
-    EXPECT_TRUE(tests[2]["cacheBypassed"].Bool());
+    EXPECT_TRUE(tests[2]["cacheBypassed"].Boolean());
 
     const auto& failures = j["failures"].Array();
     ASSERT_EQ(failures.size(), 1u);
@@ -236,7 +236,7 @@ TEST_F(CliAppTest, JsonIsPrintedAlsoWhenTheRunCouldNotTest)
     EXPECT_EQ(Run({"--drive", dir.Path(), "--json"}), kExitFailed);
     auto json = ParseJson(out.str());
     ASSERT_TRUE(json) << out.str();
-    EXPECT_FALSE((*json)["tested"].Bool());
+    EXPECT_FALSE((*json)["tested"].Boolean());
     EXPECT_TRUE((*json)["tests"].Array().empty());
     EXPECT_EQ((*json)["failures"].Array().at(0)["reason"].String(), "Read-only file system");
 }

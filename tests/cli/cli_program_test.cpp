@@ -197,7 +197,7 @@ TEST(CliProgram, ADriveThatCannotHoldTheWorkDirectoryExitsOneNamingPathAndReason
         EXPECT_EQ(json.exitStatus, 1) << c.drive;
         const auto object = ParseJson(json.out);
         ASSERT_TRUE(object) << json.out;
-        EXPECT_FALSE((*object)["tested"].Bool());
+        EXPECT_FALSE((*object)["tested"].Boolean());
         ASSERT_EQ((*object)["failures"].Array().size(), 1u) << json.out;
         EXPECT_EQ((*object)["failures"].Array()[0]["reason"].String(), c.reason);
     }
@@ -300,7 +300,7 @@ TEST(CliProgram, SignalDuringACopyTestRemovesTheWorkFilesAndGivesItsStatus)
         // The JSON tells the stop and what ran before it.
         const auto json = ParseJson(run.out);
         ASSERT_TRUE(json) << run.out;
-        EXPECT_TRUE((*json)["cancelled"].Bool());
+        EXPECT_TRUE((*json)["cancelled"].Boolean());
         ASSERT_EQ((*json)["tests"].Array().size(), 1u) << run.out;
         EXPECT_EQ((*json)["tests"].Array()[0]["test"].String(), "write");
         EXPECT_TRUE((*json)["leftovers"].IsArray());

@@ -36,7 +36,7 @@ struct JsonValue {
     const JsonArray& Array() const { return *std::get<std::shared_ptr<JsonArray>>(value); }
     const std::string& String() const { return std::get<std::string>(value); }
     double Number() const { return std::get<double>(value); }
-    bool Bool() const { return std::get<bool>(value); }
+    bool Boolean() const { return std::get<bool>(value); }
     // The member `key`; throws std::out_of_range when absent.
     const JsonValue& operator[](const std::string& key) const { return Object().at(key); }
 };

@@ -77,10 +77,10 @@ TEST(JsonWriter, PlacesCommasInNestedContainers)
     JsonWriter json;
     json.BeginObject();
     json.Key("a").Number(-1);
-    json.Key("b").BeginArray().Unsigned(18446744073709551615u).String("x").BeginObject().EndObject();
+    json.Key("b").BeginArray().UnsignedNumber(18446744073709551615u).String("x").BeginObject().EndObject();
     json.BeginArray().EndArray().EndArray();
-    json.Key("c").Bool(false);
-    json.Key("d\n").Bool(true);
+    json.Key("c").Boolean(false);
+    json.Key("d\n").Boolean(true);
     json.EndObject();
     EXPECT_EQ(json.Text(),
               "{\"a\":-1,\"b\":[18446744073709551615,\"x\",{},[]],\"c\":false,\"d\\n\":true}");

@@ -29,14 +29,14 @@ public:
     NotePrinter(const NoteOutcome& outcome, size_t selected) : m_outcome(outcome), m_selected(selected) {}
 
     const char* profile() const override { return "notes"; }
-    void writeRequest(JsonWriter& json) const override { json.Key("count").Unsigned(m_selected); }
+    void writeRequest(JsonWriter& json) const override { json.Key("count").UnsignedNumber(m_selected); }
     void writeRecords(JsonWriter& json) const override
     {
         json.Key("notes").BeginArray();
         for (const NoteRecord& note : m_outcome.notes) {
             json.BeginObject();
             json.Key("name").String(note.name);
-            json.Key("bytes").Unsigned(note.bytes);
+            json.Key("bytes").UnsignedNumber(note.bytes);
             json.EndObject();
         }
         json.EndArray();
@@ -111,7 +111,7 @@ TEST(NoteKind, ItsRunGoesThroughTheFrameAndTheRunnersJsonEnvelope)
     ASSERT_TRUE(json) << text;
     EXPECT_EQ((*json)["profile"].String(), "notes");
     EXPECT_EQ((*json)["drive"].String(), run.dir.Path());
-    EXPECT_TRUE((*json)["tested"].Bool());
+    EXPECT_TRUE((*json)["tested"].Boolean());
     ASSERT_EQ((*json)["notes"].Array().size(), 3u);
     EXPECT_EQ((*json)["notes"].Array()[2]["name"].String(), "VELMORA.002");
     ASSERT_EQ((*json)["leftovers"].Array().size(), 1u);

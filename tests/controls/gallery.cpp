@@ -36,7 +36,7 @@ ScoreButton* AddScore(QWidget* parent, int x, int y, const char* caption, int32_
     return button;
 }
 
-void AddMenuButtons(QWidget* parent)
+void AddIconButtons(QWidget* parent)
 {
     const struct {
         const char* caption;
@@ -72,7 +72,7 @@ int main(int argc, char** argv)
     window.setWindowTitle("VELMORA controls");
     window.setWindowIcon(LoadAppIcon());
     window.setGeometry(40, 40, 640, 260);
-    AddMenuButtons(&window);
+    AddIconButtons(&window);
 
     const QColor composite(192, 213, 255), single(212, 233, 255);
     AddScore(&window, 10, 37, "ALL", 0, composite)->SetBlank(1);
@@ -89,7 +89,7 @@ int main(int argc, char** argv)
     auto* hintTarget = new QLabel("hint target", &window);
     hintTarget->setGeometry(230, 200, 100, 24);
     HintWindow tip;
-    tip.Create(&window);
+    tip.AttachTo(&window);
     tip.AddTool(hintTarget, kStringHintSize, Qt::black, -1, -1);
 
     window.show();

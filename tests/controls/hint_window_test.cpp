@@ -73,7 +73,7 @@ protected:
 
         tip.SetBackgroundColor(QColor(255, 255, 212));
         tip.SetFrameColor(Qt::black);
-        tip.Create(&owner);
+        tip.AttachTo(&owner);
         ASSERT_EQ(tip.parentWidget(), &owner);
         tip.AddTool(tool1, kDriveHint, Qt::black, -1, -1);
         tip.AddTool(tool2, kSizeHint, Qt::blue, -1, -1);
@@ -116,7 +116,7 @@ protected:
 
     QWidget owner;
     HeldWaits waits;
-    HintWindow tip{TipWndOptions{&waits}};
+    HintWindow tip{HintWindowOptions{&waits}};
     QFrame* tool1 = nullptr;
     QFrame* tool2 = nullptr;
     QPushButton* plain = nullptr;
@@ -165,7 +165,7 @@ TEST_F(TipWindow, EnteringAToolSchedulesItsHintBesideTheEntryPointWithTheDefault
 TEST_F(TipWindow, OnTheEventLoopTheHintShowsAfterItsDelayHidesAfterItsTimeAndStaysAway)
 {
     HintWindow live;  // waits on Qt timers
-    live.Create(&owner);
+    live.AttachTo(&owner);
     live.AddTool(tool1, kDriveHint, Qt::black, 1, 150);
     const QPoint entry = MovePointer(tool1, QPoint(20, 5));
     EXPECT_FALSE(live.isVisible());

@@ -16,7 +16,7 @@ namespace {
 constexpr QRgb kFace = 0xFFC0D5FF;  // RGB(192, 213, 255)
 constexpr QRgb kIconRgb = 0xFFFF00FF;
 
-class CountingMenuButton : public IconButton {
+class CountingIconButton : public IconButton {
 public:
     int paints = 0;
 
@@ -28,7 +28,7 @@ protected:
     }
 };
 
-class MenuButtonFace : public ::testing::Test {
+class IconButtonFace : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -64,10 +64,10 @@ protected:
         return box;
     }
 
-    CountingMenuButton button;
+    CountingIconButton button;
 };
 
-TEST_F(MenuButtonFace, RaisedFaceHasLightTopLeftDarkBottomRightAndIconAtThreeThree)
+TEST_F(IconButtonFace, RaisedFaceHasLightTopLeftDarkBottomRightAndIconAtThreeThree)
 {
     EXPECT_EQ(button.sizeHint(), QSize(68, 24));
     const QImage face = Face(button);
@@ -86,7 +86,7 @@ TEST_F(MenuButtonFace, RaisedFaceHasLightTopLeftDarkBottomRightAndIconAtThreeThr
     EXPECT_LE(std::abs(caption.top() - (23 - caption.bottom())), 3);
 }
 
-TEST_F(MenuButtonFace, PressedReversesBevelMovesIconAndCaptionAndDrawsNoUnderline)
+TEST_F(IconButtonFace, PressedReversesBevelMovesIconAndCaptionAndDrawsNoUnderline)
 {
     ASSERT_TRUE(ShowActive(button));
     button.clearFocus();
@@ -111,7 +111,7 @@ TEST_F(MenuButtonFace, PressedReversesBevelMovesIconAndCaptionAndDrawsNoUnderlin
     for (int x = 20; x <= 66; ++x) EXPECT_EQ(Rgb(down, x, 21), kFace) << "no underline at " << x;
 }
 
-TEST_F(MenuButtonFace, FocusedRaisedButtonDrawsADottedUnderlineUnderTheCaption)
+TEST_F(IconButtonFace, FocusedRaisedButtonDrawsADottedUnderlineUnderTheCaption)
 {
     ASSERT_TRUE(ShowActive(button));
     button.setFocus();
@@ -135,7 +135,7 @@ TEST_F(MenuButtonFace, FocusedRaisedButtonDrawsADottedUnderlineUnderTheCaption)
     for (int x = 1; x <= 66; ++x) EXPECT_NE(Rgb(face, x, row - 1), focusRgb) << "one row only, " << x;
 }
 
-TEST_F(MenuButtonFace, NullCaptionDrawsTheIconAloneAndSettingDoesNotRepaint)
+TEST_F(IconButtonFace, NullCaptionDrawsTheIconAloneAndSettingDoesNotRepaint)
 {
     ASSERT_TRUE(ShowActive(button));
     QTRY_VERIFY(button.paints > 0);

@@ -32,7 +32,7 @@ protected:
     }
 };
 
-class EButtonFace : public ::testing::Test {
+class ScoreButtonFace : public ::testing::Test {
 protected:
     void SetUp() override { button.resize(ScoreButton::kWidthPx, ScoreButton::kHeightPx); }
 
@@ -45,7 +45,7 @@ protected:
     CountingButton button;
 };
 
-TEST_F(EButtonFace, NewButtonShowsEmptyBandAndSevenBlankCellsThenZero)
+TEST_F(ScoreButtonFace, NewButtonShowsEmptyBandAndSevenBlankCellsThenZero)
 {
     EXPECT_EQ(button.sizeHint(), QSize(123, 40));
     const QImage face = Face(button);
@@ -59,7 +59,7 @@ TEST_F(EButtonFace, NewButtonShowsEmptyBandAndSevenBlankCellsThenZero)
     EXPECT_EQ(Face(button), face) << "a null caption leaves the band empty";
 }
 
-TEST_F(EButtonFace, FrameIsLightTopLeftAndDarkBottomRight)
+TEST_F(ScoreButtonFace, FrameIsLightTopLeftAndDarkBottomRight)
 {
     const QImage face = Face(button);
     const QRgb light = button.palette().color(QPalette::Active, QPalette::Light).rgb();
@@ -71,7 +71,7 @@ TEST_F(EButtonFace, FrameIsLightTopLeftAndDarkBottomRight)
     for (int y = 1; y <= 39; ++y) EXPECT_EQ(Rgb(face, 122, y), dark) << y;
 }
 
-TEST_F(EButtonFace, ValuesShowRightAlignedInEightCells)
+TEST_F(ScoreButtonFace, ValuesShowRightAlignedInEightCells)
 {
     const struct {
         int32_t value;
@@ -94,7 +94,7 @@ TEST_F(EButtonFace, ValuesShowRightAlignedInEightCells)
     }
 }
 
-TEST_F(EButtonFace, BlankFlagShowsBlankCellsFromTheNextPaintOn)
+TEST_F(ScoreButtonFace, BlankFlagShowsBlankCellsFromTheNextPaintOn)
 {
     for (int32_t value : {0, 42, -7, 99999999}) {
         button.SetBlank(0);
@@ -112,7 +112,7 @@ TEST_F(EButtonFace, BlankFlagShowsBlankCellsFromTheNextPaintOn)
     EXPECT_EQ(button.paints, paints) << "SetBlank does not repaint";
 }
 
-TEST_F(EButtonFace, PressedMovesCaptionAndCellsOneDownRightWithoutFocusMark)
+TEST_F(ScoreButtonFace, PressedMovesCaptionAndCellsOneDownRightWithoutFocusMark)
 {
     button.SetCaption("Random Read");
     button.SetValue(31415);
@@ -146,7 +146,7 @@ TEST_F(EButtonFace, PressedMovesCaptionAndCellsOneDownRightWithoutFocusMark)
     for (int x = 1; x <= 120; ++x) EXPECT_EQ(Rgb(down, x, 1), kBand) << x;
 }
 
-TEST_F(EButtonFace, FocusedUnpressedButtonFramesTheBandWithDots)
+TEST_F(ScoreButtonFace, FocusedUnpressedButtonFramesTheBandWithDots)
 {
     ASSERT_TRUE(ShowActive(button));
     button.setFocus();

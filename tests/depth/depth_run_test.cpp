@@ -228,7 +228,7 @@ TEST(DepthRun, RunsThatCannotTest)
     }
     {
         RunFixture f;
-        f.files.freeSpace = SpaceInfo{100ull << 20, 1ull << 30};
+        f.files.freeSpaceAnswer = SpaceInfo{100ull << 20, 1ull << 30};
         f.host.sizeMb = 64;
         RecordingEngine engine;
         FactoryOf factory(&engine);

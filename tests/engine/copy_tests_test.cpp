@@ -111,7 +111,7 @@ TEST_F(CopyTestFixture, WorkedExample)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.startMs);
-        tick.nowMs = c.startMs;
+        tick.currentMs = c.startMs;
         ClockMovesOnOpen(5);
 
         const CopyResult result = CopyTest(ws, 2048, c.seconds);
@@ -292,7 +292,7 @@ TEST_F(CopyTestFixture, FailedCopyEndsTheCycles)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.operation);
-        tick.nowMs = 0;
+        tick.currentMs = 0;
         files.calls.clear();
         ClockMovesOnOpen(5);
         files.fault = [&](Call call, const std::string&, int number) {

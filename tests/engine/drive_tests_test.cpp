@@ -100,7 +100,7 @@ protected:
     // Every reading after the start tick comes passMs later than the one before.
     void EachPassTakes(uint32_t passMs)
     {
-        tick.onRead = [passMs](ManualTick& t) { if (t.reads > 1) t.nowMs += passMs; };
+        tick.onRead = [passMs](ManualTick& t) { if (t.reads > 1) t.currentMs += passMs; };
     }
     void FailCall(Call failing, int error, int callNumber = 0)
     {
@@ -153,7 +153,7 @@ TEST_F(DriveTestsTest, SequentialWriteMakesOnePassAndDividesByElapsedPlusOne)
         SCOPED_TRACE(c.sizeMb);
         tick.reads = 0;
         files.calls.clear();
-        tick.onRead = [&](ManualTick& t) { if (t.reads == 2) t.nowMs += c.takesMs; };
+        tick.onRead = [&](ManualTick& t) { if (t.reads == 2) t.currentMs += c.takesMs; };
         DriveTestResult r = SeqWriteTest(ws, c.sizeMb);
         EXPECT_EQ(r.kbPerSec, c.kbPerSec);
         EXPECT_EQ(r.bytes, c.sizeMb * kMiB);
@@ -190,7 +190,7 @@ TEST_F(DriveTestsTest, TimedTestsRepeatWholePassesUntil500MsAlsoAcrossTheWrap)
     for (uint32_t startMs : {1000u, 0xFFFFFF00u}) {
         for (const Named& t : kTimedTests) {
             SCOPED_TRACE(std::string(t.name) + " from " + std::to_string(startMs));
-            tick.nowMs = startMs;
+            tick.currentMs = startMs;
             tick.reads = 0;
             files.calls.clear();
             EachPassTakes(200);
@@ -258,7 +258,7 @@ TEST_F(DriveTestsTest, UnopenableWorkFileGivesZeroAndEndsTheTestAtOnce)
         SCOPED_TRACE(c.name);
         files.calls.clear();
         tick.reads = 0;
-        tick.onRead = [](ManualTick& t) { t.nowMs += 100; };
+        tick.onRead = [](ManualTick& t) { t.currentMs += 100; };
         DriveTestResult r = c.run(ws, 2);
         EXPECT_EQ(r.kbPerSec, 0u);
         EXPECT_EQ(r.bytes, 0u);
@@ -534,7 +534,7 @@ TEST_F(DriveTestsTest, BufferedFallbackMarksEveryTestCacheNotBypassed)
 {
     NoDirectFiles noDirect;
     ManualTick clock;
-    clock.onRead = [](ManualTick& t) { t.nowMs += 300; };
+    clock.onRead = [](ManualTick& t) { t.currentMs += 300; };
     BenchWorkspace other(noDirect, clock);
     ASSERT_TRUE(other.MakeWorkDirectory(root.Path()).ok());
     ASSERT_TRUE(other.MakeWorkFileName().ok());

@@ -168,7 +168,7 @@ TEST_F(RunFixture, OutcomeRecordsEachTestThatRan)
 // cache after it; a verdict other than bypassed is a mark, not an error.
 TEST_F(RunFixture, ReadTestsWithTheWorkFileInThePageCacheAreNotBypassed)
 {
-    files.cachedPages = std::make_pair(uint64_t{60}, uint64_t{256});
+    files.cachedPagesAnswer = std::make_pair(uint64_t{60}, uint64_t{256});
 
     const RunOutcome outcome = Run(kMaskDisk);
 
@@ -262,7 +262,7 @@ TEST_F(RunFixture, TestsThatWouldEatIntoTheKeptFreeSpaceAreRefusedBeforeTheyWrit
         host.driveRoot = root;
         host.copySizeBytes = 1u << 20;
         SetWorkedExampleValues(host);
-        files.freeSpace = c.space;
+        files.freeSpaceAnswer = c.space;
         files.fault = [&](Call call, const std::string&, int) {
             return call == Call::FreeSpace ? c.freeSpaceError : 0;
         };
@@ -270,7 +270,7 @@ TEST_F(RunFixture, TestsThatWouldEatIntoTheKeptFreeSpaceAreRefusedBeforeTheyWrit
         files.before = [&](Call call, const std::string& path) {
             if (call == Call::Write || call == Call::WriteWholeFileBuffered)
                 ++writes[std::regex_match(path, kWorkFileName) ? "work file" : "copy"];
-            if (call == Call::SyncFileSystem && c.synced) files.freeSpace = c.synced;
+            if (call == Call::SyncFileSystem && c.synced) files.freeSpaceAnswer = c.synced;
         };
 
         const RunOutcome outcome = Run(kMaskWrite | kMaskRead | kMask2K | kMaskVariable);

@@ -88,7 +88,7 @@ TEST_F(WorkspaceTest, MakesNamedDirectoryAndEmptyWorkFileAndRemovesThem)
     EXPECT_TRUE(S_ISDIR(st.st_mode));
     EXPECT_EQ(st.st_mode & 0777, 0700u);
 
-    tick.nowMs = 0xABCDEF;
+    tick.currentMs = 0xABCDEF;
     ASSERT_TRUE(ws.MakeWorkFileName().ok());
     EXPECT_EQ(ws.WorkFilePath(), InRoot("TRUSKEL.0000001F/VELMORA.00ABCDEF"));
     EXPECT_EQ(root.Tree().size(), 1u) << "choosing the name makes no file";
@@ -121,7 +121,7 @@ TEST_F(WorkspaceTest, TakenNameMakesItReadTheTickAgainAndLeavesTheOtherAlone)
         c.occupy(taken);
         const auto before = drive.Tree();
         ManualTick moving{0x1F};
-        moving.onRead = [](ManualTick& t) { if (t.reads > 1) t.nowMs = 0x20; };
+        moving.onRead = [](ManualTick& t) { if (t.reads > 1) t.currentMs = 0x20; };
 
         BenchWorkspace ws(files, moving);
         ASSERT_TRUE(ws.MakeWorkDirectory(drive.Path()).ok());

@@ -63,7 +63,7 @@ TEST(FaultFileSystems, ReadOnlyFileSystemNamesTheDriveChangesNoScoreAndExitsOne)
     std::string error;
     const auto value = RunnerJson(json, &error);
     ASSERT_TRUE(value) << error << "\n" << json.out;
-    EXPECT_FALSE((*value)["tested"].Bool());
+    EXPECT_FALSE((*value)["tested"].Boolean());
     for (const auto& [name, score] : (*value)["scores"].Object())
         EXPECT_EQ(score.Number(), 0) << name;
     ASSERT_EQ((*value)["failures"].Array().size(), 1u);
@@ -276,7 +276,7 @@ TEST(FaultFileSystems, LoopDeviceWithoutDirectIoMarksEveryResultNotBypassed)
         const test::JsonValue& chain = (*value)["storage"]["chain"];
         ASSERT_FALSE(chain.Array().empty()) << run.out;
         EXPECT_EQ(chain.Array().at(0)["kind"].String(), "loop") << run.out;
-        EXPECT_EQ(chain.Array().at(0)["loopDirectIo"].Bool(), directLoop) << run.out;
+        EXPECT_EQ(chain.Array().at(0)["loopDirectIo"].Boolean(), directLoop) << run.out;
         const std::string backing = chain.Array().at(0)["loopBackingFile"].String();
         for (const char* token : {"read", "rread"}) {
             const test::JsonValue* entry = TestEntry(*value, token);
@@ -342,7 +342,7 @@ TEST_P(FaultFileSystemKinds, RunWorksAndMarksResultsWhereTheCacheIsNotBypassed)
     ASSERT_TRUE(value) << error << "\n" << json.out;
     const test::JsonValue* write = TestEntry(*value, "write");
     ASSERT_NE(write, nullptr) << json.out;
-    EXPECT_EQ((*write)["cacheBypassed"].Bool(), !refused);
+    EXPECT_EQ((*write)["cacheBypassed"].Boolean(), !refused);
     EXPECT_EQ((*write)["cache"]["verdict"].String(), verdict);
     EXPECT_EQ(TreeDifference(before, TreeState::Of(fs.MountPoint())), "");
 }

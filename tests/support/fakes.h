@@ -25,16 +25,16 @@ namespace velmora::test {
 
 class ManualTick final : public TickSource {
 public:
-    explicit ManualTick(uint32_t startMs = 0) : nowMs(startMs) {}
+    explicit ManualTick(uint32_t startMs = 0) : currentMs(startMs) {}
     uint32_t NowMs() override
     {
         ++reads;
         if (onRead) onRead(*this);
-        return nowMs;
+        return currentMs;
     }
-    void Advance(uint32_t ms) { nowMs += ms; }
+    void Advance(uint32_t ms) { currentMs += ms; }
 
-    uint32_t nowMs;
+    uint32_t currentMs;
     int reads = 0;
     std::function<void(ManualTick&)> onRead;  // e.g. advance on every reading
 };
@@ -64,12 +64,12 @@ public:
     // succeeds with nothing done); the real layer moves only those.
     std::function<uint32_t(Call, uint32_t countBytes)> transferLimitBytes;
     // CachedPages: (resident, total) to report in place of the system's answer.
-    std::optional<std::pair<uint64_t, uint64_t>> cachedPages;
+    std::optional<std::pair<uint64_t, uint64_t>> cachedPagesAnswer;
     std::map<Call, int> calls;
     // Open: turn an O_DIRECT request into the EINVAL fallback path.
     bool refuseDirect = false;
     // FreeSpace: answer this instead of asking the file system.
-    std::optional<SpaceInfo> freeSpace;
+    std::optional<SpaceInfo> freeSpaceAnswer;
 
     Errno Read(FileHandle& f, void* b, uint32_t n, uint32_t* done) override
     {
@@ -122,9 +122,9 @@ public:
     Errno CachedPages(const std::string& p, uint64_t* resident, uint64_t* total) override
     {
         return Through(Call::CachedPages, p, [&] {
-            if (!cachedPages) return m_real.CachedPages(p, resident, total);
-            *resident = cachedPages->first;
-            *total = cachedPages->second;
+            if (!cachedPagesAnswer) return m_real.CachedPages(p, resident, total);
+            *resident = cachedPagesAnswer->first;
+            *total = cachedPagesAnswer->second;
             return Errno();
         });
     }
@@ -144,8 +144,8 @@ public:
     Errno FreeSpace(const std::string& p, SpaceInfo* info) override
     {
         return Through(Call::FreeSpace, p, [&] {
-            if (!freeSpace) return m_real.FreeSpace(p, info);
-            *info = *freeSpace;
+            if (!freeSpaceAnswer) return m_real.FreeSpace(p, info);
+            *info = *freeSpaceAnswer;
             return Errno();
         });
     }

@@ -158,7 +158,7 @@ void CollectHints(QWidget& window, const std::string& prefix, const std::vector<
     for (const char* member : tools) {
         QWidget* tool = window.findChild<QWidget*>(QString::fromLatin1(member));
         ASSERT_NE(tool, nullptr) << member;
-        tip->Hide();
+        tip->HideTip();
         const QPointF inside(5, 5);
         QEnterEvent enter(inside, tool->mapTo(&window, inside), tool->mapToGlobal(inside));
         tip->RelayEvent(tool, &enter);
@@ -168,7 +168,7 @@ void CollectHints(QWidget& window, const std::string& prefix, const std::vector<
         shown[prefix + "hint:" + member] =
             Shown{state.hintText, tip->font(), -1, tip->rect().marginsRemoved(QMargins(5, 2, 5, 2))};
     }
-    tip->Hide();
+    tip->HideTip();
 }
 
 // Which texts stay as they are in a language: test names (shared with the
