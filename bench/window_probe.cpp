@@ -19,7 +19,7 @@ namespace {
 constexpr int kTimerMs = 10;
 constexpr int kStartupLingerMs = 200;  // lets the first frame reach the screen
 
-long long MonotonicNs()
+long long monotonicNs()
 {
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
@@ -39,10 +39,10 @@ BenchProbe::BenchProbe(QWidget& window, std::function<void()> startRun)
     window.installEventFilter(this);
     m_timer.setTimerType(Qt::PreciseTimer);
     m_timer.setInterval(kTimerMs);
-    connect(&m_timer, &QTimer::timeout, this, &BenchProbe::Tick);
+    connect(&m_timer, &QTimer::timeout, this, &BenchProbe::tick);
 }
 
-std::optional<std::vector<DriveItem>> BenchProbe::Drives()
+std::optional<std::vector<DriveItem>> BenchProbe::drives()
 {
     const char* directory = std::getenv("VELMORA_BENCH_PROBE_DRIVE");
     if (!directory || !*directory) return std::nullopt;
@@ -57,14 +57,14 @@ bool BenchProbe::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::Paint && !m_painted) {
         m_painted = true;
-        FirstPaint();
+        firstPaint();
     }
     return QObject::eventFilter(watched, event);
 }
 
-void BenchProbe::FirstPaint()
+void BenchProbe::firstPaint()
 {
-    std::printf("firstPaintNs %lld\n", MonotonicNs());
+    std::printf("firstPaintNs %lld\n", monotonicNs());
     std::fflush(stdout);
     if (m_mode == Mode::Startup) {
         QTimer::singleShot(kStartupLingerMs, this, [this] { m_window.close(); });
@@ -75,7 +75,7 @@ void BenchProbe::FirstPaint()
     QTimer::singleShot(0, this, [this] { m_startRun(); });
 }
 
-void BenchProbe::Tick()
+void BenchProbe::tick()
 {
     const auto now = std::chrono::steady_clock::now();
     const auto lateness = now - m_lastTick - std::chrono::milliseconds(kTimerMs);
@@ -84,7 +84,7 @@ void BenchProbe::Tick()
     ++m_ticks;
 }
 
-void BenchProbe::RunEnded()
+void BenchProbe::runEnded()
 {
     if (m_mode != Mode::Disk) return;
     m_timer.stop();

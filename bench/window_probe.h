@@ -32,17 +32,17 @@ public:
     BenchProbe(QWidget& window, std::function<void()> startRun = {});
 
     // The drive list the probe's environment names, else nullopt.
-    static std::optional<std::vector<DriveItem>> Drives();
+    static std::optional<std::vector<DriveItem>> drives();
 
     // The DISK run has ended: report the lateness and close the window.
-    void RunEnded();
+    void runEnded();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void FirstPaint();
-    void Tick();
+    void firstPaint();
+    void tick();
 
     enum class Mode { Off, Startup, Disk };
     QWidget& m_window;

@@ -14,12 +14,12 @@ int main(int, char** argv)
 {
     velmora::BenchApp app(argv[0]);
     velmora::BenchDialogOptions options;
-    options.drives = velmora::BenchProbe::Drives();
+    options.drives = velmora::BenchProbe::drives();
     std::unique_ptr<velmora::BenchProbe> probe;
-    return app.InitInstance(std::move(options), [&probe](velmora::BenchDialog& dialog) {
+    return app.initInstance(std::move(options), [&probe](velmora::BenchDialog& dialog) {
         probe = std::make_unique<velmora::BenchProbe>(
-            dialog, [&dialog] { dialog.StartRun(velmora::kMaskDisk); });
+            dialog, [&dialog] { dialog.startRun(velmora::kMaskDisk); });
         QObject::connect(&dialog, &velmora::BenchDialog::runEnded, probe.get(),
-                         &velmora::BenchProbe::RunEnded);
+                         &velmora::BenchProbe::runEnded);
     });
 }

@@ -19,7 +19,7 @@ namespace velmora {
 namespace {
 
 // The report with Linux line ends.
-std::string WithNewlines(const std::string& crlfText)
+std::string withNewlines(const std::string& crlfText)
 {
     std::string text;
     text.reserve(crlfText.size());
@@ -30,38 +30,38 @@ std::string WithNewlines(const std::string& crlfText)
     return text;
 }
 
-void WriteScores(JsonWriter& json, CliHost& host)
+void writeScores(JsonWriter& json, CliHost& host)
 {
-    json.Key("scores").BeginObject();
-    for (const TestRow& score : classicTests()) json.Key(score.token).Number(host.GetValue(score.score));
-    json.EndObject();
-    json.Key("pairs").BeginObject();
+    json.key("scores").beginObject();
+    for (const TestRow& score : classicTests()) json.key(score.token).number(host.getValue(score.score));
+    json.endObject();
+    json.key("pairs").beginObject();
     for (const TestRow* test : singleTestsInRunOrder(classicTests())) {
         if (test->kind != TestKind::Copy) continue;
-        const ScorePair pair = host.GetPair(test->score);
-        json.Key(test->token).BeginObject();
-        json.Key("kbPerSec").Number(pair.kbPerSec);
-        json.Key("opsPerMin").Number(pair.opsPerMin);
-        json.EndObject();
+        const ScorePair pair = host.getPair(test->score);
+        json.key(test->token).beginObject();
+        json.key("kbPerSec").number(pair.kbPerSec);
+        json.key("opsPerMin").number(pair.opsPerMin);
+        json.endObject();
     }
-    json.EndObject();
+    json.endObject();
 }
 
-void WriteTests(JsonWriter& json, const RunOutcome& outcome)
+void writeTests(JsonWriter& json, const RunOutcome& outcome)
 {
-    json.Key("tests").BeginArray();
+    json.key("tests").beginArray();
     for (const TestRecord& record : outcome.tests) {
         const TestRow* test = rowOf(classicTests(), record.score);
-        json.BeginObject();
-        json.Key("test").String(test ? test->token : std::string_view());
-        json.Key("name").String(record.name);
-        json.Key("passes").UnsignedNumber(record.passes);
-        json.Key("bytes").UnsignedNumber(record.bytes);
-        json.Key("elapsedMs").Number(record.elapsedMs);
+        json.beginObject();
+        json.key("test").string(test ? test->token : std::string_view());
+        json.key("name").string(record.name);
+        json.key("passes").unsignedNumber(record.passes);
+        json.key("bytes").unsignedNumber(record.bytes);
+        json.key("elapsedMs").number(record.elapsedMs);
         writeCacheJson(json, record.cacheBypassed, record.cache);
-        json.EndObject();
+        json.endObject();
     }
-    json.EndArray();
+    json.endArray();
 }
 
 // The classic run's part of the runner's output: its request, scores and
@@ -75,29 +75,29 @@ public:
 
     void writeRequest(JsonWriter& json) const override
     {
-        json.Key("sizeMb").UnsignedNumber(m_options.sizeMb);
-        json.Key("sizeText").String(m_options.sizeText);
-        json.Key("copySizeBytes").UnsignedNumber(m_options.copySizeBytes);
-        json.Key("copySizeText").String(m_options.copySizeText);
-        json.Key("units").String(m_options.unitsOpsPerMin ? "ops" : "kbps");
-        json.Key("selected").BeginArray();
+        json.key("sizeMb").unsignedNumber(m_options.sizeMb);
+        json.key("sizeText").string(m_options.sizeText);
+        json.key("copySizeBytes").unsignedNumber(m_options.copySizeBytes);
+        json.key("copySizeText").string(m_options.copySizeText);
+        json.key("units").string(m_options.unitsOpsPerMin ? "ops" : "kbps");
+        json.key("selected").beginArray();
         for (const TestRow* test : singleTestsInRunOrder(classicTests())) {
-            if (m_options.mask & test->maskBit) json.String(test->token);
+            if (m_options.mask & test->maskBit) json.string(test->token);
         }
-        json.EndArray();
+        json.endArray();
     }
 
     void writeRecords(JsonWriter& json) const override
     {
-        WriteScores(json, m_host);
-        WriteTests(json, m_outcome);
+        writeScores(json, m_host);
+        writeTests(json, m_outcome);
     }
 
     void printText(CliContext& context) const override
     {
-        for (const TestRecord& record : m_outcome.tests) context.err << TestResultLine(record, m_host) << '\n';
+        for (const TestRecord& record : m_outcome.tests) context.err << testResultLine(record, m_host) << '\n';
         context.err.flush();
-        context.out << WithNewlines(BuildReport(reportFiguresOf(m_host), m_driveRoot, m_options.sizeText,
+        context.out << withNewlines(buildReport(reportFiguresOf(m_host), m_driveRoot, m_options.sizeText,
                                                 m_options.copySizeText));
     }
 
@@ -113,20 +113,20 @@ private:
 
 }  // namespace
 
-int RunClassicProfile(const CliOptions& options, CliContext& context)
+int runClassicProfile(const CliOptions& options, CliContext& context)
 {
-    const DriveChoice drive = ChooseDriveRoot(options, context);
+    const DriveChoice drive = chooseDriveRoot(options, context);
     CliHost host(options.unitsOpsPerMin, context.progress ? &context.err : nullptr);
     RunOutcome outcome;
     if (!drive.usable) {
         outcome.failures.push_back(drive.failure);
-    } else if (Cancelled(context)) {
+    } else if (cancelled(context)) {
         outcome.cancelled = true;
     } else {
         RunEnvironment environment{{context.files, context.tick, context.cancel}, context.copySeconds};
         environment.sleepInhibitor = context.sleepInhibitor;
         const RunRequest request{drive.root, options.sizeMb, options.copySizeBytes, std::nullopt, options.mask};
-        outcome = RunBenchmark(host, request, environment);
+        outcome = runBenchmark(host, request, environment);
     }
     return finishRun(options, drive.root, outcome, ClassicPrinter(options, outcome, host, drive.root), context);
 }

@@ -12,6 +12,6 @@
 namespace velmora {
 
 // Runs the selected classic tests on the chosen drive; the exit status.
-int RunClassicProfile(const CliOptions& options, CliContext& context);
+int runClassicProfile(const CliOptions& options, CliContext& context);
 
 }  // namespace velmora

@@ -20,52 +20,52 @@ namespace velmora {
 
 namespace {
 
-int ListDrives(const CliOptions& options, CliContext& context)
+int listDrives(const CliOptions& options, CliContext& context)
 {
     const DriveChoices choices = context.listDrives();
     if (options.json) {
-        context.out << DriveListJson(choices) << '\n';
+        context.out << driveListJson(choices) << '\n';
     } else {
         for (size_t i = 0; i < choices.drives.size(); ++i) {
             context.out << (i == choices.defaultIndex ? "* " : "  ")
-                        << listedPath(choices.drives[i].ItemText()) << '\n';
+                        << listedPath(choices.drives[i].itemText()) << '\n';
         }
     }
-    return Finish(context, kExitOk);
+    return finish(context, kExitOk);
 }
 
 // {"format", "drive", "removed": [...], "kept": [{"path", "reason"}],
 // "failures": [...]}.
-std::string RemovalJson(const std::string& root, const LeftoverCleanup& cleanup,
+std::string removalJson(const std::string& root, const LeftoverCleanup& cleanup,
                         const std::vector<RunFailure>& failures)
 {
     JsonWriter json;
-    json.BeginObject();
-    json.Key("format").UnsignedNumber(kJsonFormat);
-    json.PathMember("drive", root);
+    json.beginObject();
+    json.key("format").unsignedNumber(kJsonFormat);
+    json.pathMember("drive", root);
     std::vector<Leftover> removed;
     for (const LeftoverRemoval& removal : cleanup.removals)
         if (removal.error.ok()) removed.push_back(removal.leftover);
     writeLeftoversJson(json, "removed", removed);
-    json.Key("kept").BeginArray();
+    json.key("kept").beginArray();
     for (const KeptLookAlike& kept : cleanup.kept) {
-        json.BeginObject();
-        json.PathMember("path", kept.path);
-        json.Key("reason").String(kept.reason);
-        json.EndObject();
+        json.beginObject();
+        json.pathMember("path", kept.path);
+        json.key("reason").string(kept.reason);
+        json.endObject();
     }
-    json.EndArray();
+    json.endArray();
     writeFailuresJson(json, failures);
-    json.EndObject();
-    return json.Text();
+    json.endObject();
+    return json.text();
 }
 
 // Removes what earlier runs left in the drive's root: one line on out for
 // each directory removed, on err for each that could not be and for each
 // look-alike kept, with its reason; with --json, one object on out instead.
-int RemoveLeftovers(const CliOptions& options, CliContext& context)
+int runLeftoverRemoval(const CliOptions& options, CliContext& context)
 {
-    const DriveChoice drive = ChooseDriveRoot(options, context);
+    const DriveChoice drive = chooseDriveRoot(options, context);
     LeftoverCleanup cleanup;
     std::vector<RunFailure> failures;
     if (drive.usable) {
@@ -79,8 +79,8 @@ int RemoveLeftovers(const CliOptions& options, CliContext& context)
             continue;
         }
         const std::string message =
-            "cannot remove " + leftoverText(removal.leftover) + ": " + ErrorText(removal.error.code());
-        failures.push_back({"", removal.leftover.path, ErrorText(removal.error.code()), message});
+            "cannot remove " + leftoverText(removal.leftover) + ": " + errorText(removal.error.code());
+        failures.push_back({"", removal.leftover.path, errorText(removal.error.code()), message});
     }
     for (const RunFailure& failure : failures) context.err << kProgramName << ": " << failure.message << '\n';
     for (const KeptLookAlike& kept : cleanup.kept)
@@ -88,28 +88,28 @@ int RemoveLeftovers(const CliOptions& options, CliContext& context)
     if (drive.usable && cleanup.removals.empty())
         context.err << kProgramName << ": nothing left by earlier runs in " << withControlsEscaped(drive.root)
                     << '\n';
-    if (options.json) context.out << RemovalJson(drive.root, cleanup, failures) << '\n';
-    return Finish(context, failures.empty() ? kExitOk : kExitFailed);
+    if (options.json) context.out << removalJson(drive.root, cleanup, failures) << '\n';
+    return finish(context, failures.empty() ? kExitOk : kExitFailed);
 }
 
 }  // namespace
 
-int RunCli(const std::vector<std::string>& args, CliContext& context)
+int runCli(const std::vector<std::string>& args, CliContext& context)
 {
-    const ParsedOptions parsed = ParseCliOptions(args);
+    const ParsedOptions parsed = parseCliOptions(args);
     if (!parsed.options) {
-        context.err << kProgramName << ": " << parsed.error << "\n\n" << UsageText();
+        context.err << kProgramName << ": " << parsed.error << "\n\n" << usageText();
         return kExitUsage;
     }
     const CliOptions& options = *parsed.options;
     if (options.help) {
-        context.out << UsageText();
-        return Finish(context, kExitOk);
+        context.out << usageText();
+        return finish(context, kExitOk);
     }
-    if (options.listDrives) return ListDrives(options, context);
-    if (options.removeLeftovers) return RemoveLeftovers(options, context);
-    if (options.depthProfile) return RunDepthProfile(options, context);
-    return RunClassicProfile(options, context);
+    if (options.listDrives) return listDrives(options, context);
+    if (options.removeLeftovers) return runLeftoverRemoval(options, context);
+    if (options.depthProfile) return runDepthProfile(options, context);
+    return runClassicProfile(options, context);
 }
 
 }  // namespace velmora

@@ -48,6 +48,6 @@ inline constexpr int kExitFailed = 1;
 inline constexpr int kExitUsage = 2;
 
 // args excludes the program name.
-int RunCli(const std::vector<std::string>& args, CliContext& context);
+int runCli(const std::vector<std::string>& args, CliContext& context);
 
 }  // namespace velmora

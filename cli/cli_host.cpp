@@ -6,18 +6,18 @@
 
 namespace velmora {
 
-int32_t CliHost::GetValue(ScoreId id)
+int32_t CliHost::getValue(ScoreId id)
 {
     auto it = m_values.find(id);
     return it == m_values.end() ? 0 : it->second;
 }
 
-void CliHost::SetPair(ScoreId id, int32_t kbPerSec, int32_t opsPerMin)
+void CliHost::setPair(ScoreId id, int32_t kbPerSec, int32_t opsPerMin)
 {
     m_pairs[id] = ScorePair{kbPerSec, opsPerMin};
 }
 
-ScorePair CliHost::GetPair(ScoreId id)
+ScorePair CliHost::getPair(ScoreId id)
 {
     auto it = m_pairs.find(id);
     return it == m_pairs.end() ? ScorePair{} : it->second;

@@ -21,13 +21,13 @@ public:
     // progress: where "Random Read (3/8)" lines go; nullptr for none.
     CliHost(bool unitsOpsPerMin, std::ostream* progress) : m_unitsOpsPerMin(unitsOpsPerMin), m_progress(progress) {}
 
-    bool UnitsOpsPerMin() override { return m_unitsOpsPerMin; }
-    void EnableControls(bool) override {}
-    int32_t GetValue(ScoreId id) override;
-    void SetValue(ScoreId id, int32_t value) override { m_values[id] = value; }
-    void SetPair(ScoreId id, int32_t kbPerSec, int32_t opsPerMin) override;
-    ScorePair GetPair(ScoreId id) override;
-    void TestStarting(const std::string& name, int number, int count) override
+    bool unitsOpsPerMin() override { return m_unitsOpsPerMin; }
+    void enableControls(bool) override {}
+    int32_t getValue(ScoreId id) override;
+    void setValue(ScoreId id, int32_t value) override { m_values[id] = value; }
+    void setPair(ScoreId id, int32_t kbPerSec, int32_t opsPerMin) override;
+    ScorePair getPair(ScoreId id) override;
+    void testStarting(const std::string& name, int number, int count) override
     {
         printProgress(m_progress, name, number, count);
     }

@@ -18,7 +18,7 @@ namespace velmora {
 namespace {
 
 // The unsigned decimal number that is the whole of text.
-std::optional<uint32_t> WholeNumber(std::string_view text)
+std::optional<uint32_t> wholeNumber(std::string_view text)
 {
     uint32_t value = 0;
     const char* end = text.data() + text.size();
@@ -31,44 +31,44 @@ std::optional<uint32_t> WholeNumber(std::string_view text)
 using UsageError = std::optional<std::string>;
 using OptionSetter = UsageError (*)(CliOptions&, const std::string&);
 
-UsageError SetDrive(CliOptions& options, const std::string& value)
+UsageError setDrive(CliOptions& options, const std::string& value)
 {
     if (value.empty()) return "--drive needs a directory";
     options.drive = value;
     return std::nullopt;
 }
 
-UsageError SetSize(CliOptions& options, const std::string& value)
+UsageError setSize(CliOptions& options, const std::string& value)
 {
-    const std::optional<uint32_t> mb = WholeNumber(value);
-    const ListChoice* choice = mb ? FindChoice(SizeChoices(), *mb) : nullptr;
-    if (!choice) return "--size must be one of " + ChoiceValuesText(SizeChoices()) + " (MB)";
+    const std::optional<uint32_t> mb = wholeNumber(value);
+    const ListChoice* choice = mb ? findChoice(sizeChoices(), *mb) : nullptr;
+    if (!choice) return "--size must be one of " + choiceValuesText(sizeChoices()) + " (MB)";
     options.sizeMb = choice->value;
     options.sizeText = choice->text;
     return std::nullopt;
 }
 
-UsageError SetCopySize(CliOptions& options, const std::string& value)
+UsageError setCopySize(CliOptions& options, const std::string& value)
 {
-    const std::optional<uint32_t> mb = WholeNumber(value);
-    const ListChoice* choice = mb ? FindChoice(CopySizeChoices(), *mb) : nullptr;
+    const std::optional<uint32_t> mb = wholeNumber(value);
+    const ListChoice* choice = mb ? findChoice(copySizeChoices(), *mb) : nullptr;
     if (!choice) {
-        return "--copy-size must be one of " + ChoiceValuesText(CopySizeChoices()) + " (MB)";
+        return "--copy-size must be one of " + choiceValuesText(copySizeChoices()) + " (MB)";
     }
     options.copySizeBytes = choice->bytes;
     options.copySizeText = choice->text;
     return std::nullopt;
 }
 
-UsageError SetTests(CliOptions& options, const std::string& value)
+UsageError setTests(CliOptions& options, const std::string& value)
 {
-    const std::optional<uint32_t> mask = ParseTestList(value);
+    const std::optional<uint32_t> mask = parseTestList(value);
     if (!mask) return "--tests: unknown test list \"" + value + "\"";
     options.mask = *mask;
     return std::nullopt;
 }
 
-UsageError SetUnits(CliOptions& options, const std::string& value)
+UsageError setUnits(CliOptions& options, const std::string& value)
 {
     if (value == "ops") {
         options.unitsOpsPerMin = true;
@@ -80,7 +80,7 @@ UsageError SetUnits(CliOptions& options, const std::string& value)
     return std::nullopt;
 }
 
-UsageError SetProfile(CliOptions& options, const std::string& value)
+UsageError setProfile(CliOptions& options, const std::string& value)
 {
     if (value != "classic" && value != "depth") return "--profile must be classic or depth";
     options.depthProfile = value == "depth";
@@ -88,10 +88,10 @@ UsageError SetProfile(CliOptions& options, const std::string& value)
 }
 
 // A whole number of seconds from lowest to highest.
-UsageError SetSecondsIn(uint32_t* seconds, const std::string& value, uint32_t lowest,
+UsageError setSecondsIn(uint32_t* seconds, const std::string& value, uint32_t lowest,
                         uint32_t highest, const char* name)
 {
-    const std::optional<uint32_t> number = WholeNumber(value);
+    const std::optional<uint32_t> number = wholeNumber(value);
     if (!number || *number < lowest || *number > highest) {
         return std::string(name) + " must be a whole number of seconds from " +
                std::to_string(lowest) + " to " + std::to_string(highest);
@@ -100,51 +100,51 @@ UsageError SetSecondsIn(uint32_t* seconds, const std::string& value, uint32_t lo
     return std::nullopt;
 }
 
-UsageError SetSeconds(CliOptions& options, const std::string& value)
+UsageError setSeconds(CliOptions& options, const std::string& value)
 {
-    return SetSecondsIn(&options.seconds, value, 1, 3600, "--seconds");
+    return setSecondsIn(&options.seconds, value, 1, 3600, "--seconds");
 }
 
-UsageError SetWarmup(CliOptions& options, const std::string& value)
+UsageError setWarmup(CliOptions& options, const std::string& value)
 {
-    return SetSecondsIn(&options.warmupSeconds, value, 0, 600, "--warmup");
+    return setSecondsIn(&options.warmupSeconds, value, 0, 600, "--warmup");
 }
 
-UsageError SetDepthTests(CliOptions& options, const std::string& value)
+UsageError setDepthTests(CliOptions& options, const std::string& value)
 {
-    const std::optional<uint32_t> mask = ParseDepthTestList(value);
+    const std::optional<uint32_t> mask = parseDepthTestList(value);
     if (!mask) return "--depth-tests: unknown test list \"" + value + "\"";
     options.depthMask = *mask;
     return std::nullopt;
 }
 
-UsageError SetMix(CliOptions& options, const std::string& value)
+UsageError setMix(CliOptions& options, const std::string& value)
 {
-    const std::optional<uint32_t> percent = WholeNumber(value);
+    const std::optional<uint32_t> percent = wholeNumber(value);
     if (!percent || *percent > 100) return "--mix must be a share of reads from 0 to 100 (%)";
     options.mixReadPercent = *percent;
     return std::nullopt;
 }
 
-UsageError SetJson(CliOptions& options, const std::string&)
+UsageError setJson(CliOptions& options, const std::string&)
 {
     options.json = true;
     return std::nullopt;
 }
 
-UsageError SetListDrives(CliOptions& options, const std::string&)
+UsageError setListDrives(CliOptions& options, const std::string&)
 {
     options.listDrives = true;
     return std::nullopt;
 }
 
-UsageError SetRemoveLeftovers(CliOptions& options, const std::string&)
+UsageError setRemoveLeftovers(CliOptions& options, const std::string&)
 {
     options.removeLeftovers = true;
     return std::nullopt;
 }
 
-UsageError SetHelp(CliOptions& options, const std::string&)
+UsageError setHelp(CliOptions& options, const std::string&)
 {
     options.help = true;
     return std::nullopt;
@@ -157,24 +157,24 @@ struct OptionEntry {
 };
 
 constexpr OptionEntry kOptions[] = {
-    {"--drive", true, SetDrive},
-    {"--size", true, SetSize},
-    {"--copy-size", true, SetCopySize},
-    {"--tests", true, SetTests},
-    {"--units", true, SetUnits},
-    {"--profile", true, SetProfile},
-    {"--seconds", true, SetSeconds},
-    {"--warmup", true, SetWarmup},
-    {"--depth-tests", true, SetDepthTests},
-    {"--mix", true, SetMix},
-    {"--json", false, SetJson},
-    {"--list-drives", false, SetListDrives},
-    {"--remove-leftovers", false, SetRemoveLeftovers},
-    {"--help", false, SetHelp},
-    {"-h", false, SetHelp},
+    {"--drive", true, setDrive},
+    {"--size", true, setSize},
+    {"--copy-size", true, setCopySize},
+    {"--tests", true, setTests},
+    {"--units", true, setUnits},
+    {"--profile", true, setProfile},
+    {"--seconds", true, setSeconds},
+    {"--warmup", true, setWarmup},
+    {"--depth-tests", true, setDepthTests},
+    {"--mix", true, setMix},
+    {"--json", false, setJson},
+    {"--list-drives", false, setListDrives},
+    {"--remove-leftovers", false, setRemoveLeftovers},
+    {"--help", false, setHelp},
+    {"-h", false, setHelp},
 };
 
-const OptionEntry* FindOption(std::string_view name)
+const OptionEntry* findOption(std::string_view name)
 {
     for (const OptionEntry& option : kOptions) {
         if (option.name == name) return &option;
@@ -182,13 +182,13 @@ const OptionEntry* FindOption(std::string_view name)
     return nullptr;
 }
 
-CliOptions Defaults()
+CliOptions defaults()
 {
     CliOptions options;
-    const ListChoice& size = SizeChoices()[DefaultSizeIndex()];
+    const ListChoice& size = sizeChoices()[defaultSizeIndex()];
     options.sizeMb = size.value;
     options.sizeText = size.text;
-    const ListChoice& copySize = CopySizeChoices()[DefaultCopySizeIndex()];
+    const ListChoice& copySize = copySizeChoices()[defaultCopySizeIndex()];
     options.copySizeBytes = copySize.bytes;
     options.copySizeText = copySize.text;
     options.mask = kMaskAll;
@@ -201,7 +201,7 @@ constexpr std::string_view kClassicOnly[] = {"--copy-size", "--tests", "--units"
 constexpr std::string_view kDepthOnly[] = {"--seconds", "--warmup", "--depth-tests", "--mix"};
 
 // An option given for the other profile than the one run.
-std::optional<std::string> ProfileMismatch(const std::vector<std::string>& given, bool depth)
+std::optional<std::string> profileMismatch(const std::vector<std::string>& given, bool depth)
 {
     for (const std::string& name : given) {
         for (const std::string_view other : depth ? std::span<const std::string_view>(kClassicOnly)
@@ -214,7 +214,7 @@ std::optional<std::string> ProfileMismatch(const std::vector<std::string>& given
 }
 
 // "all (default), disk, copy": the composites' tokens, ALL first.
-std::string GroupTokensText()
+std::string groupTokensText()
 {
     std::string text;
     for (const TestRow& row : classicTests()) {
@@ -225,7 +225,7 @@ std::string GroupTokensText()
 }
 
 // "write, read, rread, ...": the single tests' tokens in run order.
-std::string SingleTokensText()
+std::string singleTokensText()
 {
     std::string text;
     for (const TestRow* row : singleTestsInRunOrder(classicTests())) {
@@ -235,42 +235,42 @@ std::string SingleTokensText()
     return text;
 }
 
-ParsedOptions Fail(std::string error)
+ParsedOptions fail(std::string error)
 {
     return ParsedOptions{std::nullopt, std::move(error)};
 }
 
 }  // namespace
 
-ParsedOptions ParseCliOptions(const std::vector<std::string>& args)
+ParsedOptions parseCliOptions(const std::vector<std::string>& args)
 {
-    CliOptions options = Defaults();
+    CliOptions options = defaults();
     std::vector<std::string> given;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
-        if (arg.empty() || arg[0] != '-') return Fail("unexpected argument \"" + arg + "\"");
+        if (arg.empty() || arg[0] != '-') return fail("unexpected argument \"" + arg + "\"");
         const size_t equals = arg.rfind("--", 0) == 0 ? arg.find('=') : std::string::npos;
         const std::string name = arg.substr(0, equals);
-        const OptionEntry* option = FindOption(name);
-        if (!option) return Fail("unknown option \"" + name + "\"");
+        const OptionEntry* option = findOption(name);
+        if (!option) return fail("unknown option \"" + name + "\"");
         std::string value;
         if (equals != std::string::npos) {
-            if (!option->takesValue) return Fail(name + " takes no value");
+            if (!option->takesValue) return fail(name + " takes no value");
             value = arg.substr(equals + 1);
         } else if (option->takesValue) {
-            if (i + 1 == args.size()) return Fail(name + " needs a value");
+            if (i + 1 == args.size()) return fail(name + " needs a value");
             value = args[++i];
         }
-        if (UsageError error = option->set(options, value)) return Fail(std::move(*error));
+        if (UsageError error = option->set(options, value)) return fail(std::move(*error));
         given.push_back(name);
     }
     if (!options.listDrives && !options.removeLeftovers && !options.help) {
-        if (auto mismatch = ProfileMismatch(given, options.depthProfile)) return Fail(std::move(*mismatch));
+        if (auto mismatch = profileMismatch(given, options.depthProfile)) return fail(std::move(*mismatch));
     }
     return ParsedOptions{options, ""};
 }
 
-std::string UsageText()
+std::string usageText()
 {
     return "Usage: velmora-cli [--drive DIR] [--size MB] [--copy-size MB] [--tests LIST]\n"
            "                   [--units ops|kbps] [--json] [--list-drives]\n"
@@ -283,13 +283,13 @@ std::string UsageText()
            "  --drive DIR       the directory in which the work directory is made\n"
            "                    (default: the drive list's default entry, see --list-drives)\n"
            "  --size MB         work file size of the drive tests (default " +
-           std::to_string(SizeChoices()[DefaultSizeIndex()].value) + "):\n"
-           "                    " + ChoiceValuesText(SizeChoices()) + "\n"
+           std::to_string(sizeChoices()[defaultSizeIndex()].value) + "):\n"
+           "                    " + choiceValuesText(sizeChoices()) + "\n"
            "  --copy-size MB    file size of the variable copy test (default " +
-           std::to_string(CopySizeChoices()[DefaultCopySizeIndex()].value) + "):\n"
-           "                    " + ChoiceValuesText(CopySizeChoices()) + "\n"
-           "  --tests LIST      " + GroupTokensText() + ", or a comma list of\n"
-           "                    " + SingleTokensText() + "\n"
+           std::to_string(copySizeChoices()[defaultCopySizeIndex()].value) + "):\n"
+           "                    " + choiceValuesText(copySizeChoices()) + "\n"
+           "  --tests LIST      " + groupTokensText() + ", or a comma list of\n"
+           "                    " + singleTokensText() + "\n"
            "  --units ops|kbps  the copy figure the copy scores show, and so the ALL\n"
            "                    composite: operations per minute (default) or KB/s\n"
            "  --profile classic|depth\n"
@@ -301,7 +301,7 @@ std::string UsageText()
            "  --warmup S        depth: its uncounted warm-up before, 0 to 600 (default 1)\n"
            "  --depth-tests LIST\n"
            "                    depth: default (the first four), all, or a comma list of\n"
-           "                    " + DepthTokensText(60, std::string(20, ' ')) + "\n"
+           "                    " + depthTokensText(60, std::string(20, ' ')) + "\n"
            "                    (Read and Write; -read or -write after a name, e.g.\n"
            "                    rnd4k-q1t1-read, for one direction)\n"
            "  --mix PCT         depth: a Mix column too, PCT% of its transfers reads\n"

@@ -40,8 +40,8 @@ struct ParsedOptions {
 
 // args excludes the program name. Both "--size 10" and "--size=10" are taken;
 // a later option overrides an earlier one.
-ParsedOptions ParseCliOptions(const std::vector<std::string>& args);
+ParsedOptions parseCliOptions(const std::vector<std::string>& args);
 
-std::string UsageText();
+std::string usageText();
 
 }  // namespace velmora

@@ -18,37 +18,37 @@ namespace velmora {
 
 namespace {
 
-void WriteFigures(JsonWriter& json, const DepthFigures& f)
+void writeFigures(JsonWriter& json, const DepthFigures& f)
 {
-    json.Key("transfers").UnsignedNumber(f.transfers);
-    json.Key("bytes").UnsignedNumber(f.bytes);
-    json.Key("readTransfers").UnsignedNumber(f.readTransfers);
-    json.Key("elapsedMs").Number(f.elapsedMs);
-    json.Key("mbPerSec").Real(f.mbPerSec);
-    json.Key("iops").Real(f.iops);
-    json.Key("meanLatencyUs").Real(f.meanLatencyUs);
-    json.Key("p50LatencyUs").Real(f.p50LatencyUs);
-    json.Key("p99LatencyUs").Real(f.p99LatencyUs);
-    json.Key("p999LatencyUs").Real(f.p999LatencyUs);
-    json.Key("maxLatencyUs").Real(f.maxLatencyUs);
+    json.key("transfers").unsignedNumber(f.transfers);
+    json.key("bytes").unsignedNumber(f.bytes);
+    json.key("readTransfers").unsignedNumber(f.readTransfers);
+    json.key("elapsedMs").number(f.elapsedMs);
+    json.key("mbPerSec").real(f.mbPerSec);
+    json.key("iops").real(f.iops);
+    json.key("meanLatencyUs").real(f.meanLatencyUs);
+    json.key("p50LatencyUs").real(f.p50LatencyUs);
+    json.key("p99LatencyUs").real(f.p99LatencyUs);
+    json.key("p999LatencyUs").real(f.p999LatencyUs);
+    json.key("maxLatencyUs").real(f.maxLatencyUs);
 }
 
-void WriteTest(JsonWriter& json, const DepthTestRecord& record)
+void writeTest(JsonWriter& json, const DepthTestRecord& record)
 {
     const TestRow* row = rowOf(depthTests(), record.score);
     const DepthSpec spec = row ? row->depth : DepthSpec{};
-    json.BeginObject();
-    json.Key("test").String(row ? row->token : std::string_view());
-    json.Key("name").String(record.name);
-    json.Key("depthTest").String(spec.testToken);
-    json.Key("direction").String(row ? depthDirectionText(spec.direction) : "");
-    json.Key("blockBytes").UnsignedNumber(spec.blockBytes);
-    json.Key("pattern").String(spec.pattern == DepthPattern::Random ? "random" : "sequential");
-    json.Key("queueDepth").UnsignedNumber(spec.queueDepth);
-    json.Key("threads").UnsignedNumber(spec.threads);
-    WriteFigures(json, record.figures);
+    json.beginObject();
+    json.key("test").string(row ? row->token : std::string_view());
+    json.key("name").string(record.name);
+    json.key("depthTest").string(spec.testToken);
+    json.key("direction").string(row ? depthDirectionText(spec.direction) : "");
+    json.key("blockBytes").unsignedNumber(spec.blockBytes);
+    json.key("pattern").string(spec.pattern == DepthPattern::Random ? "random" : "sequential");
+    json.key("queueDepth").unsignedNumber(spec.queueDepth);
+    json.key("threads").unsignedNumber(spec.threads);
+    writeFigures(json, record.figures);
     writeCacheJson(json, record.cacheBypassed, record.cache);
-    json.EndObject();
+    json.endObject();
 }
 
 // The queue-depth run's part of the runner's output: its request, engine,
@@ -64,42 +64,42 @@ public:
 
     void writeRequest(JsonWriter& json) const override
     {
-        json.Key("sizeMb").UnsignedNumber(m_options.sizeMb);
-        json.Key("seconds").UnsignedNumber(m_options.seconds);
-        json.Key("warmupSeconds").UnsignedNumber(m_options.warmupSeconds);
-        json.Key("mixReadPercent");
+        json.key("sizeMb").unsignedNumber(m_options.sizeMb);
+        json.key("seconds").unsignedNumber(m_options.seconds);
+        json.key("warmupSeconds").unsignedNumber(m_options.warmupSeconds);
+        json.key("mixReadPercent");
         if (m_options.mixReadPercent) {
-            json.UnsignedNumber(*m_options.mixReadPercent);
+            json.unsignedNumber(*m_options.mixReadPercent);
         } else {
-            json.Null();
+            json.null();
         }
-        json.Key("selected").BeginArray();
+        json.key("selected").beginArray();
         for (const TestRow* test : singleTestsInRunOrder(depthTests())) {
-            if (m_mask & test->maskBit) json.String(test->token);
+            if (m_mask & test->maskBit) json.string(test->token);
         }
-        json.EndArray();
+        json.endArray();
     }
 
     void writeFacts(JsonWriter& json) const override
     {
-        json.Key("engine").String(m_outcome.engine);
-        json.Key("seed").String(std::to_string(m_outcome.seed));
-        json.Key("bufferMemory").String(m_outcome.bufferMemory);
-        json.Key("bufferBytes").UnsignedNumber(m_outcome.bufferBytes);
+        json.key("engine").string(m_outcome.engine);
+        json.key("seed").string(std::to_string(m_outcome.seed));
+        json.key("bufferMemory").string(m_outcome.bufferMemory);
+        json.key("bufferBytes").unsignedNumber(m_outcome.bufferBytes);
     }
 
     void writeRecords(JsonWriter& json) const override
     {
-        json.Key("tests").BeginArray();
-        for (const DepthTestRecord& record : m_outcome.tests) WriteTest(json, record);
-        json.EndArray();
+        json.key("tests").beginArray();
+        for (const DepthTestRecord& record : m_outcome.tests) writeTest(json, record);
+        json.endArray();
     }
 
     void printText(CliContext& context) const override
     {
-        for (const DepthTestRecord& record : m_outcome.tests) context.err << DepthResultLine(record) << '\n';
+        for (const DepthTestRecord& record : m_outcome.tests) context.err << depthResultLine(record) << '\n';
         context.err.flush();
-        context.out << DepthTableText(m_outcome, m_options.mixReadPercent.has_value());
+        context.out << depthTableText(m_outcome, m_options.mixReadPercent.has_value());
     }
 
     size_t testsSelected() const override { return static_cast<size_t>(std::popcount(m_mask)); }
@@ -113,15 +113,15 @@ private:
 
 }  // namespace
 
-int RunDepthProfile(const CliOptions& options, CliContext& context)
+int runDepthProfile(const CliOptions& options, CliContext& context)
 {
-    const DriveChoice drive = ChooseDriveRoot(options, context);
+    const DriveChoice drive = chooseDriveRoot(options, context);
     const uint32_t mask =
-        options.depthMask | (options.mixReadPercent ? DepthMixMaskOf(options.depthMask) : 0);
+        options.depthMask | (options.mixReadPercent ? depthMixMaskOf(options.depthMask) : 0);
     DepthRunOutcome outcome;
     if (!drive.usable) {
         outcome.failures.push_back(drive.failure);
-    } else if (Cancelled(context)) {
+    } else if (cancelled(context)) {
         outcome.cancelled = true;
     } else {
         DepthCliHost host(context.progress ? &context.err : nullptr);
@@ -131,7 +131,7 @@ int RunDepthProfile(const CliOptions& options, CliContext& context)
         environment.engine = context.depthEngine;
         environment.sleepInhibitor = context.sleepInhibitor;
         const RunRequest request{drive.root, options.sizeMb, std::nullopt, options.seconds, mask};
-        outcome = RunDepthBenchmark(host, request, environment);
+        outcome = runDepthBenchmark(host, request, environment);
     }
     return finishRun(options, drive.root, outcome, DepthPrinter(options, mask, outcome), context);
 }

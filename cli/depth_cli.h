@@ -11,6 +11,6 @@
 
 namespace velmora {
 
-int RunDepthProfile(const CliOptions& options, CliContext& context);
+int runDepthProfile(const CliOptions& options, CliContext& context);
 
 }  // namespace velmora

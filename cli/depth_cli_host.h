@@ -18,8 +18,8 @@ public:
     // progress: where the progress lines go; nullptr for none.
     explicit DepthCliHost(std::ostream* progress) : m_progress(progress) {}
 
-    void EnableControls(bool) override {}
-    void TestStarting(const std::string& name, int number, int count) override
+    void enableControls(bool) override {}
+    void testStarting(const std::string& name, int number, int count) override
     {
         printProgress(m_progress, name, number, count);
     }

@@ -11,7 +11,7 @@ namespace velmora {
 namespace {
 
 // The mask of the rows of one test in the given directions.
-uint32_t RowsOfTest(std::string_view token, bool mix)
+uint32_t rowsOfTest(std::string_view token, bool mix)
 {
     uint32_t mask = 0;
     for (const TestRow& row : depthTests()) {
@@ -22,7 +22,7 @@ uint32_t RowsOfTest(std::string_view token, bool mix)
 }
 
 // The Read or Write row named by its JSON key ("rnd4k-q32t1-read"); 0 for none.
-uint32_t RowOfName(std::string_view name)
+uint32_t rowOfName(std::string_view name)
 {
     for (const TestRow& row : depthTests()) {
         if (row.kind == TestKind::Depth && row.depth.direction != DepthDirection::Mix &&
@@ -34,7 +34,7 @@ uint32_t RowOfName(std::string_view name)
 
 }  // namespace
 
-std::optional<uint32_t> ParseDepthTestList(std::string_view text)
+std::optional<uint32_t> parseDepthTestList(std::string_view text)
 {
     if (text == "default") return kMaskDepthDefault;
     if (text == "all") return kMaskDepthReadWrite;
@@ -42,7 +42,7 @@ std::optional<uint32_t> ParseDepthTestList(std::string_view text)
     while (true) {
         const size_t comma = text.find(',');
         const std::string_view name = text.substr(0, comma);
-        const uint32_t rows = RowsOfTest(name, false) | RowOfName(name);
+        const uint32_t rows = rowsOfTest(name, false) | rowOfName(name);
         if (rows == 0) return std::nullopt;
         mask |= rows;
         if (comma == std::string_view::npos) return mask;
@@ -50,17 +50,17 @@ std::optional<uint32_t> ParseDepthTestList(std::string_view text)
     }
 }
 
-uint32_t DepthMixMaskOf(uint32_t mask)
+uint32_t depthMixMaskOf(uint32_t mask)
 {
     uint32_t mix = 0;
     for (const TestRow& row : depthTests()) {
         if (row.kind == TestKind::Depth && (mask & row.maskBit))
-            mix |= RowsOfTest(row.depth.testToken, true);
+            mix |= rowsOfTest(row.depth.testToken, true);
     }
     return mix;
 }
 
-std::string DepthTokensText(size_t lineChars, const std::string& nextLineIndent)
+std::string depthTokensText(size_t lineChars, const std::string& nextLineIndent)
 {
     std::string text;
     size_t lineStart = 0;

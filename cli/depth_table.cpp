@@ -17,14 +17,14 @@ namespace {
 constexpr int kTestWidth = 14;
 constexpr int kGroupWidth = 30;  // "  MB/s" 10, "IOPS" 10, "p99 µs" 10
 
-std::string Padded(std::string text, size_t width)
+std::string padded(std::string text, size_t width)
 {
     if (text.size() < width) text.append(width - text.size(), ' ');
     return text;
 }
 
 // The figures of one direction, right-aligned: " 1234.5   11059.0     812".
-std::string FigureCells(const DepthTestRecord* record)
+std::string figureCells(const DepthTestRecord* record)
 {
     char cells[96];
     if (!record) {
@@ -36,7 +36,7 @@ std::string FigureCells(const DepthTestRecord* record)
     return cells;
 }
 
-const DepthTestRecord* RecordOf(const DepthRunOutcome& outcome, std::string_view testToken,
+const DepthTestRecord* recordOf(const DepthRunOutcome& outcome, std::string_view testToken,
                                 DepthDirection direction)
 {
     for (const DepthTestRecord& record : outcome.tests) {
@@ -49,28 +49,28 @@ const DepthTestRecord* RecordOf(const DepthRunOutcome& outcome, std::string_view
 
 }  // namespace
 
-std::string DepthTableText(const DepthRunOutcome& outcome, bool showMix)
+std::string depthTableText(const DepthRunOutcome& outcome, bool showMix)
 {
     std::vector<DepthDirection> directions{DepthDirection::Read, DepthDirection::Write};
     if (showMix) directions.push_back(DepthDirection::Mix);
-    std::string head = Padded("", kTestWidth);
-    std::string units = Padded("Test", kTestWidth);
+    std::string head = padded("", kTestWidth);
+    std::string units = padded("Test", kTestWidth);
     for (const DepthDirection direction : directions) {
         std::string name = depthDirectionText(direction);
         if (direction == DepthDirection::Mix) name += " (" + std::to_string(outcome.mixReadPercent) + "% read)";
-        head += Padded("  " + name, kGroupWidth);
+        head += padded("  " + name, kGroupWidth);
         units += "      MB/s      IOPS    p99 µs";
     }
     head.erase(head.find_last_not_of(' ') + 1);
     std::string text = head + "\n" + units + "\n";
     for (const TestRow& row : depthTests()) {
         if (row.kind != TestKind::Depth || row.depth.direction != DepthDirection::Read) continue;
-        std::string line = Padded(std::string(row.depth.test), kTestWidth);
+        std::string line = padded(std::string(row.depth.test), kTestWidth);
         bool any = false;
         for (const DepthDirection direction : directions) {
-            const DepthTestRecord* record = RecordOf(outcome, row.depth.testToken, direction);
+            const DepthTestRecord* record = recordOf(outcome, row.depth.testToken, direction);
             any = any || record;
-            line += FigureCells(record);
+            line += figureCells(record);
         }
         if (any) text += line + "\n";
     }
@@ -78,7 +78,7 @@ std::string DepthTableText(const DepthRunOutcome& outcome, bool showMix)
     return text;
 }
 
-std::string DepthResultLine(const DepthTestRecord& record)
+std::string depthResultLine(const DepthTestRecord& record)
 {
     const DepthFigures& f = record.figures;
     char figures[160];

@@ -14,10 +14,10 @@
 namespace velmora {
 
 // showMix: a Mix column group too.
-std::string DepthTableText(const DepthRunOutcome& outcome, bool showMix);
+std::string depthTableText(const DepthRunOutcome& outcome, bool showMix);
 
 // "RND4K Q32T1 Read 45.3 MB/s 11059 IOPS p99 812 µs", with " (cache not
 // bypassed: REASON)" where the figures may not be the drive's.
-std::string DepthResultLine(const DepthTestRecord& record);
+std::string depthResultLine(const DepthTestRecord& record);
 
 }  // namespace velmora

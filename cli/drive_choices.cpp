@@ -6,11 +6,11 @@
 
 namespace velmora {
 
-DriveChoices SystemDriveChoices()
+DriveChoices systemDriveChoices()
 {
     DriveChoices choices;
-    choices.drives = ListDrives();
-    const int defaultIndex = DefaultDriveIndex(choices.drives);
+    choices.drives = listDrives();
+    const int defaultIndex = defaultDriveIndex(choices.drives);
     choices.defaultIndex = defaultIndex < 0 ? 0 : static_cast<size_t>(defaultIndex);
     return choices;
 }

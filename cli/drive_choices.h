@@ -18,6 +18,6 @@ struct DriveChoices {
 };
 
 // The drive list of this machine, as the window fills it.
-DriveChoices SystemDriveChoices();
+DriveChoices systemDriveChoices();
 
 }  // namespace velmora

@@ -10,23 +10,23 @@
 
 namespace velmora {
 
-std::string DriveListJson(const DriveChoices& choices, const SystemRoot& root)
+std::string driveListJson(const DriveChoices& choices, const SystemRoot& root)
 {
     JsonWriter json;
-    json.BeginObject();
-    json.Key("format").UnsignedNumber(kJsonFormat);
-    json.Key("drives").BeginArray();
+    json.beginObject();
+    json.key("format").unsignedNumber(kJsonFormat);
+    json.key("drives").beginArray();
     for (size_t i = 0; i < choices.drives.size(); ++i) {
         const DriveItem& drive = choices.drives[i];
-        json.BeginObject();
-        json.Key("item").String(drive.ItemText());
-        json.PathMember("root", drive.rootPath);
-        json.Key("default").Boolean(i == choices.defaultIndex);
-        writeStorageJson(json.Key("storage"), probeStorageStack(drive.rootPath, root));
-        json.EndObject();
+        json.beginObject();
+        json.key("item").string(drive.itemText());
+        json.pathMember("root", drive.rootPath);
+        json.key("default").boolean(i == choices.defaultIndex);
+        writeStorageJson(json.key("storage"), probeStorageStack(drive.rootPath, root));
+        json.endObject();
     }
-    json.EndArray().EndObject();
-    return json.Text();
+    json.endArray().endObject();
+    return json.text();
 }
 
 }  // namespace velmora

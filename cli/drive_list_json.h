@@ -12,6 +12,6 @@
 
 namespace velmora {
 
-std::string DriveListJson(const DriveChoices& choices, const SystemRoot& root = {});
+std::string driveListJson(const DriveChoices& choices, const SystemRoot& root = {});
 
 }  // namespace velmora

@@ -13,7 +13,7 @@ namespace {
 
 // The length of the valid UTF-8 sequence starting at text[i], 0 when the
 // bytes there are not one (overlong forms and surrogates included).
-size_t Utf8SequenceLength(std::string_view text, size_t i)
+size_t utf8SequenceLength(std::string_view text, size_t i)
 {
     const auto lead = static_cast<unsigned char>(text[i]);
     if (lead < 0x80) return 1;
@@ -40,7 +40,7 @@ size_t Utf8SequenceLength(std::string_view text, size_t i)
     return length;
 }
 
-void AppendEscapedAscii(std::string& out, unsigned char c)
+void appendEscapedAscii(std::string& out, unsigned char c)
 {
     switch (c) {
     case '"': out += "\\\""; return;
@@ -63,17 +63,17 @@ void AppendEscapedAscii(std::string& out, unsigned char c)
 
 }  // namespace
 
-bool IsValidUtf8(std::string_view text)
+bool isValidUtf8(std::string_view text)
 {
     for (size_t i = 0; i < text.size();) {
-        const size_t length = Utf8SequenceLength(text, i);
+        const size_t length = utf8SequenceLength(text, i);
         if (length == 0) return false;
         i += length;
     }
     return true;
 }
 
-std::string Base64(std::string_view bytes)
+std::string base64(std::string_view bytes)
 {
     static constexpr char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
     std::string out;
@@ -89,17 +89,17 @@ std::string Base64(std::string_view bytes)
     return out;
 }
 
-std::string JsonQuoted(std::string_view text)
+std::string jsonQuoted(std::string_view text)
 {
     std::string out = "\"";
     size_t i = 0;
     while (i < text.size()) {
-        const size_t length = Utf8SequenceLength(text, i);
+        const size_t length = utf8SequenceLength(text, i);
         if (length == 0) {
             out += "\\ufffd";
             ++i;
         } else if (length == 1) {
-            AppendEscapedAscii(out, static_cast<unsigned char>(text[i]));
+            appendEscapedAscii(out, static_cast<unsigned char>(text[i]));
             ++i;
         } else {
             out.append(text.substr(i, length));
@@ -110,7 +110,7 @@ std::string JsonQuoted(std::string_view text)
     return out;
 }
 
-void JsonWriter::BeforeValue()
+void JsonWriter::beforeValue()
 {
     if (m_afterKey) {
         m_afterKey = false;
@@ -122,91 +122,91 @@ void JsonWriter::BeforeValue()
     }
 }
 
-JsonWriter& JsonWriter::BeginObject()
+JsonWriter& JsonWriter::beginObject()
 {
-    BeforeValue();
+    beforeValue();
     m_text += '{';
     m_hasItem.push_back(false);
     return *this;
 }
 
-JsonWriter& JsonWriter::EndObject()
+JsonWriter& JsonWriter::endObject()
 {
     m_text += '}';
     m_hasItem.pop_back();
     return *this;
 }
 
-JsonWriter& JsonWriter::BeginArray()
+JsonWriter& JsonWriter::beginArray()
 {
-    BeforeValue();
+    beforeValue();
     m_text += '[';
     m_hasItem.push_back(false);
     return *this;
 }
 
-JsonWriter& JsonWriter::EndArray()
+JsonWriter& JsonWriter::endArray()
 {
     m_text += ']';
     m_hasItem.pop_back();
     return *this;
 }
 
-JsonWriter& JsonWriter::Key(std::string_view name)
+JsonWriter& JsonWriter::key(std::string_view name)
 {
-    BeforeValue();
-    m_text += JsonQuoted(name);
+    beforeValue();
+    m_text += jsonQuoted(name);
     m_text += ':';
     m_afterKey = true;
     return *this;
 }
 
-JsonWriter& JsonWriter::String(std::string_view text)
+JsonWriter& JsonWriter::string(std::string_view text)
 {
-    BeforeValue();
-    m_text += JsonQuoted(text);
+    beforeValue();
+    m_text += jsonQuoted(text);
     return *this;
 }
 
-JsonWriter& JsonWriter::PathMember(std::string_view name, std::string_view path)
+JsonWriter& JsonWriter::pathMember(std::string_view name, std::string_view path)
 {
-    Key(name).String(path);
-    if (!IsValidUtf8(path)) Key(std::string(name) + "Bytes").String(Base64(path));
+    key(name).string(path);
+    if (!isValidUtf8(path)) key(std::string(name) + "Bytes").string(base64(path));
     return *this;
 }
 
-JsonWriter& JsonWriter::Number(int64_t value)
+JsonWriter& JsonWriter::number(int64_t value)
 {
-    BeforeValue();
+    beforeValue();
     m_text += std::to_string(value);
     return *this;
 }
 
-JsonWriter& JsonWriter::UnsignedNumber(uint64_t value)
+JsonWriter& JsonWriter::unsignedNumber(uint64_t value)
 {
-    BeforeValue();
+    beforeValue();
     m_text += std::to_string(value);
     return *this;
 }
 
-JsonWriter& JsonWriter::Boolean(bool value)
+JsonWriter& JsonWriter::boolean(bool value)
 {
-    BeforeValue();
+    beforeValue();
     m_text += value ? "true" : "false";
     return *this;
 }
 
-JsonWriter& JsonWriter::Null()
+JsonWriter& JsonWriter::null()
 {
-    BeforeValue();
+    beforeValue();
     m_text += "null";
     return *this;
 }
 
-JsonWriter& JsonWriter::Real(double value)
+JsonWriter& JsonWriter::real(double value)
 {
-    if (!std::isfinite(value)) return Null();
-    BeforeValue();
+    if (!std::isfinite(value)) return null();
+    beforeValue();
     char text[64];
     std::snprintf(text, sizeof text, "%.3f", value);
     m_text += text;

@@ -16,37 +16,37 @@ namespace velmora {
 // The JSON string literal for `text`, quotes included. Control characters are
 // escaped; bytes that are not valid UTF-8 become U+FFFD, so any path gives
 // valid JSON.
-std::string JsonQuoted(std::string_view text);
+std::string jsonQuoted(std::string_view text);
 
-bool IsValidUtf8(std::string_view text);
+bool isValidUtf8(std::string_view text);
 
 // Standard base64 with padding.
-std::string Base64(std::string_view bytes);
+std::string base64(std::string_view bytes);
 
 class JsonWriter {
 public:
-    JsonWriter& BeginObject();
-    JsonWriter& EndObject();
-    JsonWriter& BeginArray();
-    JsonWriter& EndArray();
+    JsonWriter& beginObject();
+    JsonWriter& endObject();
+    JsonWriter& beginArray();
+    JsonWriter& endArray();
     // The name of the next member; a value call must follow.
-    JsonWriter& Key(std::string_view name);
-    JsonWriter& String(std::string_view text);
+    JsonWriter& key(std::string_view name);
+    JsonWriter& string(std::string_view text);
     // A member holding a path: "name": the path as text, and where the path
     // is not valid UTF-8 (so the text cannot hold it whole) also
     // "nameBytes": its bytes in base64, which give the path back exactly.
-    JsonWriter& PathMember(std::string_view name, std::string_view path);
-    JsonWriter& Number(int64_t value);
-    JsonWriter& UnsignedNumber(uint64_t value);
-    JsonWriter& Boolean(bool value);
+    JsonWriter& pathMember(std::string_view name, std::string_view path);
+    JsonWriter& number(int64_t value);
+    JsonWriter& unsignedNumber(uint64_t value);
+    JsonWriter& boolean(bool value);
     // A number with three decimals ("1234.568"); null when it is not finite.
-    JsonWriter& Real(double value);
-    JsonWriter& Null();
+    JsonWriter& real(double value);
+    JsonWriter& null();
 
-    const std::string& Text() const { return m_text; }
+    const std::string& text() const { return m_text; }
 
 private:
-    void BeforeValue();
+    void beforeValue();
 
     std::string m_text;
     std::vector<bool> m_hasItem;  // per open container: a value was written

@@ -15,7 +15,7 @@ namespace {
 constexpr uint32_t kBytesPerMb = 1u << 20;
 
 template <size_t N>
-std::vector<ListChoice> ChoicesOf(const SizeChoice (&entries)[N], bool valueInMb)
+std::vector<ListChoice> choicesOf(const SizeChoice (&entries)[N], bool valueInMb)
 {
     std::vector<ListChoice> choices;
     for (const SizeChoice& entry : entries) {
@@ -27,23 +27,23 @@ std::vector<ListChoice> ChoicesOf(const SizeChoice (&entries)[N], bool valueInMb
 
 }  // namespace
 
-std::span<const ListChoice> SizeChoices()
+std::span<const ListChoice> sizeChoices()
 {
-    static const std::vector<ListChoice> choices = ChoicesOf(kTestSizes, true);
+    static const std::vector<ListChoice> choices = choicesOf(kTestSizes, true);
     return choices;
 }
 
-std::span<const ListChoice> CopySizeChoices()
+std::span<const ListChoice> copySizeChoices()
 {
-    static const std::vector<ListChoice> choices = ChoicesOf(kCopySizes, false);
+    static const std::vector<ListChoice> choices = choicesOf(kCopySizes, false);
     return choices;
 }
 
-size_t DefaultSizeIndex() { return kDefaultTestSizeIndex; }
+size_t defaultSizeIndex() { return kDefaultTestSizeIndex; }
 
-size_t DefaultCopySizeIndex() { return kDefaultCopySizeIndex; }
+size_t defaultCopySizeIndex() { return kDefaultCopySizeIndex; }
 
-const ListChoice* FindChoice(std::span<const ListChoice> choices, uint32_t valueMb)
+const ListChoice* findChoice(std::span<const ListChoice> choices, uint32_t valueMb)
 {
     for (const ListChoice& choice : choices) {
         if (choice.value == valueMb) return &choice;
@@ -51,7 +51,7 @@ const ListChoice* FindChoice(std::span<const ListChoice> choices, uint32_t value
     return nullptr;
 }
 
-std::string ChoiceValuesText(std::span<const ListChoice> choices)
+std::string choiceValuesText(std::span<const ListChoice> choices)
 {
     std::string text;
     for (size_t i = 0; i < choices.size(); ++i) {

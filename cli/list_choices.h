@@ -19,14 +19,14 @@ struct ListChoice {
     std::string text;    // "100MB"
 };
 
-std::span<const ListChoice> SizeChoices();
-std::span<const ListChoice> CopySizeChoices();
-size_t DefaultSizeIndex();
-size_t DefaultCopySizeIndex();
+std::span<const ListChoice> sizeChoices();
+std::span<const ListChoice> copySizeChoices();
+size_t defaultSizeIndex();
+size_t defaultCopySizeIndex();
 
 // The choice whose value is valueMb; nullptr when the list has none.
-const ListChoice* FindChoice(std::span<const ListChoice> choices, uint32_t valueMb);
+const ListChoice* findChoice(std::span<const ListChoice> choices, uint32_t valueMb);
 // "1, 4, 10, 20 or 40"
-std::string ChoiceValuesText(std::span<const ListChoice> choices);
+std::string choiceValuesText(std::span<const ListChoice> choices);
 
 }  // namespace velmora

@@ -21,7 +21,7 @@
 namespace {
 
 // Whether the descriptor is open.
-bool IsOpen(int fd)
+bool isOpen(int fd)
 {
     return fcntl(fd, F_GETFD) != -1 || errno != EBADF;
 }
@@ -33,9 +33,9 @@ int main(int argc, char** argv)
     // With standard output closed, the first file the run opens would take
     // its number and the report or JSON would be written into it: refuse.
     // A closed standard input or error is given /dev/null for the same reason.
-    const bool outputClosed = !IsOpen(STDOUT_FILENO);
+    const bool outputClosed = !isOpen(STDOUT_FILENO);
     for (int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
-        if (!IsOpen(fd) && open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY) != fd) return 1;
+        if (!isOpen(fd) && open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY) != fd) return 1;
     }
     if (outputClosed) {
         static const char kMessage[] = "velmora-cli: standard output is closed\n";
@@ -51,10 +51,10 @@ int main(int argc, char** argv)
     context.cancel = &velmora::StopSignals::cancelFlag();
     context.cancelExitStatus = velmora::StopSignals::exitStatus;
     context.progress = isatty(STDERR_FILENO) == 1;
-    context.listDrives = velmora::SystemDriveChoices;
+    context.listDrives = velmora::systemDriveChoices;
     if (const char* engine = std::getenv("VELMORA_DEPTH_ENGINE"); engine && std::string(engine) == "threads")
         context.depthEngine = velmora::DepthEngineChoice::Threads;
     velmora::SdBusInhibitor sleepInhibitor;
     context.sleepInhibitor = &sleepInhibitor;
-    return velmora::RunCli(std::vector<std::string>(argv + 1, argv + argc), context);
+    return velmora::runCli(std::vector<std::string>(argv + 1, argv + argc), context);
 }

@@ -7,16 +7,16 @@
 
 namespace velmora {
 
-std::string TestResultLine(const TestRecord& record, CliHost& host)
+std::string testResultLine(const TestRecord& record, CliHost& host)
 {
     const TestRow* test = rowOf(classicTests(), record.score);
     std::string line = test ? std::string(test->caption) : record.name;
     if (test && test->kind == TestKind::Copy) {
-        const ScorePair pair = host.GetPair(record.score);
+        const ScorePair pair = host.getPair(record.score);
         line += " " + std::to_string(pair.opsPerMin) + " ops/min " +
                 std::to_string(pair.kbPerSec) + " KB/s";
     } else {
-        line += " " + std::to_string(host.GetValue(record.score)) + " KB/s";
+        line += " " + std::to_string(host.getValue(record.score)) + " KB/s";
     }
     if (record.cache.verdict != CacheVerdict::Bypassed) {
         line += std::string(" (cache ") + verdictText(record.cache.verdict) + ": " +

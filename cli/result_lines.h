@@ -15,6 +15,6 @@
 
 namespace velmora {
 
-std::string TestResultLine(const TestRecord& record, CliHost& host);
+std::string testResultLine(const TestRecord& record, CliHost& host);
 
 }  // namespace velmora

@@ -31,66 +31,66 @@ bool everyTestRan(const RunEnd& end, const RunPrinter& printer, CliContext& cont
                     << " selected tests ran\n";
         return false;
     }
-    return !end.HasErrors();
+    return !end.hasErrors();
 }
 
 }  // namespace
 
 void writeFailuresJson(JsonWriter& json, const std::vector<RunFailure>& failures)
 {
-    json.Key("failures").BeginArray();
+    json.key("failures").beginArray();
     for (const RunFailure& failure : failures) {
         if (failure.cacheNotBypassed) continue;
-        json.BeginObject();
-        json.Key("test").String(failure.test);
-        json.PathMember("path", failure.path);
-        json.Key("reason").String(failure.reason);
-        json.Key("message").String(failure.message);
-        json.EndObject();
+        json.beginObject();
+        json.key("test").string(failure.test);
+        json.pathMember("path", failure.path);
+        json.key("reason").string(failure.reason);
+        json.key("message").string(failure.message);
+        json.endObject();
     }
-    json.EndArray();
+    json.endArray();
 }
 
 void writeLeftoversJson(JsonWriter& json, const char* key, const std::vector<Leftover>& leftovers)
 {
-    json.Key(key).BeginArray();
+    json.key(key).beginArray();
     for (const Leftover& leftover : leftovers) {
-        json.BeginObject();
-        json.PathMember("path", leftover.path);
-        json.Key("files").UnsignedNumber(leftover.files);
-        json.Key("bytes").UnsignedNumber(leftover.bytes);
-        json.EndObject();
+        json.beginObject();
+        json.pathMember("path", leftover.path);
+        json.key("files").unsignedNumber(leftover.files);
+        json.key("bytes").unsignedNumber(leftover.bytes);
+        json.endObject();
     }
-    json.EndArray();
+    json.endArray();
 }
 
 std::string runJson(const std::string& driveRoot, const RunEnd& end, const RunPrinter& printer)
 {
     JsonWriter json;
-    json.BeginObject();
-    json.Key("format").UnsignedNumber(kJsonFormat);
-    if (const char* profile = printer.profile()) json.Key("profile").String(profile);
-    json.PathMember("drive", driveRoot);
+    json.beginObject();
+    json.key("format").unsignedNumber(kJsonFormat);
+    if (const char* profile = printer.profile()) json.key("profile").string(profile);
+    json.pathMember("drive", driveRoot);
     printer.writeRequest(json);
-    json.Key("tested").Boolean(end.tested);
-    json.Key("cancelled").Boolean(end.cancelled);
+    json.key("tested").boolean(end.tested);
+    json.key("cancelled").boolean(end.cancelled);
     printer.writeFacts(json);
-    if (end.tested) writeStorageJson(json.Key("storage"), end.storage);
+    if (end.tested) writeStorageJson(json.key("storage"), end.storage);
     printer.writeRecords(json);
     writeFailuresJson(json, end.failures);
     writeLeftoversJson(json, "leftovers", end.leftovers);
-    json.EndObject();
-    return json.Text();
+    json.endObject();
+    return json.text();
 }
 
 int finishRun(const CliOptions& options, const std::string& driveRoot, const RunEnd& end,
               const RunPrinter& printer, CliContext& context)
 {
     printErrors(end, context);
-    if (end.cancelled || Cancelled(context)) {
+    if (end.cancelled || cancelled(context)) {
         context.err << kProgramName << ": interrupted\n";
         if (options.json) context.out << runJson(driveRoot, end, printer) << '\n';
-        return Finish(context, CancelledStatus(context));
+        return finish(context, cancelledStatus(context));
     }
     const bool complete = everyTestRan(end, printer, context);
     if (options.json) {
@@ -98,8 +98,8 @@ int finishRun(const CliOptions& options, const std::string& driveRoot, const Run
     } else if (end.tested) {
         printer.printText(context);
     }
-    PrintLeftovers(end.leftovers, end.driveRoot, context);
-    return Finish(context, complete ? kExitOk : kExitFailed);
+    printLeftovers(end.leftovers, end.driveRoot, context);
+    return finish(context, complete ? kExitOk : kExitFailed);
 }
 
 }  // namespace velmora

@@ -14,7 +14,7 @@
 
 namespace velmora {
 
-int Finish(CliContext& context, int status)
+int finish(CliContext& context, int status)
 {
     context.out.flush();
     if (!context.out) {
@@ -24,18 +24,18 @@ int Finish(CliContext& context, int status)
     return status;
 }
 
-bool Cancelled(const CliContext& context)
+bool cancelled(const CliContext& context)
 {
     return context.cancel && context.cancel->load(std::memory_order_relaxed);
 }
 
-int CancelledStatus(const CliContext& context)
+int cancelledStatus(const CliContext& context)
 {
     const int status = context.cancelExitStatus ? context.cancelExitStatus() : 0;
     return status ? status : 128 + 2;
 }
 
-DriveChoice ChooseDriveRoot(const CliOptions& options, CliContext& context)
+DriveChoice chooseDriveRoot(const CliOptions& options, CliContext& context)
 {
     if (options.drive) {
         struct stat info {};
@@ -47,8 +47,8 @@ DriveChoice ChooseDriveRoot(const CliOptions& options, CliContext& context)
         }
         if (error) {
             return {*options.drive, false,
-                    {"", *options.drive, ErrorText(error),
-                     withControlsEscaped("cannot use " + *options.drive + " as the drive: " + ErrorText(error))}};
+                    {"", *options.drive, errorText(error),
+                     withControlsEscaped("cannot use " + *options.drive + " as the drive: " + errorText(error))}};
         }
         return {*options.drive, true, {}};
     }
@@ -62,7 +62,7 @@ DriveChoice ChooseDriveRoot(const CliOptions& options, CliContext& context)
 namespace {
 
 // The drive as a shell reads it back: in single quotes unless it is plain.
-std::string ShellWord(const std::string& text)
+std::string shellWord(const std::string& text)
 {
     const bool plain = !text.empty() && text.find_first_not_of(
         "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789/._-+,:@%") == std::string::npos;
@@ -74,14 +74,14 @@ std::string ShellWord(const std::string& text)
 
 }  // namespace
 
-void PrintLeftovers(const std::vector<Leftover>& leftovers, const std::string& driveRoot,
+void printLeftovers(const std::vector<Leftover>& leftovers, const std::string& driveRoot,
                     CliContext& context)
 {
     if (leftovers.empty()) return;
     for (const Leftover& leftover : leftovers)
         context.err << kProgramName << ": left by an earlier run: " << leftoverText(leftover) << '\n';
     context.err << kProgramName << ": to remove: velmora-cli --remove-leftovers --drive "
-                << ShellWord(driveRoot) << '\n';
+                << shellWord(driveRoot) << '\n';
 }
 
 }  // namespace velmora

@@ -21,10 +21,10 @@ namespace velmora {
 inline constexpr const char* kProgramName = "velmora-cli";
 
 // Flushes out; a failed write of the output turns the status into 1.
-int Finish(CliContext& context, int status);
-bool Cancelled(const CliContext& context);
+int finish(CliContext& context, int status);
+bool cancelled(const CliContext& context);
 // 128 + the signal's number (130 when none is known).
-int CancelledStatus(const CliContext& context);
+int cancelledStatus(const CliContext& context);
 struct DriveChoice {
     std::string root;     // --drive as given, else the default drive's root path
     bool usable = false;  // an existing directory
@@ -32,9 +32,9 @@ struct DriveChoice {
 };
 
 // The drive the run is to use: --drive's directory, else the default drive.
-DriveChoice ChooseDriveRoot(const CliOptions& options, CliContext& context);
+DriveChoice chooseDriveRoot(const CliOptions& options, CliContext& context);
 // What earlier runs left in the drive's root, and how to remove it, on err.
-void PrintLeftovers(const std::vector<Leftover>& leftovers, const std::string& driveRoot,
+void printLeftovers(const std::vector<Leftover>& leftovers, const std::string& driveRoot,
                     CliContext& context);
 
 }  // namespace velmora

@@ -21,7 +21,7 @@ struct MessageUnref {
 };
 
 // The reply's descriptor belongs to the reply: the lock keeps a copy of its own.
-int OwnCopyOfDescriptor(sd_bus_message* reply)
+int ownCopyOfDescriptor(sd_bus_message* reply)
 {
     int descriptor = -1;
     if (sd_bus_message_read(reply, "h", &descriptor) < 0) return -1;
@@ -30,7 +30,7 @@ int OwnCopyOfDescriptor(sd_bus_message* reply)
 
 }  // namespace
 
-int SdBusInhibitor::Inhibit()
+int SdBusInhibitor::inhibit()
 {
     sd_bus* opened = nullptr;
     if (sd_bus_open_system(&opened) < 0) return -1;
@@ -42,7 +42,7 @@ int SdBusInhibitor::Inhibit()
                                           "ssss", kInhibitWhat, kInhibitWho, kInhibitWhy, kInhibitMode);
     sd_bus_error_free(&error);
     const std::unique_ptr<sd_bus_message, MessageUnref> reply(replied);
-    return called < 0 ? -1 : OwnCopyOfDescriptor(reply.get());
+    return called < 0 ? -1 : ownCopyOfDescriptor(reply.get());
 }
 
 }  // namespace velmora

@@ -13,7 +13,7 @@ namespace velmora {
 
 class SdBusInhibitor final : public SleepInhibitor {
 public:
-    int Inhibit() override;
+    int inhibit() override;
 };
 
 }  // namespace velmora

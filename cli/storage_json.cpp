@@ -44,62 +44,62 @@ const char* kindText(BlockKind kind)
 
 void optionalBool(JsonWriter& json, const char* key, const std::optional<bool>& value)
 {
-    json.Key(key);
-    if (value) json.Boolean(*value);
-    else json.Null();
+    json.key(key);
+    if (value) json.boolean(*value);
+    else json.null();
 }
 
 void strings(JsonWriter& json, const char* key, const std::vector<std::string>& values)
 {
-    json.Key(key).BeginArray();
-    for (const std::string& value : values) json.String(value);
-    json.EndArray();
+    json.key(key).beginArray();
+    for (const std::string& value : values) json.string(value);
+    json.endArray();
 }
 
 void writeDevice(JsonWriter& json, const BlockDevice& device)
 {
-    json.BeginObject();
-    json.Key("kind").String(kindText(device.kind));
-    json.Key("name").String(device.name);
-    json.Key("dmName").String(device.dmName);
-    json.Key("mdLevel").String(device.mdLevel);
-    json.PathMember("loopBackingFile", device.loopBackingFile);
+    json.beginObject();
+    json.key("kind").string(kindText(device.kind));
+    json.key("name").string(device.name);
+    json.key("dmName").string(device.dmName);
+    json.key("mdLevel").string(device.mdLevel);
+    json.pathMember("loopBackingFile", device.loopBackingFile);
     optionalBool(json, "loopDirectIo", device.loopDirectIo);
-    json.Key("transport").String(device.transport);
-    json.Key("model").String(device.model);
+    json.key("transport").string(device.transport);
+    json.key("model").string(device.model);
     optionalBool(json, "rotational", device.rotational);
     strings(json, "slaves", device.slaves);
-    json.EndObject();
+    json.endObject();
 }
 
 }  // namespace
 
 void writeStorageJson(JsonWriter& json, const StorageStack& stack)
 {
-    json.BeginObject();
-    json.Key("description").String(describeStack(stack));
-    json.Key("fsType").String(stack.fsType);
-    json.Key("family").String(familyText(stack.family));
-    json.PathMember("mountPoint", stack.mountPoint);
-    json.Key("mountSource").String(stack.mountSource);
-    json.Key("mountOptions").String(stack.mountOptions);
-    json.Key("fuseSubtype").String(stack.fuseSubtype);
-    json.Key("zfsVersion").String(stack.zfsVersion);
+    json.beginObject();
+    json.key("description").string(describeStack(stack));
+    json.key("fsType").string(stack.fsType);
+    json.key("family").string(familyText(stack.family));
+    json.pathMember("mountPoint", stack.mountPoint);
+    json.key("mountSource").string(stack.mountSource);
+    json.key("mountOptions").string(stack.mountOptions);
+    json.key("fuseSubtype").string(stack.fuseSubtype);
+    json.key("zfsVersion").string(stack.zfsVersion);
     strings(json, "btrfsDevices", stack.btrfsDevices);
-    json.Key("overlayUpperFsType").String(stack.overlayUpperFsType);
-    json.Key("chain").BeginArray();
+    json.key("overlayUpperFsType").string(stack.overlayUpperFsType);
+    json.key("chain").beginArray();
     for (const BlockDevice& device : stack.chain) writeDevice(json, device);
-    json.EndArray();
-    json.EndObject();
+    json.endArray();
+    json.endObject();
 }
 
 void writeCacheJson(JsonWriter& json, bool cacheBypassed, const CacheJudgement& cache)
 {
-    json.Key("cacheBypassed").Boolean(cacheBypassed);
-    json.Key("cache").BeginObject();
-    json.Key("verdict").String(verdictText(cache.verdict));
-    json.Key("reason").String(cache.reason);
-    json.EndObject();
+    json.key("cacheBypassed").boolean(cacheBypassed);
+    json.key("cache").beginObject();
+    json.key("verdict").string(verdictText(cache.verdict));
+    json.key("reason").string(cache.reason);
+    json.endObject();
 }
 
 }  // namespace velmora

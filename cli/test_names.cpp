@@ -6,7 +6,7 @@
 
 namespace velmora {
 
-std::optional<uint32_t> ParseTestList(std::string_view list, TestTable tests)
+std::optional<uint32_t> parseTestList(std::string_view list, TestTable tests)
 {
     uint32_t mask = 0;
     size_t start = 0;

@@ -15,6 +15,6 @@ namespace velmora {
 
 // "all", "disk", "copy" or a comma list of tokens (groups allowed in it) to a
 // selection mask; nullopt for an unknown or empty item.
-std::optional<uint32_t> ParseTestList(std::string_view list, TestTable tests = classicTests());
+std::optional<uint32_t> parseTestList(std::string_view list, TestTable tests = classicTests());
 
 }  // namespace velmora

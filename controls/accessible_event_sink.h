@@ -14,7 +14,7 @@ namespace velmora {
 class AccessibleEventSink {
 public:
     virtual ~AccessibleEventSink() = default;
-    virtual void Send(QAccessibleEvent* event) = 0;
+    virtual void send(QAccessibleEvent* event) = 0;
 };
 
 }  // namespace velmora

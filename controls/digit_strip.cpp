@@ -14,7 +14,7 @@ using namespace digit_strip_data;
 
 using CellMask = std::array<std::array<bool, kDigitCellWidth>, kDigitCellHeight>;
 
-CellMask LitPixels(int digit)
+CellMask litPixels(int digit)
 {
     CellMask lit{};
     for (size_t s = 0; s < kSegments.size(); ++s) {
@@ -28,7 +28,7 @@ CellMask LitPixels(int digit)
     return lit;
 }
 
-bool IsRim(const CellMask& lit, int row, int col)
+bool isRim(const CellMask& lit, int row, int col)
 {
     const auto off = [&](int r, int c) {
         return r < 0 || r >= kDigitCellHeight || c < 0 || c >= kDigitCellWidth || !lit[r][c];
@@ -36,15 +36,15 @@ bool IsRim(const CellMask& lit, int row, int col)
     return off(row - 1, col) || off(row + 1, col) || off(row, col - 1) || off(row, col + 1);
 }
 
-void DrawCell(QImage& strip, int cell)
+void drawCell(QImage& strip, int cell)
 {
-    const CellMask lit = cell < 10 ? LitPixels(cell) : CellMask{};
+    const CellMask lit = cell < 10 ? litPixels(cell) : CellMask{};
     const int left = cell * kDigitCellWidth;
     for (int row = 0; row < kDigitCellHeight; ++row) {
         for (int col = 0; col < kDigitCellWidth; ++col) {
             QRgb colour = qRgb(kRed[row], kGreen[row], kBlue[row]);
             if (lit[row][col]) {
-                const uint8_t* rgb = IsRim(lit, row, col) ? kRimRgb : kCoreRgb;
+                const uint8_t* rgb = isRim(lit, row, col) ? kRimRgb : kCoreRgb;
                 colour = qRgb(rgb[0], rgb[1], rgb[2]);
             }
             strip.setPixel(left + col, row, colour);
@@ -52,22 +52,22 @@ void DrawCell(QImage& strip, int cell)
     }
 }
 
-QImage DrawStrip()
+QImage drawStrip()
 {
     QImage strip(kDigitCellCount * kDigitCellWidth, kDigitCellHeight, QImage::Format_RGB32);
-    for (int cell = 0; cell < kDigitCellCount; ++cell) DrawCell(strip, cell);
+    for (int cell = 0; cell < kDigitCellCount; ++cell) drawCell(strip, cell);
     return strip;
 }
 
 }  // namespace
 
-const QImage& DigitStrip()
+const QImage& digitStrip()
 {
-    static const QImage strip = DrawStrip();
+    static const QImage strip = drawStrip();
     return strip;
 }
 
-QRect DigitCellRect(int cell)
+QRect digitCellRect(int cell)
 {
     return QRect(cell * kDigitCellWidth, 0, kDigitCellWidth, kDigitCellHeight);
 }

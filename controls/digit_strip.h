@@ -15,9 +15,9 @@ inline constexpr int kDigitCellCount = 11;  // digits 0 to 9, then the blank cel
 inline constexpr int kBlankDigitCell = 10;
 
 // The strip, 165 x 23 pixels, cell k at x = 15 k; drawn on first use and kept.
-const QImage& DigitStrip();
+const QImage& digitStrip();
 
 // The source rectangle of cell k within the strip.
-QRect DigitCellRect(int cell);
+QRect digitCellRect(int cell);
 
 }  // namespace velmora

@@ -42,12 +42,12 @@ struct Segment {
     int spanCount;
 };
 
-constexpr Segment Horizontal(int topRow)
+constexpr Segment horizontal(int topRow)
 {
     return {{{{topRow, 5, 9}, {topRow + 1, 4, 10}, {topRow + 2, 5, 9}}}, 3};
 }
 
-constexpr Segment Vertical(int topRow, int leftCol)
+constexpr Segment vertical(int topRow, int leftCol)
 {
     return {{{{topRow, leftCol + 1, leftCol + 1}, {topRow + 1, leftCol, leftCol + 2},
               {topRow + 2, leftCol, leftCol + 2}, {topRow + 3, leftCol, leftCol + 2},
@@ -58,8 +58,8 @@ constexpr Segment Vertical(int topRow, int leftCol)
 // Segments in the usual order a (top), b (upper right), c (lower right),
 // d (bottom), e (lower left), f (upper left), g (middle).
 inline constexpr std::array<Segment, 7> kSegments{
-    Horizontal(4), Vertical(6, 11), Vertical(13, 11), Horizontal(18),
-    Vertical(13, 1), Vertical(6, 1), Horizontal(11)};
+    horizontal(4), vertical(6, 11), vertical(13, 11), horizontal(18),
+    vertical(13, 1), vertical(6, 1), horizontal(11)};
 
 // Bit s set: digit lights segment s (bit 0 = a ... bit 6 = g).
 inline constexpr std::array<uint8_t, 10> kDigitSegments{

@@ -26,7 +26,7 @@ constexpr int kPointerOffsetPx = 10;
 constexpr QSize kTextPaddingPx(10, 4);
 constexpr QMargins kTextInsetPx(5, 2, 5, 2);
 
-bool IsHidingClick(const QEvent* event)
+bool isHidingClick(const QEvent* event)
 {
     const Qt::MouseButton button = static_cast<const QMouseEvent*>(event)->button();
     return button == Qt::LeftButton || button == Qt::RightButton;
@@ -40,10 +40,10 @@ HintWindow::HintWindow(HintWindowOptions options)
 {
     setAttribute(Qt::WA_ShowWithoutActivating);
     setFocusPolicy(Qt::NoFocus);
-    QFont hintFont = GothicUiFont(9);
+    QFont hintFont = gothicUiFont(9);
     hintFont.setWeight(QFont::Normal);
-    setFont(FontOfCellHeight(hintFont, kFontCellHeightPx));
-    m_waits->setOnEnd([this](TipWaits::Wait wait) { OnWaitEnded(wait); });
+    setFont(fontOfCellHeight(hintFont, kFontCellHeightPx));
+    m_waits->setOnEnd([this](TipWaits::Wait wait) { onWaitEnded(wait); });
 }
 
 HintWindow::~HintWindow()
@@ -51,7 +51,7 @@ HintWindow::~HintWindow()
     if (qApp) qApp->removeEventFilter(this);
 }
 
-void HintWindow::AttachTo(QWidget* owner)
+void HintWindow::attachTo(QWidget* owner)
 {
     m_owner = owner;
     if (!owner) return;
@@ -59,12 +59,12 @@ void HintWindow::AttachTo(QWidget* owner)
     qApp->installEventFilter(this);
 }
 
-void HintWindow::AddTool(QWidget* tool, int stringId, QColor colour, int displayTimeSec, int showDelayMs)
+void HintWindow::addTool(QWidget* tool, int stringId, QColor colour, int displayTimeSec, int showDelayMs)
 {
-    AddTool(tool, LoadResourceString(stringId), colour, displayTimeSec, showDelayMs);
+    addTool(tool, loadResourceString(stringId), colour, displayTimeSec, showDelayMs);
 }
 
-void HintWindow::AddTool(QWidget* tool, const QString& text, QColor colour, int displayTimeSec, int showDelayMs)
+void HintWindow::addTool(QWidget* tool, const QString& text, QColor colour, int displayTimeSec, int showDelayMs)
 {
     if (!tool) return;
     if (!m_tools.contains(tool)) {
@@ -80,62 +80,62 @@ void HintWindow::AddTool(QWidget* tool, const QString& text, QColor colour, int 
 
 bool HintWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    RelayEvent(watched, event);
+    relayEvent(watched, event);
     return false;
 }
 
-void HintWindow::RelayEvent(QObject* receiver, QEvent* event)
+void HintWindow::relayEvent(QObject* receiver, QEvent* event)
 {
     switch (event->type()) {
     case QEvent::Enter:
         if (auto* widget = qobject_cast<QWidget*>(receiver)) {
             const QPoint globalPos = static_cast<QEnterEvent*>(event)->globalPosition().toPoint();
             // The pointer is on the deepest widget under it; its ancestors' enters are not steps.
-            if (!widget->childAt(widget->mapFromGlobal(globalPos))) PointerStep(widget, globalPos);
+            if (!widget->childAt(widget->mapFromGlobal(globalPos))) pointerStep(widget, globalPos);
         }
         break;
     case QEvent::Leave:
         // Leaving the current tool puts the pointer on a window that is not it.
-        if (receiver == m_currentTool && m_currentTool) PointerStep(nullptr, QCursor::pos());
+        if (receiver == m_currentTool && m_currentTool) pointerStep(nullptr, QCursor::pos());
         break;
     case QEvent::MouseButtonPress:
     case QEvent::NonClientAreaMouseButtonPress:
-        if (IsHidingClick(event)) HideTip();
+        if (isHidingClick(event)) hideTip();
         break;
     case QEvent::KeyPress:
-        HideTip();
+        hideTip();
         break;
     case QEvent::EnabledChange:
-        if (receiver == m_currentTool && !m_currentTool->isEnabled()) DropCurrentHint();
+        if (receiver == m_currentTool && !m_currentTool->isEnabled()) dropCurrentHint();
         break;
     default:
         break;
     }
 }
 
-void HintWindow::PointerStep(QWidget* target, QPoint globalPos)
+void HintWindow::pointerStep(QWidget* target, QPoint globalPos)
 {
     if (!QApplication::focusWidget()) return;
     // A disabled control has no hint, as if it were not registered.
     const auto found = target && target->isEnabled() ? m_tools.constFind(target) : m_tools.constEnd();
     if (found == m_tools.constEnd()) {
-        HideTip();
+        hideTip();
         m_currentTool = nullptr;
         return;
     }
     if (target == m_currentTool) return;
-    if (m_currentTool) HideTip();
+    if (m_currentTool) hideTip();
     m_textColour = found->colour;
     m_hintText = found->text;
-    ShowAt(globalPos.x() + kPointerOffsetPx, globalPos.y() + kPointerOffsetPx, found->displayTimeSec,
+    showAt(globalPos.x() + kPointerOffsetPx, globalPos.y() + kPointerOffsetPx, found->displayTimeSec,
            found->showDelayMs);
     m_currentTool = target;
 }
 
-void HintWindow::ShowAt(int x, int y, int displayTimeSec, int showDelayMs)
+void HintWindow::showAt(int x, int y, int displayTimeSec, int showDelayMs)
 {
     const QSize textSize = QFontMetrics(font()).size(0, m_hintText);
-    setGeometry(PlaceFor(QPoint(x, y), textSize + kTextPaddingPx));
+    setGeometry(placeFor(QPoint(x, y), textSize + kTextPaddingPx));
     update();
 
     m_waits->stop(TipWaits::kDisplayTime);
@@ -148,7 +148,7 @@ void HintWindow::ShowAt(int x, int y, int displayTimeSec, int showDelayMs)
 }
 
 // On the screen under the point.
-QRect HintWindow::PlaceFor(QPoint point, QSize size) const
+QRect HintWindow::placeFor(QPoint point, QSize size) const
 {
     QScreen* screen = QGuiApplication::screenAt(point);
     if (!screen && m_owner) screen = m_owner->screen();
@@ -156,7 +156,7 @@ QRect HintWindow::PlaceFor(QPoint point, QSize size) const
     return placeHintBox(point, size, screen ? screen->geometry() : QRect(0, 0, INT_MAX / 2, INT_MAX / 2));
 }
 
-void HintWindow::HideTip()
+void HintWindow::hideTip()
 {
     if (!isVisible()) return;
     hide();
@@ -164,21 +164,21 @@ void HintWindow::HideTip()
     m_waits->stop(TipWaits::kShowDelay);
 }
 
-void HintWindow::OnWaitEnded(TipWaits::Wait wait)
+void HintWindow::onWaitEnded(TipWaits::Wait wait)
 {
     if (wait == TipWaits::kShowDelay) {
-        OnShowDelayEnded();
+        onShowDelayEnded();
     } else {
-        OnDisplayTimeEnded();
+        onDisplayTimeEnded();
     }
 }
 
-void HintWindow::OnDisplayTimeEnded()
+void HintWindow::onDisplayTimeEnded()
 {
-    StopAndHide();
+    stopAndHide();
 }
 
-void HintWindow::StopAndHide()
+void HintWindow::stopAndHide()
 {
     m_waits->stop(TipWaits::kDisplayTime);
     m_waits->stop(TipWaits::kShowDelay);
@@ -187,27 +187,27 @@ void HintWindow::StopAndHide()
 
 // The current tool was disabled: its hint goes, shown or still waiting, and
 // entering the tool once it is enabled again schedules it afresh.
-void HintWindow::DropCurrentHint()
+void HintWindow::dropCurrentHint()
 {
-    StopAndHide();
+    stopAndHide();
     m_currentTool = nullptr;
 }
 
 // Shows the hint only while the pointer is over the owner or a widget inside it.
-void HintWindow::OnShowDelayEnded()
+void HintWindow::onShowDelayEnded()
 {
     m_waits->stop(TipWaits::kShowDelay);
-    if (m_hintText.isEmpty() || !IsOverOwner(QCursor::pos())) return;
+    if (m_hintText.isEmpty() || !isOverOwner(QCursor::pos())) return;
     show();
 }
 
-bool HintWindow::IsOverOwner(QPoint globalPos) const
+bool HintWindow::isOverOwner(QPoint globalPos) const
 {
     QWidget* under = QApplication::widgetAt(globalPos);
     return under && m_owner && under != m_owner && m_owner->isAncestorOf(under);
 }
 
-HintWindow::State HintWindow::CurrentState() const
+HintWindow::State HintWindow::currentState() const
 {
     return State{m_currentTool,
                  m_hintText,

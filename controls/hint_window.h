@@ -44,26 +44,26 @@ public:
     explicit HintWindow(HintWindowOptions options = {});
     ~HintWindow() override;
 
-    void SetBackgroundColor(QColor colour) { m_backgroundColour = colour; }
-    void SetFrameColor(QColor colour) { m_frameColour = colour; }
+    void setBackgroundColor(QColor colour) { m_backgroundColour = colour; }
+    void setFrameColor(QColor colour) { m_frameColour = colour; }
 
     // Makes the window a pop-up owned by `owner` and starts watching the
     // application's pointer, click and key events. Without an owner it stays
     // an idle top-level window.
-    void AttachTo(QWidget* owner);
+    void attachTo(QWidget* owner);
 
     // A negative time or delay selects the default. Registering a widget again
     // replaces its record. The first form takes the text from the string table.
-    void AddTool(QWidget* tool, int stringId, QColor colour, int displayTimeSec, int showDelayMs);
-    void AddTool(QWidget* tool, const QString& text, QColor colour, int displayTimeSec, int showDelayMs);
+    void addTool(QWidget* tool, int stringId, QColor colour, int displayTimeSec, int showDelayMs);
+    void addTool(QWidget* tool, const QString& text, QColor colour, int displayTimeSec, int showDelayMs);
 
     // Reacts to one event delivered to `receiver`; never consumes it.
-    void RelayEvent(QObject* receiver, QEvent* event);
+    void relayEvent(QObject* receiver, QEvent* event);
 
     // Hides a visible window and stops both timers; does nothing otherwise.
-    void HideTip();
+    void hideTip();
 
-    State CurrentState() const;
+    State currentState() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -77,17 +77,17 @@ private:
         int showDelayMs;
     };
 
-    void PointerStep(QWidget* target, QPoint globalPos);
+    void pointerStep(QWidget* target, QPoint globalPos);
     // Sizes and places the window for the current text near the global point
     // and starts both waits; does not show it.
-    void ShowAt(int x, int y, int displayTimeSec, int showDelayMs);
-    void OnWaitEnded(TipWaits::Wait wait);
-    void OnDisplayTimeEnded();
-    void StopAndHide();
-    void DropCurrentHint();
-    void OnShowDelayEnded();
-    bool IsOverOwner(QPoint globalPos) const;
-    QRect PlaceFor(QPoint point, QSize size) const;
+    void showAt(int x, int y, int displayTimeSec, int showDelayMs);
+    void onWaitEnded(TipWaits::Wait wait);
+    void onDisplayTimeEnded();
+    void stopAndHide();
+    void dropCurrentHint();
+    void onShowDelayEnded();
+    bool isOverOwner(QPoint globalPos) const;
+    QRect placeFor(QPoint point, QSize size) const;
 
     TimerTipWaits m_timerWaits;
     TipWaits* m_waits;

@@ -12,17 +12,17 @@ namespace velmora {
 
 IconButton::IconButton(QWidget* parent) : OwnerDrawnButton(parent) {}
 
-void IconButton::SetCaptionIcon(const QString& caption, const QPixmap& icon)
+void IconButton::setCaptionIcon(const QString& caption, const QPixmap& icon)
 {
     storeCaption(caption);
     m_icon = icon;
-    setAccessibleName(Caption());  // what a screen reader says for the button
+    setAccessibleName(this->caption());  // what a screen reader says for the button
 }
 
 QSize IconButton::sizeHint() const
 {
     constexpr int kCaptionMarginPx = 3;  // on either side of the caption
-    const int captionPx = fontMetrics().horizontalAdvance(Caption());
+    const int captionPx = fontMetrics().horizontalAdvance(caption());
     return QSize(std::max(kClassicSizePx.width(), kCaptionLeftPx + kCaptionMarginPx + captionPx + kCaptionMarginPx),
                  kClassicSizePx.height());
 }
@@ -43,13 +43,13 @@ void IconButton::paintEvent(QPaintEvent*)
     const QRect captionBox(face.left() + kCaptionLeftPx, face.top() + shift, face.width() - kCaptionLeftPx + shift,
                            face.height());
     painter.setPen(palette().color(QPalette::Active, QPalette::ButtonText));
-    painter.drawText(captionBox, Qt::AlignCenter | Qt::TextSingleLine, Caption());
+    painter.drawText(captionBox, Qt::AlignCenter | Qt::TextSingleLine, caption());
 
-    if (!pressed && hasFocus()) DrawFocusUnderline(painter, face);
+    if (!pressed && hasFocus()) drawFocusUnderline(painter, face);
 }
 
 // Dotted, from x = R - 7 leftwards, ending just before x = L + 24, on row B - 3.
-void IconButton::DrawFocusUnderline(QPainter& painter, const QRect& face) const
+void IconButton::drawFocusUnderline(QPainter& painter, const QRect& face) const
 {
     const QColor colour = palette().color(QPalette::Active, QPalette::Shadow);
     const int right = face.left() + face.width();

@@ -26,7 +26,7 @@ public:
 
     // Stores caption and icon without repainting; a null caption or icon draws
     // nothing. The caption is also the button's accessible name.
-    void SetCaptionIcon(const QString& caption, const QPixmap& icon);
+    void setCaptionIcon(const QString& caption, const QPixmap& icon);
 
     // 68 x 24, wider where the caption (a translated one) needs more room
     // beside the icon.
@@ -36,7 +36,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    void DrawFocusUnderline(QPainter& painter, const QRect& face) const;
+    void drawFocusUnderline(QPainter& painter, const QRect& face) const;
 
     QPixmap m_icon;
 };

@@ -14,7 +14,7 @@ namespace {
 
 // Fills the axis-aligned run from `from` towards `to`, leaving out `to` itself,
 // the way a pen moved from point to point draws a polyline.
-void Run(QPainter& painter, QPoint from, QPoint to, QColor colour)
+void run(QPainter& painter, QPoint from, QPoint to, QColor colour)
 {
     if (from == to) return;
     const int stepX = (to.x() > from.x()) - (to.x() < from.x());
@@ -47,15 +47,15 @@ void OwnerDrawnButton::paintBevel(QPainter& painter) const
     const int r = face.left() + face.width();   // exclusive
     const int b = face.top() + face.height();   // exclusive
     if (isDown()) {
-        Run(painter, {r - 1, t}, {r - 1, b - 1}, light);
-        Run(painter, {r - 1, b - 1}, {l, b - 1}, light);
-        Run(painter, {l, b - 1}, {l, t}, dark);
-        Run(painter, {l, t}, {r, t}, dark);
+        run(painter, {r - 1, t}, {r - 1, b - 1}, light);
+        run(painter, {r - 1, b - 1}, {l, b - 1}, light);
+        run(painter, {l, b - 1}, {l, t}, dark);
+        run(painter, {l, t}, {r, t}, dark);
     } else {
-        Run(painter, {r - 1, t}, {l, t}, light);
-        Run(painter, {l, t}, {l, b - 1}, light);
-        Run(painter, {l, b - 1}, {r - 1, b - 1}, dark);
-        Run(painter, {r - 1, b - 1}, {r - 1, t}, dark);
+        run(painter, {r - 1, t}, {l, t}, light);
+        run(painter, {l, t}, {l, b - 1}, light);
+        run(painter, {l, b - 1}, {r - 1, b - 1}, dark);
+        run(painter, {r - 1, b - 1}, {r - 1, t}, dark);
     }
 }
 

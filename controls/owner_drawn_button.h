@@ -17,7 +17,7 @@ namespace velmora {
 class OwnerDrawnButton : public QAbstractButton {
     Q_OBJECT
 public:
-    QString Caption() const { return m_caption; }
+    QString caption() const { return m_caption; }
 
 protected:
     explicit OwnerDrawnButton(QWidget* parent);

@@ -14,16 +14,16 @@ namespace velmora {
 
 namespace {
 
-void Send(QAccessibleEvent* event, AccessibleEventSink* sink)
+void send(QAccessibleEvent* event, AccessibleEventSink* sink)
 {
     if (sink) {
-        sink->Send(event);
+        sink->send(event);
     } else {
         QAccessible::updateAccessibility(event);
     }
 }
 
-QAccessibleInterface* ScoreAccessibleFactory(const QString& className, QObject* object)
+QAccessibleInterface* scoreAccessibleFactory(const QString& className, QObject* object)
 {
     if (className != QLatin1String(ScoreButton::staticMetaObject.className())) return nullptr;
     auto* button = qobject_cast<ScoreButton*>(object);
@@ -34,7 +34,7 @@ QAccessibleInterface* ScoreAccessibleFactory(const QString& className, QObject* 
 
 ScoreAccessible::ScoreAccessible(ScoreButton* button) : QAccessibleWidget(button, QAccessible::Button) {}
 
-ScoreButton* ScoreAccessible::Button() const
+ScoreButton* ScoreAccessible::button() const
 {
     return static_cast<ScoreButton*>(widget());
 }
@@ -44,11 +44,11 @@ QString ScoreAccessible::text(QAccessible::Text kind) const
     switch (kind) {
     case QAccessible::Name: {
         const QString set = widget()->accessibleName();
-        return set.isEmpty() ? Button()->Caption() : set;
+        return set.isEmpty() ? button()->caption() : set;
     }
     case QAccessible::Value:
     case QAccessible::Description:
-        return Button()->FigureText();
+        return button()->figureText();
     default:
         return QAccessibleWidget::text(kind);
     }
@@ -57,7 +57,7 @@ QString ScoreAccessible::text(QAccessible::Text kind) const
 QAccessible::State ScoreAccessible::state() const
 {
     QAccessible::State state = QAccessibleWidget::state();
-    state.pressed = Button()->isDown();
+    state.pressed = button()->isDown();
     return state;
 }
 
@@ -78,12 +78,12 @@ void ScoreAccessible::doAction(const QString& actionName)
         QAccessibleWidget::doAction(actionName);
         return;
     }
-    if (Button()->isEnabled()) Button()->click();
+    if (button()->isEnabled()) button()->click();
 }
 
 QVariant ScoreAccessible::currentValue() const
 {
-    return Button()->IsBlank() ? QVariant() : QVariant(Button()->GetValue());
+    return button()->isBlank() ? QVariant() : QVariant(button()->getValue());
 }
 
 QVariant ScoreAccessible::maximumValue() const
@@ -96,23 +96,23 @@ QVariant ScoreAccessible::minimumValue() const
     return std::numeric_limits<int32_t>::min();
 }
 
-void ScoreAccessible::InstallFactory()
+void ScoreAccessible::installFactory()
 {
     static std::once_flag installed;
-    std::call_once(installed, [] { QAccessible::installFactory(ScoreAccessibleFactory); });
+    std::call_once(installed, [] { QAccessible::installFactory(scoreAccessibleFactory); });
 }
 
-void ScoreAccessible::NotifyChanged(ScoreButton* button, bool captionChanged, AccessibleEventSink* sink)
+void ScoreAccessible::notifyChanged(ScoreButton* button, bool captionChanged, AccessibleEventSink* sink)
 {
     if (captionChanged) {
         QAccessibleEvent name(button, QAccessible::NameChanged);
-        Send(&name, sink);
+        send(&name, sink);
         return;
     }
     QAccessibleEvent description(button, QAccessible::DescriptionChanged);
-    Send(&description, sink);
-    QAccessibleValueChangeEvent value(button, button->IsBlank() ? QVariant() : QVariant(button->GetValue()));
-    Send(&value, sink);
+    send(&description, sink);
+    QAccessibleValueChangeEvent value(button, button->isBlank() ? QVariant() : QVariant(button->getValue()));
+    send(&value, sink);
 }
 
 }  // namespace velmora

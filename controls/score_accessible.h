@@ -36,14 +36,14 @@ public:
     QVariant minimumStepSize() const override { return 0; }
 
     // Makes Qt build this interface for every ScoreButton; the first call counts.
-    static void InstallFactory();
+    static void installFactory();
     // Tells assistive technology that the caption, or else the figure, has
     // changed, through `sink`, or Qt's accessibility when it is null. On the
     // button's thread.
-    static void NotifyChanged(ScoreButton* button, bool captionChanged, AccessibleEventSink* sink);
+    static void notifyChanged(ScoreButton* button, bool captionChanged, AccessibleEventSink* sink);
 
 private:
-    ScoreButton* Button() const;
+    ScoreButton* button() const;
 };
 
 }  // namespace velmora

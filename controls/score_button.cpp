@@ -17,7 +17,7 @@ constexpr int kBandHeightPx = 15;
 
 // A dotted rectangle over the band, every other pixel inverted, as an XOR of
 // the freshly filled band would leave it.
-void DrawFocusDots(QPainter& painter, const QRect& rect, QColor band)
+void drawFocusDots(QPainter& painter, const QRect& rect, QColor band)
 {
     const QColor inverted(255 - band.red(), 255 - band.green(), 255 - band.blue());
     const auto dot = [&](int x, int y) {
@@ -37,54 +37,54 @@ void DrawFocusDots(QPainter& painter, const QRect& rect, QColor band)
 
 ScoreButton::ScoreButton(QWidget* parent, ScoreButtonOptions options) : OwnerDrawnButton(parent), m_options(options)
 {
-    ScoreAccessible::InstallFactory();
+    ScoreAccessible::installFactory();
 }
 
-void ScoreButton::SetCaption(const QString& caption)
+void ScoreButton::setCaption(const QString& caption)
 {
     storeCaption(caption);
-    ScoreAccessible::NotifyChanged(this, true, m_options.events);
+    ScoreAccessible::notifyChanged(this, true, m_options.events);
 }
 
-void ScoreButton::SetUnitText(const QString& unit)
+void ScoreButton::setUnitText(const QString& unit)
 {
     m_unit = unit;
-    ScoreAccessible::NotifyChanged(this, false, m_options.events);
+    ScoreAccessible::notifyChanged(this, false, m_options.events);
 }
 
-QString ScoreButton::FigureText() const
+QString ScoreButton::figureText() const
 {
-    if (IsBlank()) return QString();
-    const QString figure = QString::number(GetValue());
+    if (isBlank()) return QString();
+    const QString figure = QString::number(getValue());
     return m_unit.isEmpty() ? figure : figure + QLatin1Char(' ') + m_unit;
 }
 
-void ScoreButton::SetValue(int32_t value)
+void ScoreButton::setValue(int32_t value)
 {
     m_value = value;
     repaint();
-    if (!IsBlank()) ScoreAccessible::NotifyChanged(this, false, m_options.events);
+    if (!isBlank()) ScoreAccessible::notifyChanged(this, false, m_options.events);
 }
 
-int32_t ScoreButton::GetValue() const
+int32_t ScoreButton::getValue() const
 {
     return m_value;
 }
 
-void ScoreButton::SetPair(int32_t first, int32_t second)
+void ScoreButton::setPair(int32_t first, int32_t second)
 {
     m_first = first;
     m_second = second;
     repaint();
 }
 
-void ScoreButton::GetPair(int32_t* first, int32_t* second) const
+void ScoreButton::getPair(int32_t* first, int32_t* second) const
 {
     if (first) *first = m_first;
     if (second) *second = m_second;
 }
 
-QColor ScoreButton::SetColor(QColor bandColour)
+QColor ScoreButton::setColor(QColor bandColour)
 {
     const QRgb previous = m_bandRgb;
     m_bandRgb = bandColour.rgb();
@@ -92,10 +92,10 @@ QColor ScoreButton::SetColor(QColor bandColour)
     return QColor::fromRgb(previous);
 }
 
-void ScoreButton::SetBlank(int blank)
+void ScoreButton::setBlank(int blank)
 {
     m_blank = blank;
-    ScoreAccessible::NotifyChanged(this, false, m_options.events);
+    ScoreAccessible::notifyChanged(this, false, m_options.events);
 }
 
 QSize ScoreButton::sizeHint() const
@@ -113,20 +113,20 @@ void ScoreButton::paintEvent(QPaintEvent*)
     painter.fillRect(QRect(face.left(), face.top(), face.width(), kBandHeightPx), band);
     paintBevel(painter);
     if (!pressed && hasFocus()) {
-        DrawFocusDots(painter, QRect(face.left() + 1, face.top() + 1, face.width() - 3, kBandHeightPx - 2),
+        drawFocusDots(painter, QRect(face.left() + 1, face.top() + 1, face.width() - 3, kBandHeightPx - 2),
                       band);
     }
 
     const QPoint content = face.topLeft() + (pressed ? QPoint(1, 1) : QPoint(0, 0));
     painter.setPen(Qt::black);
     painter.drawText(QRect(content, QSize(face.width(), kBandHeightPx)),
-                     Qt::AlignCenter | Qt::TextSingleLine, Caption());
+                     Qt::AlignCenter | Qt::TextSingleLine, caption());
 
-    const std::array<int, kDigitCells> cells = ScoreCells(m_value, m_blank != 0);
+    const std::array<int, kDigitCells> cells = scoreCells(m_value, m_blank != 0);
     for (int i = 0; i < kDigitCells; ++i) {
         const QRect target(content.x() + 1 + kDigitCellWidth * i, content.y() + kBandHeightPx,
                            kDigitCellWidth, kDigitCellHeight);
-        painter.drawImage(target, DigitStrip(), DigitCellRect(cells[i]));
+        painter.drawImage(target, digitStrip(), digitCellRect(cells[i]));
     }
 }
 

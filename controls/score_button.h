@@ -35,25 +35,25 @@ public:
     explicit ScoreButton(QWidget* parent = nullptr, ScoreButtonOptions options = {});
 
     // Not repainted: the caption shows at the next paint. A null string is empty.
-    void SetCaption(const QString& caption);
+    void setCaption(const QString& caption);
     // The setters below repaint at once: the new face has been painted when
     // they return (while the button is visible). Window thread only.
-    void SetValue(int32_t value);
+    void setValue(int32_t value);
     // Safe from any thread: a run's worker reads the score it stored.
-    int32_t GetValue() const;
-    void SetPair(int32_t first, int32_t second);
-    void GetPair(int32_t* first, int32_t* second) const;
-    QColor SetColor(QColor bandColour);  // returns the colour set before
+    int32_t getValue() const;
+    void setPair(int32_t first, int32_t second);
+    void getPair(int32_t* first, int32_t* second) const;
+    QColor setColor(QColor bandColour);  // returns the colour set before
     // Not repainted: nonzero shows blank cells from the next paint on.
-    void SetBlank(int blank);
+    void setBlank(int blank);
     // The unit a screen reader says after the figure, e.g. "KB/s"; empty
     // leaves the bare number. Never drawn.
-    void SetUnitText(const QString& unit);
+    void setUnitText(const QString& unit);
 
-    bool IsBlank() const { return m_blank != 0; }
+    bool isBlank() const { return m_blank != 0; }
     // The figure with its unit as a screen reader reads it, e.g. "730 KB/s";
     // empty while the cells are blank.
-    QString FigureText() const;
+    QString figureText() const;
     QSize sizeHint() const override;
 
 protected:

@@ -10,7 +10,7 @@
 
 namespace velmora {
 
-std::array<int, kScoreDigitCells> ScoreCells(int32_t value, bool blank)
+std::array<int, kScoreDigitCells> scoreCells(int32_t value, bool blank)
 {
     std::array<int, kScoreDigitCells> cells;
     cells.fill(kBlankDigitCell);

@@ -21,30 +21,30 @@ void TimerTipWaits::setOnEnd(std::function<void(Wait)> onEnd)
 
 void TimerTipWaits::start(Wait wait, int ms)
 {
-    TimerFor(wait).start(ms);
+    timerFor(wait).start(ms);
 }
 
 void TimerTipWaits::stop(Wait wait)
 {
-    TimerFor(wait).stop();
+    timerFor(wait).stop();
 }
 
 bool TimerTipWaits::isActive(Wait wait) const
 {
-    return TimerFor(wait).isActive();
+    return timerFor(wait).isActive();
 }
 
 int TimerTipWaits::lengthMs(Wait wait) const
 {
-    return TimerFor(wait).interval();
+    return timerFor(wait).interval();
 }
 
-QTimer& TimerTipWaits::TimerFor(Wait wait)
+QTimer& TimerTipWaits::timerFor(Wait wait)
 {
     return wait == kShowDelay ? m_showDelay : m_displayTime;
 }
 
-const QTimer& TimerTipWaits::TimerFor(Wait wait) const
+const QTimer& TimerTipWaits::timerFor(Wait wait) const
 {
     return wait == kShowDelay ? m_showDelay : m_displayTime;
 }

@@ -22,8 +22,8 @@ public:
     int lengthMs(Wait wait) const override;
 
 private:
-    QTimer& TimerFor(Wait wait);
-    const QTimer& TimerFor(Wait wait) const;
+    QTimer& timerFor(Wait wait);
+    const QTimer& timerFor(Wait wait) const;
 
     QTimer m_showDelay;
     QTimer m_displayTime;

@@ -16,17 +16,17 @@ namespace velmora::fuzzing {
 
 class FuzzProbe final : public DriveProbe {
 public:
-    explicit FuzzProbe(const std::string& input) : m_seed(Hash(input)) {}
+    explicit FuzzProbe(const std::string& input) : m_seed(hash(input)) {}
 
-    bool IsRemovable(DeviceNumber device) override { return ((device.minor ^ m_seed) & 1u) != 0; }
-    std::optional<DeviceNumber> BlockDeviceOfNode(const std::string& nodePath) override
+    bool isRemovable(DeviceNumber device) override { return ((device.minor ^ m_seed) & 1u) != 0; }
+    std::optional<DeviceNumber> blockDeviceOfNode(const std::string& nodePath) override
     {
         if (nodePath.rfind("/dev/", 0) != 0) return std::nullopt;
         return DeviceNumber{8, static_cast<uint32_t>(nodePath.size())};
     }
-    bool IsNonDirectory(const std::string& path) override { return Bit(path, 3); }
-    bool CanCreateDirectoryIn(const std::string& path) override { return Bit(path, 1); }
-    std::string HomeDirectory() override
+    bool isNonDirectory(const std::string& path) override { return bit(path, 3); }
+    bool canCreateDirectoryIn(const std::string& path) override { return bit(path, 1); }
+    std::string homeDirectory() override
     {
         switch (m_seed % 4) {
         case 0: return "/home/ann";
@@ -37,15 +37,15 @@ public:
     }
 
 private:
-    static uint32_t Hash(const std::string& text)
+    static uint32_t hash(const std::string& text)
     {
         uint32_t hash = 2166136261u;
         for (unsigned char c : text) hash = (hash ^ c) * 16777619u;
         return hash;
     }
-    bool Bit(const std::string& path, unsigned bit) const
+    bool bit(const std::string& path, unsigned bit) const
     {
-        return ((Hash(path) ^ m_seed) >> bit & 1u) != 0;
+        return ((hash(path) ^ m_seed) >> bit & 1u) != 0;
     }
 
     uint32_t m_seed;

@@ -22,27 +22,27 @@ namespace {
 using velmora::DriveItem;
 using velmora::MountEntry;
 
-void Require(bool holds)
+void require(bool holds)
 {
     if (!holds) std::abort();
 }
 
-bool HasNul(const std::string& text)
+bool hasNul(const std::string& text)
 {
     return text.find('\0') != std::string::npos;
 }
 
-void CheckEntries(const std::string& text)
+void checkEntries(const std::string& text)
 {
-    for (const MountEntry& entry : velmora::ParseMountInfo(text)) {
-        Require(!entry.mountPoint.empty() && entry.mountPoint[0] == '/');
-        Require(!HasNul(entry.root) && !HasNul(entry.mountPoint) && !HasNul(entry.fsType) &&
-                !HasNul(entry.source));
-        Require(entry.mountPoint.size() <= text.size());
+    for (const MountEntry& entry : velmora::parseMountInfo(text)) {
+        require(!entry.mountPoint.empty() && entry.mountPoint[0] == '/');
+        require(!hasNul(entry.root) && !hasNul(entry.mountPoint) && !hasNul(entry.fsType) &&
+                !hasNul(entry.source));
+        require(entry.mountPoint.size() <= text.size());
     }
 }
 
-bool KnownKind(const std::string& kind)
+bool knownKind(const std::string& kind)
 {
     for (const char* known : {velmora::kKindRemovable, velmora::kKindHardDisk,
                               velmora::kKindRemote, velmora::kKindCdRom, velmora::kKindRamDisk,
@@ -52,19 +52,19 @@ bool KnownKind(const std::string& kind)
     return false;
 }
 
-void CheckDrives(const std::string& text, velmora::fuzzing::FuzzProbe& probe)
+void checkDrives(const std::string& text, velmora::fuzzing::FuzzProbe& probe)
 {
-    const std::vector<DriveItem> items = velmora::DiscoverDrives(text, probe);
+    const std::vector<DriveItem> items = velmora::discoverDrives(text, probe);
     std::set<std::pair<uint32_t, uint32_t>> devices;
     for (size_t i = 0; i < items.size(); ++i) {
         const DriveItem& item = items[i];
-        Require(i == 0 || items[i - 1].mountPoint <= item.mountPoint);
-        Require(devices.insert({item.device.major, item.device.minor}).second);
-        Require(KnownKind(item.kind));
-        Require(item.rootPath == item.mountPoint || item.rootPath == probe.HomeDirectory());
+        require(i == 0 || items[i - 1].mountPoint <= item.mountPoint);
+        require(devices.insert({item.device.major, item.device.minor}).second);
+        require(knownKind(item.kind));
+        require(item.rootPath == item.mountPoint || item.rootPath == probe.homeDirectory());
     }
-    const int defaultIndex = velmora::DefaultDriveIndex(items);
-    Require(items.empty() ? defaultIndex == -1
+    const int defaultIndex = velmora::defaultDriveIndex(items);
+    require(items.empty() ? defaultIndex == -1
                           : defaultIndex >= 0 && static_cast<size_t>(defaultIndex) < items.size());
 }
 
@@ -73,12 +73,12 @@ void CheckDrives(const std::string& text, velmora::fuzzing::FuzzProbe& probe)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string text(reinterpret_cast<const char*>(data), size);
-    CheckEntries(text);
+    checkEntries(text);
     velmora::fuzzing::FuzzProbe probe(text);
-    CheckDrives(text, probe);
-    for (const MountEntry& entry : velmora::ParseMountInfo(text)) {
-        Require(velmora::DecodeMountField(entry.options).size() <= entry.options.size());
-        velmora::IsOnRemovableBus(entry.source);
+    checkDrives(text, probe);
+    for (const MountEntry& entry : velmora::parseMountInfo(text)) {
+        require(velmora::decodeMountField(entry.options).size() <= entry.options.size());
+        velmora::isOnRemovableBus(entry.source);
     }
     return 0;
 }

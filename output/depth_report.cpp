@@ -33,7 +33,7 @@ constexpr std::array kColumns{
 };
 
 // std::to_chars ignores the locale: the decimal point is always a point.
-std::string Fixed(double value, int decimals)
+std::string fixed(double value, int decimals)
 {
     std::array<char, 64> text{};
     const auto [end, error] = std::to_chars(text.data(), text.data() + text.size(), value,
@@ -42,69 +42,69 @@ std::string Fixed(double value, int decimals)
 }
 
 // Characters, not bytes: "µs" is two wide.
-size_t WidthOf(const std::string& text)
+size_t widthOf(const std::string& text)
 {
     return static_cast<size_t>(std::count_if(text.begin(), text.end(), [](char c) {
         return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
     }));
 }
 
-std::string PadLeft(const std::string& text, size_t width)
+std::string padLeft(const std::string& text, size_t width)
 {
-    const size_t shown = WidthOf(text);
+    const size_t shown = widthOf(text);
     return shown >= width ? text : std::string(width - shown, ' ') + text;
 }
 
-std::string PadRight(const std::string& text, size_t width)
+std::string padRight(const std::string& text, size_t width)
 {
-    const size_t shown = WidthOf(text);
+    const size_t shown = widthOf(text);
     return shown >= width ? text : text + std::string(width - shown, ' ');
 }
 
-void AppendLine(std::string& out, const std::string& line)
+void appendLine(std::string& out, const std::string& line)
 {
     out += line;
     out += "\r\n";
 }
 
-std::string TableRow(const std::string& test, size_t testWidth,
+std::string tableRow(const std::string& test, size_t testWidth,
                      const std::optional<DepthFigures>& figures)
 {
-    std::string row = PadRight(test, testWidth);
+    std::string row = padRight(test, testWidth);
     for (const Column& column : kColumns) {
         row += ' ';
-        row += PadLeft(figures ? Fixed((*figures).*column.figure, column.decimals) : "-", kFigureWidth);
+        row += padLeft(figures ? fixed((*figures).*column.figure, column.decimals) : "-", kFigureWidth);
     }
     return row;
 }
 
-std::string TableHeading(size_t testWidth)
+std::string tableHeading(size_t testWidth)
 {
-    std::string heading = PadRight("Test", testWidth);
-    for (const Column& column : kColumns) heading += ' ' + PadLeft(column.title, kFigureWidth);
+    std::string heading = padRight("Test", testWidth);
+    for (const Column& column : kColumns) heading += ' ' + padLeft(column.title, kFigureWidth);
     return heading;
 }
 
 }  // namespace
 
-std::string BuildDepthReport(const DepthReportHeader& header, const std::vector<DepthReportLine>& lines)
+std::string buildDepthReport(const DepthReportHeader& header, const std::vector<DepthReportLine>& lines)
 {
     size_t testWidth = 4;
-    for (const DepthReportLine& line : lines) testWidth = std::max(testWidth, WidthOf(line.test));
+    for (const DepthReportLine& line : lines) testWidth = std::max(testWidth, widthOf(line.test));
 
     std::string out;
-    AppendLine(out, std::string("***** ") + kProgramTitle + " Ver " + kVersionText + " Queue depth *****");
-    AppendLine(out, "Drive    " + withControlsEscaped(header.driveRoot));
-    AppendLine(out, "Size     " + header.sizeText);
-    AppendLine(out, "Seconds  " + header.secondsText);
-    AppendLine(out, "Engine   " + header.engine);
-    AppendLine(out, "Buffers  " + header.bufferMemory);
-    AppendLine(out, "Seed     " + header.seed);
-    AppendLine(out, "Date     " + header.date);
-    AppendLine(out, "MB/s: 10^6 bytes per second; µs: microseconds from submission to completion");
-    AppendLine(out, "");
-    AppendLine(out, TableHeading(testWidth));
-    for (const DepthReportLine& line : lines) AppendLine(out, TableRow(line.test, testWidth, line.figures));
+    appendLine(out, std::string("***** ") + kProgramTitle + " Ver " + kVersionText + " Queue depth *****");
+    appendLine(out, "Drive    " + withControlsEscaped(header.driveRoot));
+    appendLine(out, "Size     " + header.sizeText);
+    appendLine(out, "Seconds  " + header.secondsText);
+    appendLine(out, "Engine   " + header.engine);
+    appendLine(out, "Buffers  " + header.bufferMemory);
+    appendLine(out, "Seed     " + header.seed);
+    appendLine(out, "Date     " + header.date);
+    appendLine(out, "MB/s: 10^6 bytes per second; µs: microseconds from submission to completion");
+    appendLine(out, "");
+    appendLine(out, tableHeading(testWidth));
+    for (const DepthReportLine& line : lines) appendLine(out, tableRow(line.test, testWidth, line.figures));
     return out;
 }
 

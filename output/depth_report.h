@@ -35,6 +35,6 @@ struct DepthReportHeader {
 
 // Every line ends in CR LF, as the classic report's do. A test not measured
 // shows "-" in each column.
-std::string BuildDepthReport(const DepthReportHeader& header, const std::vector<DepthReportLine>& lines);
+std::string buildDepthReport(const DepthReportHeader& header, const std::vector<DepthReportLine>& lines);
 
 }  // namespace velmora

@@ -16,7 +16,7 @@
 namespace velmora {
 namespace {
 
-QLabel* MakeTextLabel(QWidget* parent, const QString& text, const QRect& rect)
+QLabel* makeTextLabel(QWidget* parent, const QString& text, const QRect& rect)
 {
     auto* label = new QLabel(text, parent);
     label->setTextFormat(Qt::PlainText);
@@ -33,16 +33,16 @@ AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent)
     using namespace about_layout;
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setWindowTitle(tr(kCaption));
-    setFont(GothicUiFont(kFontPointSize));
+    setFont(gothicUiFont(kFontPointSize));
     setFixedSize(kDialogSize);
 
     m_icon = new QLabel(this);
-    m_icon->setPixmap(LoadResourceIcon(kIconApp, kIconSizePx));
+    m_icon->setPixmap(loadResourceIcon(kIconApp, kIconSizePx));
     m_icon->setGeometry(kIconRect);
 
-    m_version = MakeTextLabel(this, QString::fromLatin1(kVersionPrefix) + QString::fromLatin1(kVersionText),
+    m_version = makeTextLabel(this, QString::fromLatin1(kVersionPrefix) + QString::fromLatin1(kVersionText),
                               kVersionRect);
-    m_notice = MakeTextLabel(this, tr(kNoticeText), kNoticeRect);
+    m_notice = makeTextLabel(this, tr(kNoticeText), kNoticeRect);
 
     m_ok = new QPushButton(QString::fromLatin1(kOkText), this);
     m_ok->setGeometry(kOkRect);
@@ -51,7 +51,7 @@ AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent)
     connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
 }
 
-void ShowAboutBox(QWidget* parent)
+void showAboutBox(QWidget* parent)
 {
     AboutDialog box(parent);
     box.setWindowModality(parent != nullptr ? Qt::WindowModal : Qt::ApplicationModal);

@@ -19,10 +19,10 @@ class AboutDialog : public QDialog {
 public:
     explicit AboutDialog(QWidget* parent = nullptr);
 
-    QLabel* IconLabel() const { return m_icon; }
-    QLabel* VersionLabel() const { return m_version; }
-    QLabel* NoticeLabel() const { return m_notice; }
-    QPushButton* OkButton() const { return m_ok; }
+    QLabel* iconLabel() const { return m_icon; }
+    QLabel* versionLabel() const { return m_version; }
+    QLabel* noticeLabel() const { return m_notice; }
+    QPushButton* okButton() const { return m_ok; }
 
 private:
     QLabel* m_icon;
@@ -33,6 +33,6 @@ private:
 
 // Shows a new about box, modal to parent's window only, and waits until it
 // is closed. Event handling (and so a run's calls into the window) goes on.
-void ShowAboutBox(QWidget* parent);
+void showAboutBox(QWidget* parent);
 
 }  // namespace velmora

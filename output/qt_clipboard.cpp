@@ -10,7 +10,7 @@
 
 namespace velmora {
 
-void PlaceReportOnClipboard(const std::string& reportText)
+void placeReportOnClipboard(const std::string& reportText)
 {
     QClipboard* clipboard = QGuiApplication::clipboard();
     if (clipboard == nullptr) return;

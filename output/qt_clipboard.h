@@ -11,6 +11,6 @@ namespace velmora {
 
 // Offers the report as plain UTF-8 text (the bytes of reportText, no
 // terminating zero byte). Shows nothing, whatever the clipboard does.
-void PlaceReportOnClipboard(const std::string& reportText);
+void placeReportOnClipboard(const std::string& reportText);
 
 }  // namespace velmora

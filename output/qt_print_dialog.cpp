@@ -9,7 +9,7 @@
 
 namespace velmora {
 
-std::unique_ptr<QPrintDialog> MakeReportPrintDialog(QPrinter& printer, QWidget* parent)
+std::unique_ptr<QPrintDialog> makeReportPrintDialog(QPrinter& printer, QWidget* parent)
 {
     printer.setPrintRange(QPrinter::AllPages);
     auto dialog = std::make_unique<QPrintDialog>(&printer, parent);
@@ -22,9 +22,9 @@ std::unique_ptr<QPrintDialog> MakeReportPrintDialog(QPrinter& printer, QWidget* 
     return dialog;
 }
 
-bool RunReportPrintDialog(QPrinter& printer, QWidget* parent)
+bool runReportPrintDialog(QPrinter& printer, QWidget* parent)
 {
-    return MakeReportPrintDialog(printer, parent)->exec() == QDialog::Accepted;
+    return makeReportPrintDialog(printer, parent)->exec() == QDialog::Accepted;
 }
 
 }  // namespace velmora

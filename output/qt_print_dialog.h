@@ -16,9 +16,9 @@ namespace velmora {
 // All pages, no page numbers, no selection; Print to File stays available.
 // A page range the platform's dialog still offers holds the one page only.
 // Not shown.
-std::unique_ptr<QPrintDialog> MakeReportPrintDialog(QPrinter& printer, QWidget* parent);
+std::unique_ptr<QPrintDialog> makeReportPrintDialog(QPrinter& printer, QWidget* parent);
 
 // Runs the dialog modally on printer; true when the user chose to print.
-bool RunReportPrintDialog(QPrinter& printer, QWidget* parent);
+bool runReportPrintDialog(QPrinter& printer, QWidget* parent);
 
 }  // namespace velmora

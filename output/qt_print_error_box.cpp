@@ -11,7 +11,7 @@
 
 namespace velmora {
 
-std::unique_ptr<QMessageBox> MakeStartDocErrorBox(QWidget* parent)
+std::unique_ptr<QMessageBox> makeStartDocErrorBox(QWidget* parent)
 {
     auto box = std::make_unique<QMessageBox>(
         QMessageBox::Warning, QString::fromLatin1(kProgramTitle),
@@ -20,9 +20,9 @@ std::unique_ptr<QMessageBox> MakeStartDocErrorBox(QWidget* parent)
     return box;
 }
 
-void ShowStartDocError(QWidget* parent)
+void showStartDocError(QWidget* parent)
 {
-    MakeStartDocErrorBox(parent)->exec();
+    makeStartDocErrorBox(parent)->exec();
 }
 
 }  // namespace velmora

@@ -18,9 +18,9 @@ namespace velmora {
 inline constexpr const char* kStartDocErrorText = QT_TRANSLATE_NOOP("velmora::PrintErrorBox", "Error :StartDoc");
 
 // The box itself: warning icon, OK button, the program's title; not shown.
-std::unique_ptr<QMessageBox> MakeStartDocErrorBox(QWidget* parent);
+std::unique_ptr<QMessageBox> makeStartDocErrorBox(QWidget* parent);
 
 // Shows the box modally over parent.
-void ShowStartDocError(QWidget* parent);
+void showStartDocError(QWidget* parent);
 
 }  // namespace velmora

@@ -14,9 +14,9 @@ namespace {
 
 constexpr int kMarginDivisor = 20;
 
-QFont MakePrintFont()
+QFont makePrintFont()
 {
-    QFont font = GothicFixedFont();
+    QFont font = gothicFixedFont();
     font.setWeight(QFont::Normal);
     font.setItalic(false);
     font.setUnderline(false);
@@ -27,18 +27,18 @@ QFont MakePrintFont()
 
 }  // namespace
 
-PrintLayout MakePrintLayout(const QPaintDevice& printer)
+PrintLayout makePrintLayout(const QPaintDevice& printer)
 {
     const QFontMetrics defaultMetrics(QFont(), &printer);
     PrintLayout layout;
     layout.linePitchPx = defaultMetrics.height() + defaultMetrics.leading();
     layout.marginPx = printer.width() / kMarginDivisor;
-    layout.font = FontOfCellHeight(MakePrintFont(), layout.linePitchPx, &printer);
+    layout.font = fontOfCellHeight(makePrintFont(), layout.linePitchPx, &printer);
     layout.ascentPx = QFontMetrics(layout.font, &printer).ascent();
     return layout;
 }
 
-std::vector<std::string> SplitCrLfLines(const std::string& text)
+std::vector<std::string> splitCrLfLines(const std::string& text)
 {
     std::vector<std::string> lines;
     std::string::size_type start = 0;

@@ -21,10 +21,10 @@ struct PrintLayout {
     QFont font;           // the fixed-pitch Gothic face, cell height = line pitch
 };
 
-PrintLayout MakePrintLayout(const QPaintDevice& printer);
+PrintLayout makePrintLayout(const QPaintDevice& printer);
 
 // The lines of a CR LF text: each line is the text before a CR LF; whatever
 // follows the last CR LF is no line.
-std::vector<std::string> SplitCrLfLines(const std::string& text);
+std::vector<std::string> splitCrLfLines(const std::string& text);
 
 }  // namespace velmora

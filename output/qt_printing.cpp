@@ -13,7 +13,7 @@
 namespace velmora {
 namespace {
 
-void PaintLines(QPainter& painter, const PrintLayout& layout, const std::vector<std::string>& lines)
+void paintLines(QPainter& painter, const PrintLayout& layout, const std::vector<std::string>& lines)
 {
     painter.setFont(layout.font);
     int topPx = layout.marginPx;
@@ -28,26 +28,26 @@ void PaintLines(QPainter& painter, const PrintLayout& layout, const std::vector<
 
 }  // namespace
 
-void PrintReportWithDialog(QWidget* parent, const std::string& reportText,
+void printReportWithDialog(QWidget* parent, const std::string& reportText,
                            const PrintOptions& options)
 {
     const std::string report = reportText;
     QPrinter printer(QPrinter::HighResolution);
     if (!options.runDialog(printer, parent)) return;
-    PrintReportOn(printer, report, parent, options);
+    printReportOn(printer, report, parent, options);
 }
 
-bool PrintReportOn(QPrinter& printer, const std::string& reportText, QWidget* messageParent,
+bool printReportOn(QPrinter& printer, const std::string& reportText, QWidget* messageParent,
                    const PrintOptions& options)
 {
     printer.setDocName(QString::fromLatin1(kProgramTitle));
-    const PrintLayout layout = MakePrintLayout(printer);
+    const PrintLayout layout = makePrintLayout(printer);
     QPainter painter;
     if (!painter.begin(&printer)) {
         options.showStartDocError(messageParent);
         return false;
     }
-    PaintLines(painter, layout, SplitCrLfLines(reportText));
+    paintLines(painter, layout, splitCrLfLines(reportText));
     return painter.end();
 }
 

@@ -18,21 +18,21 @@ namespace velmora {
 // How a print asks the user for a printer and says that the job cannot start.
 // The program keeps the real dialog and box; a test answers them itself.
 struct PrintOptions {
-    bool (*runDialog)(QPrinter& printer, QWidget* parent) = RunReportPrintDialog;
-    void (*showStartDocError)(QWidget* parent) = ShowStartDocError;
+    bool (*runDialog)(QPrinter& printer, QWidget* parent) = runReportPrintDialog;
+    void (*showStartDocError)(QWidget* parent) = showStartDocError;
 };
 
 // The Print command: keeps its own copy of the report, lets the user pick a
 // printer (starting from the system's default each time) and prints on it.
 // A cancelled dialog prints and shows nothing.
-void PrintReportWithDialog(QWidget* parent, const std::string& reportText,
+void printReportWithDialog(QWidget* parent, const std::string& reportText,
                            const PrintOptions& options = {});
 
 // Paints the report on one page of printer, in its device pixels, as the job
 // "VELMORA". When the job cannot start, shows "Error :StartDoc" over
 // messageParent and returns false. Otherwise returns whether the job ended
 // cleanly (no message for that).
-bool PrintReportOn(QPrinter& printer, const std::string& reportText, QWidget* messageParent,
+bool printReportOn(QPrinter& printer, const std::string& reportText, QWidget* messageParent,
                    const PrintOptions& options = {});
 
 }  // namespace velmora

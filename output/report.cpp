@@ -40,7 +40,7 @@ private:
     locale_t m_previous = LC_GLOBAL_LOCALE;
 };
 
-__attribute__((format(printf, 2, 3))) void AppendLine(std::string& out, const char* format, ...)
+__attribute__((format(printf, 2, 3))) void appendLine(std::string& out, const char* format, ...)
 {
     va_list args;
     va_start(args, format);
@@ -59,13 +59,13 @@ __attribute__((format(printf, 2, 3))) void AppendLine(std::string& out, const ch
 }
 
 // The row shows four figures, missing ones as 0; the composite averages all.
-void AppendCopyRows(std::string& out, const char* unitTitle, const std::vector<int32_t>& figures,
+void appendCopyRows(std::string& out, const char* unitTitle, const std::vector<int32_t>& figures,
                     const std::string& copySizeText)
 {
     const auto shown = [&](size_t i) { return i < figures.size() ? figures[i] : 0; };
     // "%5s" right-aligns the size text and never cuts it.
-    AppendLine(out, "  Copy    2k   32k  256k  %5s (%s) ", copySizeText.c_str(), unitTitle);
-    AppendLine(out, "% 6d% 6d% 6d% 6d % 6d", Composite(figures), shown(0), shown(1), shown(2),
+    appendLine(out, "  Copy    2k   32k  256k  %5s (%s) ", copySizeText.c_str(), unitTitle);
+    appendLine(out, "% 6d% 6d% 6d% 6d % 6d", composite(figures), shown(0), shown(1), shown(2),
                shown(3));
 }
 
@@ -74,39 +74,39 @@ void AppendCopyRows(std::string& out, const char* unitTitle, const std::vector<i
 ReportFigures reportFiguresOf(RunHost& scores, TestTable tests)
 {
     ReportFigures figures;
-    figures.disk = scores.GetValue(kScoreDisk);
-    figures.read = scores.GetValue(kScoreRead);
-    figures.write = scores.GetValue(kScoreWrite);
-    figures.randomRead = scores.GetValue(kScoreRandomRead);
-    figures.randomWrite = scores.GetValue(kScoreRandomWrite);
+    figures.disk = scores.getValue(kScoreDisk);
+    figures.read = scores.getValue(kScoreRead);
+    figures.write = scores.getValue(kScoreWrite);
+    figures.randomRead = scores.getValue(kScoreRandomRead);
+    figures.randomWrite = scores.getValue(kScoreRandomWrite);
     figures.copyKbPerSec.clear();
     figures.copyOpsPerMin.clear();
     for (const TestRow& row : tests) {
         if (row.kind != TestKind::Copy) continue;
-        const ScorePair pair = scores.GetPair(row.score);
+        const ScorePair pair = scores.getPair(row.score);
         figures.copyKbPerSec.push_back(pair.kbPerSec);
         figures.copyOpsPerMin.push_back(pair.opsPerMin);
     }
     return figures;
 }
 
-std::string BuildReport(const ReportFigures& figures, const std::string& driveRoot,
+std::string buildReport(const ReportFigures& figures, const std::string& driveRoot,
                         const std::string& sizeText, const std::string& copySizeText)
 {
     ClassicLocaleScope classicLocale;
     std::string out;
-    AppendLine(out, "***** VELMORA Ver %3.2Lf %s *****", kVersionNumber, kMakersNotice);
-    AppendLine(out, "Drive %s", withControlsEscaped(driveRoot).c_str());
-    AppendLine(out, "Drive Size %s", sizeText.c_str());
-    AppendLine(out, "%s", "");
-    AppendLine(out, "%s", "  Disk  Read Write  RRead RWrite (KByte/s) ");
-    AppendLine(out, "% 6d% 6d% 6d % 6d % 6d", figures.disk, figures.read, figures.write,
+    appendLine(out, "***** VELMORA Ver %3.2Lf %s *****", kVersionNumber, kMakersNotice);
+    appendLine(out, "Drive %s", withControlsEscaped(driveRoot).c_str());
+    appendLine(out, "Drive Size %s", sizeText.c_str());
+    appendLine(out, "%s", "");
+    appendLine(out, "%s", "  Disk  Read Write  RRead RWrite (KByte/s) ");
+    appendLine(out, "% 6d% 6d% 6d % 6d % 6d", figures.disk, figures.read, figures.write,
                figures.randomRead, figures.randomWrite);
-    AppendLine(out, "%s", "");
-    AppendCopyRows(out, "Operations/min", figures.copyOpsPerMin, copySizeText);
-    AppendLine(out, "%s", "");
-    AppendCopyRows(out, "Kbyte/Sec", figures.copyKbPerSec, copySizeText);
-    AppendLine(out, "%s", "");
+    appendLine(out, "%s", "");
+    appendCopyRows(out, "Operations/min", figures.copyOpsPerMin, copySizeText);
+    appendLine(out, "%s", "");
+    appendCopyRows(out, "Kbyte/Sec", figures.copyKbPerSec, copySizeText);
+    appendLine(out, "%s", "");
     return out;
 }
 

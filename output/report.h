@@ -33,7 +33,7 @@ ReportFigures reportFiguresOf(RunHost& scores, TestTable tests = classicTests())
 // The 13-line report, every line ending in CR LF. driveRoot is the selected
 // drive's root path or empty when none is selected; sizeText and
 // copySizeText are the selected size list texts or empty.
-std::string BuildReport(const ReportFigures& figures, const std::string& driveRoot,
+std::string buildReport(const ReportFigures& figures, const std::string& driveRoot,
                         const std::string& sizeText, const std::string& copySizeText);
 
 }  // namespace velmora

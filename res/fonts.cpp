@@ -8,21 +8,21 @@
 
 namespace velmora {
 
-QFont GothicUiFont(int pointSize)
+QFont gothicUiFont(int pointSize)
 {
     QFont font(QStringLiteral("IPAPGothic"), pointSize);
     font.setStyleHint(QFont::SansSerif);
     return font;
 }
 
-QFont GothicFixedFont()
+QFont gothicFixedFont()
 {
     QFont font(QStringLiteral("IPAGothic"));
     font.setStyleHint(QFont::TypeWriter);
     return font;
 }
 
-QFont FontOfCellHeight(QFont font, int cellHeightPx, const QPaintDevice* device)
+QFont fontOfCellHeight(QFont font, int cellHeightPx, const QPaintDevice* device)
 {
     constexpr int kProbeEmPx = 1000;
     font.setPixelSize(kProbeEmPx);

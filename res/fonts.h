@@ -12,15 +12,15 @@ class QPaintDevice;
 namespace velmora {
 
 // Proportional Gothic, for the window, the buttons and the hint window.
-QFont GothicUiFont(int pointSize);
+QFont gothicUiFont(int pointSize);
 
 // Fixed-pitch Gothic, for text laid out in columns.
-QFont GothicFixedFont();
+QFont gothicFixedFont();
 
 // Qt sizes a font by its em; a cell (ascent + descent) is larger than the em
 // for the Gothic faces. The font at the largest em in whole pixels whose cell
 // on the device (the screen when none) still fits cellHeightPx, so lines never
 // overlap.
-QFont FontOfCellHeight(QFont font, int cellHeightPx, const QPaintDevice* device = nullptr);
+QFont fontOfCellHeight(QFont font, int cellHeightPx, const QPaintDevice* device = nullptr);
 
 }  // namespace velmora

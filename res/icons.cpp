@@ -17,7 +17,7 @@ struct IconEntry {
     std::vector<int> sizesPx;  // ascending
 };
 
-const std::vector<IconEntry>& IconTable()
+const std::vector<IconEntry>& iconTable()
 {
     static const std::vector<IconEntry> table{
         {kIconApp, "app", {16, 32, 48}},
@@ -29,40 +29,40 @@ const std::vector<IconEntry>& IconTable()
     return table;
 }
 
-const IconEntry* FindIcon(int id)
+const IconEntry* findIcon(int id)
 {
-    for (const IconEntry& entry : IconTable()) {
+    for (const IconEntry& entry : iconTable()) {
         if (entry.id == id) return &entry;
     }
     return nullptr;
 }
 
-QPixmap LoadDrawn(const IconEntry& entry, int sizePx)
+QPixmap loadDrawn(const IconEntry& entry, int sizePx)
 {
     return QPixmap(QStringLiteral(":/icons/%1%2.xpm").arg(QLatin1String(entry.baseName)).arg(sizePx));
 }
 
 }  // namespace
 
-QPixmap LoadResourceIcon(int id, int sizePx)
+QPixmap loadResourceIcon(int id, int sizePx)
 {
-    const IconEntry* entry = FindIcon(id);
+    const IconEntry* entry = findIcon(id);
     if (!entry || sizePx < 1) return QPixmap();
     for (int drawnPx : entry->sizesPx) {
-        if (drawnPx == sizePx) return LoadDrawn(*entry, drawnPx);
+        if (drawnPx == sizePx) return loadDrawn(*entry, drawnPx);
         if (drawnPx > sizePx) {
-            return LoadDrawn(*entry, drawnPx)
+            return loadDrawn(*entry, drawnPx)
                 .scaled(sizePx, sizePx, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         }
     }
-    return LoadDrawn(*entry, entry->sizesPx.back())
+    return loadDrawn(*entry, entry->sizesPx.back())
         .scaled(sizePx, sizePx, Qt::IgnoreAspectRatio, Qt::FastTransformation);
 }
 
-QIcon LoadAppIcon()
+QIcon loadAppIcon()
 {
     QIcon icon;
-    for (int sizePx : FindIcon(kIconApp)->sizesPx) icon.addPixmap(LoadResourceIcon(kIconApp, sizePx));
+    for (int sizePx : findIcon(kIconApp)->sizesPx) icon.addPixmap(loadResourceIcon(kIconApp, sizePx));
     return icon;
 }
 

@@ -20,9 +20,9 @@ inline constexpr int kIconDepth = 133;
 // Icon `id` at sizePx x sizePx pixels: the drawn image of that size, else the
 // nearest larger one scaled down (or the largest scaled up without smoothing).
 // A null pixmap for an unknown id or a size below 1.
-QPixmap LoadResourceIcon(int id, int sizePx);
+QPixmap loadResourceIcon(int id, int sizePx);
 
 // The application icon with all its drawn sizes, for window icons.
-QIcon LoadAppIcon();
+QIcon loadAppIcon();
 
 }  // namespace velmora

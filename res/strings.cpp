@@ -26,7 +26,7 @@ constexpr std::array kStrings{
 
 }  // namespace
 
-QString LoadResourceString(int id)
+QString loadResourceString(int id)
 {
     for (const StringEntry& entry : kStrings) {
         if (entry.id == id) return QCoreApplication::translate("Strings", entry.utf8);

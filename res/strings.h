@@ -18,6 +18,6 @@ inline constexpr int kStringHintCopySize = 1002;
 
 // The text of string `id` in the installed translation (as written here
 // without one); an empty string for an id the table does not hold.
-QString LoadResourceString(int id);
+QString loadResourceString(int id);
 
 }  // namespace velmora

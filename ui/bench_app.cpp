@@ -17,13 +17,13 @@ namespace {
 
 // QApplication keeps references to its argument count and vector for its
 // whole life.
-int& ArgumentCount()
+int& argumentCount()
 {
     static int count = 1;
     return count;
 }
 
-char** ArgumentsOf(char* programPath)
+char** argumentsOf(char* programPath)
 {
     static char* arguments[2] = {nullptr, nullptr};
     arguments[0] = programPath;
@@ -32,24 +32,24 @@ char** ArgumentsOf(char* programPath)
 
 }  // namespace
 
-BenchApp::BenchApp(char* programPath) : QApplication(ArgumentCount(), ArgumentsOf(programPath)) {}
+BenchApp::BenchApp(char* programPath) : QApplication(argumentCount(), argumentsOf(programPath)) {}
 
-int BenchApp::InitInstance(BenchDialogOptions options,
+int BenchApp::initInstance(BenchDialogOptions options,
                             const std::function<void(BenchDialog&)>& beforeShow)
 {
     // The window's texts in the language the locale asks for, when there is a
     // translation; as written otherwise (C, POSIX, English, any other).
     UiTranslation translation;
-    translation.Install(UiTranslation::LanguagesFromEnvironment());
-    setFont(GothicUiFont(9));
-    setWindowIcon(LoadAppIcon());
+    translation.install(UiTranslation::languagesFromEnvironment());
+    setFont(gothicUiFont(9));
+    setWindowIcon(loadAppIcon());
     setDesktopFileName(QStringLiteral("io.github.velmora.Velmora"));  // ties the window to its menu entry and icon
     QtDBusInhibitor sleepInhibitor;
     if (!options.sleepInhibitor) options.sleepInhibitor = &sleepInhibitor;
     if (!options.depth.sleepInhibitor) options.depth.sleepInhibitor = options.sleepInhibitor;
     BenchDialog dialog(std::move(options));
     SignalWatch interrupts;
-    connect(&interrupts, &SignalWatch::received, &dialog, &BenchDialog::StopAndClose);
+    connect(&interrupts, &SignalWatch::received, &dialog, &BenchDialog::stopAndClose);
     if (beforeShow) beforeShow(dialog);
     dialog.exec();
     // Interrupted: the run's files are gone by now; end as the signal would.

@@ -25,7 +25,7 @@ public:
     // (QtDBus) unless the options name a sleep lock of their own. The
     // benchmark tools pass their own options and watch the dialog through
     // beforeShow; the program passes neither.
-    int InitInstance(BenchDialogOptions options = {},
+    int initInstance(BenchDialogOptions options = {},
                      const std::function<void(BenchDialog&)>& beforeShow = {});
 };
 

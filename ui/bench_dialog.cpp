@@ -25,7 +25,7 @@ namespace {
 constexpr const char* kOpsPerMinText = QT_TRANSLATE_NOOP("velmora::BenchDialog", "Operation/min");
 constexpr const char* kKBPerSecText = QT_TRANSLATE_NOOP("velmora::BenchDialog", "KByte/Sec");
 
-std::vector<std::unique_ptr<ScoreButton>> MakeScoreButtons(QWidget* parent, TestTable tests)
+std::vector<std::unique_ptr<ScoreButton>> makeScoreButtons(QWidget* parent, TestTable tests)
 {
     std::vector<std::unique_ptr<ScoreButton>> buttons;
     for (size_t i = 0; i < tests.size(); ++i) buttons.push_back(std::make_unique<ScoreButton>(parent));
@@ -36,7 +36,7 @@ std::vector<std::unique_ptr<ScoreButton>> MakeScoreButtons(QWidget* parent, Test
 
 BenchDialog::BenchDialog(BenchDialogOptions options)
     : RunDialog(nullptr, kDialogWindowFlags, RunOnClose::LetFinish),
-      m_scoreButtons(MakeScoreButtons(this, options.tests)),
+      m_scoreButtons(makeScoreButtons(this, options.tests)),
       m_comboDrive(this),
       m_comboSize(this),
       m_comboCopySize(this),
@@ -48,22 +48,22 @@ BenchDialog::BenchDialog(BenchDialogOptions options)
       m_btnDepth(this),
       m_options(std::move(options))
 {
-    CreateControls();
-    OnInitDialog();
+    createControls();
+    onInitDialog();
 }
 
 // A run still going is waited for (serving its calls) with the window hidden.
 BenchDialog::~BenchDialog()
 {
-    EndRunBeforeDestruction();
+    endRunBeforeDestruction();
 }
 
 // What the dialog template gives: window, font, control sizes, names, the
 // four drive-test buttons disabled, the tab order.
-void BenchDialog::CreateControls()
+void BenchDialog::createControls()
 {
     setWindowTitle(QString::fromLatin1(kProgramTitle));
-    setFont(GothicUiFont(9));
+    setFont(gothicUiFont(9));
     // The right-hand column is as wide as the wider of the lists' width and
     // the radios' texts, so "Operation/min" is never cut; and never narrower
     // than with the texts as written, so a shorter translation leaves the
@@ -77,7 +77,7 @@ void BenchDialog::CreateControls()
         asWritten.setFont(font());
         columnWidthPx = std::max(columnWidthPx, asWritten.sizeHint().width());
     }
-    for (QComboBox* list : Lists()) {
+    for (QComboBox* list : lists()) {
         list->setEditable(false);
         list->resize(columnWidthPx, kListHeightPx);
     }
@@ -88,18 +88,18 @@ void BenchDialog::CreateControls()
     for (const TestRow& row : m_options.tests) {
         if (row.kind == TestKind::Drive) scoreButton(row.score).setEnabled(false);
     }
-    NameControls();
-    SetTabOrder();
-    ConnectCommands();
+    nameControls();
+    setTabOrder();
+    connectCommands();
 }
 
-void BenchDialog::NameControls()
+void BenchDialog::nameControls()
 {
     for (const TestRow& row : m_options.tests) {
         scoreButton(row.score).setObjectName(QStringLiteral("m_btn") +
                                              QString::fromLatin1(row.name.data(), row.name.size()));
     }
-    SetObjectNames({
+    setObjectNames({
         {&m_comboDrive, "m_comboDrive"},
         {&m_comboSize, "m_comboSize"},
         {&m_comboCopySize, "m_comboCopySize"},
@@ -114,88 +114,88 @@ void BenchDialog::NameControls()
 
 // Line by line, each line's buttons and then its lists; the radios and the
 // icon buttons last.
-void BenchDialog::SetTabOrder()
+void BenchDialog::setTabOrder()
 {
     std::vector<QWidget*> order;
     const TestTable tests = m_options.tests;
     for (size_t i = 0; i < tests.size(); ++i) {
         order.push_back(&scoreButton(tests[i].score));
-        const int line = ScoreLineOf(tests[i]);
-        if (i + 1 < tests.size() && ScoreLineOf(tests[i + 1]) == line) continue;
+        const int line = scoreLineOf(tests[i]);
+        if (i + 1 < tests.size() && scoreLineOf(tests[i + 1]) == line) continue;
         if (line == kDriveLine) order.insert(order.end(), {&m_comboDrive, &m_comboSize});
         if (line == kCopyLine) order.push_back(&m_comboCopySize);
     }
     order.insert(order.end(), {&m_radioOpsPerMin, &m_radioKBPerSec, &m_btnCopyText, &m_btnVersion,
                                &m_btnDepth, &m_btnPrint});
-    ChainTabOrder(order);
+    chainTabOrder(order);
 }
 
-void BenchDialog::OnInitDialog()
+void BenchDialog::onInitDialog()
 {
-    setWindowIcon(LoadAppIcon());
+    setWindowIcon(loadAppIcon());
 
-    m_tip.SetBackgroundColor(HintBackgroundColor());
-    m_tip.SetFrameColor(HintFrameColor());
-    m_tip.AttachTo(this);
-    m_tip.AddTool(&m_comboDrive, kStringHintDrive, HintTextColor(), -1, -1);
-    m_tip.AddTool(&m_comboSize, kStringHintSize, HintTextColor(), -1, -1);
-    m_tip.AddTool(&m_comboCopySize, kStringHintCopySize, HintTextColor(), -1, -1);
+    m_tip.setBackgroundColor(hintBackgroundColor());
+    m_tip.setFrameColor(hintFrameColor());
+    m_tip.attachTo(this);
+    m_tip.addTool(&m_comboDrive, kStringHintDrive, hintTextColor(), -1, -1);
+    m_tip.addTool(&m_comboSize, kStringHintSize, hintTextColor(), -1, -1);
+    m_tip.addTool(&m_comboCopySize, kStringHintCopySize, hintTextColor(), -1, -1);
 
-    m_btnPrint.SetCaptionIcon(tr("Print"), LoadResourceIcon(kIconPrint, 16));
-    m_btnVersion.SetCaptionIcon(tr("Version"), LoadResourceIcon(kIconVersion, 16));
-    m_btnCopyText.SetCaptionIcon(tr("Copy"), LoadResourceIcon(kIconCopy, 16));
-    m_btnDepth.SetCaptionIcon(tr("Depth"), LoadResourceIcon(kIconDepth, 16));
-    InitLists();
-    PlaceScoreButtons();
-    PlaceRightColumn();
+    m_btnPrint.setCaptionIcon(tr("Print"), loadResourceIcon(kIconPrint, 16));
+    m_btnVersion.setCaptionIcon(tr("Version"), loadResourceIcon(kIconVersion, 16));
+    m_btnCopyText.setCaptionIcon(tr("Copy"), loadResourceIcon(kIconCopy, 16));
+    m_btnDepth.setCaptionIcon(tr("Depth"), loadResourceIcon(kIconDepth, 16));
+    initLists();
+    placeScoreButtons();
+    placeRightColumn();
     m_radioKBPerSec.setChecked(false);
     m_radioOpsPerMin.setChecked(true);
-    SizeAndCentreWindow();
-    PlaceIconButtons();
+    sizeAndCentreWindow();
+    placeIconButtons();
 
     for (const TestRow& row : m_options.tests) {
-        scoreButton(row.score).SetCaption(QString::fromLatin1(row.caption.data(), row.caption.size()));
+        scoreButton(row.score).setCaption(QString::fromLatin1(row.caption.data(), row.caption.size()));
     }
-    const ScoreColors enabled = ScoreColorsFor(true);
+    const ScoreColors enabled = scoreColorsFor(true);
     for (const TestRow& row : m_options.tests) {
-        if (isComposite(row)) scoreButton(row.score).SetColor(enabled.composite);
+        if (isComposite(row)) scoreButton(row.score).setColor(enabled.composite);
     }
 
     for (const TestRow& row : m_options.tests) {
-        if (row.unit == ScoreUnit::None) scoreButton(row.score).SetBlank(1);  // ALL shows no figure
+        if (row.unit == ScoreUnit::None) scoreButton(row.score).setBlank(1);  // ALL shows no figure
     }
-    LabelForScreenReaders();
+    labelForScreenReaders();
     if (!m_scoreButtons.empty()) m_scoreButtons.front()->setFocus();
 }
 
 // The drives (the mounted file systems unless given), the two size tables,
 // and their defaults. The drive list keeps each drive's root path as it is,
 // so a mount path that is not valid UTF-8 still reaches the run unchanged.
-void BenchDialog::InitLists()
+void BenchDialog::initLists()
 {
-    std::vector<DriveItem> drives = m_options.drives ? *m_options.drives : ListDrives();
-    const int defaultIndex = DefaultDriveIndex(drives);
-    m_comboDrive.SetDrives(std::move(drives), defaultIndex);
+    std::vector<DriveItem> drives = m_options.drives ? *m_options.drives : listDrives();
+    const int defaultIndex = defaultDriveIndex(drives);
+    m_comboDrive.setDrives(std::move(drives), defaultIndex);
 
-    FillSizeList(m_comboSize, kTestSizes, kDefaultTestSizeIndex);
-    FillSizeList(m_comboCopySize, kCopySizes, kDefaultCopySizeIndex);
+    fillSizeList(m_comboSize, kTestSizes, kDefaultTestSizeIndex);
+    fillSizeList(m_comboCopySize, kCopySizes, kDefaultCopySizeIndex);
 }
 
-void BenchDialog::PlaceScoreButtons()
+void BenchDialog::placeScoreButtons()
 {
     const TestTable tests = m_options.tests;
     int column = 0;
     for (size_t i = 0; i < tests.size(); ++i) {
-        const int line = ScoreLineOf(tests[i]);
-        column = i > 0 && ScoreLineOf(tests[i - 1]) == line ? column + 1 : 0;
-        scoreButton(tests[i].score).setGeometry(ScoreButtonXPx(column), ScoreLineYPx(line),
+        const int line = scoreLineOf(tests[i]);
+        column = i > 0 && scoreLineOf(tests[i - 1]) == line ? column + 1 : 0;
+        scoreButton(tests[i].score).setGeometry(scoreButtonXPx(column), scoreLineYPx(line),
                                                 kScoreButtonWidthPx, kScoreButtonHeightPx);
     }
 }
 
 // The lists and radios keep their own sizes; the size list sits one pixel
 // below the drive list, the radios one pixel apart below the copy-size list.
-void BenchDialog::PlaceRightColumn()
+void BenchDialog::placeRightColumn()
 {
     const int driveHeightPx = m_comboDrive.height();
     const int copySizeHeightPx = m_comboCopySize.height();
@@ -209,7 +209,7 @@ void BenchDialog::PlaceRightColumn()
 
 // Flush against each other in the top-left corner: Print, Copy, Version, Depth,
 // each as wide as its caption needs.
-void BenchDialog::PlaceIconButtons()
+void BenchDialog::placeIconButtons()
 {
     for (IconButton* button : {&m_btnPrint, &m_btnCopyText, &m_btnVersion, &m_btnDepth}) {
         button->resize(button->sizeHint());
@@ -220,15 +220,15 @@ void BenchDialog::PlaceIconButtons()
     m_btnDepth.move(m_btnVersion.x() + m_btnVersion.width(), 0);
 }
 
-void BenchDialog::SizeAndCentreWindow()
+void BenchDialog::sizeAndCentreWindow()
 {
     const int widthPx = kRightColumnXPx + m_comboDrive.width() + kClientRightMarginPx;
     setFixedSize(widthPx, kClientHeightPx);
-    CentreOnScreen();
+    centreOnScreen();
 }
 
 // The whole window, frame included, once the frame is known.
-void BenchDialog::CentreOnScreen()
+void BenchDialog::centreOnScreen()
 {
     const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
     if (!screen) return;
@@ -242,16 +242,16 @@ void BenchDialog::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
     if (m_centredWithFrame) return;
     m_centredWithFrame = true;
-    CentreOnScreen();
+    centreOnScreen();
 }
 
 void BenchDialog::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), BackgroundColor());
+    painter.fillRect(rect(), backgroundColor());
 }
 
-std::array<QComboBox*, 3> BenchDialog::Lists()
+std::array<QComboBox*, 3> BenchDialog::lists()
 {
     return {&m_comboDrive, &m_comboSize, &m_comboCopySize};
 }

@@ -57,34 +57,34 @@ public:
     explicit BenchDialog(BenchDialogOptions options = {});
     ~BenchDialog() override;
 
-    // RunHost, called by the worker: everything but GetValue (an atomic read)
+    // RunHost, called by the worker: everything but getValue (an atomic read)
     // is carried out on the window's thread while the worker waits.
-    bool UnitsOpsPerMin() override;
-    void EnableControls(bool enable) override;
-    int32_t GetValue(ScoreId id) override;
-    void SetValue(ScoreId id, int32_t value) override;
-    void SetPair(ScoreId id, int32_t kbPerSec, int32_t opsPerMin) override;
-    ScorePair GetPair(ScoreId id) override;
-    void TestStarting(const std::string& name, int number, int count) override;
+    bool unitsOpsPerMin() override;
+    void enableControls(bool enable) override;
+    int32_t getValue(ScoreId id) override;
+    void setValue(ScoreId id, int32_t value) override;
+    void setPair(ScoreId id, int32_t kbPerSec, int32_t opsPerMin) override;
+    ScorePair getPair(ScoreId id) override;
+    void testStarting(const std::string& name, int number, int count) override;
 
     // Starts a run of the tests in mask, with what the lists show now, unless
     // one is going.
-    void StartRun(uint32_t mask);
+    void startRun(uint32_t mask);
     // What a press of a button with this mask takes from the lists.
-    RunRequest TakeRequest(uint32_t mask) const;
+    RunRequest takeRequest(uint32_t mask) const;
     // An interrupt (Ctrl-C, SIGTERM): the running test stops at its next
     // transfer, the run removes its files, and the dialog ends.
-    void StopAndClose();
+    void stopAndClose();
 
-    void OnUnitsClicked();
-    void OnCopyReport();
-    void OnPrintReport();
-    void OnVersion();
+    void onUnitsClicked();
+    void onCopyReport();
+    void onPrintReport();
+    void onVersion();
     // Opens the queue-depth dialog over this one, on the selected drive.
-    void OnDepth();
+    void onDepth();
 
     // The background's context menu, with the queue-depth and about entries.
-    std::unique_ptr<QMenu> CreateContextMenu();
+    std::unique_ptr<QMenu> createContextMenu();
 
     ScoreButton& scoreButton(ScoreId id);
 
@@ -92,30 +92,30 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
-    void SetControlsEnabled(bool enable) override;
-    QString IdleTitle() const override;
-    void CloseDependents() override;
+    void setControlsEnabled(bool enable) override;
+    QString idleTitle() const override;
+    void closeDependents() override;
 
 private:
-    void CreateControls();
-    void NameControls();
-    void SetTabOrder();
-    void OnInitDialog();
-    void InitLists();
-    void PlaceScoreButtons();
-    void PlaceRightColumn();
-    void PlaceIconButtons();
-    void SizeAndCentreWindow();
-    void CentreOnScreen();
-    void ConnectCommands();
+    void createControls();
+    void nameControls();
+    void setTabOrder();
+    void onInitDialog();
+    void initLists();
+    void placeScoreButtons();
+    void placeRightColumn();
+    void placeIconButtons();
+    void sizeAndCentreWindow();
+    void centreOnScreen();
+    void connectCommands();
     // The drive, size and copy-size lists.
-    std::array<QComboBox*, 3> Lists();
+    std::array<QComboBox*, 3> lists();
     // Screen readers: names of the lists and radios, the score buttons' units.
-    void LabelForScreenReaders();
-    void ShowCopyUnit(bool opsPerMin);
-    void ShowRunUnit(ScoreId id);
+    void labelForScreenReaders();
+    void showCopyUnit(bool opsPerMin);
+    void showRunUnit(ScoreId id);
 
-    std::string BuildCurrentReport();
+    std::string buildCurrentReport();
 
     uint32_t m_selectionMask = 0;
     // One per row of the test table, in its order; made before the lists so

@@ -16,7 +16,7 @@ namespace {
 constexpr const char* kUnitKbPerSec = QT_TRANSLATE_NOOP("velmora::BenchDialog", "KB/s");
 constexpr const char* kUnitOpsPerMin = QT_TRANSLATE_NOOP("velmora::BenchDialog", "operations per minute");
 
-QString CopyUnitText(bool opsPerMin)
+QString copyUnitText(bool opsPerMin)
 {
     return BenchDialog::tr(opsPerMin ? kUnitOpsPerMin : kUnitKbPerSec);
 }
@@ -26,7 +26,7 @@ QString CopyUnitText(bool opsPerMin)
 // The lists are described by their hints, the drive list by its whole current
 // item too, which its closed face may shorten; ALL shows no figure and needs
 // no unit.
-void BenchDialog::LabelForScreenReaders()
+void BenchDialog::labelForScreenReaders()
 {
     const std::pair<QComboBox*, std::pair<const char*, int>> lists[] = {
         {&m_comboDrive, {QT_TR_NOOP("Drive"), kStringHintDrive}},
@@ -34,33 +34,33 @@ void BenchDialog::LabelForScreenReaders()
         {&m_comboCopySize, {QT_TR_NOOP("Copy size"), kStringHintCopySize}},
     };
     for (const auto& [list, label] : lists) {
-        LabelListForScreenReaders(*list, tr(label.first), LoadResourceString(label.second));
+        labelListForScreenReaders(*list, tr(label.first), loadResourceString(label.second));
     }
     // The drive list's description is its whole current item, then the hint.
-    m_comboDrive.SetHint(LoadResourceString(kStringHintDrive));
+    m_comboDrive.setHint(loadResourceString(kStringHintDrive));
     m_radioOpsPerMin.setAccessibleDescription(tr("Copy scores in operations per minute"));
     m_radioKBPerSec.setAccessibleDescription(tr("Copy scores in KB/s"));
 
     for (const TestRow& row : m_options.tests) {
-        if (row.unit == ScoreUnit::KbPerSec) scoreButton(row.score).SetUnitText(tr(kUnitKbPerSec));
+        if (row.unit == ScoreUnit::KbPerSec) scoreButton(row.score).setUnitText(tr(kUnitKbPerSec));
     }
-    ShowCopyUnit(m_radioOpsPerMin.isChecked());
+    showCopyUnit(m_radioOpsPerMin.isChecked());
 }
 
-void BenchDialog::ShowCopyUnit(bool opsPerMin)
+void BenchDialog::showCopyUnit(bool opsPerMin)
 {
     for (const TestRow& row : m_options.tests) {
-        if (row.unit == ScoreUnit::CopyFigure) scoreButton(row.score).SetUnitText(CopyUnitText(opsPerMin));
+        if (row.unit == ScoreUnit::CopyFigure) scoreButton(row.score).setUnitText(copyUnitText(opsPerMin));
     }
 }
 
 // A copy figure the run stores is in the unit the run read when its copy
 // phase began, also when the radios have been switched since.
-void BenchDialog::ShowRunUnit(ScoreId id)
+void BenchDialog::showRunUnit(ScoreId id)
 {
     const TestRow* row = rowOf(m_options.tests, id);
     if (row && row->unit == ScoreUnit::CopyFigure) {
-        scoreButton(id).SetUnitText(CopyUnitText(m_runCopyOpsPerMin));
+        scoreButton(id).setUnitText(copyUnitText(m_runCopyOpsPerMin));
     }
 }
 

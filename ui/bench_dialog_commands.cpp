@@ -19,92 +19,92 @@
 
 namespace velmora {
 
-void BenchDialog::ConnectCommands()
+void BenchDialog::connectCommands()
 {
     for (const TestRow& row : m_options.tests) {
         const uint32_t mask = maskOf(row, m_options.tests);
-        connect(&scoreButton(row.score), &QAbstractButton::clicked, this, [this, mask] { StartRun(mask); });
+        connect(&scoreButton(row.score), &QAbstractButton::clicked, this, [this, mask] { startRun(mask); });
     }
-    connect(&m_radioOpsPerMin, &QAbstractButton::clicked, this, &BenchDialog::OnUnitsClicked);
-    connect(&m_radioKBPerSec, &QAbstractButton::clicked, this, &BenchDialog::OnUnitsClicked);
-    connect(&m_btnCopyText, &QAbstractButton::clicked, this, &BenchDialog::OnCopyReport);
-    connect(&m_btnVersion, &QAbstractButton::clicked, this, &BenchDialog::OnVersion);
-    connect(&m_btnPrint, &QAbstractButton::clicked, this, &BenchDialog::OnPrintReport);
-    connect(&m_btnDepth, &QAbstractButton::clicked, this, &BenchDialog::OnDepth);
+    connect(&m_radioOpsPerMin, &QAbstractButton::clicked, this, &BenchDialog::onUnitsClicked);
+    connect(&m_radioKBPerSec, &QAbstractButton::clicked, this, &BenchDialog::onUnitsClicked);
+    connect(&m_btnCopyText, &QAbstractButton::clicked, this, &BenchDialog::onCopyReport);
+    connect(&m_btnVersion, &QAbstractButton::clicked, this, &BenchDialog::onVersion);
+    connect(&m_btnPrint, &QAbstractButton::clicked, this, &BenchDialog::onPrintReport);
+    connect(&m_btnDepth, &QAbstractButton::clicked, this, &BenchDialog::onDepth);
 }
 
 // The score buttons and the lists; the radios and the icon buttons stay
 // usable during a run. Disabling the focused control moves Qt's focus on to
 // the next tab stop; enabling gives it back to that control.
-void BenchDialog::SetControlsEnabled(bool enable)
+void BenchDialog::setControlsEnabled(bool enable)
 {
     if (!enable) m_focusBeforeRun = focusWidget();
     for (const std::unique_ptr<ScoreButton>& button : m_scoreButtons) button->setEnabled(enable);
-    for (QComboBox* list : Lists()) list->setEnabled(enable);
+    for (QComboBox* list : lists()) list->setEnabled(enable);
     if (!enable && m_focusBeforeRun && m_focusBeforeRun->isEnabled()) m_focusBeforeRun.clear();
     if (enable && m_focusBeforeRun) m_focusBeforeRun->setFocus();
     m_btnDepth.setEnabled(enable);  // no queue-depth run beside this one
-    const ScoreColors colors = ScoreColorsFor(enable);
+    const ScoreColors colors = scoreColorsFor(enable);
     for (const TestRow& row : m_options.tests) {
-        scoreButton(row.score).SetColor(isComposite(row) ? colors.composite : colors.single);
+        scoreButton(row.score).setColor(isComposite(row) ? colors.composite : colors.single);
     }
 }
 
 // The copy buttons show the figure of the checked unit; COPY is recomputed
 // from the figures now shown.
-void BenchDialog::OnUnitsClicked()
+void BenchDialog::onUnitsClicked()
 {
     const bool opsPerMin = m_radioOpsPerMin.isChecked();
-    ShowCopyUnit(opsPerMin);
+    showCopyUnit(opsPerMin);
     for (const TestRow& row : m_options.tests) {
         if (row.kind != TestKind::Copy) continue;
-        const ScorePair pair = GetPair(row.score);
-        scoreButton(row.score).SetValue(opsPerMin ? pair.opsPerMin : pair.kbPerSec);
+        const ScorePair pair = getPair(row.score);
+        scoreButton(row.score).setValue(opsPerMin ? pair.opsPerMin : pair.kbPerSec);
     }
     for (const TestRow& row : m_options.tests) {
         if (isComposite(row) && row.unit == ScoreUnit::CopyFigure)
-            scoreButton(row.score).SetValue(compositeOf(row, m_options.tests, *this));
+            scoreButton(row.score).setValue(compositeOf(row, m_options.tests, *this));
     }
 }
 
-std::string BenchDialog::BuildCurrentReport()
+std::string BenchDialog::buildCurrentReport()
 {
     const ReportFigures figures = reportFiguresOf(*this, m_options.tests);
-    const DriveItem* drive = m_comboDrive.CurrentDrive();
-    return BuildReport(figures, drive ? drive->rootPath : std::string(), m_comboSize.currentText().toStdString(),
+    const DriveItem* drive = m_comboDrive.currentDrive();
+    return buildReport(figures, drive ? drive->rootPath : std::string(), m_comboSize.currentText().toStdString(),
                        m_comboCopySize.currentText().toStdString());
 }
 
-void BenchDialog::OnCopyReport()
+void BenchDialog::onCopyReport()
 {
-    PlaceReportOnClipboard(BuildCurrentReport());
+    placeReportOnClipboard(buildCurrentReport());
 }
 
-void BenchDialog::OnPrintReport()
+void BenchDialog::onPrintReport()
 {
-    PrintReportWithDialog(this, BuildCurrentReport(), m_options.print);
+    printReportWithDialog(this, buildCurrentReport(), m_options.print);
 }
 
-void BenchDialog::OnVersion()
+void BenchDialog::onVersion()
 {
-    ShowAboutBox(this);
+    showAboutBox(this);
 }
 
-void BenchDialog::OnDepth()
+void BenchDialog::onDepth()
 {
-    if (IsBusy()) return;  // one run at a time on the drive
+    if (isBusy()) return;  // one run at a time on the drive
     if (!m_depthDlg) m_depthDlg = std::make_unique<DepthDialog>(this, m_options.depth);
-    m_depthDlg->SetDrive(m_comboDrive.CurrentDrive());
+    m_depthDlg->setDrive(m_comboDrive.currentDrive());
     m_depthDlg->open();
 }
 
-std::unique_ptr<QMenu> BenchDialog::CreateContextMenu()
+std::unique_ptr<QMenu> BenchDialog::createContextMenu()
 {
     auto menu = std::make_unique<QMenu>(this);
-    QAction* depth = menu->addAction(tr("Queue depth..."), this, &BenchDialog::OnDepth);
-    depth->setEnabled(!IsBusy());
-    const QString aboutText = LoadResourceString(kStringAboutMenu);
-    if (!aboutText.isEmpty()) menu->addAction(aboutText, this, &BenchDialog::OnVersion);
+    QAction* depth = menu->addAction(tr("Queue depth..."), this, &BenchDialog::onDepth);
+    depth->setEnabled(!isBusy());
+    const QString aboutText = loadResourceString(kStringAboutMenu);
+    if (!aboutText.isEmpty()) menu->addAction(aboutText, this, &BenchDialog::onVersion);
     return menu;
 }
 
@@ -112,12 +112,12 @@ std::unique_ptr<QMenu> BenchDialog::CreateContextMenu()
 void BenchDialog::contextMenuEvent(QContextMenuEvent* event)
 {
     if (childAt(event->pos())) return;
-    const std::unique_ptr<QMenu> menu = CreateContextMenu();
+    const std::unique_ptr<QMenu> menu = createContextMenu();
     if (!menu->isEmpty()) menu->exec(event->globalPos());
 }
 
 // The queue-depth dialog goes with the window, stopping its run.
-void BenchDialog::CloseDependents()
+void BenchDialog::closeDependents()
 {
     if (m_depthDlg) m_depthDlg->done(QDialog::Rejected);
 }

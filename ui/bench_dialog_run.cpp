@@ -12,90 +12,90 @@
 
 namespace velmora {
 
-void BenchDialog::StartRun(uint32_t mask)
+void BenchDialog::startRun(uint32_t mask)
 {
-    if (IsBusy()) return;
+    if (isBusy()) return;
     m_selectionMask = mask;
-    const RunRequest request = TakeRequest(mask);
-    StartOnWorker<RunOutcome>(
+    const RunRequest request = takeRequest(mask);
+    startOnWorker<RunOutcome>(
         [this, request] {
             FileOps& files = m_options.files ? *m_options.files : m_systemFiles;
             TickSource& tick = m_options.tick ? *m_options.tick : m_systemTick;
-            RunEnvironment environment{{files, tick, CancelFlag(), m_options.probeStack, m_options.sleepInhibitor},
+            RunEnvironment environment{{files, tick, cancelFlag(), m_options.probeStack, m_options.sleepInhibitor},
                                        m_options.copySeconds,
                                        m_options.tests};
-            return RunBenchmark(*this, request, environment);
+            return runBenchmark(*this, request, environment);
         },
         [](const RunOutcome&) {});
 }
 
 // What the lists show when a test is pressed.
-RunRequest BenchDialog::TakeRequest(uint32_t mask) const
+RunRequest BenchDialog::takeRequest(uint32_t mask) const
 {
     RunRequest request;
-    if (const DriveItem* drive = m_comboDrive.CurrentDrive()) request.driveRoot = drive->rootPath;
-    request.sizeMb = SelectedValue(m_comboSize);
-    request.copySizeBytes = SelectedValue(m_comboCopySize);
+    if (const DriveItem* drive = m_comboDrive.currentDrive()) request.driveRoot = drive->rootPath;
+    request.sizeMb = selectedValue(m_comboSize);
+    request.copySizeBytes = selectedValue(m_comboCopySize);
     request.selectionMask = mask;
     return request;
 }
 
-void BenchDialog::StopAndClose()
+void BenchDialog::stopAndClose()
 {
-    if (StopRun() && !isVisible()) return;  // already on its way out
+    if (stopRun() && !isVisible()) return;  // already on its way out
     accept();
 }
 
-QString BenchDialog::IdleTitle() const
+QString BenchDialog::idleTitle() const
 {
     return QString::fromLatin1(kProgramTitle);
 }
 
 // The units are read when the copy tests start, so a click during the drive
 // tests still counts.
-bool BenchDialog::UnitsOpsPerMin()
+bool BenchDialog::unitsOpsPerMin()
 {
-    return WindowCalls().callFor([this] {
+    return windowCalls().callFor([this] {
         m_runCopyOpsPerMin = m_radioOpsPerMin.isChecked();
         return m_runCopyOpsPerMin;
     });
 }
 
-void BenchDialog::EnableControls(bool enable)
+void BenchDialog::enableControls(bool enable)
 {
-    EnableControlsFromRun(enable);
+    enableControlsFromRun(enable);
 }
 
-int32_t BenchDialog::GetValue(ScoreId id)
+int32_t BenchDialog::getValue(ScoreId id)
 {
-    return scoreButton(id).GetValue();
+    return scoreButton(id).getValue();
 }
 
 // Stored and repainted on the window's thread, so the score shows at once.
-void BenchDialog::SetValue(ScoreId id, int32_t value)
+void BenchDialog::setValue(ScoreId id, int32_t value)
 {
-    WindowCalls().call([this, id, value] {
-        ShowRunUnit(id);
-        scoreButton(id).SetValue(value);
+    windowCalls().call([this, id, value] {
+        showRunUnit(id);
+        scoreButton(id).setValue(value);
     });
 }
 
-void BenchDialog::SetPair(ScoreId id, int32_t kbPerSec, int32_t opsPerMin)
+void BenchDialog::setPair(ScoreId id, int32_t kbPerSec, int32_t opsPerMin)
 {
-    WindowCalls().call([this, id, kbPerSec, opsPerMin] { scoreButton(id).SetPair(kbPerSec, opsPerMin); });
+    windowCalls().call([this, id, kbPerSec, opsPerMin] { scoreButton(id).setPair(kbPerSec, opsPerMin); });
 }
 
 // On the window's thread (the report); the run never reads a pair back.
-ScorePair BenchDialog::GetPair(ScoreId id)
+ScorePair BenchDialog::getPair(ScoreId id)
 {
     ScorePair pair;
-    scoreButton(id).GetPair(&pair.kbPerSec, &pair.opsPerMin);
+    scoreButton(id).getPair(&pair.kbPerSec, &pair.opsPerMin);
     return pair;
 }
 
-void BenchDialog::TestStarting(const std::string& name, int number, int count)
+void BenchDialog::testStarting(const std::string& name, int number, int count)
 {
-    ShowTestStarting(name, number, count);
+    showTestStarting(name, number, count);
 }
 
 }  // namespace velmora

@@ -18,13 +18,13 @@ namespace velmora {
 
 namespace {
 
-QString FromView(std::string_view text)
+QString fromView(std::string_view text)
 {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 // The first composite of the table and its members: the tests the window shows.
-std::vector<const TestRow*> WindowRows(TestTable tests)
+std::vector<const TestRow*> windowRows(TestTable tests)
 {
     std::vector<const TestRow*> rows;
     const auto all = std::find_if(tests.begin(), tests.end(), isComposite);
@@ -46,12 +46,12 @@ DepthDialog::DepthDialog(QWidget* parent, DepthDialogOptions options)
       m_comboSize(this),
       m_comboSeconds(this)
 {
-    CreateScores();
-    CreateControls();
-    PlaceControls();
-    ConnectCommands();
-    LabelForScreenReaders();
-    AddHints();
+    createScores();
+    createControls();
+    placeControls();
+    connectCommands();
+    labelForScreenReaders();
+    addHints();
     if (!m_scores.empty()) m_scores.front().button->setFocus();
 }
 
@@ -59,22 +59,22 @@ DepthDialog::DepthDialog(QWidget* parent, DepthDialogOptions options)
 // window hidden.
 DepthDialog::~DepthDialog()
 {
-    EndRunBeforeDestruction();
+    endRunBeforeDestruction();
 }
 
 // One button per window row and one band per test, in table order.
-void DepthDialog::CreateScores()
+void DepthDialog::createScores()
 {
-    for (const TestRow* row : WindowRows(m_options.tests)) {
+    for (const TestRow* row : windowRows(m_options.tests)) {
         auto button = std::make_unique<ScoreButton>(this);
-        button->setObjectName(QStringLiteral("m_btn") + FromView(row->name));
+        button->setObjectName(QStringLiteral("m_btn") + fromView(row->name));
         int band = -1;
         int slot = 0;
         if (isComposite(*row)) {
-            button->SetCaption(FromView(row->caption));
+            button->setCaption(fromView(row->caption));
         } else {
-            button->SetCaption(QString::fromLatin1(depthDirectionText(row->depth.direction)));
-            if (m_bands.empty() || m_bands.back().test != row->depth.test) AddBand(*row);
+            button->setCaption(QString::fromLatin1(depthDirectionText(row->depth.direction)));
+            if (m_bands.empty() || m_bands.back().test != row->depth.test) addBand(*row);
             band = static_cast<int>(m_bands.size()) - 1;
             slot = m_bands.back().buttons++;
         }
@@ -82,27 +82,27 @@ void DepthDialog::CreateScores()
     }
 }
 
-void DepthDialog::AddBand(const TestRow& row)
+void DepthDialog::addBand(const TestRow& row)
 {
-    auto label = std::make_unique<QLabel>(FromView(row.depth.test), this);
-    label->setObjectName(QStringLiteral("m_band") + FromView(row.depth.testToken));
+    auto label = std::make_unique<QLabel>(fromView(row.depth.test), this);
+    label->setObjectName(QStringLiteral("m_band") + fromView(row.depth.testToken));
     m_bands.push_back(Band{row.depth.test, std::move(label), 0});
 }
 
-void DepthDialog::CreateControls()
+void DepthDialog::createControls()
 {
-    setWindowTitle(DepthDialogTitle());
-    setWindowIcon(LoadAppIcon());
-    setFont(GothicUiFont(9));
+    setWindowTitle(depthDialogTitle());
+    setWindowIcon(loadAppIcon());
+    setFont(gothicUiFont(9));
     for (Score& score : m_scores) {
-        if (score.row->unit == ScoreUnit::None) score.button->SetBlank(1);  // ALL shows no figure
+        if (score.row->unit == ScoreUnit::None) score.button->setBlank(1);  // ALL shows no figure
     }
     for (Band& band : m_bands) {
         band.label->setAlignment(Qt::AlignCenter);
         band.label->setAutoFillBackground(true);
     }
-    SetControlsEnabled(true);
-    m_btnCopyText.SetCaptionIcon(tr("Copy"), LoadResourceIcon(kIconCopy, 16));
+    setControlsEnabled(true);
+    m_btnCopyText.setCaptionIcon(tr("Copy"), loadResourceIcon(kIconCopy, 16));
     m_btnCopyText.resize(m_btnCopyText.sizeHint());
     for (const DepthUnitRow& unit : kDepthUnits) {
         auto radio = std::make_unique<QRadioButton>(tr(unit.text), this);
@@ -111,15 +111,15 @@ void DepthDialog::CreateControls()
         m_unitRadios.push_back(std::move(radio));
     }
     m_unitRadios.front()->setChecked(true);
-    FillSizeList(m_comboSize, kTestSizes, kDefaultDepthSizeIndex);
-    FillSizeList(m_comboSeconds, kDepthSeconds, kDefaultDepthSecondsIndex);
-    NameControls();
-    SetTabOrder();
+    fillSizeList(m_comboSize, kTestSizes, kDefaultDepthSizeIndex);
+    fillSizeList(m_comboSeconds, kDepthSeconds, kDefaultDepthSecondsIndex);
+    nameControls();
+    setTabOrder();
 }
 
-void DepthDialog::NameControls()
+void DepthDialog::nameControls()
 {
-    SetObjectNames({
+    setObjectNames({
         {&m_btnCopyText, "m_btnCopyText"},
         {&m_labelDrive, "m_labelDrive"},
         {&m_comboSize, "m_comboSize"},
@@ -128,22 +128,22 @@ void DepthDialog::NameControls()
 }
 
 // The score buttons in table order, the lists, then Copy.
-void DepthDialog::SetTabOrder()
+void DepthDialog::setTabOrder()
 {
     std::vector<QWidget*> order;
     for (const Score& score : m_scores) order.push_back(score.button.get());
     order.insert(order.end(), {&m_comboSize, &m_comboSeconds, &m_btnCopyText});
-    ChainTabOrder(order);
+    chainTabOrder(order);
 }
 
 // ALL and the test blocks on the left, the lists and radios in the classic
 // right-hand column; the window as wide as the classic one and as high as
 // its lowest control needs.
-void DepthDialog::PlaceControls()
+void DepthDialog::placeControls()
 {
     m_btnCopyText.move(0, 0);
-    const int testsBottomPx = PlaceTests();
-    const int columnBottomPx = PlaceRightColumn(DepthButtonYPx(0));
+    const int testsBottomPx = placeTests();
+    const int columnBottomPx = placeRightColumn(depthButtonYPx(0));
     setFixedSize(kRightColumnXPx + m_comboSize.width() + kClientRightMarginPx,
                  std::max(testsBottomPx, columnBottomPx) + kDepthClientBottomMarginPx);
     // A translated Copy caption may make its button wider than the usual gap.
@@ -153,31 +153,31 @@ void DepthDialog::PlaceControls()
 
 // ALL in the first column; each band over its buttons, two bands to a line.
 // Returns the bottom of the lowest button.
-int DepthDialog::PlaceTests()
+int DepthDialog::placeTests()
 {
     const auto place = [](QWidget& widget, int column, int columns, int yPx, int heightPx) {
-        const int leftPx = ScoreButtonXPx(column);
-        widget.setGeometry(leftPx, yPx, ScoreButtonXPx(column + columns - 1) + kScoreButtonWidthPx - leftPx,
+        const int leftPx = scoreButtonXPx(column);
+        widget.setGeometry(leftPx, yPx, scoreButtonXPx(column + columns - 1) + kScoreButtonWidthPx - leftPx,
                            heightPx);
     };
-    int bottomPx = DepthButtonYPx(0) + kScoreButtonHeightPx;
+    int bottomPx = depthButtonYPx(0) + kScoreButtonHeightPx;
     for (const Score& score : m_scores) {
         const int line = std::max(score.band, 0) / kDepthBlocksPerLine;
-        const int column = score.band < 0 ? 0 : DepthBlockColumn(score.band % kDepthBlocksPerLine) + score.slot;
-        place(*score.button, column, 1, DepthButtonYPx(line), kScoreButtonHeightPx);
-        bottomPx = std::max(bottomPx, DepthButtonYPx(line) + kScoreButtonHeightPx);
+        const int column = score.band < 0 ? 0 : depthBlockColumn(score.band % kDepthBlocksPerLine) + score.slot;
+        place(*score.button, column, 1, depthButtonYPx(line), kScoreButtonHeightPx);
+        bottomPx = std::max(bottomPx, depthButtonYPx(line) + kScoreButtonHeightPx);
     }
     for (size_t i = 0; i < m_bands.size(); ++i) {
         const int band = static_cast<int>(i);
-        place(*m_bands[i].label, DepthBlockColumn(band % kDepthBlocksPerLine), m_bands[i].buttons,
-              DepthBandYPx(band / kDepthBlocksPerLine), kDepthBandHeightPx);
+        place(*m_bands[i].label, depthBlockColumn(band % kDepthBlocksPerLine), m_bands[i].buttons,
+              depthBandYPx(band / kDepthBlocksPerLine), kDepthBandHeightPx);
     }
     return bottomPx;
 }
 
 // The lists one pixel apart, the radios one pixel apart below them; one
 // width for all, wide enough for the radios' texts. Returns the column's bottom.
-int DepthDialog::PlaceRightColumn(int topPx)
+int DepthDialog::placeRightColumn(int topPx)
 {
     int columnWidthPx = kListWidthPx;
     for (const auto& radio : m_unitRadios) columnWidthPx = std::max(columnWidthPx, radio->sizeHint().width());
@@ -194,30 +194,30 @@ int DepthDialog::PlaceRightColumn(int topPx)
     return yPx - 1;
 }
 
-void DepthDialog::AddHints()
+void DepthDialog::addHints()
 {
-    m_tip.SetBackgroundColor(HintBackgroundColor());
-    m_tip.SetFrameColor(HintFrameColor());
-    m_tip.AttachTo(this);
-    m_tip.AddTool(&m_comboSize, kStringHintSize, HintTextColor(), -1, -1);
-    m_tip.AddTool(&m_comboSeconds, tr(kHintDepthSeconds), HintTextColor(), -1, -1);
-    m_tip.AddTool(m_unitRadios.front().get(), tr(kHintMbPerSec), HintTextColor(), -1, -1);
+    m_tip.setBackgroundColor(hintBackgroundColor());
+    m_tip.setFrameColor(hintFrameColor());
+    m_tip.attachTo(this);
+    m_tip.addTool(&m_comboSize, kStringHintSize, hintTextColor(), -1, -1);
+    m_tip.addTool(&m_comboSeconds, tr(kHintDepthSeconds), hintTextColor(), -1, -1);
+    m_tip.addTool(m_unitRadios.front().get(), tr(kHintMbPerSec), hintTextColor(), -1, -1);
 }
 
-void DepthDialog::SetDrive(const DriveItem* drive)
+void DepthDialog::setDrive(const DriveItem* drive)
 {
     m_drive = drive ? std::optional<DriveItem>(*drive) : std::nullopt;
-    const std::string shown = drive ? listedPath(drive->ItemText()) : std::string();
+    const std::string shown = drive ? listedPath(drive->itemText()) : std::string();
     m_labelDrive.setText(tr("Drive: %1").arg(QString::fromStdString(shown)));
 }
 
 void DepthDialog::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), BackgroundColor());
+    painter.fillRect(rect(), backgroundColor());
 }
 
-DepthDialog::Score* DepthDialog::ScoreOf(ScoreId id)
+DepthDialog::Score* DepthDialog::scoreOf(ScoreId id)
 {
     for (Score& score : m_scores) {
         if (score.row->score == id) return &score;
@@ -225,21 +225,21 @@ DepthDialog::Score* DepthDialog::ScoreOf(ScoreId id)
     return nullptr;
 }
 
-const DepthDialog::Score* DepthDialog::ScoreOf(ScoreId id) const
+const DepthDialog::Score* DepthDialog::scoreOf(ScoreId id) const
 {
-    return const_cast<DepthDialog*>(this)->ScoreOf(id);
+    return const_cast<DepthDialog*>(this)->scoreOf(id);
 }
 
 // An id the window does not show gives ALL.
 ScoreButton& DepthDialog::scoreButton(ScoreId id)
 {
-    Score* score = ScoreOf(id);
+    Score* score = scoreOf(id);
     return *(score ? score : &m_scores.front())->button;
 }
 
-std::optional<DepthFigures> DepthDialog::FiguresOf(ScoreId id) const
+std::optional<DepthFigures> DepthDialog::figuresOf(ScoreId id) const
 {
-    const Score* score = ScoreOf(id);
+    const Score* score = scoreOf(id);
     return score ? score->figures : std::nullopt;
 }
 

@@ -50,30 +50,30 @@ public:
     ~DepthDialog() override;
 
     // The drive the runs use (the classic dialog's selection; nullptr: none).
-    void SetDrive(const DriveItem* drive);
+    void setDrive(const DriveItem* drive);
 
     // DepthRunHost, called by the worker: carried out on the window's thread
     // while the worker waits.
-    void EnableControls(bool enable) override;
-    void TestStarting(const std::string& name, int number, int count) override;
-    void TestFinished(const DepthTestRecord& record) override;
+    void enableControls(bool enable) override;
+    void testStarting(const std::string& name, int number, int count) override;
+    void testFinished(const DepthTestRecord& record) override;
 
     // Starts a run of the tests in mask, with the drive and what the lists
     // show now, unless one is going.
-    void StartRun(uint32_t mask);
+    void startRun(uint32_t mask);
 
-    void OnUnitsClicked();
-    void OnCopyReport();
-    std::string BuildCurrentReport() const;
+    void onUnitsClicked();
+    void onCopyReport();
+    std::string buildCurrentReport() const;
 
     ScoreButton& scoreButton(ScoreId id);
     // What the button's test measured last; none before.
-    std::optional<DepthFigures> FiguresOf(ScoreId id) const;
+    std::optional<DepthFigures> figuresOf(ScoreId id) const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void SetControlsEnabled(bool enable) override;
-    QString IdleTitle() const override;
+    void setControlsEnabled(bool enable) override;
+    QString idleTitle() const override;
 
 private:
     // One score button with its table row and what it showed last.
@@ -91,23 +91,23 @@ private:
         int buttons = 0;
     };
 
-    void CreateScores();
-    void AddBand(const TestRow& row);
-    void CreateControls();
-    void NameControls();
-    void SetTabOrder();
-    void PlaceControls();
-    int PlaceTests();
-    int PlaceRightColumn(int topPx);
-    void ConnectCommands();
-    void LabelForScreenReaders();
-    void AddHints();
-    void ShowFigure(Score& score);
-    const DepthUnitRow& CheckedUnit() const;
-    Score* ScoreOf(ScoreId id);
-    const Score* ScoreOf(ScoreId id) const;
-    RunRequest TakeRequest(uint32_t mask) const;
-    void FinishRun(const DepthRunOutcome& outcome);
+    void createScores();
+    void addBand(const TestRow& row);
+    void createControls();
+    void nameControls();
+    void setTabOrder();
+    void placeControls();
+    int placeTests();
+    int placeRightColumn(int topPx);
+    void connectCommands();
+    void labelForScreenReaders();
+    void addHints();
+    void showFigure(Score& score);
+    const DepthUnitRow& checkedUnit() const;
+    Score* scoreOf(ScoreId id);
+    const Score* scoreOf(ScoreId id) const;
+    RunRequest takeRequest(uint32_t mask) const;
+    void finishRun(const DepthRunOutcome& outcome);
 
     DepthDialogOptions m_options;
     std::vector<Score> m_scores;  // the window's rows: ALL first, then its members in table order

@@ -20,7 +20,7 @@ namespace velmora {
 namespace {
 
 // A figure as the seven-segment cells show it: rounded, within int32.
-int32_t ShownValue(double figure)
+int32_t shownValue(double figure)
 {
     if (!(figure > 0)) return 0;
     const double limit = std::numeric_limits<int32_t>::max();
@@ -29,25 +29,25 @@ int32_t ShownValue(double figure)
 
 }  // namespace
 
-void DepthDialog::ConnectCommands()
+void DepthDialog::connectCommands()
 {
     for (const Score& score : m_scores) {
         const uint32_t mask = maskOf(*score.row, m_options.tests);
-        connect(score.button.get(), &QAbstractButton::clicked, this, [this, mask] { StartRun(mask); });
+        connect(score.button.get(), &QAbstractButton::clicked, this, [this, mask] { startRun(mask); });
     }
     for (const auto& radio : m_unitRadios) {
-        connect(radio.get(), &QAbstractButton::clicked, this, &DepthDialog::OnUnitsClicked);
+        connect(radio.get(), &QAbstractButton::clicked, this, &DepthDialog::onUnitsClicked);
     }
-    connect(&m_btnCopyText, &QAbstractButton::clicked, this, &DepthDialog::OnCopyReport);
+    connect(&m_btnCopyText, &QAbstractButton::clicked, this, &DepthDialog::onCopyReport);
 }
 
 // The score buttons and the lists; the radios and Copy stay usable during a run.
-void DepthDialog::SetControlsEnabled(bool enable)
+void DepthDialog::setControlsEnabled(bool enable)
 {
-    const ScoreColors colors = ScoreColorsFor(enable);
+    const ScoreColors colors = scoreColorsFor(enable);
     for (Score& score : m_scores) {
         score.button->setEnabled(enable);
-        score.button->SetColor(isComposite(*score.row) ? colors.composite : colors.single);
+        score.button->setColor(isComposite(*score.row) ? colors.composite : colors.single);
     }
     for (Band& band : m_bands) {
         QPalette palette = band.label->palette();
@@ -57,7 +57,7 @@ void DepthDialog::SetControlsEnabled(bool enable)
     for (QComboBox* list : {&m_comboSize, &m_comboSeconds}) list->setEnabled(enable);
 }
 
-const DepthUnitRow& DepthDialog::CheckedUnit() const
+const DepthUnitRow& DepthDialog::checkedUnit() const
 {
     for (size_t i = 0; i < m_unitRadios.size(); ++i) {
         if (m_unitRadios[i]->isChecked()) return kDepthUnits[i];
@@ -66,45 +66,45 @@ const DepthUnitRow& DepthDialog::CheckedUnit() const
 }
 
 // The figure of the checked unit; a test not measured yet shows 0.
-void DepthDialog::ShowFigure(Score& score)
+void DepthDialog::showFigure(Score& score)
 {
     if (score.row->unit == ScoreUnit::None) return;
-    const DepthUnitRow& unit = CheckedUnit();
-    score.button->SetUnitText(tr(unit.spokenUnit));
-    score.button->SetValue(score.figures ? ShownValue((*score.figures).*unit.figure) : 0);
+    const DepthUnitRow& unit = checkedUnit();
+    score.button->setUnitText(tr(unit.spokenUnit));
+    score.button->setValue(score.figures ? shownValue((*score.figures).*unit.figure) : 0);
 }
 
-void DepthDialog::OnUnitsClicked()
+void DepthDialog::onUnitsClicked()
 {
-    for (Score& score : m_scores) ShowFigure(score);
+    for (Score& score : m_scores) showFigure(score);
 }
 
-std::string DepthDialog::BuildCurrentReport() const
+std::string DepthDialog::buildCurrentReport() const
 {
     std::vector<DepthReportLine> lines;
     for (const Score& score : m_scores) {
         if (!isComposite(*score.row)) lines.push_back({std::string(score.row->caption), score.figures});
     }
-    return BuildDepthReport(m_lastRun, lines);
+    return buildDepthReport(m_lastRun, lines);
 }
 
-void DepthDialog::OnCopyReport()
+void DepthDialog::onCopyReport()
 {
-    PlaceReportOnClipboard(BuildCurrentReport());
+    placeReportOnClipboard(buildCurrentReport());
 }
 
 // The lists are described by their hints; every test button is named by its
 // test and direction, "RND4K Q32T1 Read", and reads its figure with the unit.
-void DepthDialog::LabelForScreenReaders()
+void DepthDialog::labelForScreenReaders()
 {
-    LabelListForScreenReaders(m_comboSize, tr("Test size"), LoadResourceString(kStringHintSize));
-    LabelListForScreenReaders(m_comboSeconds, tr("Seconds per test"), tr(kHintDepthSeconds));
+    labelListForScreenReaders(m_comboSize, tr("Test size"), loadResourceString(kStringHintSize));
+    labelListForScreenReaders(m_comboSeconds, tr("Seconds per test"), tr(kHintDepthSeconds));
     m_unitRadios.front()->setAccessibleDescription(tr(kHintMbPerSec));
     for (Score& score : m_scores) {
         if (isComposite(*score.row)) continue;
         score.button->setAccessibleName(QString::fromUtf8(score.row->caption.data(),
                                                           static_cast<qsizetype>(score.row->caption.size())));
-        ShowFigure(score);
+        showFigure(score);
     }
 }
 

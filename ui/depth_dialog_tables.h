@@ -18,7 +18,7 @@
 
 namespace velmora {
 
-inline QString DepthDialogTitle()
+inline QString depthDialogTitle()
 {
     return QCoreApplication::translate("velmora::DepthDialog", "%1 - Queue depth")
         .arg(QString::fromLatin1(kProgramTitle));
@@ -31,10 +31,10 @@ inline constexpr int kDepthBandHeightPx = 15;
 inline constexpr int kDepthFirstBandYPx = 37;
 inline constexpr int kDepthLinePitchPx = kDepthBandHeightPx + 1 + kScoreButtonHeightPx + 10;
 
-constexpr int DepthBandYPx(int line) { return kDepthFirstBandYPx + kDepthLinePitchPx * line; }
-constexpr int DepthButtonYPx(int line) { return DepthBandYPx(line) + kDepthBandHeightPx + 1; }
+constexpr int depthBandYPx(int line) { return kDepthFirstBandYPx + kDepthLinePitchPx * line; }
+constexpr int depthButtonYPx(int line) { return depthBandYPx(line) + kDepthBandHeightPx + 1; }
 // Score-button column of a block's first button (ALL has column 0).
-constexpr int DepthBlockColumn(int blockInLine) { return 1 + 2 * blockInLine; }
+constexpr int depthBlockColumn(int blockInLine) { return 1 + 2 * blockInLine; }
 
 // The right-hand column starts level with the first buttons; the radios sit
 // a little apart from the lists.

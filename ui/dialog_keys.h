@@ -10,7 +10,7 @@
 
 namespace velmora {
 
-inline bool IsPlainEnter(const QKeyEvent& event)
+inline bool isPlainEnter(const QKeyEvent& event)
 {
     const bool plain = event.modifiers() == Qt::NoModifier ||
                        (event.modifiers() == Qt::KeypadModifier && event.key() == Qt::Key_Enter);

@@ -32,11 +32,11 @@ inline constexpr int kScoreButtonHeightPx = 40;
 inline constexpr int kDriveLine = 1;
 inline constexpr int kCopyLine = 2;
 
-constexpr int ScoreButtonXPx(int column) { return 10 + 125 * column; }
-constexpr int ScoreLineYPx(int line) { return 37 + 50 * line; }
+constexpr int scoreButtonXPx(int column) { return 10 + 125 * column; }
+constexpr int scoreLineYPx(int line) { return 37 + 50 * line; }
 
 // Line 0 for a composite of several groups, else the line of the row's group.
-constexpr int ScoreLineOf(const TestRow& row)
+constexpr int scoreLineOf(const TestRow& row)
 {
     if (std::popcount(row.groups) != 1) return 0;
     return 1 + std::countr_zero(row.groups);
@@ -44,8 +44,8 @@ constexpr int ScoreLineOf(const TestRow& row)
 
 // The right-hand column (lists and radios), left-aligned beside the lines.
 inline constexpr int kRightColumnXPx = 640;
-inline constexpr int kDriveRowYPx = ScoreLineYPx(kDriveLine);
-inline constexpr int kCopyRowYPx = ScoreLineYPx(kCopyLine);
+inline constexpr int kDriveRowYPx = scoreLineYPx(kDriveLine);
+inline constexpr int kCopyRowYPx = scoreLineYPx(kCopyLine);
 
 // The client area: the right-hand column's right edge plus this margin, and
 // a fixed height.
@@ -64,17 +64,17 @@ struct ScoreColors {
     QColor single;
 };
 
-inline ScoreColors ScoreColorsFor(bool enabled)
+inline ScoreColors scoreColorsFor(bool enabled)
 {
     return enabled ? ScoreColors{QColor(192, 213, 255), QColor(212, 233, 255)}
                    : ScoreColors{QColor(192, 113, 155), QColor(112, 133, 155)};
 }
 
-inline QColor BackgroundColor() { return QColor(242, 255, 255); }
+inline QColor backgroundColor() { return QColor(242, 255, 255); }
 
 // The hint window.
-inline QColor HintBackgroundColor() { return QColor(255, 255, 212); }
-inline QColor HintFrameColor() { return QColor(0, 0, 0); }
-inline QColor HintTextColor() { return QColor(0, 0, 0); }
+inline QColor hintBackgroundColor() { return QColor(255, 255, 212); }
+inline QColor hintFrameColor() { return QColor(0, 0, 0); }
+inline QColor hintTextColor() { return QColor(0, 0, 0); }
 
 }  // namespace velmora

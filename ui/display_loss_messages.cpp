@@ -13,31 +13,31 @@ namespace velmora {
 
 namespace {
 
-std::atomic<void (*)()> s_onLoss{nullptr};
-QtMessageHandler s_previous = nullptr;
+std::atomic<void (*)()> g_sOnLoss{nullptr};
+QtMessageHandler g_sPrevious = nullptr;
 
-bool SaysTheConnectionEnded(QtMsgType type, const QString& message)
+bool saysTheConnectionEnded(QtMsgType type, const QString& message)
 {
     return type == QtWarningMsg && (message.startsWith(QLatin1String("The Wayland connection broke")) ||
                                     message.startsWith(QLatin1String("The Wayland connection experienced a fatal error")));
 }
 
-void Handle(QtMsgType type, const QMessageLogContext& context, const QString& message)
+void handle(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
-    if (s_previous) {
-        s_previous(type, context, message);
+    if (g_sPrevious) {
+        g_sPrevious(type, context, message);
     } else {
         qt_message_output(type, context, message);
     }
-    void (*onLoss)() = s_onLoss.load();
-    if (onLoss && SaysTheConnectionEnded(type, message)) onLoss();
+    void (*onLoss)() = g_sOnLoss.load();
+    if (onLoss && saysTheConnectionEnded(type, message)) onLoss();
 }
 
 }  // namespace
 
 void DisplayLossMessages::install(void (*onLoss)())
 {
-    if (!s_onLoss.exchange(onLoss)) s_previous = qInstallMessageHandler(&Handle);
+    if (!g_sOnLoss.exchange(onLoss)) g_sPrevious = qInstallMessageHandler(&handle);
 }
 
 }  // namespace velmora

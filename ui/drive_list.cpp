@@ -20,7 +20,7 @@ const QString kEllipsis(QChar(0x2026));
 
 }  // namespace
 
-QString ElideDriveItem(const QString& text, const QFontMetrics& metrics, int widthPx)
+QString elideDriveItem(const QString& text, const QFontMetrics& metrics, int widthPx)
 {
     if (metrics.horizontalAdvance(text) <= widthPx) return text;
     const qsizetype kindStart = text.lastIndexOf(QStringLiteral(" ("));
@@ -36,45 +36,45 @@ QString ElideDriveItem(const QString& text, const QFontMetrics& metrics, int wid
 
 DriveList::DriveList(QWidget* parent) : QComboBox(parent)
 {
-    connect(this, &QComboBox::currentIndexChanged, this, &DriveList::DescribeCurrentItem);
+    connect(this, &QComboBox::currentIndexChanged, this, &DriveList::describeCurrentItem);
 }
 
-void DriveList::SetDrives(std::vector<DriveItem> drives, int currentIndex)
+void DriveList::setDrives(std::vector<DriveItem> drives, int currentIndex)
 {
     clear();
     m_drives = std::move(drives);
     for (const DriveItem& drive : m_drives)
-        addItem(QString::fromStdString(listedPath(drive.ItemText())));
+        addItem(QString::fromStdString(listedPath(drive.itemText())));
     setCurrentIndex(currentIndex);
 }
 
-const DriveItem* DriveList::CurrentDrive() const
+const DriveItem* DriveList::currentDrive() const
 {
     const int index = currentIndex();
     if (index < 0 || static_cast<size_t>(index) >= m_drives.size()) return nullptr;
     return &m_drives[static_cast<size_t>(index)];
 }
 
-void DriveList::SetHint(const QString& hint)
+void DriveList::setHint(const QString& hint)
 {
     m_hint = hint;
-    DescribeCurrentItem();
+    describeCurrentItem();
 }
 
-void DriveList::DescribeCurrentItem()
+void DriveList::describeCurrentItem()
 {
     const QString item = currentText();
     setAccessibleDescription(item.isEmpty() ? m_hint : item + QLatin1Char('\n') + m_hint);
 }
 
-QString DriveList::ClosedText() const
+QString DriveList::closedText() const
 {
-    return ElideDriveItem(currentText(), fontMetrics(), LabelWidthPx());
+    return elideDriveItem(currentText(), fontMetrics(), labelWidthPx());
 }
 
 // The room the style gives the current item's text: its edit field less the
 // pixel it keeps free on either side.
-int DriveList::LabelWidthPx() const
+int DriveList::labelWidthPx() const
 {
     QStyleOptionComboBox option;
     initStyleOption(&option);
@@ -90,18 +90,18 @@ void DriveList::paintEvent(QPaintEvent*)
     QStyleOptionComboBox option;
     initStyleOption(&option);
     painter.drawComplexControl(QStyle::CC_ComboBox, option);
-    option.currentText = ClosedText();
+    option.currentText = closedText();
     painter.drawControl(QStyle::CE_ComboBoxLabel, option);
 }
 
 // The open list is as wide as its widest item, however narrow the closed one.
 void DriveList::showPopup()
 {
-    view()->setMinimumWidth(WidestItemPx());
+    view()->setMinimumWidth(widestItemPx());
     QComboBox::showPopup();
 }
 
-int DriveList::WidestItemPx() const
+int DriveList::widestItemPx() const
 {
     int widthPx = 0;
     for (int row = 0; row < count(); ++row)

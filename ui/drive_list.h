@@ -20,7 +20,7 @@ namespace velmora {
 // An item text "PATH (KIND)" within widthPx: whole when it fits, else the kind
 // whole after the path shortened in its middle ("/med…stick(Removable)"), at
 // the least "…(Removable)". A text without a kind is shortened in its middle.
-QString ElideDriveItem(const QString& text, const QFontMetrics& metrics, int widthPx);
+QString elideDriveItem(const QString& text, const QFontMetrics& metrics, int widthPx);
 
 class DriveList : public QComboBox {
     Q_OBJECT
@@ -30,16 +30,16 @@ public:
 
     // One item per drive, shown as "PATH (KIND)" with control characters
     // and backslashes escaped, and the one selected (-1: none).
-    void SetDrives(std::vector<DriveItem> drives, int currentIndex);
+    void setDrives(std::vector<DriveItem> drives, int currentIndex);
     // The selected drive; nullptr when none is.
-    const DriveItem* CurrentDrive() const;
+    const DriveItem* currentDrive() const;
 
     // What screen readers are told besides the name: the whole current item
     // and then this hint.
-    void SetHint(const QString& hint);
+    void setHint(const QString& hint);
 
     // The text the closed list shows for its current item.
-    QString ClosedText() const;
+    QString closedText() const;
 
     void showPopup() override;
 
@@ -47,9 +47,9 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    int LabelWidthPx() const;
-    int WidestItemPx() const;
-    void DescribeCurrentItem();
+    int labelWidthPx() const;
+    int widestItemPx() const;
+    void describeCurrentItem();
 
     QString m_hint;
     std::vector<DriveItem> m_drives;  // by item index

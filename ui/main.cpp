@@ -7,5 +7,5 @@
 int main(int, char** argv)
 {
     velmora::BenchApp app(argv[0]);
-    return app.InitInstance();
+    return app.initInstance();
 }

@@ -13,7 +13,7 @@
 
 namespace velmora {
 
-int QtDBusInhibitor::Inhibit()
+int QtDBusInhibitor::inhibit()
 {
     QDBusConnection bus = QDBusConnection::systemBus();
     if (!bus.isConnected()) return -1;

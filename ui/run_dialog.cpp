@@ -20,13 +20,13 @@ RunDialog::RunDialog(QWidget* parent, Qt::WindowFlags flags, RunOnClose onClose)
 // worker's own destructor stops and joins one left by mistake.
 RunDialog::~RunDialog() = default;
 
-void RunDialog::EndRunBeforeDestruction()
+void RunDialog::endRunBeforeDestruction()
 {
     hide();
-    EndRun();
+    endRun();
 }
 
-void RunDialog::EndRun()
+void RunDialog::endRun()
 {
     if (m_onClose == RunOnClose::Stop) m_worker.stop();
     m_worker.waitForEnd();
@@ -34,45 +34,45 @@ void RunDialog::EndRun()
 
 void RunDialog::done(int result)
 {
-    m_tip.HideTip();
-    CloseDependents();
+    m_tip.hideTip();
+    closeDependents();
     hide();
-    EndRun();
+    endRun();
     QDialog::done(result);
 }
 
 void RunDialog::reject()
 {
-    if (IsBusy()) return;
+    if (isBusy()) return;
     QDialog::reject();
 }
 
 void RunDialog::keyPressEvent(QKeyEvent* event)
 {
-    if (IsPlainEnter(*event)) {
+    if (isPlainEnter(*event)) {
         accept();
         return;
     }
     QDialog::keyPressEvent(event);  // Escape: reject()
 }
 
-void RunDialog::SetObjectNames(std::initializer_list<std::pair<QWidget*, const char*>> names)
+void RunDialog::setObjectNames(std::initializer_list<std::pair<QWidget*, const char*>> names)
 {
     for (const auto& [widget, name] : names) widget->setObjectName(QString::fromLatin1(name));
 }
 
-void RunDialog::ChainTabOrder(const std::vector<QWidget*>& order)
+void RunDialog::chainTabOrder(const std::vector<QWidget*>& order)
 {
     for (size_t i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
 }
 
-void RunDialog::EnableControlsFromRun(bool enable)
+void RunDialog::enableControlsFromRun(bool enable)
 {
-    m_worker.calls().callFor([this, enable] { SetControlsEnabled(enable); });
+    m_worker.calls().callFor([this, enable] { setControlsEnabled(enable); });
 }
 
 // "VELMORA - Random Read (3/8)" while the test runs.
-void RunDialog::ShowTestStarting(const std::string& name, int number, int count)
+void RunDialog::showTestStarting(const std::string& name, int number, int count)
 {
     m_worker.calls().call([&] {
         setWindowTitle(QStringLiteral("%1 - %2 (%3/%4)")

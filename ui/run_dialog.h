@@ -31,9 +31,9 @@ class RunDialog : public QDialog {
 public:
     ~RunDialog() override;
 
-    bool IsBusy() const { return m_worker.busy(); }
+    bool isBusy() const { return m_worker.busy(); }
     // Keeps the event loop running until the current run (if any) has ended.
-    void WaitForRunToEnd() { m_worker.waitForEnd(); }
+    void waitForRunToEnd() { m_worker.waitForEnd(); }
 
     // Enter and Return end the dialog, also during a run: the window goes at
     // once, what it opened goes with it, and the dialog ends once the run
@@ -56,54 +56,54 @@ protected:
     // The one rule for the worker's lifetime: every dialog that runs tests
     // calls this first in its destructor, so a run still going ends (as
     // RunOnClose says) while everything it reaches is still there.
-    void EndRunBeforeDestruction();
+    void endRunBeforeDestruction();
 
     // Runs `run` on the worker unless a run goes on. Once the worker is
     // joined, on the window's thread: the idle title comes back, `finished`
     // gets the outcome, runEnded() is emitted and the box tells what the
     // run's end has to tell.
     template <typename Outcome>
-    void StartOnWorker(std::function<Outcome()> run, std::function<void(const Outcome&)> finished);
+    void startOnWorker(std::function<Outcome()> run, std::function<void(const Outcome&)> finished);
 
     // For the run's host, called on the worker and carried out on the
     // window's thread while the worker waits.
-    void EnableControlsFromRun(bool enable);
-    void ShowTestStarting(const std::string& name, int number, int count);
-    GuiCallQueue& WindowCalls() { return m_worker.calls(); }
-    const std::atomic<bool>* CancelFlag() const { return m_worker.cancelFlag(); }
+    void enableControlsFromRun(bool enable);
+    void showTestStarting(const std::string& name, int number, int count);
+    GuiCallQueue& windowCalls() { return m_worker.calls(); }
+    const std::atomic<bool>* cancelFlag() const { return m_worker.cancelFlag(); }
     // Asks the run to stop at its next transfer; true when that was asked already.
-    bool StopRun() { return m_worker.stop(); }
+    bool stopRun() { return m_worker.stop(); }
 
     // The test buttons and lists a run disables.
-    virtual void SetControlsEnabled(bool enable) = 0;
+    virtual void setControlsEnabled(bool enable) = 0;
     // The title without a run.
-    virtual QString IdleTitle() const = 0;
+    virtual QString idleTitle() const = 0;
     // What goes with this window when it ends (a dialog it opened).
-    virtual void CloseDependents() {}
+    virtual void closeDependents() {}
 
     void keyPressEvent(QKeyEvent* event) override;
 
     // Names each widget by its member, for tests and screen-reader tools.
-    static void SetObjectNames(std::initializer_list<std::pair<QWidget*, const char*>> names);
+    static void setObjectNames(std::initializer_list<std::pair<QWidget*, const char*>> names);
     // Tab goes through the widgets in this order.
-    static void ChainTabOrder(const std::vector<QWidget*>& order);
+    static void chainTabOrder(const std::vector<QWidget*>& order);
 
     HintWindow m_tip;
 
 private:
-    void EndRun();
+    void endRun();
 
     RunWorker m_worker;
     const RunOnClose m_onClose;
 };
 
 template <typename Outcome>
-void RunDialog::StartOnWorker(std::function<Outcome()> run, std::function<void(const Outcome&)> finished)
+void RunDialog::startOnWorker(std::function<Outcome()> run, std::function<void(const Outcome&)> finished)
 {
     auto outcome = std::make_shared<Outcome>();
     m_worker.start([outcome, run] { *outcome = run(); },
                    [this, outcome, finished] {
-                       setWindowTitle(IdleTitle());
+                       setWindowTitle(idleTitle());
                        finished(*outcome);
                        emit runEnded();
                        if (isVisible() && runResultBoxNeeded(*outcome)) openRunResultBox(this, *outcome);

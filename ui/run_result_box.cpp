@@ -47,7 +47,7 @@ void removeAndReport(QWidget* parent, const std::string& driveRoot)
         }
         failed = true;
         lines << QCoreApplication::translate("RunResultBox", "Cannot remove %1: %2")
-                     .arg(shown, fromStd(ErrorText(removal.error.code())));
+                     .arg(shown, fromStd(errorText(removal.error.code())));
     }
     if (lines.isEmpty())
         lines << QCoreApplication::translate("RunResultBox", "Nothing left by earlier runs was found any more.");

@@ -19,13 +19,13 @@ namespace velmora {
 namespace {
 
 // The workers alive, for the exit hook.
-std::mutex& LiveMutex()
+std::mutex& liveMutex()
 {
     static std::mutex mutex;
     return mutex;
 }
 
-std::vector<RunWorker*>& Live()
+std::vector<RunWorker*>& live()
 {
     static std::vector<RunWorker*> workers;
     return workers;
@@ -36,8 +36,8 @@ std::vector<RunWorker*>& Live()
 RunWorker::RunWorker(QObject* parent) : QObject(parent)
 {
     {
-        std::lock_guard lock(LiveMutex());
-        Live().push_back(this);
+        std::lock_guard lock(liveMutex());
+        live().push_back(this);
     }
     // Registered after the list and its mutex exist, so the hook runs before
     // they are destroyed at exit.
@@ -50,15 +50,15 @@ RunWorker::~RunWorker()
 {
     stop();
     waitForEnd();
-    std::lock_guard lock(LiveMutex());
-    std::erase(Live(), this);
+    std::lock_guard lock(liveMutex());
+    std::erase(live(), this);
 }
 
 // The owner's thread is in exit(): it serves the workers no more.
 void RunWorker::stopRunsAtExit()
 {
-    std::lock_guard lock(LiveMutex());
-    for (RunWorker* worker : Live()) {
+    std::lock_guard lock(liveMutex());
+    for (RunWorker* worker : live()) {
         if (!worker->m_thread.joinable()) continue;
         std::fputs("velmora: the display went away during a run: stopping it and removing its files\n",
                    stderr);

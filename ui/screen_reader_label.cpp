@@ -9,7 +9,7 @@
 
 namespace velmora {
 
-void LabelListForScreenReaders(QComboBox& list, const QString& name, const QString& description)
+void labelListForScreenReaders(QComboBox& list, const QString& name, const QString& description)
 {
     list.setAccessibleName(name);
     list.setAccessibleDescription(description);

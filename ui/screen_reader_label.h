@@ -14,6 +14,6 @@ namespace velmora {
 // item as its name; assistive technology finds the list's label through a
 // label whose buddy it is. The dialogs show none, so this one, made over the
 // list in its parent, stays hidden. Call it once the list has its place.
-void LabelListForScreenReaders(QComboBox& list, const QString& name, const QString& description);
+void labelListForScreenReaders(QComboBox& list, const QString& name, const QString& description);
 
 }  // namespace velmora

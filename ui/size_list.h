@@ -17,7 +17,7 @@ namespace velmora {
 
 // One item per choice, its text shown and its value as the item's data; the
 // default selected.
-inline void FillSizeList(QComboBox& list, std::span<const SizeChoice> choices, int defaultIndex)
+inline void fillSizeList(QComboBox& list, std::span<const SizeChoice> choices, int defaultIndex)
 {
     list.clear();
     for (const SizeChoice& choice : choices) {
@@ -27,7 +27,7 @@ inline void FillSizeList(QComboBox& list, std::span<const SizeChoice> choices, i
 }
 
 // The selected item's value; none when nothing is selected.
-inline std::optional<uint32_t> SelectedValue(const QComboBox& list)
+inline std::optional<uint32_t> selectedValue(const QComboBox& list)
 {
     if (list.currentIndex() < 0) return std::nullopt;
     return list.currentData().toUInt();

@@ -17,7 +17,7 @@ const QString kTranslationDir = QStringLiteral(":/i18n");
 const QString kOwnPrefix = QStringLiteral("velmora_");
 
 // "de_DE.UTF-8@euro" -> "de_DE"; "C.UTF-8" -> "C".
-QString LanguageOf(const QByteArray& locale)
+QString languageOf(const QByteArray& locale)
 {
     QString name = QString::fromLatin1(locale);
     const qsizetype cut = name.indexOf(QRegularExpression(QStringLiteral("[.@]")));
@@ -25,7 +25,7 @@ QString LanguageOf(const QByteArray& locale)
     return name.trimmed();
 }
 
-bool IsUntranslatedLocale(const QString& language)
+bool isUntranslatedLocale(const QString& language)
 {
     return language.isEmpty() || language == QLatin1String("C") || language == QLatin1String("POSIX");
 }
@@ -34,30 +34,30 @@ bool IsUntranslatedLocale(const QString& language)
 
 UiTranslation::~UiTranslation()
 {
-    Remove();
+    remove();
 }
 
-QStringList UiTranslation::LanguagesAsked(const QByteArray& lcAll, const QByteArray& lcMessages,
+QStringList UiTranslation::languagesAsked(const QByteArray& lcAll, const QByteArray& lcMessages,
                                           const QByteArray& lang, const QByteArray& language)
 {
     const QByteArray& messages = !lcAll.isEmpty() ? lcAll : !lcMessages.isEmpty() ? lcMessages : lang;
-    const QString messagesLanguage = LanguageOf(messages);
-    if (IsUntranslatedLocale(messagesLanguage)) return {};
+    const QString messagesLanguage = languageOf(messages);
+    if (isUntranslatedLocale(messagesLanguage)) return {};
     QStringList languages;
     for (const QByteArray& entry : language.split(':')) {
-        const QString asked = LanguageOf(entry);
-        if (!IsUntranslatedLocale(asked) && !languages.contains(asked)) languages << asked;
+        const QString asked = languageOf(entry);
+        if (!isUntranslatedLocale(asked) && !languages.contains(asked)) languages << asked;
     }
     if (!languages.contains(messagesLanguage)) languages << messagesLanguage;
     return languages;
 }
 
-QStringList UiTranslation::LanguagesFromEnvironment()
+QStringList UiTranslation::languagesFromEnvironment()
 {
-    return LanguagesAsked(qgetenv("LC_ALL"), qgetenv("LC_MESSAGES"), qgetenv("LANG"), qgetenv("LANGUAGE"));
+    return languagesAsked(qgetenv("LC_ALL"), qgetenv("LC_MESSAGES"), qgetenv("LANG"), qgetenv("LANGUAGE"));
 }
 
-QStringList UiTranslation::Available()
+QStringList UiTranslation::available()
 {
     QStringList languages;
     const QStringList files = QDir(kTranslationDir).entryList({kOwnPrefix + QStringLiteral("*.qm")}, QDir::Files,
@@ -66,10 +66,10 @@ QStringList UiTranslation::Available()
     return languages;
 }
 
-QString UiTranslation::Install(const QStringList& languages)
+QString UiTranslation::install(const QStringList& languages)
 {
-    Remove();
-    const QStringList available = Available();
+    remove();
+    const QStringList available = UiTranslation::available();
     for (const QString& asked : languages) {
         // "de_AT" takes "de"; only whole languages count, never a bare prefix.
         QString found;
@@ -92,7 +92,7 @@ QString UiTranslation::Install(const QStringList& languages)
     return QString();
 }
 
-void UiTranslation::Remove()
+void UiTranslation::remove()
 {
     if (m_qtInstalled) QCoreApplication::removeTranslator(&m_qt);
     if (m_ownInstalled) QCoreApplication::removeTranslator(&m_own);

@@ -26,21 +26,21 @@ public:
     // ignored); otherwise LANGUAGE's colon-separated list, then the messages
     // locale (LC_ALL, else LC_MESSAGES, else LANG). Encodings and modifiers
     // are dropped: "de_DE.UTF-8@euro" asks for "de_DE".
-    static QStringList LanguagesAsked(const QByteArray& lcAll, const QByteArray& lcMessages,
+    static QStringList languagesAsked(const QByteArray& lcAll, const QByteArray& lcMessages,
                                       const QByteArray& lang, const QByteArray& language);
     // The same from this process's environment.
-    static QStringList LanguagesFromEnvironment();
+    static QStringList languagesFromEnvironment();
     // The languages the program is translated into, e.g. "de", "ja".
-    static QStringList Available();
+    static QStringList available();
 
     // Installs the program's translation for the first of languages it has
     // ("de_AT" takes "de"), with Qt's own for that language where installed;
     // returns the language taken, or an empty string when none is (the texts
     // then stay as written). Whatever was installed goes with the object.
-    QString Install(const QStringList& languages);
+    QString install(const QStringList& languages);
 
 private:
-    void Remove();
+    void remove();
 
     QTranslator m_own;
     QTranslator m_qt;

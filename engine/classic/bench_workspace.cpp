@@ -10,12 +10,12 @@
 namespace velmora {
 
 BenchWorkspace::BenchWorkspace(FileOps& files, TickSource& tick)
-    : Workspace(files, tick), m_buffer(files.AllocatePages(kBufferBytes))
+    : Workspace(files, tick), m_buffer(files.allocatePages(kBufferBytes))
 {
     if (m_buffer.empty()) return;
     ClassicRandom generator;
     unsigned char* bytes = m_buffer.data();
-    for (uint32_t i = 0; i < kBufferBytes; ++i) bytes[i] = static_cast<unsigned char>(generator.Next());
+    for (uint32_t i = 0; i < kBufferBytes; ++i) bytes[i] = static_cast<unsigned char>(generator.next());
 }
 
 }  // namespace velmora

@@ -19,13 +19,13 @@ inline constexpr uint32_t kBufferBytes = 1u << 20;
 class BenchWorkspace : public Workspace {
 public:
     // Allocates the buffer and fills it from the classic generator; check
-    // HasBuffer(). Going away frees the buffer and deletes nothing on the drive.
+    // hasBuffer(). Going away frees the buffer and deletes nothing on the drive.
     BenchWorkspace(FileOps& files, TickSource& tick);
 
-    bool HasBuffer() const { return !m_buffer.empty(); }
+    bool hasBuffer() const { return !m_buffer.empty(); }
     // Why the buffer could not be allocated; ok when there is one.
-    Errno BufferError() const { return m_buffer.error(); }
-    unsigned char* Buffer() const { return m_buffer.data(); }
+    Errno bufferError() const { return m_buffer.error(); }
+    unsigned char* buffer() const { return m_buffer.data(); }
 
 private:
     PageBuffer m_buffer;

@@ -13,7 +13,7 @@ namespace velmora {
 // writes the same bytes on every machine: 41, 18467, 6334, 26500, ...
 class ClassicRandom {
 public:
-    int Next()
+    int next()
     {
         m_state = m_state * 214013u + 2531011u;
         return static_cast<int>((m_state >> 16) & 0x7FFF);

@@ -22,13 +22,13 @@ namespace {
 constexpr uint64_t kMiB = uint64_t{1} << 20;
 
 // A copy test's file size: "2 KB", "20 MB".
-std::string FileSizeText(uint32_t bytes)
+std::string fileSizeText(uint32_t bytes)
 {
     return bytes < kMiB ? std::to_string(bytes / 1024) + " KB" : mbText(bytes);
 }
 
 // The rows of the run's kind in run order.
-std::vector<const TestRow*> RowsOfKind(TestTable tests, TestKind kind)
+std::vector<const TestRow*> rowsOfKind(TestTable tests, TestKind kind)
 {
     std::vector<const TestRow*> rows;
     for (const TestRow* row : singleTestsInRunOrder(tests)) {
@@ -37,7 +37,7 @@ std::vector<const TestRow*> RowsOfKind(TestTable tests, TestKind kind)
     return rows;
 }
 
-bool AveragesOnlyDriveTests(const TestRow& composite, TestTable tests)
+bool averagesOnlyDriveTests(const TestRow& composite, TestTable tests)
 {
     for (const TestRow& member : tests) {
         if (isMemberOf(member, composite) && member.kind != TestKind::Drive) return false;
@@ -58,25 +58,25 @@ public:
           m_ws(ws),
           m_outcome(outcome)
     {
-        if (UsesChosenCopySize()) m_chosenCopyBytes = request.copySizeBytes;
-        m_count = CountTestsThatRun();
+        if (usesChosenCopySize()) m_chosenCopyBytes = request.copySizeBytes;
+        m_count = countTestsThatRun();
     }
 
     bool prepare(const RunScope& scope) override;
     void run(const RunScope& scope) override;
 
 private:
-    bool UsesChosenCopySize() const;
-    bool WillRun(const TestRow& test) const;
-    int CountTestsThatRun() const;
-    void RunDriveTests(uint32_t sizeMb);
-    void RunCopyTests(bool opsPerMin);
-    bool StopRequested() { return m_scope->stopRequested(); }
-    std::optional<std::string> CopySpaceShortage(const TestRow& test, uint32_t fileBytes);
-    void RecordRefused(const TestRow& test, const std::string& message);
-    void Record(const TestRow& test, uint64_t bytes, uint32_t passes, int32_t elapsedMs,
+    bool usesChosenCopySize() const;
+    bool willRun(const TestRow& test) const;
+    int countTestsThatRun() const;
+    void runDriveTests(uint32_t sizeMb);
+    void runCopyTests(bool opsPerMin);
+    bool stopRequested() { return m_scope->stopRequested(); }
+    std::optional<std::string> copySpaceShortage(const TestRow& test, uint32_t fileBytes);
+    void recordRefused(const TestRow& test, const std::string& message);
+    void record(const TestRow& test, uint64_t bytes, uint32_t passes, int32_t elapsedMs,
                 const TestCacheFacts& cache, const TestFault& fault);
-    void RecomputeComposites(bool driveTestsOnly);
+    void recomputeComposites(bool driveTestsOnly);
 
     RunHost& m_host;
     const uint32_t m_mask;
@@ -92,7 +92,7 @@ private:
 
 bool ClassicBody::prepare(const RunScope& scope)
 {
-    if (m_ws.HasBuffer()) return true;
+    if (m_ws.hasBuffer()) return true;
     RunFailure failure = runLevelFailure("", Errno(ENOMEM), "");
     failure.message = "Cannot allocate the 1 MiB data buffer: out of memory";
     scope.end().failures.push_back(failure);
@@ -103,50 +103,50 @@ void ClassicBody::run(const RunScope& scope)
 {
     m_scope = &scope;
     // A work file that cannot be made or removed shows in the tests that use it.
-    (void)m_ws.CreateWorkFile();
-    RunDriveTests(m_sizeMb);
-    RecomputeComposites(true);
-    (void)m_ws.DeleteWorkFile();  // a work file left behind fails the directory's removal
-    RunCopyTests(m_host.UnitsOpsPerMin());
-    RecomputeComposites(false);
+    (void)m_ws.createWorkFile();
+    runDriveTests(m_sizeMb);
+    recomputeComposites(true);
+    (void)m_ws.deleteWorkFile();  // a work file left behind fails the directory's removal
+    runCopyTests(m_host.unitsOpsPerMin());
+    recomputeComposites(false);
 }
 
 // Whether a selected copy test takes its file size from the copy-size list.
-bool ClassicBody::UsesChosenCopySize() const
+bool ClassicBody::usesChosenCopySize() const
 {
-    for (const TestRow* test : RowsOfKind(m_env.tests, TestKind::Copy)) {
+    for (const TestRow* test : rowsOfKind(m_env.tests, TestKind::Copy)) {
         if ((m_mask & test->maskBit) && test->copyFileBytes == 0) return true;
     }
     return false;
 }
 
 // A selected test runs, except a copy test of the chosen size when no size is chosen.
-bool ClassicBody::WillRun(const TestRow& test) const
+bool ClassicBody::willRun(const TestRow& test) const
 {
     if (!(m_mask & test.maskBit)) return false;
     return test.kind != TestKind::Copy || test.copyFileBytes != 0 || m_chosenCopyBytes.has_value();
 }
 
-int ClassicBody::CountTestsThatRun() const
+int ClassicBody::countTestsThatRun() const
 {
     int count = 0;
-    for (const TestRow* test : singleTestsInRunOrder(m_env.tests)) count += WillRun(*test) ? 1 : 0;
+    for (const TestRow* test : singleTestsInRunOrder(m_env.tests)) count += willRun(*test) ? 1 : 0;
     return count;
 }
 
 // A copy test holds two files of its size at a time.
-std::optional<std::string> ClassicBody::CopySpaceShortage(const TestRow& test, uint32_t fileBytes)
+std::optional<std::string> ClassicBody::copySpaceShortage(const TestRow& test, uint32_t fileBytes)
 {
     return m_scope->spaceShortage(uint64_t{2} * fileBytes, "the " + std::string(test.caption) +
                                                       " copy test (two " +
-                                                      FileSizeText(fileBytes) + " files)");
+                                                      fileSizeText(fileBytes) + " files)");
 }
 
 // A test refused before it wrote anything: its score shows 0.
-void ClassicBody::RecordRefused(const TestRow& test, const std::string& message)
+void ClassicBody::recordRefused(const TestRow& test, const std::string& message)
 {
-    if (test.kind == TestKind::Copy) m_host.SetPair(test.score, 0, 0);
-    m_host.SetValue(test.score, 0);
+    if (test.kind == TestKind::Copy) m_host.setPair(test.score, 0, 0);
+    m_host.setValue(test.score, 0);
     const RunFailure failure = spaceRefusal(std::string(test.caption), m_scope->driveRoot(), message);
     TestRecord record;
     record.name = failure.test;
@@ -156,58 +156,58 @@ void ClassicBody::RecordRefused(const TestRow& test, const std::string& message)
     m_outcome.failures.push_back(failure);
 }
 
-void ClassicBody::RunDriveTests(uint32_t sizeMb)
+void ClassicBody::runDriveTests(uint32_t sizeMb)
 {
     const std::optional<std::string> shortage = m_scope->spaceShortage(
         uint64_t{sizeMb} * kMiB, "the " + mbText(uint64_t{sizeMb} * kMiB) + " work file");
-    for (const TestRow* test : RowsOfKind(m_env.tests, TestKind::Drive)) {
-        if (!WillRun(*test)) continue;
-        if (StopRequested()) return;
+    for (const TestRow* test : rowsOfKind(m_env.tests, TestKind::Drive)) {
+        if (!willRun(*test)) continue;
+        if (stopRequested()) return;
         m_scope->testStarting(std::string(test->caption), ++m_number, m_count);
         if (shortage) {
-            RecordRefused(*test, *shortage);
+            recordRefused(*test, *shortage);
             continue;
         }
         const DriveTestResult result = test->drive(m_ws, sizeMb);
-        if (StopRequested()) return;
-        m_host.SetValue(test->score, static_cast<int32_t>(static_cast<uint32_t>(result.kbPerSec)));
+        if (stopRequested()) return;
+        m_host.setValue(test->score, static_cast<int32_t>(static_cast<uint32_t>(result.kbPerSec)));
         TestCacheFacts cache;
         cache.fellBackToBuffered = !result.cacheBypassed;
         if (test->readsWorkFile) {
-            cache.residentShare = residentShare(m_ws.Files(), m_ws.WorkFilePath());
-        } else if (const Errno copyOnWrite = m_ws.CopyOnWriteError(); !copyOnWrite.ok()) {
-            cache.copyOnWriteError = ErrorText(copyOnWrite.code());
+            cache.residentShare = residentShare(m_ws.files(), m_ws.workFilePath());
+        } else if (const Errno copyOnWrite = m_ws.copyOnWriteError(); !copyOnWrite.ok()) {
+            cache.copyOnWriteError = errorText(copyOnWrite.code());
         }
-        Record(*test, result.bytes, result.passes, result.elapsedMs, cache, result.fault);
+        record(*test, result.bytes, result.passes, result.elapsedMs, cache, result.fault);
     }
 }
 
-void ClassicBody::RunCopyTests(bool opsPerMin)
+void ClassicBody::runCopyTests(bool opsPerMin)
 {
-    for (const TestRow* test : RowsOfKind(m_env.tests, TestKind::Copy)) {
-        if (!WillRun(*test)) continue;
-        if (StopRequested()) return;
+    for (const TestRow* test : rowsOfKind(m_env.tests, TestKind::Copy)) {
+        if (!willRun(*test)) continue;
+        if (stopRequested()) return;
         const uint32_t fileBytes = test->copyFileBytes != 0 ? test->copyFileBytes : *m_chosenCopyBytes;
         m_scope->testStarting(std::string(test->caption), ++m_number, m_count);
-        if (const auto shortage = CopySpaceShortage(*test, fileBytes)) {
-            RecordRefused(*test, *shortage);
+        if (const auto shortage = copySpaceShortage(*test, fileBytes)) {
+            recordRefused(*test, *shortage);
             continue;
         }
-        const CopyResult result = CopyTest(m_ws, fileBytes, m_env.copySeconds);
-        if (StopRequested()) return;
+        const CopyResult result = copyTest(m_ws, fileBytes, m_env.copySeconds);
+        if (stopRequested()) return;
         const uint32_t opsPerMinute = result.operations * 6u;
-        m_host.SetPair(test->score, static_cast<int32_t>(result.kbPerSec),
+        m_host.setPair(test->score, static_cast<int32_t>(result.kbPerSec),
                        static_cast<int32_t>(opsPerMinute));
-        m_host.SetValue(test->score,
+        m_host.setValue(test->score,
                         static_cast<int32_t>(opsPerMin ? opsPerMinute : result.kbPerSec));
         TestCacheFacts cache;
         cache.fellBackToBuffered = !result.cacheBypassed;
-        Record(*test, uint64_t{result.copies} * 2u * fileBytes, result.copies, result.elapsedMs,
+        record(*test, uint64_t{result.copies} * 2u * fileBytes, result.copies, result.elapsedMs,
                cache, result.fault);
     }
 }
 
-void ClassicBody::Record(const TestRow& test, uint64_t bytes, uint32_t passes,
+void ClassicBody::record(const TestRow& test, uint64_t bytes, uint32_t passes,
                           int32_t elapsedMs, const TestCacheFacts& cache, const TestFault& fault)
 {
     const std::string name(test.caption);
@@ -220,23 +220,23 @@ void ClassicBody::Record(const TestRow& test, uint64_t bytes, uint32_t passes,
 
 // Once the drive tests are done, the composites of drive tests alone; at the
 // end of the run the others, those of fewer groups first.
-void ClassicBody::RecomputeComposites(bool driveTestsOnly)
+void ClassicBody::recomputeComposites(bool driveTestsOnly)
 {
     std::vector<const TestRow*> composites;
     for (const TestRow& row : m_env.tests) {
-        if (isComposite(row) && AveragesOnlyDriveTests(row, m_env.tests) == driveTestsOnly)
+        if (isComposite(row) && averagesOnlyDriveTests(row, m_env.tests) == driveTestsOnly)
             composites.push_back(&row);
     }
     std::stable_sort(composites.begin(), composites.end(), [](const TestRow* a, const TestRow* b) {
         return std::popcount(a->groups) < std::popcount(b->groups);
     });
     for (const TestRow* composite : composites)
-        m_host.SetValue(composite->score, compositeOf(*composite, m_env.tests, m_host));
+        m_host.setValue(composite->score, compositeOf(*composite, m_env.tests, m_host));
 }
 
 }  // namespace
 
-int32_t Composite(std::span<const int32_t> values)
+int32_t composite(std::span<const int32_t> values)
 {
     if (values.empty()) return 0;
     uint32_t sum = 1;
@@ -248,12 +248,12 @@ int32_t compositeOf(const TestRow& composite, TestTable tests, RunHost& host)
 {
     std::vector<int32_t> values;
     for (const TestRow& member : tests) {
-        if (isMemberOf(member, composite)) values.push_back(host.GetValue(member.score));
+        if (isMemberOf(member, composite)) values.push_back(host.getValue(member.score));
     }
-    return Composite(values);
+    return velmora::composite(values);
 }
 
-RunOutcome RunBenchmark(RunHost& host, const RunRequest& request, const RunEnvironment& env)
+RunOutcome runBenchmark(RunHost& host, const RunRequest& request, const RunEnvironment& env)
 {
     RunOutcome outcome;
     if (!request.driveRoot || !request.sizeMb) return outcome;

@@ -29,11 +29,11 @@ struct ScorePair {
 class RunHost : public RunControls {
 public:
     // True when "Operation/min" is checked.
-    virtual bool UnitsOpsPerMin() = 0;
-    virtual int32_t GetValue(ScoreId id) = 0;
-    virtual void SetValue(ScoreId id, int32_t value) = 0;
-    virtual void SetPair(ScoreId id, int32_t kbPerSec, int32_t opsPerMin) = 0;
-    virtual ScorePair GetPair(ScoreId id) = 0;
+    virtual bool unitsOpsPerMin() = 0;
+    virtual int32_t getValue(ScoreId id) = 0;
+    virtual void setValue(ScoreId id, int32_t value) = 0;
+    virtual void setPair(ScoreId id, int32_t kbPerSec, int32_t opsPerMin) = 0;
+    virtual ScorePair getPair(ScoreId id) = 0;
 };
 
 // How one test of a run went, for the runner's JSON and the failure list.
@@ -60,15 +60,15 @@ struct RunEnvironment : RunSetting {
 // One run: ends at once when the request names no drive or test size, or
 // (for a selected copy test that takes its size from the copy-size list) no
 // copy size, in which case that test does not run and is not counted in
-// TestStarting's count. Otherwise, in the frame: makes the work file, runs
+// testStarting's count. Otherwise, in the frame: makes the work file, runs
 // the selected drive tests and then the selected copy tests in the table's
 // run order, storing each score as its test ends, and recomputes the
 // composites (those of the drive tests before the copy tests start).
-RunOutcome RunBenchmark(RunHost& host, const RunRequest& request, const RunEnvironment& env);
+RunOutcome runBenchmark(RunHost& host, const RunRequest& request, const RunEnvironment& env);
 
 // (sum + 1) / count in unsigned 32-bit arithmetic: (sum + 1) >> 2 for four
 // figures, >> 3 for eight. 0 for no figures.
-int32_t Composite(std::span<const int32_t> values);
+int32_t composite(std::span<const int32_t> values);
 
 // A composite of the members' figures as the host holds them now.
 int32_t compositeOf(const TestRow& composite, TestTable tests, RunHost& host);

@@ -14,149 +14,149 @@ namespace velmora {
 
 namespace {
 
-void NoteFault(TestFault* fault, const char* operation, const std::string& path, Errno error)
+void noteFault(TestFault* fault, const char* operation, const std::string& path, Errno error)
 {
     if (fault && !fault->happened()) *fault = TestFault{operation, path, error};
 }
 
-int32_t AtLeastOneMs(int32_t elapsedMs)
+int32_t atLeastOneMs(int32_t elapsedMs)
 {
     return elapsedMs < 1 ? 1 : elapsedMs;
 }
 
 // Deletes a file the test made; a failure is noted.
-bool DeleteCopyFile(FileOps& files, const std::string& path, TestFault* fault)
+bool deleteCopyFile(FileOps& files, const std::string& path, TestFault* fault)
 {
-    const Errno error = files.DeleteFile(path);
+    const Errno error = files.deleteFile(path);
     if (error.ok()) return true;
-    NoteFault(fault, "delete", path, error);
+    noteFault(fault, "delete", path, error);
     return false;
 }
 
 }  // namespace
 
-std::string CopyFileName(const std::string& workDirectory, uint32_t fileNumber)
+std::string copyFileName(const std::string& workDirectory, uint32_t fileNumber)
 {
     char name[32];
     std::snprintf(name, sizeof name, "VELMORA.%03u", fileNumber);
-    return JoinPath(workDirectory, name);
+    return joinPath(workDirectory, name);
 }
 
-uint32_t CopyKbPerSec(uint32_t fileNumber, uint32_t fileBytes, int32_t elapsedMs)
+uint32_t copyKbPerSec(uint32_t fileNumber, uint32_t fileBytes, int32_t elapsedMs)
 {
     const uint32_t bothEndsBytes = 2u * fileBytes;
     const uint64_t totalBytes = uint64_t{fileNumber} * bothEndsBytes;
-    const uint64_t divisor = static_cast<uint64_t>(static_cast<int64_t>(AtLeastOneMs(elapsedMs)));
+    const uint64_t divisor = static_cast<uint64_t>(static_cast<int64_t>(atLeastOneMs(elapsedMs)));
     return static_cast<uint32_t>(((totalBytes * 1000u) / divisor) >> 10);
 }
 
-uint32_t ScaledOperations(uint32_t operationCount, uint32_t seconds, int32_t elapsedMs)
+uint32_t scaledOperations(uint32_t operationCount, uint32_t seconds, int32_t elapsedMs)
 {
     const uint64_t scaled = uint64_t{operationCount} * seconds * 1000u;
-    const uint64_t divisor = static_cast<uint64_t>(static_cast<int64_t>(AtLeastOneMs(elapsedMs)));
+    const uint64_t divisor = static_cast<uint64_t>(static_cast<int64_t>(atLeastOneMs(elapsedMs)));
     return static_cast<uint32_t>(scaled / divisor);
 }
 
-Errno CopyOneFile(BenchWorkspace& ws, const std::string& source, const std::string& destination,
+Errno copyOneFile(BenchWorkspace& ws, const std::string& source, const std::string& destination,
                   void* buffer, uint32_t fileBytes, bool* cacheBypassed, TestFault* fault)
 {
-    FileOps& files = ws.Files();
-    FileHandle in = files.Open(source, Access::Read, Disposition::OpenExisting, true);
+    FileOps& files = ws.files();
+    FileHandle in = files.open(source, Access::Read, Disposition::OpenExisting, true);
     if (!in.valid()) {
-        NoteFault(fault, "open", source, in.error());
+        noteFault(fault, "open", source, in.error());
         return in.error();
     }
     // A new file only: whatever already has the name is not the test's own.
-    FileHandle out = files.Open(destination, Access::Write, Disposition::CreateNew, true);
+    FileHandle out = files.open(destination, Access::Write, Disposition::CreateNew, true);
     if (!out.valid()) {
-        NoteFault(fault, "create", destination, out.error());
+        noteFault(fault, "create", destination, out.error());
         return out.error();
     }
-    files.SetCompressionOff(out);
+    files.setCompressionOff(out);
 
     uint32_t doneBytes = 0;
-    Errno error = files.Read(in, buffer, fileBytes, &doneBytes);
+    Errno error = files.read(in, buffer, fileBytes, &doneBytes);
     if (!error.ok()) {
-        NoteFault(fault, "read", source, error);
+        noteFault(fault, "read", source, error);
     } else {
-        error = files.Write(out, buffer, fileBytes, &doneBytes);
-        if (!error.ok()) NoteFault(fault, "write", destination, error);
+        error = files.write(out, buffer, fileBytes, &doneBytes);
+        if (!error.ok()) noteFault(fault, "write", destination, error);
     }
     // On a handle that fell back to buffered transfers a write error shows here.
-    const Errno flushed = files.Flush(out);
+    const Errno flushed = files.flush(out);
     if (!flushed.ok() && error.ok()) {
-        NoteFault(fault, "write", destination, flushed);
+        noteFault(fault, "write", destination, flushed);
         error = flushed;
     }
 
     if (cacheBypassed && (!in.direct() || !out.direct())) *cacheBypassed = false;
-    in.Close();
-    out.Close();
+    in.close();
+    out.close();
     // The destination is this copy's own: a failed copy takes it away again.
-    if (!error.ok()) DeleteCopyFile(files, destination, fault);
+    if (!error.ok()) deleteCopyFile(files, destination, fault);
     return error;
 }
 
-CopyResult CopyTest(BenchWorkspace& ws, uint32_t fileBytes, uint32_t seconds)
+CopyResult copyTest(BenchWorkspace& ws, uint32_t fileBytes, uint32_t seconds)
 {
     CopyResult result;
-    FileOps& files = ws.Files();
-    const std::string& directory = ws.WorkDirectoryPath();
+    FileOps& files = ws.files();
+    const std::string& directory = ws.workDirectoryPath();
     if (directory.empty()) {
         result.fault = TestFault{"find the work directory", "", Errno(ENOENT)};
         return result;
     }
 
-    const PageBuffer buffer = files.AllocatePages(fileBytes);
+    const PageBuffer buffer = files.allocatePages(fileBytes);
     if (buffer.empty()) {
         result.fault = TestFault{"allocate the copy buffer", "", buffer.error()};
         return result;
     }
 
-    std::string source = CopyFileName(directory, 0);
+    std::string source = copyFileName(directory, 0);
     // A name already taken (by something planted there) is neither emptied nor removed.
-    if (files.Exists(source)) {
+    if (files.exists(source)) {
         result.fault = TestFault{"create", source, Errno(EEXIST)};
         return result;
     }
-    const Errno written = files.WriteWholeFileBuffered(source, buffer.data(), fileBytes);
+    const Errno written = files.writeWholeFileBuffered(source, buffer.data(), fileBytes);
     if (!written.ok()) {
         result.fault = TestFault{"write", source, written};
         // Remove what we made; a name someone else took in the meantime stays
         // theirs. Nothing more can be done when that fails too.
-        if (written.code() != EEXIST) (void)files.DeleteFile(source);
+        if (written.code() != EEXIST) (void)files.deleteFile(source);
         return result;
     }
 
-    TickSource& tick = ws.Tick();
+    TickSource& tick = ws.tick();
     const int64_t limitMs = int64_t{seconds} * 1000;
     uint32_t fileNumber = 1;
     uint32_t operationCount = 0;
-    const uint32_t startMs = tick.NowMs();
-    int32_t elapsedMs = ElapsedMs(startMs, tick.NowMs());
-    while (elapsedMs < limitMs && !ws.Cancelled()) {
-        std::string destination = CopyFileName(directory, fileNumber);
-        const Errno copied = CopyOneFile(ws, source, destination, buffer.data(), fileBytes,
+    const uint32_t startMs = tick.nowMs();
+    int32_t elapsedMs = velmora::elapsedMs(startMs, tick.nowMs());
+    while (elapsedMs < limitMs && !ws.cancelled()) {
+        std::string destination = copyFileName(directory, fileNumber);
+        const Errno copied = copyOneFile(ws, source, destination, buffer.data(), fileBytes,
                                          &result.cacheBypassed, &result.fault);
         if (!copied.ok()) {
             // Its source would be deleted next; no later copy could succeed.
-            elapsedMs = ElapsedMs(startMs, tick.NowMs());
+            elapsedMs = velmora::elapsedMs(startMs, tick.nowMs());
             break;
         }
         ++fileNumber;
         operationCount += 2;
-        if (DeleteCopyFile(files, source, &result.fault)) ++operationCount;
+        if (deleteCopyFile(files, source, &result.fault)) ++operationCount;
         source = std::move(destination);
-        elapsedMs = ElapsedMs(startMs, tick.NowMs());
+        elapsedMs = velmora::elapsedMs(startMs, tick.nowMs());
     }
 
-    DeleteCopyFile(files, source, &result.fault);
+    deleteCopyFile(files, source, &result.fault);
 
     result.copies = fileNumber - 1;
     result.elapsedMs = elapsedMs;
-    result.operations = ScaledOperations(operationCount, seconds, elapsedMs);
+    result.operations = scaledOperations(operationCount, seconds, elapsedMs);
     // With no copy made, the file number's 1 would count bytes never moved.
-    result.kbPerSec = result.copies ? CopyKbPerSec(fileNumber, fileBytes, elapsedMs) : 0;
+    result.kbPerSec = result.copies ? copyKbPerSec(fileNumber, fileBytes, elapsedMs) : 0;
     return result;
 }
 

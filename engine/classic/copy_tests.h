@@ -31,7 +31,7 @@ struct CopyResult {
 // case the current files are still deleted). A name that is already taken
 // ends the test and is left alone: nothing the test did not make is emptied,
 // written or deleted.
-CopyResult CopyTest(BenchWorkspace& ws, uint32_t fileBytes, uint32_t seconds);
+CopyResult copyTest(BenchWorkspace& ws, uint32_t fileBytes, uint32_t seconds);
 
 // One copy: read the whole source in one transfer, write it in one, flush the
 // destination. Both ends are opened unbuffered; the destination must be a new
@@ -39,17 +39,17 @@ CopyResult CopyTest(BenchWorkspace& ws, uint32_t fileBytes, uint32_t seconds);
 // *cacheBypassed is cleared when either end fell back to buffered transfers.
 // The error is the failed step's; when fault is given, the first failure is
 // recorded there with its operation and path (an earlier one is kept).
-Errno CopyOneFile(BenchWorkspace& ws, const std::string& source, const std::string& destination,
+Errno copyOneFile(BenchWorkspace& ws, const std::string& source, const std::string& destination,
                  void* buffer, uint32_t fileBytes, bool* cacheBypassed = nullptr,
                  TestFault* fault = nullptr);
 
 // "<dir>/VELMORA.%03d": VELMORA.000, VELMORA.001, ..., VELMORA.999, VELMORA.1000.
-std::string CopyFileName(const std::string& workDirectory, uint32_t fileNumber);
+std::string copyFileName(const std::string& workDirectory, uint32_t fileNumber);
 
 // ((fileNumber × (2 × fileBytes)) × 1000 ÷ elapsed) >> 10; 2 × fileBytes is
 // formed in 32 bits, the rest in unsigned 64 bits; the low 32 bits are kept.
-uint32_t CopyKbPerSec(uint32_t fileNumber, uint32_t fileBytes, int32_t elapsedMs);
+uint32_t copyKbPerSec(uint32_t fileNumber, uint32_t fileBytes, int32_t elapsedMs);
 // ((operationCount × seconds) × 1000) ÷ elapsed in unsigned 64 bits, low 32 bits.
-uint32_t ScaledOperations(uint32_t operationCount, uint32_t seconds, int32_t elapsedMs);
+uint32_t scaledOperations(uint32_t operationCount, uint32_t seconds, int32_t elapsedMs);
 
 }  // namespace velmora

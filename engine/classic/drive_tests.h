@@ -30,11 +30,11 @@ struct DriveTestResult {
 };
 
 // ((total × 1000) ÷ (elapsed + 1)) >> 10, elapsed + 1 formed in 32 bits.
-uint64_t KbPerSec(uint64_t totalBytes, int32_t elapsedMs);
+uint64_t kbPerSec(uint64_t totalBytes, int32_t elapsedMs);
 
-DriveTestResult SeqWriteTest(BenchWorkspace& ws, uint32_t sizeMb);
-DriveTestResult SeqReadTest(BenchWorkspace& ws, uint32_t sizeMb);
-DriveTestResult RandomReadTest(BenchWorkspace& ws, uint32_t sizeMb);
-DriveTestResult RandomWriteTest(BenchWorkspace& ws, uint32_t sizeMb);
+DriveTestResult seqWriteTest(BenchWorkspace& ws, uint32_t sizeMb);
+DriveTestResult seqReadTest(BenchWorkspace& ws, uint32_t sizeMb);
+DriveTestResult randomReadTest(BenchWorkspace& ws, uint32_t sizeMb);
+DriveTestResult randomWriteTest(BenchWorkspace& ws, uint32_t sizeMb);
 
 }  // namespace velmora

@@ -15,7 +15,7 @@ std::unique_ptr<DepthEngine> makeDepthEngine(DepthEngineChoice choice, Errno* er
 {
     *error = Errno();
     if (choice == DepthEngineChoice::Threads) return std::make_unique<ThreadEngine>();
-    const Errno ring = RingEngine::Probe();
+    const Errno ring = RingEngine::probe();
     if (ring.ok()) return std::make_unique<RingEngine>();
     if (choice == DepthEngineChoice::Automatic && (ring.code() == ENOSYS || ring.code() == EPERM))
         return std::make_unique<ThreadEngine>();

@@ -66,7 +66,7 @@ public:
     virtual const char* name() const = 0;
     // Runs the job to its end, a failure or the cancel flag, and returns once
     // every transfer it issued has completed.
-    virtual DepthMeasurement Measure(const DepthJob& job) = 0;
+    virtual DepthMeasurement measure(const DepthJob& job) = 0;
 };
 
 // Makes the engine of a run; a test gives one of its own.
@@ -74,7 +74,7 @@ class DepthEngineFactory {
 public:
     virtual ~DepthEngineFactory() = default;
     // nullptr with the reason when the engine cannot be had.
-    virtual std::unique_ptr<DepthEngine> Make(Errno* error) = 0;
+    virtual std::unique_ptr<DepthEngine> make(Errno* error) = 0;
 };
 
 // The real engines. Automatic takes io_uring unless creating a ring fails

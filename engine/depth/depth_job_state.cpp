@@ -16,7 +16,7 @@ DepthJobState::DepthJobState(const DepthJob& job)
         planSlice(job.spec, job.fileBytes, thread, &m_slices[thread]);
 }
 
-std::optional<DepthMeasurement> DepthJobState::Refusal(const DepthJob& job)
+std::optional<DepthMeasurement> DepthJobState::refusal(const DepthJob& job)
 {
     const DepthSpec& spec = job.spec;
     const bool runs = spec.blockBytes != 0 && spec.queueDepth != 0 && spec.threads != 0 && job.buffer &&
@@ -34,7 +34,7 @@ unsigned char* DepthJobState::slotBuffer(uint32_t thread, uint32_t slot) const
     return m_job.buffer + index * m_job.spec.blockBytes;
 }
 
-void DepthJobState::Complete(DepthTally& tally, bool read, uint64_t offsetBytes, int64_t res,
+void DepthJobState::complete(DepthTally& tally, bool read, uint64_t offsetBytes, int64_t res,
                              uint64_t startNs, uint64_t doneNs)
 {
     ++tally.completed;
@@ -53,17 +53,17 @@ void DepthJobState::Complete(DepthTally& tally, bool read, uint64_t offsetBytes,
     ++tally.transfers;
     tally.bytes += blockBytes;
     if (read) ++tally.readTransfers;
-    tally.latency.Add(doneNs - startNs);
+    tally.latency.add(doneNs - startNs);
 }
 
-void DepthJobState::Fail(DepthTally& tally, Errno error, const std::string& operation)
+void DepthJobState::fail(DepthTally& tally, Errno error, const std::string& operation)
 {
     tally.error = error;
     tally.operation = operation;
     m_failed.store(true, std::memory_order_relaxed);
 }
 
-DepthMeasurement DepthJobState::Finish(std::span<const DepthTally> tallies, uint64_t stoppedNs) const
+DepthMeasurement DepthJobState::finish(std::span<const DepthTally> tallies, uint64_t stoppedNs) const
 {
     DepthMeasurement measurement;
     for (const DepthTally& tally : tallies) {
@@ -72,7 +72,7 @@ DepthMeasurement DepthJobState::Finish(std::span<const DepthTally> tallies, uint
         measurement.readTransfers += tally.readTransfers;
         measurement.issued += tally.issued;
         measurement.completed += tally.completed;
-        measurement.latency.Merge(tally.latency);
+        measurement.latency.merge(tally.latency);
         if (measurement.operation.empty() && !tally.operation.empty()) {
             measurement.error = tally.error;
             measurement.operation = tally.operation;

@@ -41,7 +41,7 @@ public:
     // The measurement of a job that cannot run (no block size, depth or
     // thread, no buffer, a file with fewer blocks than threads): EINVAL in
     // "start the test"; nullopt for a job that can.
-    static std::optional<DepthMeasurement> Refusal(const DepthJob& job);
+    static std::optional<DepthMeasurement> refusal(const DepthJob& job);
 
     const DepthJob& job() const { return m_job; }
     const DepthTiming& timing() const { return m_timing; }
@@ -56,14 +56,14 @@ public:
     // A transfer completed at doneNs after starting at startNs; res is what
     // the system returned (bytes, or -errno). A failure or a short transfer
     // stops every worker of the job.
-    void Complete(DepthTally& tally, bool read, uint64_t offsetBytes, int64_t res, uint64_t startNs,
+    void complete(DepthTally& tally, bool read, uint64_t offsetBytes, int64_t res, uint64_t startNs,
                   uint64_t doneNs);
     // A worker that could not start (its ring, its thread) stops the job.
-    void Fail(DepthTally& tally, Errno error, const std::string& operation);
+    void fail(DepthTally& tally, Errno error, const std::string& operation);
 
     // The measurement of the ended workers' tallies; stoppedNs is when the
     // last one ended.
-    DepthMeasurement Finish(std::span<const DepthTally> tallies, uint64_t stoppedNs) const;
+    DepthMeasurement finish(std::span<const DepthTally> tallies, uint64_t stoppedNs) const;
 
 private:
     const DepthJob& m_job;

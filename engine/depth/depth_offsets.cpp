@@ -23,16 +23,16 @@ DepthOffsets::DepthOffsets(const DepthSpec& spec, uint64_t fileBytes, uint64_t s
 {
 }
 
-uint64_t DepthOffsets::NextOffsetBytes()
+uint64_t DepthOffsets::nextOffsetBytes()
 {
-    if (m_random) return m_random64.Below(m_fileBlocks) * m_blockBytes;
+    if (m_random) return m_random64.below(m_fileBlocks) * m_blockBytes;
     const uint64_t step = m_slice->next.fetch_add(1, std::memory_order_relaxed);
     return (m_slice->firstBlock + step % m_slice->blockCount) * m_blockBytes;
 }
 
-bool DepthOffsets::NextIsRead(uint32_t readPercent)
+bool DepthOffsets::nextIsRead(uint32_t readPercent)
 {
-    return m_random64.Below(100) < readPercent;
+    return m_random64.below(100) < readPercent;
 }
 
 }  // namespace velmora

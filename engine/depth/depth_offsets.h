@@ -36,9 +36,9 @@ public:
     DepthOffsets(const DepthSpec& spec, uint64_t fileBytes, uint64_t seed, uint32_t worker,
                  SequentialSlice* slice);
 
-    uint64_t NextOffsetBytes();
+    uint64_t nextOffsetBytes();
     // Mix: whether the next transfer reads, readPercent of them on average.
-    bool NextIsRead(uint32_t readPercent);
+    bool nextIsRead(uint32_t readPercent);
 
 private:
     const uint64_t m_blockBytes;

@@ -22,14 +22,14 @@ namespace {
 constexpr uint64_t kMiB = uint64_t{1} << 20;
 constexpr uint64_t kNsPerSecond = 1000000000;
 
-uint64_t FreshSeed()
+uint64_t freshSeed()
 {
     std::random_device device;
     return (uint64_t{device()} << 32) | device();
 }
 
 // The transfer buffers a row needs: one block per slot of every thread.
-uint64_t BufferBytesOf(const TestRow& row)
+uint64_t bufferBytesOf(const TestRow& row)
 {
     return uint64_t{row.depth.threads} * row.depth.queueDepth * row.depth.blockBytes;
 }
@@ -56,17 +56,17 @@ public:
     void run(const RunScope& scope) override;
 
 private:
-    bool MakeEngine();
-    bool MakeBuffer();
-    bool WriteWorkFile();
-    void RunTest(const TestRow& test);
-    void Record(const TestRow& test, const DepthMeasurement& measurement);
-    void RecordRefused(const TestRow& test, const std::string& message);
-    void Fail(const std::string& path, Errno error, const std::string& message) const
+    bool makeEngine();
+    bool makeBuffer();
+    bool writeWorkFile();
+    void runTest(const TestRow& test);
+    void record(const TestRow& test, const DepthMeasurement& measurement);
+    void recordRefused(const TestRow& test, const std::string& message);
+    void fail(const std::string& path, Errno error, const std::string& message) const
     {
         m_scope->fail(path, error, message);
     }
-    bool StopRequested() const { return m_scope->stopRequested(); }
+    bool stopRequested() const { return m_scope->stopRequested(); }
 
     DepthRunHost& m_host;
     const DepthRunEnvironment& m_env;
@@ -84,7 +84,7 @@ private:
 
 bool DepthBody::prepare(const RunScope&)
 {
-    m_outcome.seed = m_env.seed ? *m_env.seed : FreshSeed();
+    m_outcome.seed = m_env.seed ? *m_env.seed : freshSeed();
     m_outcome.mixReadPercent = m_env.mixReadPercent;
     return true;
 }
@@ -94,31 +94,31 @@ void DepthBody::run(const RunScope& scope)
 {
     m_scope = &scope;
     if (const auto shortage = scope.spaceShortage(m_fileBytes, "the " + mbText(m_fileBytes) + " work file")) {
-        for (const TestRow* test : m_rows) RecordRefused(*test, *shortage);
+        for (const TestRow* test : m_rows) recordRefused(*test, *shortage);
         return;
     }
-    if (!MakeEngine() || !MakeBuffer()) return;
-    if (const Errno error = m_ws.CreateWorkFile(); !error.ok()) {
-        Fail(m_ws.WorkFilePath(), error, "Cannot create the work file " + m_ws.WorkFilePath());
+    if (!makeEngine() || !makeBuffer()) return;
+    if (const Errno error = m_ws.createWorkFile(); !error.ok()) {
+        fail(m_ws.workFilePath(), error, "Cannot create the work file " + m_ws.workFilePath());
         return;
     }
-    if (WriteWorkFile()) {
+    if (writeWorkFile()) {
         for (const TestRow* test : m_rows) {
-            if (StopRequested()) break;
-            RunTest(*test);
+            if (stopRequested()) break;
+            runTest(*test);
         }
     }
-    m_file.Close();  // every transfer has ended: the engines return only then
-    (void)m_ws.DeleteWorkFile();  // a work file left behind fails the directory's removal
+    m_file.close();  // every transfer has ended: the engines return only then
+    (void)m_ws.deleteWorkFile();  // a work file left behind fails the directory's removal
 }
 
-bool DepthBody::MakeEngine()
+bool DepthBody::makeEngine()
 {
     Errno error;
-    m_engine = m_env.engineFactory ? m_env.engineFactory->Make(&error)
+    m_engine = m_env.engineFactory ? m_env.engineFactory->make(&error)
                                    : makeDepthEngine(m_env.engine, &error);
     if (!m_engine) {
-        Fail("", error, "Cannot start the queue-depth engine");
+        fail("", error, "Cannot start the queue-depth engine");
         return false;
     }
     m_outcome.engine = m_engine->name();
@@ -127,13 +127,13 @@ bool DepthBody::MakeEngine()
 
 // One buffer for the whole run, as large as the largest test needs and at
 // least 1 MiB for writing the work file.
-bool DepthBody::MakeBuffer()
+bool DepthBody::makeBuffer()
 {
     uint64_t bytes = kMiB;
-    for (const TestRow* test : m_rows) bytes = std::max(bytes, BufferBytesOf(*test));
-    m_buffer = m_ws.Files().AllocatePages(bytes);
+    for (const TestRow* test : m_rows) bytes = std::max(bytes, bufferBytesOf(*test));
+    m_buffer = m_ws.files().allocatePages(bytes);
     if (m_buffer.empty()) {
-        Fail("", m_buffer.error(), "Cannot allocate the " + mbText(bytes) + " transfer buffers");
+        fail("", m_buffer.error(), "Cannot allocate the " + mbText(bytes) + " transfer buffers");
         return false;
     }
     fillRandom(m_buffer.data(), m_buffer.sizeBytes(), streamSeed(m_outcome.seed, 0));
@@ -144,38 +144,38 @@ bool DepthBody::MakeBuffer()
 
 // The whole work file written once, untimed, with fresh random data in every
 // MiB, so the read tests read written blocks and not allocated extents.
-bool DepthBody::WriteWorkFile()
+bool DepthBody::writeWorkFile()
 {
-    FileOps& files = m_ws.Files();
-    const std::string& path = m_ws.WorkFilePath();
-    m_file = files.Open(path, Access::ReadWrite, Disposition::OpenExisting, true);
+    FileOps& files = m_ws.files();
+    const std::string& path = m_ws.workFilePath();
+    m_file = files.open(path, Access::ReadWrite, Disposition::OpenExisting, true);
     if (!m_file.valid()) {
-        Fail(path, m_file.error(), "Cannot open the work file " + path);
+        fail(path, m_file.error(), "Cannot open the work file " + path);
         return false;
     }
     for (uint64_t written = 0; written < m_fileBytes; written += kMiB) {
-        if (StopRequested()) return false;
+        if (stopRequested()) return false;
         fillRandom(m_buffer.data(), kMiB, streamSeed(m_outcome.seed, 1 + written / kMiB));
         uint32_t doneBytes = 0;
-        const Errno error = files.Write(m_file, m_buffer.data(), kMiB, &doneBytes);
-        if (const Errno failed = WriteProgress(error, doneBytes); !failed.ok()) {
-            Fail(path, failed, "Cannot write the work file " + path);
+        const Errno error = files.write(m_file, m_buffer.data(), kMiB, &doneBytes);
+        if (const Errno failed = writeProgress(error, doneBytes); !failed.ok()) {
+            fail(path, failed, "Cannot write the work file " + path);
             return false;
         }
     }
-    if (const Errno error = files.Flush(m_file); !error.ok()) {
-        Fail(path, error, "Cannot write the work file " + path);
+    if (const Errno error = files.flush(m_file); !error.ok()) {
+        fail(path, error, "Cannot write the work file " + path);
         return false;
     }
     return true;
 }
 
-void DepthBody::RunTest(const TestRow& test)
+void DepthBody::runTest(const TestRow& test)
 {
     const std::string name(test.caption);
     m_scope->testStarting(name, ++m_number, static_cast<int>(m_rows.size()));
     // Fresh data for every test, so no drive can shortcut what it was given before.
-    fillRandom(m_buffer.data(), BufferBytesOf(test),
+    fillRandom(m_buffer.data(), bufferBytesOf(test),
                streamSeed(m_outcome.seed, (uint64_t{1} << 40) + static_cast<uint64_t>(m_number)));
     DepthJob job;
     job.fd = m_file.fd();
@@ -187,15 +187,15 @@ void DepthBody::RunTest(const TestRow& test)
     job.durationNs = uint64_t{m_seconds} * kNsPerSecond;
     job.buffer = m_buffer.data();
     job.cancel = m_env.cancel;
-    const DepthMeasurement measurement = m_engine->Measure(job);
-    if (measurement.cancelled || StopRequested()) {
+    const DepthMeasurement measurement = m_engine->measure(job);
+    if (measurement.cancelled || stopRequested()) {
         m_outcome.cancelled = true;
         return;
     }
-    Record(test, measurement);
+    record(test, measurement);
 }
 
-void DepthBody::Record(const TestRow& test, const DepthMeasurement& measurement)
+void DepthBody::record(const TestRow& test, const DepthMeasurement& measurement)
 {
     DepthTestRecord record;
     record.name = std::string(test.caption);
@@ -205,24 +205,24 @@ void DepthBody::Record(const TestRow& test, const DepthMeasurement& measurement)
     TestCacheFacts cache;
     cache.fellBackToBuffered = !m_file.direct();
     if (test.readsWorkFile) {
-        cache.residentShare = residentShare(m_ws.Files(), m_ws.WorkFilePath());
+        cache.residentShare = residentShare(m_ws.files(), m_ws.workFilePath());
     }
-    if (test.depth.direction != DepthDirection::Read && !m_ws.CopyOnWriteError().ok()) {
-        cache.copyOnWriteError = ErrorText(m_ws.CopyOnWriteError().code());
+    if (test.depth.direction != DepthDirection::Read && !m_ws.copyOnWriteError().ok()) {
+        cache.copyOnWriteError = errorText(m_ws.copyOnWriteError().code());
     }
     record.cache = judgeCache(m_outcome.storage, cache);
     if (!measurement.operation.empty()) {
-        const TestFault fault{measurement.operation, m_ws.WorkFilePath(), measurement.error};
+        const TestFault fault{measurement.operation, m_ws.workFilePath(), measurement.error};
         m_outcome.failures.push_back(testFailure(record.name, fault));
     }
     if (record.cache.verdict != CacheVerdict::Bypassed)
         m_outcome.failures.push_back(cacheMark(record.name, record.cache));
     m_outcome.tests.push_back(record);
-    m_host.TestFinished(m_outcome.tests.back());
+    m_host.testFinished(m_outcome.tests.back());
 }
 
 // A test refused before anything was written: it shows no figures.
-void DepthBody::RecordRefused(const TestRow& test, const std::string& message)
+void DepthBody::recordRefused(const TestRow& test, const std::string& message)
 {
     m_scope->testStarting(std::string(test.caption), ++m_number, static_cast<int>(m_rows.size()));
     DepthTestRecord record;
@@ -231,7 +231,7 @@ void DepthBody::RecordRefused(const TestRow& test, const std::string& message)
     record.cache = {CacheVerdict::Unverified, "the test did not run"};
     m_outcome.failures.push_back(spaceRefusal(record.name, m_scope->driveRoot(), message));
     m_outcome.tests.push_back(record);
-    m_host.TestFinished(m_outcome.tests.back());
+    m_host.testFinished(m_outcome.tests.back());
 }
 
 }  // namespace
@@ -257,7 +257,7 @@ DepthFigures depthFiguresOf(const DepthMeasurement& measurement)
     return figures;
 }
 
-DepthRunOutcome RunDepthBenchmark(DepthRunHost& host, const RunRequest& request,
+DepthRunOutcome runDepthBenchmark(DepthRunHost& host, const RunRequest& request,
                                   const DepthRunEnvironment& env)
 {
     DepthRunOutcome outcome;

@@ -49,7 +49,7 @@ struct DepthTestRecord {
 class DepthRunHost : public RunControls {
 public:
     // A test has ended with these figures (also a failed one, with what it measured).
-    virtual void TestFinished(const DepthTestRecord& /*record*/) {}
+    virtual void testFinished(const DepthTestRecord& /*record*/) {}
 };
 
 struct DepthRunOutcome : RunEnd {
@@ -77,7 +77,7 @@ struct DepthRunEnvironment : RunSetting {
 // One run of the selected depth rows (the request's mask of maskBit values of
 // env.tests) in run order. Ends at once when the request names no drive, size
 // or seconds.
-DepthRunOutcome RunDepthBenchmark(DepthRunHost& host, const RunRequest& request,
+DepthRunOutcome runDepthBenchmark(DepthRunHost& host, const RunRequest& request,
                                   const DepthRunEnvironment& env);
 
 }  // namespace velmora

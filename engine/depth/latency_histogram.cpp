@@ -27,7 +27,7 @@ uint64_t LatencyHistogram::bucketStartNs(uint32_t bucket)
     return (uint64_t{kSteps} + step) << (exponent - kSubBits);
 }
 
-void LatencyHistogram::Add(uint64_t valueNs)
+void LatencyHistogram::add(uint64_t valueNs)
 {
     ++m_counts[bucketOf(valueNs)];
     ++m_count;
@@ -36,7 +36,7 @@ void LatencyHistogram::Add(uint64_t valueNs)
     m_maxNs = std::max(m_maxNs, valueNs);
 }
 
-void LatencyHistogram::Merge(const LatencyHistogram& other)
+void LatencyHistogram::merge(const LatencyHistogram& other)
 {
     for (uint32_t i = 0; i < kBuckets; ++i) m_counts[i] += other.m_counts[i];
     m_count += other.m_count;
@@ -45,7 +45,7 @@ void LatencyHistogram::Merge(const LatencyHistogram& other)
     m_maxNs = std::max(m_maxNs, other.m_maxNs);
 }
 
-void LatencyHistogram::Clear()
+void LatencyHistogram::clear()
 {
     *this = LatencyHistogram();
 }

@@ -20,9 +20,9 @@ public:
     static constexpr uint32_t kSteps = 1u << kSubBits;
     static constexpr uint32_t kBuckets = kSteps * (kTopExponent - kSubBits + 2);
 
-    void Add(uint64_t valueNs);
-    void Merge(const LatencyHistogram& other);
-    void Clear();
+    void add(uint64_t valueNs);
+    void merge(const LatencyHistogram& other);
+    void clear();
 
     uint64_t count() const { return m_count; }
     uint64_t maxNs() const { return m_maxNs; }

@@ -34,7 +34,7 @@ public:
     RingWorker(const RingWorker&) = delete;
     RingWorker& operator=(const RingWorker&) = delete;
 
-    void Run();
+    void run();
 
 private:
     struct Slot {
@@ -43,9 +43,9 @@ private:
         bool read = false;
     };
 
-    void Issue(uint32_t slot, uint64_t nowNs);
-    void Reap();
-    void Submit();
+    void issue(uint32_t slot, uint64_t nowNs);
+    void reap();
+    void submit();
 
     DepthJobState& m_state;
     const uint32_t m_thread;
@@ -57,30 +57,30 @@ private:
     uint32_t m_inFlight = 0;
 };
 
-void RingWorker::Run()
+void RingWorker::run()
 {
     const DepthJob& job = m_state.job();
     if (const int rc = io_uring_queue_init(job.spec.queueDepth, &m_ring, 0); rc < 0) {
-        m_state.Fail(m_tally, Errno(-rc), "create an io_uring");
+        m_state.fail(m_tally, Errno(-rc), "create an io_uring");
         return;
     }
     m_ready = true;
     const uint64_t nowNs = DepthTiming::nowNs();
     for (uint32_t slot = 0; slot < job.spec.queueDepth && m_state.keepIssuing(nowNs); ++slot)
-        Issue(slot, nowNs);
-    Submit();
-    while (m_inFlight > 0) Reap();
+        issue(slot, nowNs);
+    submit();
+    while (m_inFlight > 0) reap();
 }
 
-void RingWorker::Issue(uint32_t slot, uint64_t nowNs)
+void RingWorker::issue(uint32_t slot, uint64_t nowNs)
 {
     const DepthJob& job = m_state.job();
     io_uring_sqe* sqe = io_uring_get_sqe(&m_ring);
     if (!sqe) return;  // cannot happen: the ring has a place for each slot
     Slot& s = m_slots[slot];
-    s.offsetBytes = m_offsets.NextOffsetBytes();
+    s.offsetBytes = m_offsets.nextOffsetBytes();
     s.read = job.spec.direction == DepthDirection::Read ||
-             (job.spec.direction == DepthDirection::Mix && m_offsets.NextIsRead(job.mixReadPercent));
+             (job.spec.direction == DepthDirection::Mix && m_offsets.nextIsRead(job.mixReadPercent));
     s.startNs = nowNs;
     unsigned char* buffer = m_state.slotBuffer(m_thread, slot);
     if (s.read) {
@@ -99,7 +99,7 @@ void RingWorker::Issue(uint32_t slot, uint64_t nowNs)
 // back until the whole pass is handled, the transfers reach the drive in
 // bursts, and a virtual disk served them at 0.22 ms each instead of 0.13 ms:
 // RND4K Q32T1 read 0.82x what fio reads there.
-void RingWorker::Reap()
+void RingWorker::reap()
 {
     io_uring_cqe* cqe = nullptr;
     const int rc = io_uring_wait_cqe(&m_ring, &cqe);
@@ -107,7 +107,7 @@ void RingWorker::Reap()
     if (rc < 0) {
         // The ring itself failed: what is in flight cannot be waited for here;
         // io_uring_queue_exit in the destructor cancels and reaps it.
-        m_state.Fail(m_tally, Errno(-rc), "wait for a transfer");
+        m_state.fail(m_tally, Errno(-rc), "wait for a transfer");
         m_inFlight = 0;
         return;
     }
@@ -118,10 +118,10 @@ void RingWorker::Reap()
         const auto slot = static_cast<uint32_t>(io_uring_cqe_get_data64(cqe));
         const Slot& s = m_slots[slot];
         --m_inFlight;
-        m_state.Complete(m_tally, s.read, s.offsetBytes, cqe->res, s.startNs, nowNs);
+        m_state.complete(m_tally, s.read, s.offsetBytes, cqe->res, s.startNs, nowNs);
         if (m_state.keepIssuing(nowNs)) {
-            Issue(slot, nowNs);
-            Submit();
+            issue(slot, nowNs);
+            submit();
         }
         ++seen;
     }
@@ -130,12 +130,12 @@ void RingWorker::Reap()
 
 // Hands the prepared transfers to the kernel. Those it refuses were never in
 // flight.
-void RingWorker::Submit()
+void RingWorker::submit()
 {
     const unsigned pending = io_uring_sq_ready(&m_ring);
     if (pending == 0) return;
     if (const int rc = io_uring_submit(&m_ring); rc < 0) {
-        m_state.Fail(m_tally, Errno(-rc), "submit a transfer");
+        m_state.fail(m_tally, Errno(-rc), "submit a transfer");
         m_inFlight -= pending;
         m_tally.issued -= pending;
     }
@@ -143,7 +143,7 @@ void RingWorker::Submit()
 
 }  // namespace
 
-Errno RingEngine::Probe()
+Errno RingEngine::probe()
 {
     io_uring ring {};
     const int rc = io_uring_queue_init(1, &ring, 0);
@@ -152,9 +152,9 @@ Errno RingEngine::Probe()
     return Errno();
 }
 
-DepthMeasurement RingEngine::Measure(const DepthJob& job)
+DepthMeasurement RingEngine::measure(const DepthJob& job)
 {
-    if (std::optional<DepthMeasurement> refused = DepthJobState::Refusal(job)) return *refused;
+    if (std::optional<DepthMeasurement> refused = DepthJobState::refusal(job)) return *refused;
     DepthJobState state(job);
     std::vector<DepthTally> tallies(job.spec.threads);
     {
@@ -163,11 +163,11 @@ DepthMeasurement RingEngine::Measure(const DepthJob& job)
         for (uint32_t thread = 0; thread < job.spec.threads; ++thread) {
             threads.emplace_back([&state, &tallies, thread] {
                 RingWorker worker(state, thread, tallies[thread]);
-                worker.Run();
+                worker.run();
             });
         }
     }  // every thread joined: nothing is in flight
-    return state.Finish(tallies, DepthTiming::nowNs());
+    return state.finish(tallies, DepthTiming::nowNs());
 }
 
 }  // namespace velmora

@@ -13,11 +13,11 @@ namespace velmora {
 class RingEngine final : public DepthEngine {
 public:
     const char* name() const override { return "io_uring"; }
-    DepthMeasurement Measure(const DepthJob& job) override;
+    DepthMeasurement measure(const DepthJob& job) override;
 
     // Whether this process may make a ring: ok, or the error that creating
     // one gave (ENOSYS without io_uring, EPERM where it is disabled or filtered).
-    static Errno Probe();
+    static Errno probe();
 };
 
 }  // namespace velmora

@@ -13,11 +13,11 @@ void fillRandom(unsigned char* bytes, size_t countBytes, uint64_t seed)
     SeededRandom random(seed);
     size_t i = 0;
     for (; i + 8 <= countBytes; i += 8) {
-        const uint64_t word = random.Next();
+        const uint64_t word = random.next();
         std::memcpy(bytes + i, &word, 8);
     }
     if (i < countBytes) {
-        const uint64_t word = random.Next();
+        const uint64_t word = random.next();
         std::memcpy(bytes + i, &word, countBytes - i);
     }
 }

@@ -16,7 +16,7 @@ class SeededRandom {
 public:
     explicit SeededRandom(uint64_t seed) : m_state(seed) {}
 
-    uint64_t Next()
+    uint64_t next()
     {
         uint64_t z = (m_state += 0x9E3779B97F4A7C15ull);
         z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
@@ -25,9 +25,9 @@ public:
     }
 
     // Uniform in [0, bound), bound > 0 (the multiply-shift method).
-    uint64_t Below(uint64_t bound)
+    uint64_t below(uint64_t bound)
     {
-        return static_cast<uint64_t>((static_cast<unsigned __int128>(Next()) * bound) >> 64);
+        return static_cast<uint64_t>((static_cast<unsigned __int128>(next()) * bound) >> 64);
     }
 
 private:
@@ -37,7 +37,7 @@ private:
 // A seed of its own for each of several streams of one seed.
 inline uint64_t streamSeed(uint64_t seed, uint64_t stream)
 {
-    return SeededRandom(seed ^ (stream * 0xD1B54A32D192ED03ull)).Next();
+    return SeededRandom(seed ^ (stream * 0xD1B54A32D192ED03ull)).next();
 }
 
 // Fills bytes with fresh random data from seed.

@@ -18,7 +18,7 @@ namespace velmora {
 namespace {
 
 // Slot `slot` of thread `thread`: one transfer at a time until the test ends.
-void RunSlot(DepthJobState& state, uint32_t thread, uint32_t slot, DepthTally& tally)
+void runSlot(DepthJobState& state, uint32_t thread, uint32_t slot, DepthTally& tally)
 {
     const DepthJob& job = state.job();
     const uint32_t worker = thread * job.spec.queueDepth + slot;
@@ -26,10 +26,10 @@ void RunSlot(DepthJobState& state, uint32_t thread, uint32_t slot, DepthTally& t
     unsigned char* buffer = state.slotBuffer(thread, slot);
     uint64_t nowNs = DepthTiming::nowNs();
     while (state.keepIssuing(nowNs)) {
-        const uint64_t offsetBytes = offsets.NextOffsetBytes();
+        const uint64_t offsetBytes = offsets.nextOffsetBytes();
         const bool read = job.spec.direction == DepthDirection::Read ||
                           (job.spec.direction == DepthDirection::Mix &&
-                           offsets.NextIsRead(job.mixReadPercent));
+                           offsets.nextIsRead(job.mixReadPercent));
         ++tally.issued;
         const auto offset = static_cast<off_t>(offsetBytes);
         ssize_t res = 0;
@@ -38,16 +38,16 @@ void RunSlot(DepthJobState& state, uint32_t thread, uint32_t slot, DepthTally& t
                        : pwrite(job.fd, buffer, job.spec.blockBytes, offset);
         } while (res < 0 && errno == EINTR);
         const uint64_t doneNs = DepthTiming::nowNs();
-        state.Complete(tally, read, offsetBytes, res < 0 ? -int64_t{errno} : res, nowNs, doneNs);
+        state.complete(tally, read, offsetBytes, res < 0 ? -int64_t{errno} : res, nowNs, doneNs);
         nowNs = doneNs;
     }
 }
 
 }  // namespace
 
-DepthMeasurement ThreadEngine::Measure(const DepthJob& job)
+DepthMeasurement ThreadEngine::measure(const DepthJob& job)
 {
-    if (std::optional<DepthMeasurement> refused = DepthJobState::Refusal(job)) return *refused;
+    if (std::optional<DepthMeasurement> refused = DepthJobState::refusal(job)) return *refused;
     DepthJobState state(job);
     const uint32_t workers = job.spec.threads * job.spec.queueDepth;
     std::vector<DepthTally> tallies(workers);
@@ -59,15 +59,15 @@ DepthMeasurement ThreadEngine::Measure(const DepthJob& job)
             const uint32_t slot = worker % job.spec.queueDepth;
             try {
                 threads.emplace_back([&state, &tallies, thread, slot, worker] {
-                    RunSlot(state, thread, slot, tallies[worker]);
+                    runSlot(state, thread, slot, tallies[worker]);
                 });
             } catch (const std::system_error& error) {
-                state.Fail(tallies[worker], Errno(error.code().value()), "start a thread");
+                state.fail(tallies[worker], Errno(error.code().value()), "start a thread");
                 break;
             }
         }
     }  // every thread joined: nothing is in flight
-    return state.Finish(tallies, DepthTiming::nowNs());
+    return state.finish(tallies, DepthTiming::nowNs());
 }
 
 }  // namespace velmora

@@ -14,7 +14,7 @@ namespace velmora {
 class ThreadEngine final : public DepthEngine {
 public:
     const char* name() const override { return "threads"; }
-    DepthMeasurement Measure(const DepthJob& job) override;
+    DepthMeasurement measure(const DepthJob& job) override;
 };
 
 }  // namespace velmora

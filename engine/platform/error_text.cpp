@@ -8,7 +8,7 @@
 
 namespace velmora {
 
-std::string ErrorText(int error)
+std::string errorText(int error)
 {
     char text[256] = {};
     // The GNU strerror_r returns the text, which may or may not be in `text`.

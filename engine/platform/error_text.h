@@ -11,6 +11,6 @@
 namespace velmora {
 
 // "Read-only file system" for EROFS.
-std::string ErrorText(int error);
+std::string errorText(int error);
 
 }  // namespace velmora

@@ -29,7 +29,7 @@ std::string parentDirectory(const std::string& path)
     return path.substr(0, slash);
 }
 
-std::string JoinPath(const std::string& directory, const std::string& name)
+std::string joinPath(const std::string& directory, const std::string& name)
 {
     if (directory.empty()) return name;
     if (directory.back() == '/') return directory + name;

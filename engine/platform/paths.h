@@ -16,6 +16,6 @@ std::string baseName(const std::string& path);
 // "/a/b/c" → "/a/b"; "/a" and "a" → "/".
 std::string parentDirectory(const std::string& path);
 // "dir" + "/" + name, without doubling a trailing slash.
-std::string JoinPath(const std::string& directory, const std::string& name);
+std::string joinPath(const std::string& directory, const std::string& name);
 
 }  // namespace velmora

@@ -34,13 +34,13 @@ constexpr unsigned kFileMode = 0600;
 constexpr size_t kHugePageBytes = size_t{2} << 20;
 constexpr size_t kHugeBufferMinBytes = size_t{1} << 20;
 
-size_t MappedBytes(size_t countBytes)
+size_t mappedBytesOf(size_t countBytes)
 {
     if (countBytes < kHugeBufferMinBytes) return countBytes;
     return (countBytes + kHugePageBytes - 1) & ~(kHugePageBytes - 1);
 }
 
-int AccessFlags(Access access)
+int accessFlags(Access access)
 {
     switch (access) {
     case Access::Read: return O_RDONLY;
@@ -50,7 +50,7 @@ int AccessFlags(Access access)
     return O_RDONLY;
 }
 
-int DispositionFlags(Disposition disposition)
+int dispositionFlags(Disposition disposition)
 {
     switch (disposition) {
     case Disposition::CreateNew: return O_CREAT | O_EXCL;
@@ -62,24 +62,24 @@ int DispositionFlags(Disposition disposition)
 
 // File systems without locks still get their handle; only a lock held by
 // someone else refuses the open.
-bool LockRefused(int error)
+bool lockRefused(int error)
 {
     return error == EWOULDBLOCK || error == EINTR;
 }
 
 // The error the failed system call just left.
-Errno SystemError()
+Errno systemError()
 {
     return Errno(errno);
 }
 
 // The outcome of a system call that returns 0, or -1 and sets errno.
-Errno Checked(int result)
+Errno checked(int result)
 {
-    return result == 0 ? Errno() : SystemError();
+    return result == 0 ? Errno() : systemError();
 }
 
-void ClearCompression(int fd)
+void clearCompression(int fd)
 {
     int flags = 0;
     if (ioctl(fd, FS_IOC_GETFLAGS, &flags) != 0) return;
@@ -88,19 +88,19 @@ void ClearCompression(int fd)
 }
 
 // A SETFLAGS refused this way means the file system has no such flag.
-bool FlagUnsupported(int error)
+bool flagUnsupported(int error)
 {
     return error == EOPNOTSUPP || error == ENOTTY;
 }
 
-Errno SetNoCopyOnWrite(int fd)
+Errno setNoCopyOnWrite(int fd)
 {
     int flags = 0;
     if (ioctl(fd, FS_IOC_GETFLAGS, &flags) != 0) return {};
     if (flags & FS_NOCOW_FL) return {};
     int wanted = flags | FS_NOCOW_FL;
     if (ioctl(fd, FS_IOC_SETFLAGS, &wanted) == 0) return {};
-    return FlagUnsupported(errno) ? Errno() : SystemError();
+    return flagUnsupported(errno) ? Errno() : systemError();
 }
 
 }  // namespace
@@ -115,7 +115,7 @@ FileHandle::FileHandle(FileHandle&& other) noexcept
 FileHandle& FileHandle::operator=(FileHandle&& other) noexcept
 {
     if (this != &other) {
-        Close();
+        close();
         m_files = other.m_files;
         m_fd = other.m_fd;
         m_positionBytes = other.m_positionBytes;
@@ -126,10 +126,10 @@ FileHandle& FileHandle::operator=(FileHandle&& other) noexcept
     return *this;
 }
 
-void FileHandle::Close()
+void FileHandle::close()
 {
     if (!valid()) return;
-    m_files->CloseFile(*this);
+    m_files->closeFile(*this);
     m_fd = -1;
 }
 
@@ -143,7 +143,7 @@ PageBuffer::PageBuffer(PageBuffer&& other) noexcept
 PageBuffer& PageBuffer::operator=(PageBuffer&& other) noexcept
 {
     if (this != &other) {
-        Free();
+        free();
         m_files = other.m_files;
         m_pages = other.m_pages;
         m_sizeBytes = other.m_sizeBytes;
@@ -153,103 +153,103 @@ PageBuffer& PageBuffer::operator=(PageBuffer&& other) noexcept
     return *this;
 }
 
-void PageBuffer::Free()
+void PageBuffer::free()
 {
     if (empty()) return;
-    m_files->UnmapPages(m_pages, m_sizeBytes);
+    m_files->unmapPages(m_pages, m_sizeBytes);
     m_pages = nullptr;
 }
 
 // A wrapping layer hands back what its inner layer opened or allocated: the
 // close and the unmapping then pass through the wrapper.
-FileHandle FileOps::Open(const std::string& path, Access access, Disposition disposition,
+FileHandle FileOps::open(const std::string& path, Access access, Disposition disposition,
                          bool unbuffered)
 {
-    FileHandle file = OpenFile(path, access, disposition, unbuffered);
+    FileHandle file = openFile(path, access, disposition, unbuffered);
     file.m_files = this;
     return file;
 }
 
-FileHandle FileOps::LockDirectory(const std::string& path)
+FileHandle FileOps::lockDirectory(const std::string& path)
 {
-    FileHandle directory = OpenLockedDirectory(path);
+    FileHandle directory = openLockedDirectory(path);
     directory.m_files = this;
     return directory;
 }
 
-PageBuffer FileOps::AllocatePages(size_t countBytes)
+PageBuffer FileOps::allocatePages(size_t countBytes)
 {
-    PageBuffer buffer = MapPages(countBytes);
+    PageBuffer buffer = mapPages(countBytes);
     buffer.m_files = this;
     if (buffer.empty() && buffer.m_error.ok()) buffer.m_error = Errno(ENOMEM);
     return buffer;
 }
 
-int SystemFiles::SystemOpen(const char* path, int flags, unsigned mode)
+int SystemFiles::systemOpen(const char* path, int flags, unsigned mode)
 {
     return ::open(path, flags, static_cast<mode_t>(mode));
 }
 
-FileHandle SystemFiles::OpenFile(const std::string& path, Access access,
+FileHandle SystemFiles::openFile(const std::string& path, Access access,
                                  Disposition disposition, bool unbuffered)
 {
-    const int flags = O_CLOEXEC | O_NOFOLLOW | AccessFlags(access) | DispositionFlags(disposition);
+    const int flags = O_CLOEXEC | O_NOFOLLOW | accessFlags(access) | dispositionFlags(disposition);
     bool direct = unbuffered;
-    Descriptor fd(SystemOpen(path.c_str(), flags | (unbuffered ? O_DIRECT : 0), kFileMode));
+    Descriptor fd(systemOpen(path.c_str(), flags | (unbuffered ? O_DIRECT : 0), kFileMode));
     bool createdByRefusedOpen = false;
     if (!fd.valid() && unbuffered && errno == EINVAL) {
         // Some file systems refuse O_DIRECT only after O_CREAT|O_EXCL has made
         // the file; the name was free then, so the file there now is ours.
         createdByRefusedOpen = disposition == Disposition::CreateNew;
         int retryFlags = createdByRefusedOpen ? (flags & ~O_EXCL) : flags;
-        fd.reset(SystemOpen(path.c_str(), retryFlags, kFileMode));
+        fd.reset(systemOpen(path.c_str(), retryFlags, kFileMode));
         direct = false;
     }
-    if (!fd.valid()) return FileHandle(SystemError());
-    if (flock(fd.fd(), LOCK_EX | LOCK_NB) != 0 && LockRefused(errno)) return FileHandle(Errno(EBUSY));
+    if (!fd.valid()) return FileHandle(systemError());
+    if (flock(fd.fd(), LOCK_EX | LOCK_NB) != 0 && lockRefused(errno)) return FileHandle(Errno(EBUSY));
     struct stat st {};
     bool notOurs = createdByRefusedOpen && (fstat(fd.fd(), &st) != 0 || st.st_size != 0);
     if (notOurs || (disposition == Disposition::CreateAlways && ftruncate(fd.fd(), 0) != 0))
-        return FileHandle(notOurs ? Errno(EEXIST) : SystemError());
+        return FileHandle(notOurs ? Errno(EEXIST) : systemError());
     FileHandle file(*this, fd.release(), direct);
-    if (!file.direct()) EvictPages(file);
+    if (!file.direct()) evictPages(file);
     return file;
 }
 
-FileHandle SystemFiles::OpenLockedDirectory(const std::string& path)
+FileHandle SystemFiles::openLockedDirectory(const std::string& path)
 {
-    Descriptor fd(SystemOpen(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC, 0));
-    if (!fd.valid()) return FileHandle(SystemError());
-    if (flock(fd.fd(), LOCK_EX | LOCK_NB) != 0 && LockRefused(errno)) return FileHandle(Errno(EBUSY));
+    Descriptor fd(systemOpen(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC, 0));
+    if (!fd.valid()) return FileHandle(systemError());
+    if (flock(fd.fd(), LOCK_EX | LOCK_NB) != 0 && lockRefused(errno)) return FileHandle(Errno(EBUSY));
     // Marked direct: closing it has no cached pages to evict.
     return FileHandle(*this, fd.release(), true);
 }
 
-void SystemFiles::EvictPages(const FileHandle& file)
+void SystemFiles::evictPages(const FileHandle& file)
 {
     fdatasync(file.fd());
     posix_fadvise(file.fd(), 0, 0, POSIX_FADV_DONTNEED);
 }
 
-bool SystemFiles::FallBackToBuffered(FileHandle& file)
+bool SystemFiles::fallBackToBuffered(FileHandle& file)
 {
     int flags = fcntl(file.fd(), F_GETFL);
     if (flags < 0 || fcntl(file.fd(), F_SETFL, flags & ~O_DIRECT) != 0) return false;
     file.m_direct = false;
-    EvictPages(file);
+    evictPages(file);
     return true;
 }
 
 // One pread or pwrite at the handle's position; an unbuffered transfer the
 // file system refuses (EINVAL) is made again on the handle, now buffered.
 template <typename Transfer>
-Errno SystemFiles::TransferAtPosition(FileHandle& file, uint32_t* doneBytes, Transfer&& transfer)
+Errno SystemFiles::transferAtPosition(FileHandle& file, uint32_t* doneBytes, Transfer&& transfer)
 {
     const off_t at = static_cast<off_t>(file.positionBytes());
     ssize_t done = transfer(at);
-    if (done < 0 && errno == EINVAL && file.direct() && FallBackToBuffered(file)) done = transfer(at);
+    if (done < 0 && errno == EINVAL && file.direct() && fallBackToBuffered(file)) done = transfer(at);
     if (done < 0) {
-        const Errno error = SystemError();
+        const Errno error = systemError();
         if (doneBytes) *doneBytes = 0;
         return error;
     }
@@ -258,99 +258,99 @@ Errno SystemFiles::TransferAtPosition(FileHandle& file, uint32_t* doneBytes, Tra
     return {};
 }
 
-Errno SystemFiles::Read(FileHandle& file, void* buffer, uint32_t countBytes, uint32_t* doneBytes)
+Errno SystemFiles::read(FileHandle& file, void* buffer, uint32_t countBytes, uint32_t* doneBytes)
 {
-    return TransferAtPosition(file, doneBytes,
+    return transferAtPosition(file, doneBytes,
                               [&](off_t at) { return pread(file.fd(), buffer, countBytes, at); });
 }
 
-Errno SystemFiles::Write(FileHandle& file, const void* buffer, uint32_t countBytes,
+Errno SystemFiles::write(FileHandle& file, const void* buffer, uint32_t countBytes,
                          uint32_t* doneBytes)
 {
-    return TransferAtPosition(file, doneBytes,
+    return transferAtPosition(file, doneBytes,
                               [&](off_t at) { return pwrite(file.fd(), buffer, countBytes, at); });
 }
 
-void SystemFiles::Seek(FileHandle& file, uint64_t positionBytes)
+void SystemFiles::seek(FileHandle& file, uint64_t positionBytes)
 {
-    if (file.valid() && !file.direct() && positionBytes < file.positionBytes()) EvictPages(file);
+    if (file.valid() && !file.direct() && positionBytes < file.positionBytes()) evictPages(file);
     file.m_positionBytes = positionBytes;
 }
 
-Errno SystemFiles::SetEndOfFile(FileHandle& file)
+Errno SystemFiles::setEndOfFile(FileHandle& file)
 {
     struct stat st {};
-    if (fstat(file.fd(), &st) != 0) return SystemError();
+    if (fstat(file.fd(), &st) != 0) return systemError();
     const off_t end = static_cast<off_t>(file.positionBytes());
     if (end > st.st_size) {
         if (fallocate(file.fd(), 0, 0, end) == 0) return {};
-        if (errno != EOPNOTSUPP && errno != ENOSYS) return SystemError();
+        if (errno != EOPNOTSUPP && errno != ENOSYS) return systemError();
     }
-    return Checked(ftruncate(file.fd(), end));
+    return checked(ftruncate(file.fd(), end));
 }
 
-Errno SystemFiles::Flush(FileHandle& file)
+Errno SystemFiles::flush(FileHandle& file)
 {
-    if (fsync(file.fd()) != 0) return SystemError();
+    if (fsync(file.fd()) != 0) return systemError();
     if (!file.direct()) posix_fadvise(file.fd(), 0, 0, POSIX_FADV_DONTNEED);
     return {};
 }
 
-void SystemFiles::CloseFile(const FileHandle& file)
+void SystemFiles::closeFile(const FileHandle& file)
 {
-    if (!file.direct()) EvictPages(file);
+    if (!file.direct()) evictPages(file);
     Descriptor(file.fd()).reset();
 }
 
-Errno SystemFiles::DeleteFile(const std::string& path)
+Errno SystemFiles::deleteFile(const std::string& path)
 {
-    return Checked(::unlink(path.c_str()));
+    return checked(::unlink(path.c_str()));
 }
 
-Errno SystemFiles::CreateDirectory(const std::string& path)
+Errno SystemFiles::createDirectory(const std::string& path)
 {
-    return Checked(::mkdir(path.c_str(), 0700));
+    return checked(::mkdir(path.c_str(), 0700));
 }
 
-Errno SystemFiles::RemoveDirectory(const std::string& path)
+Errno SystemFiles::removeDirectory(const std::string& path)
 {
-    return Checked(::rmdir(path.c_str()));
+    return checked(::rmdir(path.c_str()));
 }
 
-bool SystemFiles::Exists(const std::string& path)
+bool SystemFiles::exists(const std::string& path)
 {
     struct stat st {};
     return ::lstat(path.c_str(), &st) == 0;
 }
 
-bool SystemFiles::IsCompressed(const std::string& path)
+bool SystemFiles::isCompressed(const std::string& path)
 {
     const Descriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
     int flags = 0;
     return fd.valid() && ioctl(fd.fd(), FS_IOC_GETFLAGS, &flags) == 0 && (flags & FS_COMPR_FL) != 0;
 }
 
-Errno SystemFiles::SizeOf(const FileHandle& file, uint64_t* sizeBytes)
+Errno SystemFiles::sizeOf(const FileHandle& file, uint64_t* sizeBytes)
 {
     struct stat st {};
-    if (fstat(file.fd(), &st) != 0) return SystemError();
+    if (fstat(file.fd(), &st) != 0) return systemError();
     *sizeBytes = static_cast<uint64_t>(st.st_size);
     return {};
 }
 
-Errno SystemFiles::CachedPages(const std::string& path, uint64_t* residentPages,
+Errno SystemFiles::cachedPages(const std::string& path, uint64_t* residentPages,
                                uint64_t* totalPages)
 {
     *residentPages = 0;
     *totalPages = 0;
     Descriptor fd(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
-    if (!fd.valid()) return SystemError();
+    if (!fd.valid()) return systemError();
     struct stat st {};
     Errno error;
-    if (fstat(fd.fd(), &st) != 0) error = SystemError();
+    if (fstat(fd.fd(), &st) != 0) error = systemError();
     const size_t lengthBytes = error.ok() ? static_cast<size_t>(st.st_size) : 0;
     void* mapping = lengthBytes ? mmap(nullptr, lengthBytes, PROT_READ, MAP_SHARED, fd.fd(), 0) : nullptr;
-    if (mapping == MAP_FAILED) error = SystemError();
+    if (mapping == MAP_FAILED) error = systemError();
     fd.reset();  // the mapping stays without it
     if (!error.ok() || !mapping) return error;
 
@@ -358,7 +358,7 @@ Errno SystemFiles::CachedPages(const std::string& path, uint64_t* residentPages,
     const size_t pages = (lengthBytes + pageBytes - 1) / pageBytes;
     std::vector<unsigned char> resident(pages);
     if (mincore(mapping, lengthBytes, resident.data()) != 0) {
-        error = SystemError();
+        error = systemError();
     } else {
         for (unsigned char page : resident) *residentPages += page & 1u;
         *totalPages = pages;
@@ -367,44 +367,44 @@ Errno SystemFiles::CachedPages(const std::string& path, uint64_t* residentPages,
     return error;
 }
 
-void SystemFiles::SetCompressionOff(const FileHandle& file)
+void SystemFiles::setCompressionOff(const FileHandle& file)
 {
-    if (file.valid()) ClearCompression(file.fd());
+    if (file.valid()) clearCompression(file.fd());
 }
 
-void SystemFiles::SetDirectoryCompressionOff(const std::string& path)
-{
-    const Descriptor fd(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    if (fd.valid()) ClearCompression(fd.fd());
-}
-
-Errno SystemFiles::SetDirectoryCopyOnWriteOff(const std::string& path)
+void SystemFiles::setDirectoryCompressionOff(const std::string& path)
 {
     const Descriptor fd(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    if (!fd.valid()) return SystemError();
-    return SetNoCopyOnWrite(fd.fd());
+    if (fd.valid()) clearCompression(fd.fd());
 }
 
-Errno SystemFiles::FreeSpace(const std::string& path, SpaceInfo* info)
+Errno SystemFiles::setDirectoryCopyOnWriteOff(const std::string& path)
+{
+    const Descriptor fd(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!fd.valid()) return systemError();
+    return setNoCopyOnWrite(fd.fd());
+}
+
+Errno SystemFiles::freeSpace(const std::string& path, SpaceInfo* info)
 {
     struct statvfs st {};
-    if (::statvfs(path.c_str(), &st) != 0) return SystemError();
+    if (::statvfs(path.c_str(), &st) != 0) return systemError();
     info->availableBytes = uint64_t{st.f_bavail} * st.f_frsize;
     info->totalBytes = uint64_t{st.f_blocks} * st.f_frsize;
     return {};
 }
 
-Errno SystemFiles::SyncFileSystem(const std::string& directory)
+Errno SystemFiles::syncFileSystem(const std::string& directory)
 {
     const Descriptor fd(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!fd.valid()) return SystemError();
-    return Checked(::syncfs(fd.fd()));
+    if (!fd.valid()) return systemError();
+    return checked(::syncfs(fd.fd()));
 }
 
-Errno SystemFiles::WriteWholeFileBuffered(const std::string& path, const void* buffer,
+Errno SystemFiles::writeWholeFileBuffered(const std::string& path, const void* buffer,
                                           size_t countBytes)
 {
-    FileHandle file = Open(path, Access::Write, Disposition::CreateNew, false);
+    FileHandle file = open(path, Access::Write, Disposition::CreateNew, false);
     if (!file.valid()) return file.error();
     const auto* bytes = static_cast<const unsigned char*>(buffer);
     size_t writtenBytes = 0;
@@ -413,25 +413,25 @@ Errno SystemFiles::WriteWholeFileBuffered(const std::string& path, const void* b
         size_t left = countBytes - writtenBytes;
         uint32_t chunk = left > (1u << 30) ? (1u << 30) : static_cast<uint32_t>(left);
         uint32_t done = 0;
-        const Errno written = Write(file, bytes + writtenBytes, chunk, &done);
-        error = WriteProgress(written, done);
+        const Errno written = write(file, bytes + writtenBytes, chunk, &done);
+        error = writeProgress(written, done);
         writtenBytes += done;
     }
-    if (error.ok()) error = Flush(file);
-    file.Close();
+    if (error.ok()) error = flush(file);
+    file.close();
     return error;
 }
 
-PageBuffer SystemFiles::MapPages(size_t countBytes)
+PageBuffer SystemFiles::mapPages(size_t countBytes)
 {
     if (countBytes > SIZE_MAX - 2 * kHugePageBytes) return PageBuffer(Errno(ENOMEM));
-    const size_t mappedBytes = MappedBytes(countBytes);
+    const size_t mappedBytes = mappedBytesOf(countBytes);
     const bool huge = countBytes >= kHugeBufferMinBytes;
     // A huge buffer is cut out of a larger mapping at a huge-page boundary.
     const size_t spanBytes = huge ? mappedBytes + kHugePageBytes : countBytes;
     void* span = mmap(nullptr, spanBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS,
                       -1, 0);
-    if (span == MAP_FAILED) return PageBuffer(SystemError());
+    if (span == MAP_FAILED) return PageBuffer(systemError());
     if (!huge) return PageBuffer(*this, span, countBytes);
     const auto spanStart = reinterpret_cast<uintptr_t>(span);
     const uintptr_t start = (spanStart + kHugePageBytes - 1) & ~(uintptr_t{kHugePageBytes} - 1);
@@ -443,9 +443,9 @@ PageBuffer SystemFiles::MapPages(size_t countBytes)
     return PageBuffer(*this, pages, countBytes);
 }
 
-void SystemFiles::UnmapPages(void* pages, size_t countBytes)
+void SystemFiles::unmapPages(void* pages, size_t countBytes)
 {
-    munmap(pages, MappedBytes(countBytes));
+    munmap(pages, mappedBytesOf(countBytes));
 }
 
 }  // namespace velmora

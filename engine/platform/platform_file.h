@@ -35,7 +35,7 @@ struct SpaceInfo {
 class FileOps;
 
 // An open file, closed through the layer that opened it when the handle goes
-// or at Close(), whichever comes first. The handle keeps its own position:
+// or at close(), whichever comes first. The handle keeps its own position:
 // every transfer happens there and moves it on by the bytes done. Move-only;
 // a moved-from handle holds nothing.
 class FileHandle {
@@ -43,7 +43,7 @@ public:
     FileHandle() = default;
     // A handle that holds no file, for an open that failed with `openError`.
     explicit FileHandle(Errno openError) : m_openError(openError) {}
-    ~FileHandle() { Close(); }
+    ~FileHandle() { close(); }
     FileHandle(FileHandle&& other) noexcept;
     FileHandle& operator=(FileHandle&& other) noexcept;
     FileHandle(const FileHandle&) = delete;
@@ -56,7 +56,7 @@ public:
     uint64_t positionBytes() const { return m_positionBytes; }
     bool direct() const { return m_direct; }  // transfers bypass the page cache (O_DIRECT)
     // For a caller that needs the file closed at a point (before deleting it).
-    void Close();
+    void close();
 
 private:
     friend class FileOps;
@@ -77,7 +77,7 @@ public:
     PageBuffer() = default;
     // An empty buffer, for an allocation that failed with `error`.
     explicit PageBuffer(Errno error) : m_error(error) {}
-    ~PageBuffer() { Free(); }
+    ~PageBuffer() { free(); }
     PageBuffer(PageBuffer&& other) noexcept;
     PageBuffer& operator=(PageBuffer&& other) noexcept;
     PageBuffer(const PageBuffer&) = delete;
@@ -96,7 +96,7 @@ private:
         : m_files(&files), m_pages(pages), m_sizeBytes(sizeBytes)
     {
     }
-    void Free();
+    void free();
 
     FileOps* m_files = nullptr;
     void* m_pages = nullptr;
@@ -119,77 +119,77 @@ public:
     // on every seek back, on Flush and on close. A transfer refused with
     // EINVAL switches its handle the same way and is made again. The handle
     // closes through this layer; one that is not valid carries the error.
-    FileHandle Open(const std::string& path, Access access, Disposition disposition,
+    FileHandle open(const std::string& path, Access access, Disposition disposition,
                     bool unbuffered);
     // Opens a directory (O_DIRECTORY | O_NOFOLLOW, read-only) and holds an
     // exclusive non-blocking flock on it until the handle goes: EBUSY when
     // another open holds it. A file system without locks opens unlocked.
-    FileHandle LockDirectory(const std::string& path);
+    FileHandle lockDirectory(const std::string& path);
     // One pread/pwrite at the handle's position; doneBytes is what the system
     // reported (0 on failure).
-    virtual Errno Read(FileHandle& file, void* buffer, uint32_t countBytes,
+    virtual Errno read(FileHandle& file, void* buffer, uint32_t countBytes,
                        uint32_t* doneBytes) = 0;
-    virtual Errno Write(FileHandle& file, const void* buffer, uint32_t countBytes,
+    virtual Errno write(FileHandle& file, const void* buffer, uint32_t countBytes,
                         uint32_t* doneBytes) = 0;
-    virtual void Seek(FileHandle& file, uint64_t positionBytes) = 0;
+    virtual void seek(FileHandle& file, uint64_t positionBytes) = 0;
     // ftruncate to the position; growing also allocates the blocks.
-    virtual Errno SetEndOfFile(FileHandle& file) = 0;
+    virtual Errno setEndOfFile(FileHandle& file) = 0;
     // fsync; on a buffered handle it also evicts the file's cached pages.
-    virtual Errno Flush(FileHandle& file) = 0;
+    virtual Errno flush(FileHandle& file) = 0;
 
-    virtual Errno DeleteFile(const std::string& path) = 0;
-    virtual Errno CreateDirectory(const std::string& path) = 0;  // mode 0700
-    virtual Errno RemoveDirectory(const std::string& path) = 0;
+    virtual Errno deleteFile(const std::string& path) = 0;
+    virtual Errno createDirectory(const std::string& path) = 0;  // mode 0700
+    virtual Errno removeDirectory(const std::string& path) = 0;
     // lstat succeeds: the name is taken (links and dangling links included).
-    virtual bool Exists(const std::string& path) = 0;
-    virtual bool IsCompressed(const std::string& path) = 0;
+    virtual bool exists(const std::string& path) = 0;
+    virtual bool isCompressed(const std::string& path) = 0;
     // The file's length now (fstat).
-    virtual Errno SizeOf(const FileHandle& file, uint64_t* sizeBytes) = 0;
+    virtual Errno sizeOf(const FileHandle& file, uint64_t* sizeBytes) = 0;
     // How much of the file the page cache holds now: its pages in memory and
     // all its pages (mincore over a read-only mapping; nothing is read).
-    virtual Errno CachedPages(const std::string& path, uint64_t* residentPages,
+    virtual Errno cachedPages(const std::string& path, uint64_t* residentPages,
                               uint64_t* totalPages) = 0;
     // Clears FS_COMPR_FL and sets FS_NOCOMP_FL where the file system has flags.
-    virtual void SetCompressionOff(const FileHandle& file) = 0;
+    virtual void setCompressionOff(const FileHandle& file) = 0;
     // Opens the directory read-only, switches compression off, closes it.
-    virtual void SetDirectoryCompressionOff(const std::string& path) = 0;
+    virtual void setDirectoryCompressionOff(const std::string& path) = 0;
     // Sets FS_NOCOW_FL on the directory, so files made in it later are written
     // in place, without checksums (btrfs). A file system without the flag
     // (no FS_IOC_GETFLAGS, or a SETFLAGS refused as not supported) is left
     // as it is and counts as success; any other refusal is the error.
-    virtual Errno SetDirectoryCopyOnWriteOff(const std::string& path) = 0;
+    virtual Errno setDirectoryCopyOnWriteOff(const std::string& path) = 0;
     // The size and free room of the file system that holds path (statvfs).
-    virtual Errno FreeSpace(const std::string& path, SpaceInfo* info) = 0;
+    virtual Errno freeSpace(const std::string& path, SpaceInfo* info) = 0;
     // Writes out everything of the file system that holds the directory
     // (syncfs), so the room of files just removed shows as free: xfs and
     // btrfs give it back only then.
-    virtual Errno SyncFileSystem(const std::string& directory) = 0;
+    virtual Errno syncFileSystem(const std::string& directory) = 0;
     // Buffered create of a new file (O_EXCL, O_NOFOLLOW), one write, fsync,
     // close. A write that moves nothing fails with EIO.
-    virtual Errno WriteWholeFileBuffered(const std::string& path, const void* buffer,
+    virtual Errno writeWholeFileBuffered(const std::string& path, const void* buffer,
                                          size_t countBytes) = 0;
 
     // Page-aligned, zero-filled memory (mmap). From 1 MiB on, whole 2 MiB-
     // aligned huge pages where the system has them. The buffer is given back
     // through this layer; an empty one carries the error (ENOMEM when the
     // layer gave none).
-    PageBuffer AllocatePages(size_t countBytes);
+    PageBuffer allocatePages(size_t countBytes);
 
 protected:
-    virtual FileHandle OpenFile(const std::string& path, Access access, Disposition disposition,
+    virtual FileHandle openFile(const std::string& path, Access access, Disposition disposition,
                                 bool unbuffered) = 0;
-    virtual FileHandle OpenLockedDirectory(const std::string& path) = 0;
+    virtual FileHandle openLockedDirectory(const std::string& path) = 0;
     // Ends an open handle; the handle calls it once and then holds nothing.
-    virtual void CloseFile(const FileHandle& file) = 0;
-    virtual PageBuffer MapPages(size_t countBytes) = 0;
-    // Gives back what MapPages allocated; the buffer calls it once.
-    virtual void UnmapPages(void* pages, size_t countBytes) = 0;
+    virtual void closeFile(const FileHandle& file) = 0;
+    virtual PageBuffer mapPages(size_t countBytes) = 0;
+    // Gives back what mapPages allocated; the buffer calls it once.
+    virtual void unmapPages(void* pages, size_t countBytes) = 0;
 
     // For a layer that wraps another: passes a close or an unmapping on to it.
-    static void CloseFileOn(FileOps& inner, const FileHandle& file) { inner.CloseFile(file); }
-    static void UnmapPagesOn(FileOps& inner, void* pages, size_t countBytes)
+    static void closeFileOn(FileOps& inner, const FileHandle& file) { inner.closeFile(file); }
+    static void unmapPagesOn(FileOps& inner, void* pages, size_t countBytes)
     {
-        inner.UnmapPages(pages, countBytes);
+        inner.unmapPages(pages, countBytes);
     }
 
 private:
@@ -200,43 +200,43 @@ private:
 // The real Linux layer.
 class SystemFiles : public FileOps {
 public:
-    Errno Read(FileHandle& file, void* buffer, uint32_t countBytes, uint32_t* doneBytes) override;
-    Errno Write(FileHandle& file, const void* buffer, uint32_t countBytes,
+    Errno read(FileHandle& file, void* buffer, uint32_t countBytes, uint32_t* doneBytes) override;
+    Errno write(FileHandle& file, const void* buffer, uint32_t countBytes,
                 uint32_t* doneBytes) override;
-    void Seek(FileHandle& file, uint64_t positionBytes) override;
-    Errno SetEndOfFile(FileHandle& file) override;
-    Errno Flush(FileHandle& file) override;
-    Errno DeleteFile(const std::string& path) override;
-    Errno CreateDirectory(const std::string& path) override;
-    Errno RemoveDirectory(const std::string& path) override;
-    bool Exists(const std::string& path) override;
-    bool IsCompressed(const std::string& path) override;
-    Errno SizeOf(const FileHandle& file, uint64_t* sizeBytes) override;
-    Errno CachedPages(const std::string& path, uint64_t* residentPages,
+    void seek(FileHandle& file, uint64_t positionBytes) override;
+    Errno setEndOfFile(FileHandle& file) override;
+    Errno flush(FileHandle& file) override;
+    Errno deleteFile(const std::string& path) override;
+    Errno createDirectory(const std::string& path) override;
+    Errno removeDirectory(const std::string& path) override;
+    bool exists(const std::string& path) override;
+    bool isCompressed(const std::string& path) override;
+    Errno sizeOf(const FileHandle& file, uint64_t* sizeBytes) override;
+    Errno cachedPages(const std::string& path, uint64_t* residentPages,
                       uint64_t* totalPages) override;
-    void SetCompressionOff(const FileHandle& file) override;
-    void SetDirectoryCompressionOff(const std::string& path) override;
-    Errno SetDirectoryCopyOnWriteOff(const std::string& path) override;
-    Errno FreeSpace(const std::string& path, SpaceInfo* info) override;
-    Errno SyncFileSystem(const std::string& directory) override;
-    Errno WriteWholeFileBuffered(const std::string& path, const void* buffer,
+    void setCompressionOff(const FileHandle& file) override;
+    void setDirectoryCompressionOff(const std::string& path) override;
+    Errno setDirectoryCopyOnWriteOff(const std::string& path) override;
+    Errno freeSpace(const std::string& path, SpaceInfo* info) override;
+    Errno syncFileSystem(const std::string& directory) override;
+    Errno writeWholeFileBuffered(const std::string& path, const void* buffer,
                                  size_t countBytes) override;
 
 protected:
-    FileHandle OpenFile(const std::string& path, Access access, Disposition disposition,
+    FileHandle openFile(const std::string& path, Access access, Disposition disposition,
                         bool unbuffered) override;
-    FileHandle OpenLockedDirectory(const std::string& path) override;
-    void CloseFile(const FileHandle& file) override;
-    PageBuffer MapPages(size_t countBytes) override;
-    void UnmapPages(void* pages, size_t countBytes) override;
+    FileHandle openLockedDirectory(const std::string& path) override;
+    void closeFile(const FileHandle& file) override;
+    PageBuffer mapPages(size_t countBytes) override;
+    void unmapPages(void* pages, size_t countBytes) override;
     // open(2) itself; a test overrides it to have the kernel refuse O_DIRECT.
-    virtual int SystemOpen(const char* path, int flags, unsigned mode);
+    virtual int systemOpen(const char* path, int flags, unsigned mode);
 
 private:
-    bool FallBackToBuffered(FileHandle& file);
+    bool fallBackToBuffered(FileHandle& file);
     template <typename Transfer>
-    Errno TransferAtPosition(FileHandle& file, uint32_t* doneBytes, Transfer&& transfer);
-    void EvictPages(const FileHandle& file);
+    Errno transferAtPosition(FileHandle& file, uint32_t* doneBytes, Transfer&& transfer);
+    void evictPages(const FileHandle& file);
 };
 
 }  // namespace velmora

@@ -20,7 +20,7 @@ public:
     virtual ~SleepInhibitor() = default;
     // Takes the lock: its descriptor, which releases the lock when closed, or
     // -1 without a system bus or logind (or when logind refuses). Says nothing.
-    virtual int Inhibit() = 0;
+    virtual int inhibit() = 0;
 };
 
 }  // namespace velmora

@@ -13,11 +13,11 @@ namespace velmora {
 class SleepLock {
 public:
     explicit SleepLock(SleepInhibitor* inhibitor)  // nullptr: no lock
-        : m_lock(inhibitor ? inhibitor->Inhibit() : -1)
+        : m_lock(inhibitor ? inhibitor->inhibit() : -1)
     {
     }
 
-    bool Held() const { return m_lock.valid(); }
+    bool held() const { return m_lock.valid(); }
 
 private:
     Descriptor m_lock;

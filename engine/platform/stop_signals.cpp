@@ -37,7 +37,7 @@ void writeNotice()
 
 // Async-signal-safe: flags, the notice and one byte naming the signal. The
 // other stop signals are blocked while it runs, so only one is ever first.
-extern "C" void OnStopSignal(int signalNumber)
+extern "C" void onStopSignal(int signalNumber)
 {
     const int savedErrno = errno;
     if (g_first == 0) {
@@ -52,7 +52,7 @@ extern "C" void OnStopSignal(int signalNumber)
     errno = savedErrno;
 }
 
-void SetAction(void (*handler)(int), int flags)
+void setAction(void (*handler)(int), int flags)
 {
     struct sigaction action {};
     action.sa_handler = handler;
@@ -70,7 +70,7 @@ void setFileSizeAction(void (*handler)(int))
     sigaction(SIGXFSZ, &action, nullptr);
 }
 
-void CloseSocket()
+void closeSocket()
 {
     g_reader.reset();
     g_writer.reset();
@@ -80,8 +80,8 @@ void CloseSocket()
 
 void StopSignals::install(const char* firstNotice)
 {
-    SetAction(SIG_DFL, 0);
-    CloseSocket();
+    setAction(SIG_DFL, 0);
+    closeSocket();
     g_first = 0;
     g_cancel.store(false);
     g_notice = firstNotice;
@@ -92,14 +92,14 @@ void StopSignals::install(const char* firstNotice)
         g_writer.reset(fds[1]);
     }
     setFileSizeAction(SIG_IGN);
-    SetAction(OnStopSignal, SA_RESTART);
+    setAction(onStopSignal, SA_RESTART);
 }
 
 void StopSignals::restore()
 {
-    SetAction(SIG_DFL, 0);
+    setAction(SIG_DFL, 0);
     setFileSizeAction(SIG_DFL);
-    CloseSocket();
+    closeSocket();
     g_notice = nullptr;
     g_noticeLength = 0;
 }

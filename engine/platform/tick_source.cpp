@@ -8,7 +8,7 @@
 
 namespace velmora {
 
-uint32_t SystemTick::NowMs()
+uint32_t SystemTick::nowMs()
 {
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);

@@ -14,17 +14,17 @@ namespace velmora {
 class TickSource {
 public:
     virtual ~TickSource() = default;
-    virtual uint32_t NowMs() = 0;
+    virtual uint32_t nowMs() = 0;
 };
 
 // CLOCK_MONOTONIC in milliseconds, cut to 32 bits.
 class SystemTick final : public TickSource {
 public:
-    uint32_t NowMs() override;
+    uint32_t nowMs() override;
 };
 
 // The wrapping difference of two readings, read as signed.
-inline int32_t ElapsedMs(uint32_t startMs, uint32_t nowMs)
+inline int32_t elapsedMs(uint32_t startMs, uint32_t nowMs)
 {
     return static_cast<int32_t>(nowMs - startMs);
 }

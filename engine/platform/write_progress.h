@@ -15,7 +15,7 @@ namespace velmora {
 
 // A write that succeeded with nothing done made no progress, and a loop that
 // writes until done would never end: it counts as EIO.
-inline Errno WriteProgress(Errno writeError, uint32_t doneBytes)
+inline Errno writeProgress(Errno writeError, uint32_t doneBytes)
 {
     return writeError.ok() && doneBytes == 0 ? Errno(EIO) : writeError;
 }

@@ -99,16 +99,16 @@ Locked lockOwnDirectory(int rootFd, const std::string& name)
     struct stat info {};
     if (directory.fd() < 0) {
         if (errno == ENOTDIR || errno == ELOOP) return {std::nullopt, "it is not a directory"};
-        return {std::nullopt, "it cannot be opened: " + ErrorText(errno)};
+        return {std::nullopt, "it cannot be opened: " + errorText(errno)};
     }
-    if (::fstat(directory.fd(), &info) != 0) return {std::nullopt, "it cannot be read: " + ErrorText(errno)};
+    if (::fstat(directory.fd(), &info) != 0) return {std::nullopt, "it cannot be read: " + errorText(errno)};
     if (info.st_uid != ::geteuid()) return {std::nullopt, "it belongs to another user"};
     if ((info.st_mode & 07777) != 0700)
         return {std::nullopt, "its mode is " + modeText(info.st_mode) + ", not 0700 as a run makes it"};
     if (::flock(directory.fd(), LOCK_EX | LOCK_NB) != 0) {
         if (errno == EWOULDBLOCK) return {std::nullopt, "a run is using it"};
         // A file system without locks cannot tell a live run from a dead one.
-        return {std::nullopt, "its file system cannot lock it: " + ErrorText(errno)};
+        return {std::nullopt, "its file system cannot lock it: " + errorText(errno)};
     }
     return {std::move(directory), {}};
 }
@@ -130,14 +130,14 @@ std::optional<std::vector<std::string>> workFilesIn(int directoryFd, Leftover* l
 {
     std::optional<std::vector<std::string>> names = namesIn(directoryFd);
     if (!names) {
-        *keptBecause = "it cannot be read: " + ErrorText(errno);
+        *keptBecause = "it cannot be read: " + errorText(errno);
         return std::nullopt;
     }
     std::sort(names->begin(), names->end());
     for (const std::string& name : *names) {
         struct stat info {};
         if (::fstatat(directoryFd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
-            *keptBecause = "its " + name + " cannot be read: " + ErrorText(errno);
+            *keptBecause = "its " + name + " cannot be read: " + errorText(errno);
             return std::nullopt;
         }
         *keptBecause = foreignEntry(name, info);
@@ -167,7 +167,7 @@ void forEachLeftover(const std::string& driveRoot, WithLockHeld&& withLockHeld, 
     std::sort(names->begin(), names->end());
     for (const std::string& name : *names) {
         if (!isWorkDirectoryName(name)) continue;
-        const std::string path = JoinPath(driveRoot, name);
+        const std::string path = joinPath(driveRoot, name);
         const Locked locked = lockOwnDirectory(root.fd(), name);
         if (!locked.directory) {
             kept(path, locked.keptBecause);

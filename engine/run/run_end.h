@@ -36,7 +36,7 @@ struct RunEnd {
     std::vector<Leftover> leftovers;
 
     // A failure other than a "cache not bypassed" mark.
-    bool HasErrors() const
+    bool hasErrors() const
     {
         for (const RunFailure& failure : failures)
             if (!failure.cacheNotBypassed) return true;

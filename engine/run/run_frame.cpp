@@ -18,12 +18,12 @@ bool makeWorkDirectory(const RunScope& scope)
 {
     Workspace& workspace = scope.workspace();
     const std::string& driveRoot = scope.driveRoot();
-    if (const Errno error = workspace.MakeWorkDirectory(driveRoot); !error.ok()) {
+    if (const Errno error = workspace.makeWorkDirectory(driveRoot); !error.ok()) {
         scope.fail(driveRoot, error, "Cannot create the work directory in " + driveRoot);
         return false;
     }
-    if (const Errno error = workspace.MakeWorkFileName(); !error.ok()) {
-        const std::string& directory = workspace.WorkDirectoryPath();
+    if (const Errno error = workspace.makeWorkFileName(); !error.ok()) {
+        const std::string& directory = workspace.workDirectoryPath();
         scope.fail(directory, error, "Cannot choose a work file name in " + directory);
         return false;
     }
@@ -32,8 +32,8 @@ bool makeWorkDirectory(const RunScope& scope)
 
 void removeWorkDirectory(const RunScope& scope)
 {
-    const std::string directory = scope.workspace().WorkDirectoryPath();
-    const Errno error = scope.workspace().RemoveWorkDirectory();
+    const std::string directory = scope.workspace().workDirectoryPath();
+    const Errno error = scope.workspace().removeWorkDirectory();
     if (error.code() == ENOENT) {
         // Someone else removed it during the run: nothing is left, but say so.
         scope.fail(directory, error, "The work directory " + directory + " was gone at the end of the run");
@@ -46,7 +46,7 @@ void removeWorkDirectory(const RunScope& scope)
 
 bool RunScope::stopRequested() const
 {
-    if (m_workspace.Cancelled()) m_end.cancelled = true;
+    if (m_workspace.cancelled()) m_end.cancelled = true;
     return m_end.cancelled;
 }
 
@@ -57,7 +57,7 @@ void RunScope::fail(const std::string& path, Errno error, const std::string& mes
 
 std::optional<std::string> RunScope::spaceShortage(uint64_t neededBytes, const std::string& purpose) const
 {
-    return velmora::spaceShortage(m_workspace.Files(), m_workspace.WorkDirectoryPath(), m_end.driveRoot,
+    return velmora::spaceShortage(m_workspace.files(), m_workspace.workDirectoryPath(), m_end.driveRoot,
                                   neededBytes, purpose);
 }
 
@@ -66,21 +66,21 @@ void runInFrame(const std::string& driveRoot, Workspace& workspace, RunControls&
 {
     end.started = true;
     end.driveRoot = driveRoot;
-    workspace.SetCancelFlag(setting.cancel);
+    workspace.setCancelFlag(setting.cancel);
     const RunScope scope(workspace, end, controls);
     const SleepLock awake(setting.sleepInhibitor);
-    controls.EnableControls(false);
+    controls.enableControls(false);
     if (body.prepare(scope) && makeWorkDirectory(scope)) {
         end.tested = true;
-        const std::string& directory = workspace.WorkDirectoryPath();
+        const std::string& directory = workspace.workDirectoryPath();
         end.storage = setting.probeStack ? setting.probeStack(directory) : probeStorageStack(directory);
         body.run(scope);
     }
     removeWorkDirectory(scope);
     // What the run removed shows as free for the next run at once.
-    if (end.tested) (void)workspace.Files().SyncFileSystem(driveRoot);
+    if (end.tested) (void)workspace.files().syncFileSystem(driveRoot);
     if (!end.cancelled) end.leftovers = findLeftovers(driveRoot);
-    controls.EnableControls(true);
+    controls.enableControls(true);
 }
 
 }  // namespace velmora

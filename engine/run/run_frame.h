@@ -37,9 +37,9 @@ struct RunRequest {
 class RunControls {
 public:
     virtual ~RunControls() = default;
-    virtual void EnableControls(bool enable) = 0;
+    virtual void enableControls(bool enable) = 0;
     // A test is about to start: its name ("Random Read"), its place and the count.
-    virtual void TestStarting(const std::string& /*name*/, int /*number*/, int /*count*/) {}
+    virtual void testStarting(const std::string& /*name*/, int /*number*/, int /*count*/) {}
 };
 
 // Where a run measures through, shared by every kind.
@@ -69,7 +69,7 @@ public:
     const std::string& driveRoot() const { return m_end.driveRoot; }
     void testStarting(const std::string& name, int number, int count) const
     {
-        m_controls.TestStarting(name, number, count);
+        m_controls.testStarting(name, number, count);
     }
     // True once the run is asked to stop; the run then counts as cancelled.
     bool stopRequested() const;

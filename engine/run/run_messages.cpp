@@ -17,7 +17,7 @@ constexpr uint64_t kMiB = uint64_t{1} << 20;
 // A run never fills the drive past this: 64 MiB, or 1% of a larger file system.
 constexpr uint64_t kMinKeptFreeBytes = 64 * kMiB;
 
-uint64_t KeptFreeBytes(const SpaceInfo& space)
+uint64_t keptFreeBytes(const SpaceInfo& space)
 {
     return std::max(kMinKeptFreeBytes, space.totalBytes / 100);
 }
@@ -29,7 +29,7 @@ RunFailure testFailure(const std::string& test, const TestFault& fault)
     RunFailure failure;
     failure.test = test;
     failure.path = fault.path;
-    failure.reason = fault.error.ok() ? std::string("failed") : ErrorText(fault.error.code());
+    failure.reason = fault.error.ok() ? std::string("failed") : errorText(fault.error.code());
     failure.message = test + ": cannot " + fault.operation;
     if (!fault.path.empty()) failure.message += " " + fault.path;
     failure.message = withControlsEscaped(failure.message + ": " + failure.reason);
@@ -52,7 +52,7 @@ RunFailure runLevelFailure(const std::string& path, Errno error, const std::stri
 {
     RunFailure failure;
     failure.path = path;
-    failure.reason = error.ok() ? std::string("failed") : ErrorText(error.code());
+    failure.reason = error.ok() ? std::string("failed") : errorText(error.code());
     failure.message = withControlsEscaped(message + ": " + failure.reason);
     return failure;
 }
@@ -78,18 +78,18 @@ std::optional<std::string> spaceShortage(FileOps& files, const std::string& dire
                                          const std::string& purpose)
 {
     SpaceInfo space;
-    if (!files.FreeSpace(directory, &space).ok() || space.totalBytes == 0) return std::nullopt;
+    if (!files.freeSpace(directory, &space).ok() || space.totalBytes == 0) return std::nullopt;
     const auto fits = [&] {
-        const uint64_t keptBytes = KeptFreeBytes(space);
+        const uint64_t keptBytes = keptFreeBytes(space);
         return space.availableBytes >= keptBytes && space.availableBytes - keptBytes >= neededBytes;
     };
     if (fits()) return std::nullopt;
     // The room of files removed just before (an earlier run's) may show as
     // used until the file system has written out what it owes: xfs and btrfs
     // give it back a second or more later, or at once on a sync.
-    if (files.SyncFileSystem(directory).ok() && files.FreeSpace(directory, &space).ok() && fits())
+    if (files.syncFileSystem(directory).ok() && files.freeSpace(directory, &space).ok() && fits())
         return std::nullopt;
-    const uint64_t keptBytes = KeptFreeBytes(space);
+    const uint64_t keptBytes = keptFreeBytes(space);
     return "Not enough free space in " + driveRoot + " for " + purpose + ": " +
            mbText(space.availableBytes) + " free, " + mbText(keptBytes) + " kept free";
 }
@@ -102,7 +102,7 @@ std::optional<double> residentShare(FileOps& files, const std::string& path)
 {
     uint64_t residentPages = 0;
     uint64_t totalPages = 0;
-    const Errno error = files.CachedPages(path, &residentPages, &totalPages);
+    const Errno error = files.cachedPages(path, &residentPages, &totalPages);
     if (!error.ok() || totalPages == 0) return std::nullopt;
     return static_cast<double>(residentPages) / static_cast<double>(totalPages);
 }

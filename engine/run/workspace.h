@@ -30,34 +30,34 @@ public:
     // copy-on-write off on it; a name taken between
     // the choice and the creation is passed over for the next free one. EEXIST
     // when no free name turned up. Copy-on-write that stays on is no error
-    // here: CopyOnWriteError() keeps the reason.
-    Errno MakeWorkDirectory(const std::string& driveRoot);
+    // here: copyOnWriteError() keeps the reason.
+    Errno makeWorkDirectory(const std::string& driveRoot);
     // Chooses a free VELMORA.XXXXXXXX name in the work directory; ENOENT
     // before there is one.
-    Errno MakeWorkFileName();
+    Errno makeWorkFileName();
     // Creates the work file empty. Only a failed creation is an error; the
     // tests that open the file meet anything else that went wrong.
-    Errno CreateWorkFile();
-    Errno DeleteWorkFile();
+    Errno createWorkFile();
+    Errno deleteWorkFile();
     // Removes the work directory only if this workspace made it, then lets
     // its lock go.
-    Errno RemoveWorkDirectory();
+    Errno removeWorkDirectory();
 
     // Why copy-on-write is still on in the work directory; ok when it is off
     // or the file system has no such switch.
-    Errno CopyOnWriteError() const { return m_copyOnWriteError; }
+    Errno copyOnWriteError() const { return m_copyOnWriteError; }
 
-    const std::string& WorkDirectoryPath() const { return m_workDirectoryPath; }
-    const std::string& WorkFilePath() const { return m_workFilePath; }
-    FileOps& Files() const { return m_files; }
-    TickSource& Tick() const { return m_tick; }
+    const std::string& workDirectoryPath() const { return m_workDirectoryPath; }
+    const std::string& workFilePath() const { return m_workFilePath; }
+    FileOps& files() const { return m_files; }
+    TickSource& tick() const { return m_tick; }
 
     // Set from outside (a signal) to end the current test at its next transfer.
-    void SetCancelFlag(const std::atomic<bool>* cancel) { m_cancel = cancel; }
-    bool Cancelled() const { return m_cancel && m_cancel->load(std::memory_order_relaxed); }
+    void setCancelFlag(const std::atomic<bool>* cancel) { m_cancel = cancel; }
+    bool cancelled() const { return m_cancel && m_cancel->load(std::memory_order_relaxed); }
 
 private:
-    Errno ChooseFreeName(const std::string& directory, const char* stem, std::string* path);
+    Errno chooseFreeName(const std::string& directory, const char* stem, std::string* path);
 
     FileOps& m_files;
     TickSource& m_tick;

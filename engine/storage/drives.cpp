@@ -18,7 +18,7 @@ namespace velmora {
 namespace {
 
 // Of several mounts at one path only the last one mounted can be seen.
-std::vector<MountEntry> UncoveredMounts(const std::vector<MountEntry>& entries)
+std::vector<MountEntry> uncoveredMounts(const std::vector<MountEntry>& entries)
 {
     std::vector<MountEntry> uncovered;
     std::unordered_set<std::string> seen;
@@ -30,12 +30,12 @@ std::vector<MountEntry> UncoveredMounts(const std::vector<MountEntry>& entries)
 }
 
 // The device of the mount that holds path: the deepest mount point above it.
-std::optional<DeviceNumber> DeviceHolding(const std::vector<MountEntry>& mounts,
+std::optional<DeviceNumber> deviceHolding(const std::vector<MountEntry>& mounts,
                                           const std::string& path)
 {
     const MountEntry* holder = nullptr;
     for (const MountEntry& mount : mounts) {
-        if (!PathIsUnder(path, mount.mountPoint)) continue;
+        if (!pathIsUnder(path, mount.mountPoint)) continue;
         if (!holder || mount.mountPoint.size() > holder->mountPoint.size()) holder = &mount;
     }
     if (!holder) return std::nullopt;
@@ -44,7 +44,7 @@ std::optional<DeviceNumber> DeviceHolding(const std::vector<MountEntry>& mounts,
 
 // Of the mounts of one filesystem the one that shows all of it, else the one
 // with the shortest path.
-bool BetterMountOfFilesystem(const MountEntry& candidate, const MountEntry& kept)
+bool betterMountOfFilesystem(const MountEntry& candidate, const MountEntry& kept)
 {
     const bool candidateWhole = candidate.root == "/";
     const bool keptWhole = kept.root == "/";
@@ -52,7 +52,7 @@ bool BetterMountOfFilesystem(const MountEntry& candidate, const MountEntry& kept
     return candidate.mountPoint.size() < kept.mountPoint.size();
 }
 
-std::vector<MountEntry> OneMountPerFilesystem(const std::vector<MountEntry>& mounts)
+std::vector<MountEntry> oneMountPerFilesystem(const std::vector<MountEntry>& mounts)
 {
     std::vector<MountEntry> kept;
     std::map<std::pair<uint32_t, uint32_t>, size_t> keptIndex;
@@ -61,51 +61,51 @@ std::vector<MountEntry> OneMountPerFilesystem(const std::vector<MountEntry>& mou
             keptIndex.try_emplace({mount.device.major, mount.device.minor}, kept.size());
         if (isNew) {
             kept.push_back(mount);
-        } else if (BetterMountOfFilesystem(mount, kept[it->second])) {
+        } else if (betterMountOfFilesystem(mount, kept[it->second])) {
             kept[it->second] = mount;
         }
     }
     return kept;
 }
 
-std::vector<MountEntry> ShownMounts(const std::vector<MountEntry>& mounts, DriveProbe& probe)
+std::vector<MountEntry> shownMounts(const std::vector<MountEntry>& mounts, DriveProbe& probe)
 {
     std::vector<MountEntry> shown;
     std::copy_if(mounts.begin(), mounts.end(), std::back_inserter(shown),
                  [&](const MountEntry& mount) {
-                     return !IsHiddenMount(mount) && !probe.IsNonDirectory(mount.mountPoint);
+                     return !isHiddenMount(mount) && !probe.isNonDirectory(mount.mountPoint);
                  });
-    return OneMountPerFilesystem(shown);
+    return oneMountPerFilesystem(shown);
 }
 
-DriveItem MakeItem(const MountEntry& mount, DriveProbe& probe, const std::string& home,
+DriveItem makeItem(const MountEntry& mount, DriveProbe& probe, const std::string& home,
                    const std::optional<DeviceNumber>& homeDevice)
 {
     DriveItem item;
     item.mountPoint = mount.mountPoint;
-    item.kind = DriveKindOf(mount, probe);
+    item.kind = driveKindOf(mount, probe);
     item.fsType = mount.fsType;
     item.device = mount.device;
     item.holdsHome = homeDevice && *homeDevice == mount.device;
     // A home that is missing or locked would be no better than the mount point.
-    const bool useHome = item.holdsHome && !probe.CanCreateDirectoryIn(mount.mountPoint) &&
-                         probe.CanCreateDirectoryIn(home);
+    const bool useHome = item.holdsHome && !probe.canCreateDirectoryIn(mount.mountPoint) &&
+                         probe.canCreateDirectoryIn(home);
     item.rootPath = useHome ? home : mount.mountPoint;
     return item;
 }
 
 }  // namespace
 
-std::vector<DriveItem> DiscoverDrives(const std::string& mountinfo, DriveProbe& probe)
+std::vector<DriveItem> discoverDrives(const std::string& mountinfo, DriveProbe& probe)
 {
-    const std::vector<MountEntry> mounts = UncoveredMounts(ParseMountInfo(mountinfo));
-    const std::string home = probe.HomeDirectory();
+    const std::vector<MountEntry> mounts = uncoveredMounts(parseMountInfo(mountinfo));
+    const std::string home = probe.homeDirectory();
     const std::optional<DeviceNumber> homeDevice =
-        home.empty() ? std::nullopt : DeviceHolding(mounts, home);
+        home.empty() ? std::nullopt : deviceHolding(mounts, home);
 
     std::vector<DriveItem> items;
-    for (const MountEntry& mount : ShownMounts(mounts, probe)) {
-        items.push_back(MakeItem(mount, probe, home, homeDevice));
+    for (const MountEntry& mount : shownMounts(mounts, probe)) {
+        items.push_back(makeItem(mount, probe, home, homeDevice));
     }
     std::stable_sort(items.begin(), items.end(), [](const DriveItem& a, const DriveItem& b) {
         return a.mountPoint < b.mountPoint;
@@ -113,16 +113,16 @@ std::vector<DriveItem> DiscoverDrives(const std::string& mountinfo, DriveProbe& 
     return items;
 }
 
-std::vector<DriveItem> ListDrives()
+std::vector<DriveItem> listDrives()
 {
     std::ifstream in("/proc/self/mountinfo");
     std::ostringstream text;
     text << in.rdbuf();
     SystemDriveProbe probe;
-    return DiscoverDrives(text.str(), probe);
+    return discoverDrives(text.str(), probe);
 }
 
-int DefaultDriveIndex(const std::vector<DriveItem>& items)
+int defaultDriveIndex(const std::vector<DriveItem>& items)
 {
     if (items.empty()) return -1;
     auto found = std::find_if(items.begin(), items.end(),

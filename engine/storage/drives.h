@@ -25,20 +25,20 @@ struct DriveItem {
 
     // What the drive list shows: "/ (Hard Disk)", "/home/ann (Hard Disk)".
     // Made from the drive, never read back.
-    std::string ItemText() const { return rootPath + " (" + kind + ")"; }
+    std::string itemText() const { return rootPath + " (" + kind + ")"; }
 };
 
 // The drive list of a mount table, ordered by mount path.
 // An item's root path is its mount point when the user may create a
 // directory there, else the home directory when it lies on that filesystem
 // and is writable, else the mount point.
-std::vector<DriveItem> DiscoverDrives(const std::string& mountinfo, DriveProbe& probe);
+std::vector<DriveItem> discoverDrives(const std::string& mountinfo, DriveProbe& probe);
 
 // The drive list of this machine.
-std::vector<DriveItem> ListDrives();
+std::vector<DriveItem> listDrives();
 
 // The item to select first: the one holding the home directory, else "/",
 // else 0; -1 for an empty list.
-int DefaultDriveIndex(const std::vector<DriveItem>& items);
+int defaultDriveIndex(const std::vector<DriveItem>& items);
 
 }  // namespace velmora

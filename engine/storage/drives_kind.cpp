@@ -30,50 +30,50 @@ constexpr std::string_view kCdTypes[] = {"iso9660", "udf"};
 constexpr std::string_view kSystemTrees[] = {"/proc", "/sys", "/dev", "/run"};
 
 template <size_t N>
-bool Contains(const std::string_view (&table)[N], std::string_view value)
+bool contains(const std::string_view (&table)[N], std::string_view value)
 {
     return std::ranges::find(table, value) != std::end(table);
 }
 
 }  // namespace
 
-bool PathIsUnder(const std::string& path, const std::string& directory)
+bool pathIsUnder(const std::string& path, const std::string& directory)
 {
     if (directory == "/") return path.starts_with('/');
     return path.starts_with(directory) &&
            (path.size() == directory.size() || path[directory.size()] == '/');
 }
 
-bool IsHiddenMount(const MountEntry& entry)
+bool isHiddenMount(const MountEntry& entry)
 {
-    if (Contains(kHiddenTypes, entry.fsType)) return true;
+    if (contains(kHiddenTypes, entry.fsType)) return true;
     // A container's root is an overlay; other overlays are container layers.
     if (entry.fsType == "overlay" && entry.mountPoint != "/") return true;
     const std::string& path = entry.mountPoint;
-    if (path == "/dev/shm" || (PathIsUnder(path, "/run/media") && path != "/run/media")) {
+    if (path == "/dev/shm" || (pathIsUnder(path, "/run/media") && path != "/run/media")) {
         return false;
     }
     return std::ranges::any_of(kSystemTrees, [&](std::string_view tree) {
-        return PathIsUnder(path, std::string(tree));
+        return pathIsUnder(path, std::string(tree));
     });
 }
 
-const char* DriveKindOf(const MountEntry& entry, DriveProbe& probe)
+const char* driveKindOf(const MountEntry& entry, DriveProbe& probe)
 {
-    if (Contains(kRamTypes, entry.fsType) || entry.source.starts_with("/dev/zram")) {
+    if (contains(kRamTypes, entry.fsType) || entry.source.starts_with("/dev/zram")) {
         return kKindRamDisk;
     }
-    if (Contains(kRemoteTypes, entry.fsType)) return kKindRemote;
-    if (Contains(kCdTypes, entry.fsType)) return kKindCdRom;
+    if (contains(kRemoteTypes, entry.fsType)) return kKindRemote;
+    if (contains(kCdTypes, entry.fsType)) return kKindCdRom;
     const bool blockBacked = entry.device.major != 0 || entry.source.starts_with("/dev/");
     if (!blockBacked) return kKindUnknown;
     // Filesystems such as btrfs report an anonymous device; ask the node.
     DeviceNumber device = entry.device;
     if (device.major == 0) {
-        const auto node = probe.BlockDeviceOfNode(entry.source);
+        const auto node = probe.blockDeviceOfNode(entry.source);
         if (node) device = *node;
     }
-    return device.major != 0 && probe.IsRemovable(device) ? kKindRemovable : kKindHardDisk;
+    return device.major != 0 && probe.isRemovable(device) ? kKindRemovable : kKindHardDisk;
 }
 
 }  // namespace velmora

@@ -20,12 +20,12 @@ inline constexpr const char* kKindRamDisk = "RAM Disk";
 inline constexpr const char* kKindUnknown = "???";
 
 // Whether path is directory itself or lies below it, component by component.
-bool PathIsUnder(const std::string& path, const std::string& directory);
+bool pathIsUnder(const std::string& path, const std::string& directory);
 
 // Pseudo filesystems, system image mounts and mounts in the system's own
 // trees (/proc, /sys, /dev, /run) other than /dev/shm and /run/media.
-bool IsHiddenMount(const MountEntry& entry);
+bool isHiddenMount(const MountEntry& entry);
 
-const char* DriveKindOf(const MountEntry& entry, DriveProbe& probe);
+const char* driveKindOf(const MountEntry& entry, DriveProbe& probe);
 
 }  // namespace velmora

@@ -9,7 +9,7 @@
 namespace velmora {
 namespace {
 
-std::vector<std::string_view> SplitFields(std::string_view line)
+std::vector<std::string_view> splitFields(std::string_view line)
 {
     std::vector<std::string_view> fields;
     size_t pos = 0;
@@ -26,7 +26,7 @@ std::vector<std::string_view> SplitFields(std::string_view line)
     return fields;
 }
 
-bool ParseUint32(std::string_view text, uint32_t& value)
+bool parseUint32(std::string_view text, uint32_t& value)
 {
     if (text.empty() || text.size() > 10) return false;
     uint64_t result = 0;
@@ -39,35 +39,35 @@ bool ParseUint32(std::string_view text, uint32_t& value)
     return true;
 }
 
-bool ParseDeviceNumber(std::string_view text, DeviceNumber& device)
+bool parseDeviceNumber(std::string_view text, DeviceNumber& device)
 {
     const size_t colon = text.find(':');
     if (colon == std::string_view::npos) return false;
-    return ParseUint32(text.substr(0, colon), device.major) &&
-           ParseUint32(text.substr(colon + 1), device.minor);
+    return parseUint32(text.substr(0, colon), device.major) &&
+           parseUint32(text.substr(colon + 1), device.minor);
 }
 
-bool IsOctalDigit(char c) { return c >= '0' && c <= '7'; }
+bool isOctalDigit(char c) { return c >= '0' && c <= '7'; }
 
-std::optional<MountEntry> ParseLine(std::string_view line)
+std::optional<MountEntry> parseLine(std::string_view line)
 {
     if (line.find('\0') != std::string_view::npos) return std::nullopt;
-    const std::vector<std::string_view> fields = SplitFields(line);
+    const std::vector<std::string_view> fields = splitFields(line);
     // Six fixed fields, optional tagged fields, then "-", type and source.
     size_t separator = 6;
     while (separator < fields.size() && fields[separator] != "-") ++separator;
     if (separator + 3 > fields.size()) return std::nullopt;
 
     MountEntry entry;
-    if (!ParseUint32(fields[0], entry.mountId) || !ParseUint32(fields[1], entry.parentId) ||
-        !ParseDeviceNumber(fields[2], entry.device)) {
+    if (!parseUint32(fields[0], entry.mountId) || !parseUint32(fields[1], entry.parentId) ||
+        !parseDeviceNumber(fields[2], entry.device)) {
         return std::nullopt;
     }
-    entry.root = DecodeMountField(fields[3]);
-    entry.mountPoint = DecodeMountField(fields[4]);
+    entry.root = decodeMountField(fields[3]);
+    entry.mountPoint = decodeMountField(fields[4]);
     entry.options = std::string(fields[5]);
-    entry.fsType = DecodeMountField(fields[separator + 1]);
-    entry.source = DecodeMountField(fields[separator + 2]);
+    entry.fsType = decodeMountField(fields[separator + 1]);
+    entry.source = decodeMountField(fields[separator + 2]);
     if (separator + 3 < fields.size()) entry.superOptions = std::string(fields[separator + 3]);
 
     const bool hasNul = entry.root.find('\0') != std::string::npos ||
@@ -80,14 +80,14 @@ std::optional<MountEntry> ParseLine(std::string_view line)
 
 }  // namespace
 
-std::string DecodeMountField(std::string_view field)
+std::string decodeMountField(std::string_view field)
 {
     std::string decoded;
     decoded.reserve(field.size());
     for (size_t i = 0; i < field.size(); ++i) {
         const bool escape = field[i] == '\\' && i + 3 < field.size();
-        if (escape && IsOctalDigit(field[i + 1]) && IsOctalDigit(field[i + 2]) &&
-            IsOctalDigit(field[i + 3]) && field[i + 1] <= '3') {
+        if (escape && isOctalDigit(field[i + 1]) && isOctalDigit(field[i + 2]) &&
+            isOctalDigit(field[i + 3]) && field[i + 1] <= '3') {
             decoded += static_cast<char>((field[i + 1] - '0') * 64 + (field[i + 2] - '0') * 8 +
                                          (field[i + 3] - '0'));
             i += 3;
@@ -98,7 +98,7 @@ std::string DecodeMountField(std::string_view field)
     return decoded;
 }
 
-std::vector<MountEntry> ParseMountInfo(const std::string& text)
+std::vector<MountEntry> parseMountInfo(const std::string& text)
 {
     std::vector<MountEntry> entries;
     std::string_view rest(text);
@@ -107,7 +107,7 @@ std::vector<MountEntry> ParseMountInfo(const std::string& text)
         std::string_view line = rest.substr(0, newline);
         rest = newline == std::string_view::npos ? std::string_view() : rest.substr(newline + 1);
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        if (auto entry = ParseLine(line)) entries.push_back(std::move(*entry));
+        if (auto entry = parseLine(line)) entries.push_back(std::move(*entry));
     }
     return entries;
 }

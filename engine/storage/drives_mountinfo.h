@@ -34,11 +34,11 @@ struct MountEntry {
 
 // The entries of a mountinfo text in their order. Lines that are not well
 // formed are skipped; no input makes it fail.
-std::vector<MountEntry> ParseMountInfo(const std::string& text);
+std::vector<MountEntry> parseMountInfo(const std::string& text);
 
 // Undoes the kernel's octal escapes (\040 blank, \011 tab, \012 newline,
 // \134 backslash). A backslash not followed by three octal digits of a byte
 // value stays as it is.
-std::string DecodeMountField(std::string_view field);
+std::string decodeMountField(std::string_view field);
 
 }  // namespace velmora

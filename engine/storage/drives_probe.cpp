@@ -20,7 +20,7 @@ namespace velmora {
 namespace {
 
 // A sysfs flag file holding "1" or "0".
-bool ReadFlag(const std::string& path, bool& flag)
+bool readFlag(const std::string& path, bool& flag)
 {
     std::ifstream in(path);
     char c = 0;
@@ -29,7 +29,7 @@ bool ReadFlag(const std::string& path, bool& flag)
     return true;
 }
 
-std::string UserDatabaseHome()
+std::string userDatabaseHome()
 {
     std::vector<char> buffer(16384);
     passwd entry{};
@@ -43,7 +43,7 @@ std::string UserDatabaseHome()
 
 }  // namespace
 
-bool IsOnRemovableBus(const std::string& devicePath)
+bool isOnRemovableBus(const std::string& devicePath)
 {
     size_t pos = 0;
     while (pos < devicePath.size()) {
@@ -58,7 +58,7 @@ bool IsOnRemovableBus(const std::string& devicePath)
 
 SystemDriveProbe::SystemDriveProbe(std::string sysRoot) : m_sysRoot(std::move(sysRoot)) {}
 
-bool SystemDriveProbe::IsRemovable(DeviceNumber device)
+bool SystemDriveProbe::isRemovable(DeviceNumber device)
 {
     const std::string link = m_sysRoot + "/dev/block/" + std::to_string(device.major) + ":" +
                              std::to_string(device.minor);
@@ -66,40 +66,40 @@ bool SystemDriveProbe::IsRemovable(DeviceNumber device)
     if (devicePath.empty()) return false;
     // Partitions have no flag of their own; their disk is the parent directory.
     bool removable = false;
-    if (!ReadFlag(devicePath + "/removable", removable)) {
-        ReadFlag(parentDirectory(devicePath) + "/removable", removable);
+    if (!readFlag(devicePath + "/removable", removable)) {
+        readFlag(parentDirectory(devicePath) + "/removable", removable);
     }
     if (removable) return true;
     const std::string sysRoot = realPath(m_sysRoot);
     const std::string below = devicePath.starts_with(sysRoot + "/")
                                   ? devicePath.substr(sysRoot.size())
                                   : devicePath;
-    return IsOnRemovableBus(below);
+    return isOnRemovableBus(below);
 }
 
-std::optional<DeviceNumber> SystemDriveProbe::BlockDeviceOfNode(const std::string& nodePath)
+std::optional<DeviceNumber> SystemDriveProbe::blockDeviceOfNode(const std::string& nodePath)
 {
     struct stat info {};
     if (stat(nodePath.c_str(), &info) != 0 || !S_ISBLK(info.st_mode)) return std::nullopt;
     return DeviceNumber{major(info.st_rdev), minor(info.st_rdev)};
 }
 
-bool SystemDriveProbe::IsNonDirectory(const std::string& path)
+bool SystemDriveProbe::isNonDirectory(const std::string& path)
 {
     struct stat info {};
     return stat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
 }
 
-bool SystemDriveProbe::CanCreateDirectoryIn(const std::string& path)
+bool SystemDriveProbe::canCreateDirectoryIn(const std::string& path)
 {
     return access(path.c_str(), W_OK | X_OK) == 0;
 }
 
-std::string SystemDriveProbe::HomeDirectory()
+std::string SystemDriveProbe::homeDirectory()
 {
     const char* fromEnvironment = std::getenv("HOME");
     std::string home = fromEnvironment && fromEnvironment[0] == '/' ? fromEnvironment
-                                                                    : UserDatabaseHome();
+                                                                    : userDatabaseHome();
     if (home.empty()) return {};
     const std::string resolved = realPath(home);
     if (!resolved.empty()) return resolved;

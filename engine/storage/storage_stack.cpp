@@ -140,7 +140,7 @@ StorageStack probeStorageStack(const std::string& directory, const SystemRoot& r
     const SysReader reader(root);
     const std::optional<std::string> table =
         SysReader::readFile(reader.procPath("self/mountinfo"), kMountTableMaxBytes);
-    const std::vector<MountEntry> mounts = ParseMountInfo(table.value_or(std::string()));
+    const std::vector<MountEntry> mounts = parseMountInfo(table.value_or(std::string()));
     const std::string path = resolvedDirectory(directory, root);
     const MountEntry* mount = stack::findMountOf(mounts, path);
     if (!mount) {

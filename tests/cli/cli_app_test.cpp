@@ -20,10 +20,10 @@ using test::Call;
 using test::CliTempDir;
 using test::FaultyFiles;
 using test::ManualTick;
-using test::ParseJson;
-using test::TreeSnapshot;
+using test::parseJson;
+using test::treeSnapshot;
 
-DriveItem Drive(const std::string& rootPath, const std::string& kind)
+DriveItem drive(const std::string& rootPath, const std::string& kind)
 {
     DriveItem drive;
     drive.rootPath = rootPath;
@@ -36,258 +36,258 @@ DriveItem Drive(const std::string& rootPath, const std::string& kind)
 // clock that moves 50 ms at every reading so the timed loops end at once.
 class CliAppTest : public ::testing::Test {
 protected:
-    CliAppTest() : files(systemFiles)
+    CliAppTest() : m_files(m_systemFiles)
     {
-        tick.onRead = [](ManualTick& t) { t.Advance(50); };
-        context.cancel = &cancel;
-        context.cancelExitStatus = [this] { return cancelStatus; };
-        context.listDrives = [this] { return drives; };
-        context.copySeconds = 1;
+        m_tick.onRead = [](ManualTick& t) { t.advance(50); };
+        m_context.cancel = &m_cancel;
+        m_context.cancelExitStatus = [this] { return m_cancelStatus; };
+        m_context.listDrives = [this] { return m_drives; };
+        m_context.copySeconds = 1;
     }
 
-    int Run(std::vector<std::string> args) { return RunCli(args, context); }
-    std::vector<std::string> RunArgs(const std::string& tests)
+    int Run(std::vector<std::string> args) { return runCli(args, m_context); }
+    std::vector<std::string> runArgs(const std::string& tests)
     {
-        return {"--drive", dir.Path(), "--size", "1", "--tests", tests};
+        return {"--drive", m_dir.path(), "--size", "1", "--tests", tests};
     }
 
-    CliTempDir dir;
-    SystemFiles systemFiles;
-    FaultyFiles files;
-    ManualTick tick;
-    std::atomic<bool> cancel{false};
-    int cancelStatus = 0;
-    DriveChoices drives;
-    std::ostringstream out, err;
-    CliContext context{out, err, files, tick};
+    CliTempDir m_dir;
+    SystemFiles m_systemFiles;
+    FaultyFiles m_files;
+    ManualTick m_tick;
+    std::atomic<bool> m_cancel{false};
+    int m_cancelStatus = 0;
+    DriveChoices m_drives;
+    std::ostringstream m_out, m_err;
+    CliContext m_context{m_out, m_err, m_files, m_tick};
 };
 
 TEST_F(CliAppTest, UsageErrorGoesToStderrWithTheUsageText)
 {
     EXPECT_EQ(Run({"--size", "3"}), kExitUsage);
-    EXPECT_EQ(out.str(), "");
-    EXPECT_NE(err.str().find("velmora-cli: --size must be one of"), std::string::npos);
-    EXPECT_NE(err.str().find("Usage: velmora-cli"), std::string::npos);
-    EXPECT_EQ(files.calls[Call::CreateDirectory], 0);
+    EXPECT_EQ(m_out.str(), "");
+    EXPECT_NE(m_err.str().find("velmora-cli: --size must be one of"), std::string::npos);
+    EXPECT_NE(m_err.str().find("Usage: velmora-cli"), std::string::npos);
+    EXPECT_EQ(m_files.calls[Call::CreateDirectory], 0);
 }
 
 TEST_F(CliAppTest, HelpGoesToStdout)
 {
     EXPECT_EQ(Run({"--help"}), kExitOk);
-    EXPECT_EQ(out.str().rfind("Usage: velmora-cli", 0), 0u);
-    EXPECT_EQ(err.str(), "");
+    EXPECT_EQ(m_out.str().rfind("Usage: velmora-cli", 0), 0u);
+    EXPECT_EQ(m_err.str(), "");
 }
 
 TEST_F(CliAppTest, ListDrivesMarksTheDefault)
 {
-    drives = DriveChoices{{Drive("/", "Hard Disk"), Drive("/home/ann", "Hard Disk"), Drive("/dev/shm", "RAM Disk")}, 1};
+    m_drives = DriveChoices{{drive("/", "Hard Disk"), drive("/home/ann", "Hard Disk"), drive("/dev/shm", "RAM Disk")}, 1};
     EXPECT_EQ(Run({"--list-drives"}), kExitOk);
-    EXPECT_EQ(out.str(), "  / (Hard Disk)\n* /home/ann (Hard Disk)\n  /dev/shm (RAM Disk)\n");
+    EXPECT_EQ(m_out.str(), "  / (Hard Disk)\n* /home/ann (Hard Disk)\n  /dev/shm (RAM Disk)\n");
 
-    out.str("");
+    m_out.str("");
     EXPECT_EQ(Run({"--list-drives", "--json"}), kExitOk);
-    auto json = ParseJson(out.str());
-    ASSERT_TRUE(json) << out.str();
-    const auto& list = (*json)["drives"].Array();
+    auto json = parseJson(m_out.str());
+    ASSERT_TRUE(json) << m_out.str();
+    const auto& list = (*json)["drives"].array();
     ASSERT_EQ(list.size(), 3u);
-    EXPECT_EQ(list[1]["item"].String(), "/home/ann (Hard Disk)");
-    EXPECT_EQ(list[1]["root"].String(), "/home/ann");
-    EXPECT_TRUE(list[1]["default"].Boolean());
-    EXPECT_FALSE(list[0]["default"].Boolean());
+    EXPECT_EQ(list[1]["item"].string(), "/home/ann (Hard Disk)");
+    EXPECT_EQ(list[1]["root"].string(), "/home/ann");
+    EXPECT_TRUE(list[1]["default"].boolean());
+    EXPECT_FALSE(list[0]["default"].boolean());
 }
 
 TEST_F(CliAppTest, NoDriveAtAllIsAClearFailure)
 {
     EXPECT_EQ(Run({"--tests", "write", "--size", "1"}), kExitFailed);
-    EXPECT_NE(err.str().find("no drive found"), std::string::npos);
-    EXPECT_EQ(files.calls[Call::CreateDirectory], 0);
+    EXPECT_NE(m_err.str().find("no drive found"), std::string::npos);
+    EXPECT_EQ(m_files.calls[Call::CreateDirectory], 0);
 }
 
 TEST_F(CliAppTest, WithoutDriveTheDefaultItemIsUsed)
 {
-    drives = DriveChoices{{Drive("/nonexistent-velmora-root", "Hard Disk"), Drive(dir.Path(), "Hard Disk")}, 1};
-    EXPECT_EQ(Run({"--tests", "write", "--size", "1"}), kExitOk) << err.str();
-    EXPECT_NE(out.str().find("Drive " + dir.Path() + "\n"), std::string::npos) << out.str();
-    EXPECT_TRUE(TreeSnapshot(dir.Path()).empty());
+    m_drives = DriveChoices{{drive("/nonexistent-velmora-root", "Hard Disk"), drive(m_dir.path(), "Hard Disk")}, 1};
+    EXPECT_EQ(Run({"--tests", "write", "--size", "1"}), kExitOk) << m_err.str();
+    EXPECT_NE(m_out.str().find("Drive " + m_dir.path() + "\n"), std::string::npos) << m_out.str();
+    EXPECT_TRUE(treeSnapshot(m_dir.path()).empty());
 }
 
 TEST_F(CliAppTest, ReportOnStdoutResultLinesOnStderr)
 {
-    EXPECT_EQ(Run(RunArgs("write,read,2k")), kExitOk) << err.str();
-    const std::string report = out.str();
+    EXPECT_EQ(Run(runArgs("write,read,2k")), kExitOk) << m_err.str();
+    const std::string report = m_out.str();
     EXPECT_EQ(std::count(report.begin(), report.end(), '\n'), 13);
     EXPECT_EQ(report.find('\r'), std::string::npos);
-    EXPECT_NE(report.find("Drive " + dir.Path() + "\nDrive Size 1MB\n"), std::string::npos);
-    std::istringstream lines(err.str());
+    EXPECT_NE(report.find("Drive " + m_dir.path() + "\nDrive Size 1MB\n"), std::string::npos);
+    std::istringstream lines(m_err.str());
     std::string line;
     std::vector<std::string> starts;
     while (std::getline(lines, line)) starts.push_back(line.substr(0, line.find(' ')));
-    EXPECT_EQ(starts, (std::vector<std::string>{"Write", "Read", "2K"})) << err.str();
-    EXPECT_NE(err.str().find(" ops/min "), std::string::npos);
-    EXPECT_EQ(err.str().find("cache not bypassed"), std::string::npos);
-    EXPECT_TRUE(TreeSnapshot(dir.Path()).empty());
+    EXPECT_EQ(starts, (std::vector<std::string>{"Write", "Read", "2K"})) << m_err.str();
+    EXPECT_NE(m_err.str().find(" ops/min "), std::string::npos);
+    EXPECT_EQ(m_err.str().find("cache not bypassed"), std::string::npos);
+    EXPECT_TRUE(treeSnapshot(m_dir.path()).empty());
 }
 
 TEST_F(CliAppTest, ProgressLinesOnlyWhenAsked)
 {
-    EXPECT_EQ(Run(RunArgs("write,read")), kExitOk);
-    EXPECT_EQ(err.str().find("(1/2)"), std::string::npos);
+    EXPECT_EQ(Run(runArgs("write,read")), kExitOk);
+    EXPECT_EQ(m_err.str().find("(1/2)"), std::string::npos);
 
-    err.str("");
-    context.progress = true;
-    EXPECT_EQ(Run(RunArgs("write,rread")), kExitOk);
-    EXPECT_NE(err.str().find("Write (1/2)\n"), std::string::npos) << err.str();
-    EXPECT_NE(err.str().find("Random Read (2/2)\n"), std::string::npos) << err.str();
+    m_err.str("");
+    m_context.progress = true;
+    EXPECT_EQ(Run(runArgs("write,rread")), kExitOk);
+    EXPECT_NE(m_err.str().find("Write (1/2)\n"), std::string::npos) << m_err.str();
+    EXPECT_NE(m_err.str().find("Random Read (2/2)\n"), std::string::npos) << m_err.str();
 }
 
 TEST_F(CliAppTest, AFailedTestExitsOneWithTheSystemsReasonAndStillReports)
 {
-    files.fault = [](Call call, const std::string&, int number) {
+    m_files.fault = [](Call call, const std::string&, int number) {
         return call == Call::Write && number == 1 ? ENOSPC : 0;
     };
-    EXPECT_EQ(Run(RunArgs("write")), kExitFailed);
-    EXPECT_NE(err.str().find("No space left on device"), std::string::npos) << err.str();
-    EXPECT_NE(out.str().find("Drive Size 1MB"), std::string::npos);
-    EXPECT_TRUE(TreeSnapshot(dir.Path()).empty());
+    EXPECT_EQ(Run(runArgs("write")), kExitFailed);
+    EXPECT_NE(m_err.str().find("No space left on device"), std::string::npos) << m_err.str();
+    EXPECT_NE(m_out.str().find("Drive Size 1MB"), std::string::npos);
+    EXPECT_TRUE(treeSnapshot(m_dir.path()).empty());
 }
 
 TEST_F(CliAppTest, CacheNotBypassedIsMarkedButNoFailure)
 {
-    files.refuseDirect = true;
-    EXPECT_EQ(Run(RunArgs("write")), kExitOk) << err.str();
-    EXPECT_NE(err.str().find("Write "), std::string::npos);
-    EXPECT_NE(err.str().find(" KB/s (cache not bypassed: the file system refused unbuffered I/O)\n"), std::string::npos) << err.str();
+    m_files.refuseDirect = true;
+    EXPECT_EQ(Run(runArgs("write")), kExitOk) << m_err.str();
+    EXPECT_NE(m_err.str().find("Write "), std::string::npos);
+    EXPECT_NE(m_err.str().find(" KB/s (cache not bypassed: the file system refused unbuffered I/O)\n"), std::string::npos) << m_err.str();
 
-    out.str("");
-    EXPECT_EQ(Run({"--drive", dir.Path(), "--size", "1", "--tests", "write", "--json"}), kExitOk);
-    auto json = ParseJson(out.str());
-    ASSERT_TRUE(json) << out.str();
-    EXPECT_FALSE((*json)["tests"].Array().at(0)["cacheBypassed"].Boolean());
-    EXPECT_TRUE((*json)["failures"].Array().empty());
+    m_out.str("");
+    EXPECT_EQ(Run({"--drive", m_dir.path(), "--size", "1", "--tests", "write", "--json"}), kExitOk);
+    auto json = parseJson(m_out.str());
+    ASSERT_TRUE(json) << m_out.str();
+    EXPECT_FALSE((*json)["tests"].array().at(0)["cacheBypassed"].boolean());
+    EXPECT_TRUE((*json)["failures"].array().empty());
 }
 
 TEST_F(CliAppTest, WorkDirectoryThatCannotBeMadeNamesPathAndReason)
 {
-    files.fault = [](Call call, const std::string&, int) {
+    m_files.fault = [](Call call, const std::string&, int) {
         return call == Call::CreateDirectory ? EACCES : 0;
     };
-    EXPECT_EQ(Run(RunArgs("disk")), kExitFailed);
-    EXPECT_EQ(out.str(), "");
-    EXPECT_NE(err.str().find(dir.Path()), std::string::npos) << err.str();
-    EXPECT_NE(err.str().find("Permission denied"), std::string::npos) << err.str();
+    EXPECT_EQ(Run(runArgs("disk")), kExitFailed);
+    EXPECT_EQ(m_out.str(), "");
+    EXPECT_NE(m_err.str().find(m_dir.path()), std::string::npos) << m_err.str();
+    EXPECT_NE(m_err.str().find("Permission denied"), std::string::npos) << m_err.str();
 }
 
 TEST_F(CliAppTest, JsonCarriesScoresPairsTestsAndFailures)
 {
-    files.fault = [](Call call, const std::string&, int number) {
+    m_files.fault = [](Call call, const std::string&, int number) {
         return call == Call::Read && number == 2 ? EIO : 0;
     };
-    EXPECT_EQ(Run({"--drive", dir.Path(), "--size", "1", "--tests", "write,read,2k", "--units",
+    EXPECT_EQ(Run({"--drive", m_dir.path(), "--size", "1", "--tests", "write,read,2k", "--units",
                    "kbps", "--json", "--copy-size", "4"}),
               kExitFailed);
     std::string error;
-    auto json = ParseJson(out.str(), &error);
-    ASSERT_TRUE(json) << error << "\n" << out.str();
+    auto json = parseJson(m_out.str(), &error);
+    ASSERT_TRUE(json) << error << "\n" << m_out.str();
     const auto& j = *json;
-    EXPECT_EQ(j["drive"].String(), dir.Path());
-    EXPECT_EQ(j["sizeMb"].Number(), 1);
-    EXPECT_EQ(j["sizeText"].String(), "1MB");
-    EXPECT_EQ(j["copySizeBytes"].Number(), 4194304);
-    EXPECT_EQ(j["copySizeText"].String(), "4MB");
-    EXPECT_EQ(j["units"].String(), "kbps");
-    EXPECT_TRUE(j["tested"].Boolean());
-    EXPECT_FALSE(j["cancelled"].Boolean());
-    ASSERT_EQ(j["selected"].Array().size(), 3u);
-    EXPECT_EQ(j["selected"].Array()[2].String(), "2k");
+    EXPECT_EQ(j["drive"].string(), m_dir.path());
+    EXPECT_EQ(j["sizeMb"].number(), 1);
+    EXPECT_EQ(j["sizeText"].string(), "1MB");
+    EXPECT_EQ(j["copySizeBytes"].number(), 4194304);
+    EXPECT_EQ(j["copySizeText"].string(), "4MB");
+    EXPECT_EQ(j["units"].string(), "kbps");
+    EXPECT_TRUE(j["tested"].boolean());
+    EXPECT_FALSE(j["cancelled"].boolean());
+    ASSERT_EQ(j["selected"].array().size(), 3u);
+    EXPECT_EQ(j["selected"].array()[2].string(), "2k");
 
     const auto& scores = j["scores"];
-    EXPECT_EQ(scores.Object().size(), 11u);
-    EXPECT_EQ(scores["2k"].Number(), j["pairs"]["2k"]["kbPerSec"].Number());
-    EXPECT_EQ(j["pairs"].Object().size(), 4u);
-    const double drive = scores["read"].Number() + scores["write"].Number() +
-                         scores["rread"].Number() + scores["rwrite"].Number();
-    EXPECT_EQ(scores["disk"].Number(), static_cast<double>((static_cast<uint32_t>(drive) + 1) >> 2));
-    EXPECT_EQ(scores["all"].Number(),
-              static_cast<double>((static_cast<uint32_t>(drive + scores["2k"].Number()) + 1) >> 3));
+    EXPECT_EQ(scores.object().size(), 11u);
+    EXPECT_EQ(scores["2k"].number(), j["pairs"]["2k"]["kbPerSec"].number());
+    EXPECT_EQ(j["pairs"].object().size(), 4u);
+    const double drive = scores["read"].number() + scores["write"].number() +
+                         scores["rread"].number() + scores["rwrite"].number();
+    EXPECT_EQ(scores["disk"].number(), static_cast<double>((static_cast<uint32_t>(drive) + 1) >> 2));
+    EXPECT_EQ(scores["all"].number(),
+              static_cast<double>((static_cast<uint32_t>(drive + scores["2k"].number()) + 1) >> 3));
 
-    const auto& tests = j["tests"].Array();
+    const auto& tests = j["tests"].array();
     ASSERT_EQ(tests.size(), 3u);
-    EXPECT_EQ(tests[0]["test"].String(), "write");
-    EXPECT_EQ(tests[0]["name"].String(), "Write");
-    EXPECT_EQ(tests[0]["bytes"].Number(), 1048576);
-    EXPECT_GT(tests[0]["elapsedMs"].Number(), 0);
-    EXPECT_EQ(tests[2]["test"].String(), "2k");
-    EXPECT_GT(tests[2]["passes"].Number(), 0);
-    EXPECT_TRUE(tests[2]["cacheBypassed"].Boolean());
+    EXPECT_EQ(tests[0]["test"].string(), "write");
+    EXPECT_EQ(tests[0]["name"].string(), "Write");
+    EXPECT_EQ(tests[0]["bytes"].number(), 1048576);
+    EXPECT_GT(tests[0]["elapsedMs"].number(), 0);
+    EXPECT_EQ(tests[2]["test"].string(), "2k");
+    EXPECT_GT(tests[2]["passes"].number(), 0);
+    EXPECT_TRUE(tests[2]["cacheBypassed"].boolean());
 
-    const auto& failures = j["failures"].Array();
+    const auto& failures = j["failures"].array();
     ASSERT_EQ(failures.size(), 1u);
-    EXPECT_EQ(failures[0]["test"].String(), "Read");
-    EXPECT_EQ(failures[0]["reason"].String(), "Input/output error");
-    EXPECT_NE(failures[0]["path"].String().find(dir.Path()), std::string::npos);
-    EXPECT_NE(err.str().find("Input/output error"), std::string::npos);
+    EXPECT_EQ(failures[0]["test"].string(), "Read");
+    EXPECT_EQ(failures[0]["reason"].string(), "Input/output error");
+    EXPECT_NE(failures[0]["path"].string().find(m_dir.path()), std::string::npos);
+    EXPECT_NE(m_err.str().find("Input/output error"), std::string::npos);
 }
 
 TEST_F(CliAppTest, JsonIsPrintedAlsoWhenTheRunCouldNotTest)
 {
-    files.fault = [](Call call, const std::string&, int) {
+    m_files.fault = [](Call call, const std::string&, int) {
         return call == Call::CreateDirectory ? EROFS : 0;
     };
-    EXPECT_EQ(Run({"--drive", dir.Path(), "--json"}), kExitFailed);
-    auto json = ParseJson(out.str());
-    ASSERT_TRUE(json) << out.str();
-    EXPECT_FALSE((*json)["tested"].Boolean());
-    EXPECT_TRUE((*json)["tests"].Array().empty());
-    EXPECT_EQ((*json)["failures"].Array().at(0)["reason"].String(), "Read-only file system");
+    EXPECT_EQ(Run({"--drive", m_dir.path(), "--json"}), kExitFailed);
+    auto json = parseJson(m_out.str());
+    ASSERT_TRUE(json) << m_out.str();
+    EXPECT_FALSE((*json)["tested"].boolean());
+    EXPECT_TRUE((*json)["tests"].array().empty());
+    EXPECT_EQ((*json)["failures"].array().at(0)["reason"].string(), "Read-only file system");
 }
 
 TEST_F(CliAppTest, CancelDuringACopyTestRemovesEverythingAndGivesTheSignalStatus)
 {
     bool openedAfterCancel = false;
-    files.before = [&](Call call, const std::string& path) {
+    m_files.before = [&](Call call, const std::string& path) {
         if (call != Call::Open) return;
         if (path.find("VELMORA.005") != std::string::npos) openedAfterCancel = true;
-        if (path.find("VELMORA.003") != std::string::npos) cancel = true;
+        if (path.find("VELMORA.003") != std::string::npos) m_cancel = true;
     };
-    cancelStatus = 143;
-    EXPECT_EQ(Run(RunArgs("write,2k")), 143);
+    m_cancelStatus = 143;
+    EXPECT_EQ(Run(runArgs("write,2k")), 143);
     EXPECT_FALSE(openedAfterCancel) << "the copy test went on after the cancel";
-    EXPECT_EQ(out.str(), "");
-    EXPECT_NE(err.str().find("interrupted"), std::string::npos);
-    EXPECT_TRUE(TreeSnapshot(dir.Path()).empty());
+    EXPECT_EQ(m_out.str(), "");
+    EXPECT_NE(m_err.str().find("interrupted"), std::string::npos);
+    EXPECT_TRUE(treeSnapshot(m_dir.path()).empty());
 }
 
 TEST_F(CliAppTest, CancelBeforeTheRunMakesNothing)
 {
-    cancel = true;
-    cancelStatus = 130;
-    EXPECT_EQ(Run(RunArgs("write")), 130);
-    EXPECT_EQ(files.calls[Call::CreateDirectory], 0);
+    m_cancel = true;
+    m_cancelStatus = 130;
+    EXPECT_EQ(Run(runArgs("write")), 130);
+    EXPECT_EQ(m_files.calls[Call::CreateDirectory], 0);
 }
 
 TEST_F(CliAppTest, MissingOrNonDirectoryDriveNamesThePath)
 {
-    const std::string missing = dir.Path() + "/no such dir";
+    const std::string missing = m_dir.path() + "/no such dir";
     EXPECT_EQ(Run({"--drive", missing, "--tests", "write", "--size", "1"}), kExitFailed);
-    EXPECT_NE(err.str().find("cannot use " + missing + " as the drive: No such file or directory"),
+    EXPECT_NE(m_err.str().find("cannot use " + missing + " as the drive: No such file or directory"),
               std::string::npos)
-        << err.str();
+        << m_err.str();
 
-    const std::string file = dir.Path() + "/a file";
-    ASSERT_TRUE(systemFiles.WriteWholeFileBuffered(file, "x", 1).ok());
-    err.str("");
+    const std::string file = m_dir.path() + "/a file";
+    ASSERT_TRUE(m_systemFiles.writeWholeFileBuffered(file, "x", 1).ok());
+    m_err.str("");
     EXPECT_EQ(Run({"--drive", file, "--tests", "write", "--size", "1"}), kExitFailed);
-    EXPECT_NE(err.str().find("cannot use " + file + " as the drive: Not a directory"),
+    EXPECT_NE(m_err.str().find("cannot use " + file + " as the drive: Not a directory"),
               std::string::npos)
-        << err.str();
-    EXPECT_EQ(files.calls[Call::CreateDirectory], 0);
+        << m_err.str();
+    EXPECT_EQ(m_files.calls[Call::CreateDirectory], 0);
 }
 
 TEST_F(CliAppTest, UnwritableOutputIsAFailure)
 {
-    out.setstate(std::ios::badbit);
-    EXPECT_EQ(Run(RunArgs("write")), kExitFailed);
-    EXPECT_NE(err.str().find("cannot write the output"), std::string::npos);
+    m_out.setstate(std::ios::badbit);
+    EXPECT_EQ(Run(runArgs("write")), kExitFailed);
+    EXPECT_NE(m_err.str().find("cannot write the output"), std::string::npos);
 }
 
 }  // namespace

@@ -22,7 +22,7 @@ using CliTempDir = ScratchDir;
 
 // "name mode size mtime" for every entry below dir, sorted. A directory's
 // mtime is left out: making and removing the work directory moves it.
-inline std::vector<std::string> TreeSnapshot(const std::string& dir)
+inline std::vector<std::string> treeSnapshot(const std::string& dir)
 {
     std::vector<std::string> lines;
     std::error_code error;

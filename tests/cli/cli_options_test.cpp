@@ -15,7 +15,7 @@ using Args = std::vector<std::string>;
 
 TEST(CliOptions, DefaultsAreTheWindowsDefaults)
 {
-    const ParsedOptions parsed = ParseCliOptions({});
+    const ParsedOptions parsed = parseCliOptions({});
     ASSERT_TRUE(parsed.options) << parsed.error;
     const CliOptions& o = *parsed.options;
     EXPECT_FALSE(o.drive);
@@ -71,7 +71,7 @@ TEST(CliOptions, AcceptsEveryFormTheUsageNames)
     };
     for (const GoodCase& c : cases) {
         const std::string shown = ::testing::PrintToString(c.args);
-        const ParsedOptions parsed = ParseCliOptions(c.args);
+        const ParsedOptions parsed = parseCliOptions(c.args);
         ASSERT_TRUE(parsed.options) << shown << ": " << parsed.error;
         SCOPED_TRACE(shown);
         c.check(*parsed.options);
@@ -116,7 +116,7 @@ TEST(CliOptions, RefusesBadOptionsAndValuesWithAReason)
         {{"--json", "/tmp"}, "/tmp"},
     };
     for (const BadCase& c : cases) {
-        const ParsedOptions parsed = ParseCliOptions(c.args);
+        const ParsedOptions parsed = parseCliOptions(c.args);
         EXPECT_FALSE(parsed.options) << ::testing::PrintToString(c.args);
         EXPECT_NE(parsed.error.find(c.errorPart), std::string::npos)
             << ::testing::PrintToString(c.args) << " gave: " << parsed.error;
@@ -125,7 +125,7 @@ TEST(CliOptions, RefusesBadOptionsAndValuesWithAReason)
 
 TEST(CliOptions, UsageTextNamesEveryOptionAndTheListValues)
 {
-    const std::string usage = UsageText();
+    const std::string usage = usageText();
     for (const char* part : {"--drive DIR", "--size MB", "--copy-size MB", "--tests LIST",
                              "--units ops|kbps", "--json", "--list-drives",
                              "1, 2, 4, 8, 10, 20, 40, 50, 100, 200, 500, 1000 or 2000",
@@ -141,7 +141,7 @@ TEST(CliOptions, UsageTextNamesEveryOptionAndTheListValues)
 TEST(CliOptions, DepthTestsTakeTokensAndRowKeys)
 {
     const auto mask = [](const char* list) {
-        const ParsedOptions parsed = ParseCliOptions({"--profile", "depth", "--depth-tests", list});
+        const ParsedOptions parsed = parseCliOptions({"--profile", "depth", "--depth-tests", list});
         EXPECT_TRUE(parsed.options) << list << ": " << parsed.error;
         return parsed.options ? parsed.options->depthMask : 0u;
     };
@@ -151,7 +151,7 @@ TEST(CliOptions, DepthTestsTakeTokensAndRowKeys)
     EXPECT_EQ(mask("seq1m-q8t1-write,rnd4k-q32t1-read"), 0x42u);
     EXPECT_EQ(mask("seq1m-q1t1-read,seq1m-q1t1"), 0x18u);
     for (const char* bad : {"rnd4k-q1t1-mix", "rnd4k-q1t1-Read", "rnd4k-q1t1-", "read", "-read"}) {
-        const ParsedOptions parsed = ParseCliOptions({"--profile", "depth", "--depth-tests", bad});
+        const ParsedOptions parsed = parseCliOptions({"--profile", "depth", "--depth-tests", bad});
         EXPECT_FALSE(parsed.options) << bad;
     }
 }

@@ -26,16 +26,16 @@ namespace velmora {
 namespace {
 
 using test::CliTempDir;
-using test::ParseJson;
+using test::parseJson;
 using test::ProgramResult;
-using test::RunProgram;
+using test::runProgram;
 using test::SignalPlan;
-using test::TreeSnapshot;
+using test::treeSnapshot;
 
-using test::Lines;
+using test::linesOf;
 
 // The bytes of a base64 text (standard alphabet, padded).
-std::string FromBase64(const std::string& text)
+std::string fromBase64(const std::string& text)
 {
     const std::string digits = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
     std::string bytes;
@@ -49,7 +49,7 @@ std::string FromBase64(const std::string& text)
     return bytes;
 }
 
-std::vector<long> Numbers(const std::string& line)
+std::vector<long> numbers(const std::string& line)
 {
     std::vector<long> numbers;
     std::istringstream in(line);
@@ -57,7 +57,7 @@ std::vector<long> Numbers(const std::string& line)
     return numbers;
 }
 
-void WriteFile(const std::string& path, const std::string& content)
+void writeFile(const std::string& path, const std::string& content)
 {
     std::ofstream(path) << content;
 }
@@ -81,7 +81,7 @@ public:
         if (m_mounted) umount2(m_path.c_str(), MNT_DETACH);
         chmod(m_path.c_str(), 0755);
     }
-    bool Ready() const { return m_ready; }
+    bool ready() const { return m_ready; }
 
 private:
     std::string m_path;
@@ -90,7 +90,7 @@ private:
 };
 
 // True once the work directory holds a copy test's files.
-bool CopyTestRunning(const std::string& dir)
+bool copyTestRunning(const std::string& dir)
 {
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(dir, error)) {
@@ -106,27 +106,27 @@ bool CopyTestRunning(const std::string& dir)
 TEST(CliProgram, DriveTestsPrintAConsistentReportAndLeaveTheDirectoryAsItWas)
 {
     CliTempDir dir;
-    WriteFile(dir.Path() + "/keep.txt", "left alone");
-    const auto before = TreeSnapshot(dir.Path());
+    writeFile(dir.path() + "/keep.txt", "left alone");
+    const auto before = treeSnapshot(dir.path());
 
-    const ProgramResult run = RunProgram({"--drive", dir.Path(), "--size", "1", "--tests", "disk"});
+    const ProgramResult run = runProgram({"--drive", dir.path(), "--size", "1", "--tests", "disk"});
     ASSERT_EQ(run.exitStatus, 0) << run.err;
-    EXPECT_EQ(TreeSnapshot(dir.Path()), before);
+    EXPECT_EQ(treeSnapshot(dir.path()), before);
 
-    const auto report = Lines(run.out);
+    const auto report = linesOf(run.out);
     ASSERT_EQ(report.size(), 13u) << run.out;
     EXPECT_EQ(report[0].rfind("***** VELMORA Ver 1.01 ", 0), 0u);
-    EXPECT_EQ(report[1], "Drive " + dir.Path());
+    EXPECT_EQ(report[1], "Drive " + dir.path());
     EXPECT_EQ(report[2], "Drive Size 1MB");
-    const auto drive = Numbers(report[5]);  // Disk Read Write RRead RWrite
+    const auto drive = numbers(report[5]);  // Disk Read Write RRead RWrite
     ASSERT_EQ(drive.size(), 5u) << report[5];
     for (long figure : drive) EXPECT_GT(figure, 0) << report[5];
     EXPECT_EQ(drive[0], (drive[1] + drive[2] + drive[3] + drive[4] + 1) >> 2);
-    EXPECT_EQ(Numbers(report[8]), (std::vector<long>{0, 0, 0, 0, 0}));
-    EXPECT_EQ(Numbers(report[11]), (std::vector<long>{0, 0, 0, 0, 0}));
+    EXPECT_EQ(numbers(report[8]), (std::vector<long>{0, 0, 0, 0, 0}));
+    EXPECT_EQ(numbers(report[11]), (std::vector<long>{0, 0, 0, 0, 0}));
 
     // stderr is no terminal here: the result lines only, no progress.
-    const auto results = Lines(run.err);
+    const auto results = linesOf(run.err);
     ASSERT_EQ(results.size(), 4u) << run.err;
     EXPECT_EQ(results[0], "Write " + std::to_string(drive[2]) + " KB/s");
     EXPECT_EQ(results[1], "Read " + std::to_string(drive[1]) + " KB/s");
@@ -137,69 +137,69 @@ TEST(CliProgram, DriveTestsPrintAConsistentReportAndLeaveTheDirectoryAsItWas)
 TEST(CliProgram, JsonRunInADirectoryWithBlanksAndInvalidUtf8)
 {
     CliTempDir parent;
-    const std::string drive = parent.Path() + "/\xff a b (c)";
+    const std::string drive = parent.path() + "/\xff a b (c)";
     ASSERT_EQ(mkdir(drive.c_str(), 0755), 0);
-    const auto before = TreeSnapshot(parent.Path());
+    const auto before = treeSnapshot(parent.path());
 
     const ProgramResult run =
-        RunProgram({"--drive", drive, "--size", "1", "--tests", "write,read", "--json"});
+        runProgram({"--drive", drive, "--size", "1", "--tests", "write,read", "--json"});
     ASSERT_EQ(run.exitStatus, 0) << run.err;
-    EXPECT_EQ(TreeSnapshot(parent.Path()), before);
+    EXPECT_EQ(treeSnapshot(parent.path()), before);
     EXPECT_EQ(run.err, "");
 
     std::string error;
-    auto json = ParseJson(run.out, &error);
+    auto json = parseJson(run.out, &error);
     ASSERT_TRUE(json) << error << "\n" << run.out;
-    EXPECT_EQ((*json)["drive"].String(), parent.Path() + "/\xef\xbf\xbd a b (c)");
+    EXPECT_EQ((*json)["drive"].string(), parent.path() + "/\xef\xbf\xbd a b (c)");
     // The text cannot hold the path whole; its bytes give it back for --drive.
-    EXPECT_EQ(FromBase64((*json)["driveBytes"].String()), drive);
-    EXPECT_FALSE((*json)["storage"].Object().count("mountPointBytes"));
-    const auto& tests = (*json)["tests"].Array();
+    EXPECT_EQ(fromBase64((*json)["driveBytes"].string()), drive);
+    EXPECT_FALSE((*json)["storage"].object().count("mountPointBytes"));
+    const auto& tests = (*json)["tests"].array();
     ASSERT_EQ(tests.size(), 2u);
     for (const auto& test : tests) {
-        EXPECT_GE(test["passes"].Number(), 1);
-        EXPECT_GE(test["bytes"].Number(), 1048576 * test["passes"].Number());
-        EXPECT_GE(test["elapsedMs"].Number(), 0);
-        EXPECT_TRUE(test["cacheBypassed"].IsBool());
+        EXPECT_GE(test["passes"].number(), 1);
+        EXPECT_GE(test["bytes"].number(), 1048576 * test["passes"].number());
+        EXPECT_GE(test["elapsedMs"].number(), 0);
+        EXPECT_TRUE(test["cacheBypassed"].isBool());
     }
-    EXPECT_EQ(tests[0]["test"].String(), "write");
-    EXPECT_EQ(tests[1]["test"].String(), "read");
-    EXPECT_GT((*json)["scores"]["read"].Number(), 0);
+    EXPECT_EQ(tests[0]["test"].string(), "write");
+    EXPECT_EQ(tests[1]["test"].string(), "read");
+    EXPECT_GT((*json)["scores"]["read"].number(), 0);
 }
 
 TEST(CliProgram, ADriveThatCannotHoldTheWorkDirectoryExitsOneNamingPathAndReason)
 {
     CliTempDir dir;
-    const std::string file = dir.Path() + "/plain file";
-    WriteFile(file, "x");
-    const std::string readOnly = dir.Path() + "/read only";
+    const std::string file = dir.path() + "/plain file";
+    writeFile(file, "x");
+    const std::string readOnly = dir.path() + "/read only";
     ReadOnlyDir guard(readOnly);
-    ASSERT_TRUE(guard.Ready()) << "cannot make a read-only directory here";
+    ASSERT_TRUE(guard.ready()) << "cannot make a read-only directory here";
 
     struct Case {
         std::string drive;
         std::string reason;
     };
     const Case cases[] = {
-        {dir.Path() + "/missing", "No such file or directory"},
+        {dir.path() + "/missing", "No such file or directory"},
         {file, "Not a directory"},
         {readOnly, geteuid() == 0 ? "Read-only file system" : "Permission denied"},
     };
     for (const Case& c : cases) {
-        const ProgramResult run = RunProgram({"--drive", c.drive, "--size", "1", "--tests", "disk"});
+        const ProgramResult run = runProgram({"--drive", c.drive, "--size", "1", "--tests", "disk"});
         EXPECT_EQ(run.exitStatus, 1) << c.drive;
         EXPECT_EQ(run.out, "") << c.drive;
         EXPECT_NE(run.err.find(c.drive), std::string::npos) << run.err;
         EXPECT_NE(run.err.find(c.reason), std::string::npos) << run.err;
 
         // With --json the same ending is one object on stdout.
-        const ProgramResult json = RunProgram({"--drive", c.drive, "--size", "1", "--tests", "disk", "--json"});
+        const ProgramResult json = runProgram({"--drive", c.drive, "--size", "1", "--tests", "disk", "--json"});
         EXPECT_EQ(json.exitStatus, 1) << c.drive;
-        const auto object = ParseJson(json.out);
+        const auto object = parseJson(json.out);
         ASSERT_TRUE(object) << json.out;
-        EXPECT_FALSE((*object)["tested"].Boolean());
-        ASSERT_EQ((*object)["failures"].Array().size(), 1u) << json.out;
-        EXPECT_EQ((*object)["failures"].Array()[0]["reason"].String(), c.reason);
+        EXPECT_FALSE((*object)["tested"].boolean());
+        ASSERT_EQ((*object)["failures"].array().size(), 1u) << json.out;
+        EXPECT_EQ((*object)["failures"].array()[0]["reason"].string(), c.reason);
     }
 }
 
@@ -208,65 +208,65 @@ TEST(CliProgram, ADriveThatCannotHoldTheWorkDirectoryExitsOneNamingPathAndReason
 TEST(CliProgram, LeftoversAreNamedAfterARunAndRemovedOnlyWhenAsked)
 {
     CliTempDir dir;
-    const std::string leftover = dir.Path() + "/TRUSKEL.0000BEEF";
-    const std::string decoy = dir.Path() + "/TRUSKEL.0000CAFE";
+    const std::string leftover = dir.path() + "/TRUSKEL.0000BEEF";
+    const std::string decoy = dir.path() + "/TRUSKEL.0000CAFE";
     for (const std::string& directory : {leftover, decoy}) ASSERT_EQ(::mkdir(directory.c_str(), 0700), 0);
-    WriteFile(leftover + "/VELMORA.0000BEF0", std::string(3u << 20, 'x'));
-    WriteFile(decoy + "/VELMORA.000", "x");
-    WriteFile(decoy + "/notes.txt", "mine");
+    writeFile(leftover + "/VELMORA.0000BEF0", std::string(3u << 20, 'x'));
+    writeFile(decoy + "/VELMORA.000", "x");
+    writeFile(decoy + "/notes.txt", "mine");
 
-    const ProgramResult run = RunProgram({"--drive", dir.Path(), "--size", "1", "--tests", "write"});
+    const ProgramResult run = runProgram({"--drive", dir.path(), "--size", "1", "--tests", "write"});
     ASSERT_EQ(run.exitStatus, 0) << run.err;
-    const auto lines = Lines(run.err);
+    const auto lines = linesOf(run.err);
     ASSERT_EQ(lines.size(), 3u) << run.err;
     EXPECT_EQ(lines[1], "velmora-cli: left by an earlier run: " + leftover + " (1 file, 3 MB)");
-    EXPECT_EQ(lines[2], "velmora-cli: to remove: velmora-cli --remove-leftovers --drive " + dir.Path());
+    EXPECT_EQ(lines[2], "velmora-cli: to remove: velmora-cli --remove-leftovers --drive " + dir.path());
 
     const ProgramResult json =
-        RunProgram({"--drive", dir.Path(), "--size", "1", "--tests", "write", "--json"});
+        runProgram({"--drive", dir.path(), "--size", "1", "--tests", "write", "--json"});
     ASSERT_EQ(json.exitStatus, 0) << json.err;
-    const auto object = ParseJson(json.out);
+    const auto object = parseJson(json.out);
     ASSERT_TRUE(object) << json.out;
-    const auto& found = (*object)["leftovers"].Array();
+    const auto& found = (*object)["leftovers"].array();
     ASSERT_EQ(found.size(), 1u) << json.out;
-    EXPECT_EQ(found[0]["path"].String(), leftover);
-    EXPECT_EQ(found[0]["files"].Number(), 1);
-    EXPECT_EQ(found[0]["bytes"].Number(), 3 << 20);
+    EXPECT_EQ(found[0]["path"].string(), leftover);
+    EXPECT_EQ(found[0]["files"].number(), 1);
+    EXPECT_EQ(found[0]["bytes"].number(), 3 << 20);
 
-    const auto snapshot = TreeSnapshot(dir.Path());
-    const ProgramResult removal = RunProgram({"--remove-leftovers", "--drive", dir.Path()});
+    const auto snapshot = treeSnapshot(dir.path());
+    const ProgramResult removal = runProgram({"--remove-leftovers", "--drive", dir.path()});
     EXPECT_EQ(removal.exitStatus, 0) << removal.err;
     EXPECT_EQ(removal.out, "removed " + leftover + " (1 file, 3 MB)\n");
     std::vector<std::string> expected;
     for (const std::string& line : snapshot)
         if (line.rfind("TRUSKEL.0000BEEF", 0) != 0) expected.push_back(line);
-    EXPECT_EQ(TreeSnapshot(dir.Path()), expected);
+    EXPECT_EQ(treeSnapshot(dir.path()), expected);
 
-    const ProgramResult again = RunProgram({"--remove-leftovers", "--drive", dir.Path()});
+    const ProgramResult again = runProgram({"--remove-leftovers", "--drive", dir.path()});
     EXPECT_EQ(again.exitStatus, 0);
     EXPECT_EQ(again.out, "");
     EXPECT_EQ(again.err, "velmora-cli: kept " + decoy + ": it holds notes.txt, which no run makes\n"
-                         "velmora-cli: nothing left by earlier runs in " + dir.Path() + "\n");
+                         "velmora-cli: nothing left by earlier runs in " + dir.path() + "\n");
 
     // With --json: what was removed and what was kept, and why, as one object.
     ASSERT_EQ(::mkdir(leftover.c_str(), 0700), 0);
-    const ProgramResult asJson = RunProgram({"--remove-leftovers", "--drive", dir.Path(), "--json"});
+    const ProgramResult asJson = runProgram({"--remove-leftovers", "--drive", dir.path(), "--json"});
     EXPECT_EQ(asJson.exitStatus, 0) << asJson.err;
-    const auto removed = ParseJson(asJson.out);
+    const auto removed = parseJson(asJson.out);
     ASSERT_TRUE(removed) << asJson.out;
-    ASSERT_EQ((*removed)["removed"].Array().size(), 1u) << asJson.out;
-    EXPECT_EQ((*removed)["removed"].Array()[0]["path"].String(), leftover);
-    ASSERT_EQ((*removed)["kept"].Array().size(), 1u) << asJson.out;
-    EXPECT_EQ((*removed)["kept"].Array()[0]["path"].String(), decoy);
-    EXPECT_EQ((*removed)["kept"].Array()[0]["reason"].String(), "it holds notes.txt, which no run makes");
-    EXPECT_TRUE((*removed)["failures"].Array().empty());
+    ASSERT_EQ((*removed)["removed"].array().size(), 1u) << asJson.out;
+    EXPECT_EQ((*removed)["removed"].array()[0]["path"].string(), leftover);
+    ASSERT_EQ((*removed)["kept"].array().size(), 1u) << asJson.out;
+    EXPECT_EQ((*removed)["kept"].array()[0]["path"].string(), decoy);
+    EXPECT_EQ((*removed)["kept"].array()[0]["reason"].string(), "it holds notes.txt, which no run makes");
+    EXPECT_TRUE((*removed)["failures"].array().empty());
 }
 
 TEST(CliProgram, UsageErrorExitsTwoWithTheUsageText)
 {
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{"--tests", "read,bogus"}, {"--size", "3"}, {"--copy-size"}}) {
-        const ProgramResult run = RunProgram(args);
+        const ProgramResult run = runProgram(args);
         EXPECT_EQ(run.exitStatus, 2) << run.err;
         EXPECT_EQ(run.out, "");
         EXPECT_NE(run.err.find("Usage: velmora-cli"), std::string::npos) << run.err;
@@ -282,28 +282,28 @@ TEST(CliProgram, SignalDuringACopyTestRemovesTheWorkFilesAndGivesItsStatus)
     };
     for (const Case c : {Case{SIGINT, 130, false}, Case{SIGTERM, 143, false}, Case{SIGINT, 130, true}}) {
         CliTempDir dir;
-        WriteFile(dir.Path() + "/keep.txt", "left alone");
-        const auto before = TreeSnapshot(dir.Path());
-        SignalPlan plan{c.signal, [&] { return CopyTestRunning(dir.Path()); }, 500};
-        std::vector<std::string> args = {"--drive", dir.Path(), "--size", "1", "--tests", "write,2k"};
+        writeFile(dir.path() + "/keep.txt", "left alone");
+        const auto before = treeSnapshot(dir.path());
+        SignalPlan plan{c.signal, [&] { return copyTestRunning(dir.path()); }, 500};
+        std::vector<std::string> args = {"--drive", dir.path(), "--size", "1", "--tests", "write,2k"};
         if (c.json) args.push_back("--json");
 
-        const ProgramResult run = RunProgram(args, plan);
+        const ProgramResult run = runProgram(args, plan);
         EXPECT_EQ(run.killedBy, 0) << strsignal(c.signal);
         EXPECT_EQ(run.exitStatus, c.exitStatus) << run.err;
         EXPECT_NE(run.err.find("interrupted"), std::string::npos) << run.err;
-        EXPECT_EQ(TreeSnapshot(dir.Path()), before);
+        EXPECT_EQ(treeSnapshot(dir.path()), before);
         if (!c.json) {
             EXPECT_EQ(run.out, "");
             continue;
         }
         // The JSON tells the stop and what ran before it.
-        const auto json = ParseJson(run.out);
+        const auto json = parseJson(run.out);
         ASSERT_TRUE(json) << run.out;
-        EXPECT_TRUE((*json)["cancelled"].Boolean());
-        ASSERT_EQ((*json)["tests"].Array().size(), 1u) << run.out;
-        EXPECT_EQ((*json)["tests"].Array()[0]["test"].String(), "write");
-        EXPECT_TRUE((*json)["leftovers"].IsArray());
+        EXPECT_TRUE((*json)["cancelled"].boolean());
+        ASSERT_EQ((*json)["tests"].array().size(), 1u) << run.out;
+        EXPECT_EQ((*json)["tests"].array()[0]["test"].string(), "write");
+        EXPECT_TRUE((*json)["leftovers"].isArray());
     }
 }
 
@@ -312,12 +312,12 @@ TEST(CliProgram, SignalDuringACopyTestRemovesTheWorkFilesAndGivesItsStatus)
 TEST(CliProgram, AClosedStandardOutputIsAnErrorAndNothingIsWritten)
 {
     CliTempDir dir;
-    const test::ChildResult run = test::RunCommand(
-        {"/bin/sh", "-c", "exec \"$0\" --drive \"$1\" --size 1 --tests write --json >&-", test::CliProgramPath(),
-         dir.Path()});
+    const test::ChildResult run = test::runCommand(
+        {"/bin/sh", "-c", "exec \"$0\" --drive \"$1\" --size 1 --tests write --json >&-", test::cliProgramPath(),
+         dir.path()});
     EXPECT_EQ(run.exitStatus, 1) << run.err;
     EXPECT_EQ(run.err, "velmora-cli: standard output is closed\n");
-    EXPECT_TRUE(TreeSnapshot(dir.Path()).empty());
+    EXPECT_TRUE(treeSnapshot(dir.path()).empty());
 }
 
 }  // namespace

@@ -23,13 +23,13 @@ namespace {
 
 using test::CliTempDir;
 using test::ProgramResult;
-using test::RunProgram;
-using test::TreeSnapshot;
+using test::runProgram;
+using test::treeSnapshot;
 
-using test::Lines;
+using test::linesOf;
 
 // The numbers after a row's caption.
-std::vector<double> Figures(const std::string& row, size_t captionLength)
+std::vector<double> figuresOf(const std::string& row, size_t captionLength)
 {
     std::vector<double> figures;
     std::istringstream in(row.substr(captionLength));
@@ -43,28 +43,28 @@ std::vector<double> Figures(const std::string& row, size_t captionLength)
 TEST(DepthProgram, TablePrintsEveryDirectionOfEachTestAndLeavesNothing)
 {
     CliTempDir dir;
-    const auto before = TreeSnapshot(dir.Path());
+    const auto before = treeSnapshot(dir.path());
     const ProgramResult run =
-        RunProgram({"--profile", "depth", "--drive", dir.Path(), "--size", "8", "--seconds", "1",
+        runProgram({"--profile", "depth", "--drive", dir.path(), "--size", "8", "--seconds", "1",
                     "--warmup", "0", "--depth-tests", "rnd4k-q1t1,seq1m-q1t1", "--mix", "50"});
     ASSERT_EQ(run.exitStatus, 0) << run.err;
-    EXPECT_EQ(TreeSnapshot(dir.Path()), before);
+    EXPECT_EQ(treeSnapshot(dir.path()), before);
 
-    const auto table = Lines(run.out);
+    const auto table = linesOf(run.out);
     ASSERT_EQ(table.size(), 5u) << run.out;
     EXPECT_EQ(table[0], "                Read                          Write                         Mix (50% read)");
     EXPECT_EQ(table[1], "Test                MB/s      IOPS    p99 µs      MB/s      IOPS    p99 µs      MB/s      IOPS    p99 µs");
     EXPECT_EQ(table[2].rfind("SEQ1M Q1T1    ", 0), 0u) << table[2];
     EXPECT_EQ(table[3].rfind("RND4K Q1T1    ", 0), 0u) << table[3];
     for (const std::string& row : {table[2], table[3]}) {
-        const auto figures = Figures(row, 14);
+        const auto figures = figuresOf(row, 14);
         ASSERT_EQ(figures.size(), 9u) << row;
         for (const double figure : figures) EXPECT_GT(figure, 0) << row;
     }
     EXPECT_TRUE(table[4] == "MB/s: 10^6 bytes per second. Engine: io_uring." ||
                 table[4] == "MB/s: 10^6 bytes per second. Engine: threads.") << table[4];
 
-    const auto results = Lines(run.err);
+    const auto results = linesOf(run.err);
     ASSERT_EQ(results.size(), 6u) << run.err;
     EXPECT_EQ(results[0].rfind("SEQ1M Q1T1 Read ", 0), 0u) << results[0];
     EXPECT_EQ(results[5].rfind("RND4K Q1T1 Mix ", 0), 0u) << results[5];
@@ -77,44 +77,44 @@ TEST(DepthProgram, JsonOfTheFallbackEngineGivesEveryFigure)
 {
     CliTempDir dir;
     setenv("VELMORA_DEPTH_ENGINE", "threads", 1);
-    const ProgramResult run = RunProgram({"--profile", "depth", "--drive", dir.Path(), "--size", "8",
+    const ProgramResult run = runProgram({"--profile", "depth", "--drive", dir.path(), "--size", "8",
                                           "--seconds", "1", "--warmup", "0", "--depth-tests",
                                           "rnd4k-q32t1", "--json"});
     unsetenv("VELMORA_DEPTH_ENGINE");
     ASSERT_EQ(run.exitStatus, 0) << run.err;
     std::string why;
-    const auto json = test::ParseJson(run.out, &why);
+    const auto json = test::parseJson(run.out, &why);
     ASSERT_TRUE(json) << why << "\n" << run.out;
     const test::JsonValue& j = *json;
-    EXPECT_EQ(j["profile"].String(), "depth");
-    EXPECT_EQ(j["engine"].String(), "threads");
+    EXPECT_EQ(j["profile"].string(), "depth");
+    EXPECT_EQ(j["engine"].string(), "threads");
     // A string: a 64-bit seed does not survive a reader's double.
-    EXPECT_TRUE(j["seed"].IsString());
-    EXPECT_TRUE(j["bufferMemory"].String() == "huge pages" || j["bufferMemory"].String() == "small pages")
-        << j["bufferMemory"].String();
-    EXPECT_EQ(j["seconds"].Number(), 1);
+    EXPECT_TRUE(j["seed"].isString());
+    EXPECT_TRUE(j["bufferMemory"].string() == "huge pages" || j["bufferMemory"].string() == "small pages")
+        << j["bufferMemory"].string();
+    EXPECT_EQ(j["seconds"].number(), 1);
     EXPECT_TRUE(j["mixReadPercent"].value.index() == 0);  // null
-    ASSERT_EQ(j["tests"].Array().size(), 2u);
-    for (const test::JsonValue& t : j["tests"].Array()) {
-        EXPECT_EQ(t["queueDepth"].Number(), 32);
-        EXPECT_EQ(t["threads"].Number(), 1);
-        EXPECT_EQ(t["blockBytes"].Number(), 4096);
-        EXPECT_GT(t["transfers"].Number(), 0);
-        EXPECT_NEAR(t["mbPerSec"].Number(), t["bytes"].Number() / t["elapsedMs"].Number() / 1000,
-                    t["mbPerSec"].Number() * 0.01);
-        EXPECT_LE(t["p50LatencyUs"].Number(), t["p99LatencyUs"].Number());
-        EXPECT_LE(t["p99LatencyUs"].Number(), t["p999LatencyUs"].Number());
-        EXPECT_LE(t["p999LatencyUs"].Number(), t["maxLatencyUs"].Number());
-        EXPECT_GT(t["meanLatencyUs"].Number(), 0);
-        EXPECT_EQ(t["cache"]["verdict"].String(), "bypassed");
+    ASSERT_EQ(j["tests"].array().size(), 2u);
+    for (const test::JsonValue& t : j["tests"].array()) {
+        EXPECT_EQ(t["queueDepth"].number(), 32);
+        EXPECT_EQ(t["threads"].number(), 1);
+        EXPECT_EQ(t["blockBytes"].number(), 4096);
+        EXPECT_GT(t["transfers"].number(), 0);
+        EXPECT_NEAR(t["mbPerSec"].number(), t["bytes"].number() / t["elapsedMs"].number() / 1000,
+                    t["mbPerSec"].number() * 0.01);
+        EXPECT_LE(t["p50LatencyUs"].number(), t["p99LatencyUs"].number());
+        EXPECT_LE(t["p99LatencyUs"].number(), t["p999LatencyUs"].number());
+        EXPECT_LE(t["p999LatencyUs"].number(), t["maxLatencyUs"].number());
+        EXPECT_GT(t["meanLatencyUs"].number(), 0);
+        EXPECT_EQ(t["cache"]["verdict"].string(), "bypassed");
     }
-    EXPECT_EQ(j["tests"].Array()[1]["test"].String(), "rnd4k-q32t1-write");
-    EXPECT_TRUE(j["failures"].Array().empty());
-    EXPECT_TRUE(std::filesystem::is_empty(dir.Path()));
+    EXPECT_EQ(j["tests"].array()[1]["test"].string(), "rnd4k-q32t1-write");
+    EXPECT_TRUE(j["failures"].array().empty());
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
 }
 
 // True once a work directory holds the work file.
-bool WorkFileMade(const std::string& dir)
+bool workFileMade(const std::string& dir)
 {
     std::error_code error;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(dir, error)) {
@@ -130,16 +130,16 @@ TEST(DepthProgram, SignalMidTestRemovesTheWorkFilesAndGivesItsStatus)
 {
     for (const auto& [signal, status] : {std::pair{SIGINT, 130}, std::pair{SIGTERM, 143}}) {
         CliTempDir dir;
-        test::SignalPlan plan{signal, [&] { return WorkFileMade(dir.Path()); }, 1200};
+        test::SignalPlan plan{signal, [&] { return workFileMade(dir.path()); }, 1200};
         const ProgramResult run =
-            RunProgram({"--profile", "depth", "--drive", dir.Path(), "--size", "8", "--seconds", "60",
+            runProgram({"--profile", "depth", "--drive", dir.path(), "--size", "8", "--seconds", "60",
                         "--depth-tests", "rnd4k-q32t1"}, plan, 30);
         EXPECT_EQ(run.killedBy, 0);
         EXPECT_EQ(run.exitStatus, status) << run.err;
         EXPECT_EQ(run.out, "");
         EXPECT_NE(run.err.find("velmora-cli: stopping: removing the work files…"), std::string::npos) << run.err;
         EXPECT_NE(run.err.find("velmora-cli: interrupted"), std::string::npos) << run.err;
-        EXPECT_TRUE(std::filesystem::is_empty(dir.Path()));
+        EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
     }
 }
 
@@ -159,7 +159,7 @@ TEST(DepthProgram, UsageErrorsExitTwo)
         {{"--profile", "fast"}, "--profile must be classic or depth"},
     };
     for (const auto& c : cases) {
-        const ProgramResult run = RunProgram(c.args);
+        const ProgramResult run = runProgram(c.args);
         EXPECT_EQ(run.exitStatus, 2) << c.message;
         EXPECT_EQ(run.err.rfind("velmora-cli: " + c.message + "\n", 0), 0u) << run.err;
     }

@@ -25,24 +25,24 @@ struct JsonValue {
                  std::shared_ptr<JsonObject>>
         value;
 
-    bool IsObject() const { return std::holds_alternative<std::shared_ptr<JsonObject>>(value); }
-    bool IsArray() const { return std::holds_alternative<std::shared_ptr<JsonArray>>(value); }
-    bool IsString() const { return std::holds_alternative<std::string>(value); }
-    bool IsNumber() const { return std::holds_alternative<double>(value); }
-    bool IsBool() const { return std::holds_alternative<bool>(value); }
+    bool isObject() const { return std::holds_alternative<std::shared_ptr<JsonObject>>(value); }
+    bool isArray() const { return std::holds_alternative<std::shared_ptr<JsonArray>>(value); }
+    bool isString() const { return std::holds_alternative<std::string>(value); }
+    bool isNumber() const { return std::holds_alternative<double>(value); }
+    bool isBool() const { return std::holds_alternative<bool>(value); }
 
     // These throw std::bad_variant_access on a value of another type.
-    const JsonObject& Object() const { return *std::get<std::shared_ptr<JsonObject>>(value); }
-    const JsonArray& Array() const { return *std::get<std::shared_ptr<JsonArray>>(value); }
-    const std::string& String() const { return std::get<std::string>(value); }
-    double Number() const { return std::get<double>(value); }
-    bool Boolean() const { return std::get<bool>(value); }
+    const JsonObject& object() const { return *std::get<std::shared_ptr<JsonObject>>(value); }
+    const JsonArray& array() const { return *std::get<std::shared_ptr<JsonArray>>(value); }
+    const std::string& string() const { return std::get<std::string>(value); }
+    double number() const { return std::get<double>(value); }
+    bool boolean() const { return std::get<bool>(value); }
     // The member `key`; throws std::out_of_range when absent.
-    const JsonValue& operator[](const std::string& key) const { return Object().at(key); }
+    const JsonValue& operator[](const std::string& key) const { return object().at(key); }
 };
 
 // The value of a whole JSON text (blanks around it allowed); nullopt and a
 // reason in *error when the text is not valid JSON.
-std::optional<JsonValue> ParseJson(const std::string& text, std::string* error = nullptr);
+std::optional<JsonValue> parseJson(const std::string& text, std::string* error = nullptr);
 
 }  // namespace velmora::test

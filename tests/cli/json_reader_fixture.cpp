@@ -16,96 +16,96 @@ class Reader {
 public:
     explicit Reader(const std::string& text) : m_text(text) {}
 
-    JsonValue Document()
+    JsonValue document()
     {
-        JsonValue value = Value();
-        SkipBlanks();
-        if (m_pos != m_text.size()) Fail("text after the value");
+        JsonValue value = parseValue();
+        skipBlanks();
+        if (m_pos != m_text.size()) fail("text after the value");
         return value;
     }
 
 private:
-    [[noreturn]] void Fail(const std::string& what)
+    [[noreturn]] void fail(const std::string& what)
     {
         throw std::runtime_error(what + " at offset " + std::to_string(m_pos));
     }
 
-    void SkipBlanks()
+    void skipBlanks()
     {
         while (m_pos < m_text.size() && (m_text[m_pos] == ' ' || m_text[m_pos] == '\t' ||
                                          m_text[m_pos] == '\n' || m_text[m_pos] == '\r'))
             ++m_pos;
     }
 
-    char Peek()
+    char peek()
     {
-        if (m_pos >= m_text.size()) Fail("unexpected end");
+        if (m_pos >= m_text.size()) fail("unexpected end");
         return m_text[m_pos];
     }
 
-    void Expect(const std::string& word)
+    void expect(const std::string& word)
     {
-        if (m_text.compare(m_pos, word.size(), word) != 0) Fail("expected " + word);
+        if (m_text.compare(m_pos, word.size(), word) != 0) fail("expected " + word);
         m_pos += word.size();
     }
 
-    JsonValue Value()
+    JsonValue parseValue()
     {
-        SkipBlanks();
-        const char c = Peek();
-        if (c == '{') return JsonValue{ObjectValue()};
-        if (c == '[') return JsonValue{ArrayValue()};
-        if (c == '"') return JsonValue{StringValue()};
-        if (c == 't') return Expect("true"), JsonValue{true};
-        if (c == 'f') return Expect("false"), JsonValue{false};
-        if (c == 'n') return Expect("null"), JsonValue{nullptr};
-        return JsonValue{NumberValue()};
+        skipBlanks();
+        const char c = peek();
+        if (c == '{') return JsonValue{objectValue()};
+        if (c == '[') return JsonValue{arrayValue()};
+        if (c == '"') return JsonValue{stringValue()};
+        if (c == 't') return expect("true"), JsonValue{true};
+        if (c == 'f') return expect("false"), JsonValue{false};
+        if (c == 'n') return expect("null"), JsonValue{nullptr};
+        return JsonValue{numberValue()};
     }
 
-    std::shared_ptr<JsonObject> ObjectValue()
+    std::shared_ptr<JsonObject> objectValue()
     {
         auto object = std::make_shared<JsonObject>();
         ++m_pos;
-        SkipBlanks();
-        if (Peek() == '}') return ++m_pos, object;
+        skipBlanks();
+        if (peek() == '}') return ++m_pos, object;
         while (true) {
-            SkipBlanks();
-            if (Peek() != '"') Fail("expected a key");
-            std::string key = StringValue();
-            SkipBlanks();
-            Expect(":");
-            if (!object->emplace(key, Value()).second) Fail("duplicate key " + key);
-            SkipBlanks();
-            if (Peek() == '}') return ++m_pos, object;
-            Expect(",");
+            skipBlanks();
+            if (peek() != '"') fail("expected a key");
+            std::string key = stringValue();
+            skipBlanks();
+            expect(":");
+            if (!object->emplace(key, parseValue()).second) fail("duplicate key " + key);
+            skipBlanks();
+            if (peek() == '}') return ++m_pos, object;
+            expect(",");
         }
     }
 
-    std::shared_ptr<JsonArray> ArrayValue()
+    std::shared_ptr<JsonArray> arrayValue()
     {
         auto array = std::make_shared<JsonArray>();
         ++m_pos;
-        SkipBlanks();
-        if (Peek() == ']') return ++m_pos, array;
+        skipBlanks();
+        if (peek() == ']') return ++m_pos, array;
         while (true) {
-            array->push_back(Value());
-            SkipBlanks();
-            if (Peek() == ']') return ++m_pos, array;
-            Expect(",");
+            array->push_back(parseValue());
+            skipBlanks();
+            if (peek() == ']') return ++m_pos, array;
+            expect(",");
         }
     }
 
-    double NumberValue()
+    double numberValue()
     {
         const size_t start = m_pos;
-        if (Peek() == '-') ++m_pos;
-        if (Peek() == '0') {
+        if (peek() == '-') ++m_pos;
+        if (peek() == '0') {
             ++m_pos;
-        } else if (Peek() >= '1' && Peek() <= '9') {
+        } else if (peek() >= '1' && peek() <= '9') {
             while (m_pos < m_text.size() && std::isdigit(static_cast<unsigned char>(m_text[m_pos])))
                 ++m_pos;
         } else {
-            Fail("expected a value");
+            fail("expected a value");
         }
         // The runner writes integers, and the depth figures with a fraction
         // ("12.345"); never an exponent.
@@ -114,16 +114,16 @@ private:
             const size_t digits = m_pos;
             while (m_pos < m_text.size() && std::isdigit(static_cast<unsigned char>(m_text[m_pos])))
                 ++m_pos;
-            if (m_pos == digits) Fail("a fraction without digits");
+            if (m_pos == digits) fail("a fraction without digits");
         }
         if (m_pos < m_text.size() && (m_text[m_pos] == 'e' || m_text[m_pos] == 'E'))
-            Fail("the runner writes no exponents");
+            fail("the runner writes no exponents");
         return std::strtod(m_text.substr(start, m_pos - start).c_str(), nullptr);
     }
 
-    unsigned Hex4()
+    unsigned hex4()
     {
-        if (m_pos + 4 > m_text.size()) Fail("short \\u escape");
+        if (m_pos + 4 > m_text.size()) fail("short \\u escape");
         unsigned value = 0;
         for (int i = 0; i < 4; ++i) {
             const char c = m_text[m_pos++];
@@ -131,12 +131,12 @@ private:
             if (c >= '0' && c <= '9') value |= unsigned(c - '0');
             else if (c >= 'a' && c <= 'f') value |= unsigned(c - 'a' + 10);
             else if (c >= 'A' && c <= 'F') value |= unsigned(c - 'A' + 10);
-            else Fail("bad \\u escape");
+            else fail("bad \\u escape");
         }
         return value;
     }
 
-    static void AppendUtf8(std::string& out, unsigned cp)
+    static void appendUtf8(std::string& out, unsigned cp)
     {
         if (cp < 0x80) {
             out += char(cp);
@@ -155,20 +155,20 @@ private:
         }
     }
 
-    unsigned EscapedCodePoint()
+    unsigned escapedCodePoint()
     {
-        unsigned cp = Hex4();
-        if (cp >= 0xDC00 && cp <= 0xDFFF) Fail("lone low surrogate");
+        unsigned cp = hex4();
+        if (cp >= 0xDC00 && cp <= 0xDFFF) fail("lone low surrogate");
         if (cp >= 0xD800 && cp <= 0xDBFF) {
-            Expect("\\u");
-            const unsigned low = Hex4();
-            if (low < 0xDC00 || low > 0xDFFF) Fail("bad surrogate pair");
+            expect("\\u");
+            const unsigned low = hex4();
+            if (low < 0xDC00 || low > 0xDFFF) fail("bad surrogate pair");
             cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
         }
         return cp;
     }
 
-    void Escape(std::string& out)
+    void escape(std::string& out)
     {
         const char c = m_text[m_pos++];
         switch (c) {
@@ -180,45 +180,45 @@ private:
         case 'n': out += '\n'; return;
         case 'r': out += '\r'; return;
         case 't': out += '\t'; return;
-        case 'u': AppendUtf8(out, EscapedCodePoint()); return;
-        default: Fail("bad escape");
+        case 'u': appendUtf8(out, escapedCodePoint()); return;
+        default: fail("bad escape");
         }
     }
 
     // One raw UTF-8 sequence, checked strictly.
-    void RawCharacter(std::string& out)
+    void rawCharacter(std::string& out)
     {
         const auto lead = static_cast<unsigned char>(m_text[m_pos]);
         size_t length = lead < 0x80 ? 1 : (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3
                                        : (lead & 0xF8) == 0xF0 ? 4 : 0;
-        if (length == 0 || m_pos + length > m_text.size()) Fail("invalid UTF-8");
+        if (length == 0 || m_pos + length > m_text.size()) fail("invalid UTF-8");
         unsigned cp = length == 1 ? lead : lead & (0x7F >> length);
         for (size_t k = 1; k < length; ++k) {
             const auto next = static_cast<unsigned char>(m_text[m_pos + k]);
-            if ((next & 0xC0) != 0x80) Fail("invalid UTF-8");
+            if ((next & 0xC0) != 0x80) fail("invalid UTF-8");
             cp = (cp << 6) | (next & 0x3F);
         }
         static const unsigned kSmallest[5] = {0, 0, 0x80, 0x800, 0x10000};
         if (cp < kSmallest[length] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-            Fail("invalid UTF-8");
+            fail("invalid UTF-8");
         out.append(m_text, m_pos, length);
         m_pos += length;
     }
 
-    std::string StringValue()
+    std::string stringValue()
     {
         ++m_pos;
         std::string out;
         while (true) {
-            const char c = Peek();
+            const char c = peek();
             if (c == '"') return ++m_pos, out;
-            if (static_cast<unsigned char>(c) < 0x20) Fail("raw control character in a string");
+            if (static_cast<unsigned char>(c) < 0x20) fail("raw control character in a string");
             if (c == '\\') {
                 ++m_pos;
-                Peek();
-                Escape(out);
+                peek();
+                escape(out);
             } else {
-                RawCharacter(out);
+                rawCharacter(out);
             }
         }
     }
@@ -229,10 +229,10 @@ private:
 
 }  // namespace
 
-std::optional<JsonValue> ParseJson(const std::string& text, std::string* error)
+std::optional<JsonValue> parseJson(const std::string& text, std::string* error)
 {
     try {
-        return Reader(text).Document();
+        return Reader(text).document();
     } catch (const std::exception& e) {
         if (error) *error = e.what();
         return std::nullopt;

@@ -11,7 +11,7 @@
 namespace velmora {
 namespace {
 
-using test::ParseJson;
+using test::parseJson;
 
 struct EscapeCase {
     std::string text;
@@ -36,10 +36,10 @@ TEST(JsonQuoted, EscapesWhatJsonForbidsAndKeepsValidUtf8)
         {"\x80", "\"\\ufffd\""},                                 // lone continuation
     };
     for (const EscapeCase& c : cases) {
-        const std::string quoted = JsonQuoted(c.text);
+        const std::string quoted = jsonQuoted(c.text);
         EXPECT_EQ(quoted, c.quoted) << ::testing::PrintToString(c.text);
         std::string error;
-        EXPECT_TRUE(ParseJson(quoted, &error)) << quoted << ": " << error;
+        EXPECT_TRUE(parseJson(quoted, &error)) << quoted << ": " << error;
     }
 }
 
@@ -59,32 +59,32 @@ TEST(JsonWriter, PathMemberAddsTheBytesOfAPathThatIsNotUtf8)
     };
     for (const auto& c : cases) {
         JsonWriter json;
-        json.BeginObject().PathMember("drive", c.path).EndObject();
-        EXPECT_EQ(json.Text(), c.json) << ::testing::PrintToString(c.path);
+        json.beginObject().pathMember("drive", c.path).endObject();
+        EXPECT_EQ(json.text(), c.json) << ::testing::PrintToString(c.path);
     }
 }
 
 TEST(JsonQuoted, ValidTextComesBackUnchanged)
 {
     const std::string text = std::string("/tmp/x y\n\"q\"\\\x01 caf\xc3\xa9\0end", 24);
-    auto value = ParseJson(JsonQuoted(text));
+    auto value = parseJson(jsonQuoted(text));
     ASSERT_TRUE(value);
-    EXPECT_EQ(value->String(), text);
+    EXPECT_EQ(value->string(), text);
 }
 
 TEST(JsonWriter, PlacesCommasInNestedContainers)
 {
     JsonWriter json;
-    json.BeginObject();
-    json.Key("a").Number(-1);
-    json.Key("b").BeginArray().UnsignedNumber(18446744073709551615u).String("x").BeginObject().EndObject();
-    json.BeginArray().EndArray().EndArray();
-    json.Key("c").Boolean(false);
-    json.Key("d\n").Boolean(true);
-    json.EndObject();
-    EXPECT_EQ(json.Text(),
+    json.beginObject();
+    json.key("a").number(-1);
+    json.key("b").beginArray().unsignedNumber(18446744073709551615u).string("x").beginObject().endObject();
+    json.beginArray().endArray().endArray();
+    json.key("c").boolean(false);
+    json.key("d\n").boolean(true);
+    json.endObject();
+    EXPECT_EQ(json.text(),
               "{\"a\":-1,\"b\":[18446744073709551615,\"x\",{},[]],\"c\":false,\"d\\n\":true}");
-    EXPECT_TRUE(ParseJson(json.Text()));
+    EXPECT_TRUE(parseJson(json.text()));
 }
 
 }  // namespace

@@ -24,12 +24,12 @@ namespace {
 using test::CliTempDir;
 using test::JsonValue;
 using test::ProgramResult;
-using test::RunProgram;
+using test::runProgram;
 
 // The text with every run of digits replaced by '#' (a decimal point stays:
 // "1.01" and "1,01" differ) and every run of blanks by one, so two runs compare by
 // their fixed parts only: a table pads its figures to their columns.
-std::string FixedText(const std::string& text)
+std::string fixedText(const std::string& text)
 {
     std::string fixed;
     for (size_t i = 0; i < text.size();) {
@@ -50,26 +50,26 @@ std::string FixedText(const std::string& text)
 
 // Every member's path with its type, and every string's fixed text: what
 // must not change with the locale.
-void JsonShape(const JsonValue& value, const std::string& path, std::vector<std::string>& out)
+void jsonShape(const JsonValue& value, const std::string& path, std::vector<std::string>& out)
 {
-    if (value.IsObject()) {
-        for (const auto& [key, member] : value.Object()) JsonShape(member, path + "/" + key, out);
-    } else if (value.IsArray()) {
-        for (const JsonValue& item : value.Array()) JsonShape(item, path + "[]", out);
-    } else if (value.IsString()) {
-        out.push_back(path + " = \"" + FixedText(value.String()) + "\"");
+    if (value.isObject()) {
+        for (const auto& [key, member] : value.object()) jsonShape(member, path + "/" + key, out);
+    } else if (value.isArray()) {
+        for (const JsonValue& item : value.array()) jsonShape(item, path + "[]", out);
+    } else if (value.isString()) {
+        out.push_back(path + " = \"" + fixedText(value.string()) + "\"");
     } else {
-        out.push_back(path + (value.IsNumber() ? " number" : value.IsBool() ? " bool" : " null"));
+        out.push_back(path + (value.isNumber() ? " number" : value.isBool() ? " bool" : " null"));
     }
 }
 
-std::vector<std::string> JsonShapeOf(const std::string& text)
+std::vector<std::string> jsonShapeOf(const std::string& text)
 {
     std::string error;
-    const std::optional<JsonValue> json = test::ParseJson(text, &error);
+    const std::optional<JsonValue> json = test::parseJson(text, &error);
     EXPECT_TRUE(json) << error << "\n" << text;
     std::vector<std::string> shape;
-    if (json) JsonShape(*json, "", shape);
+    if (json) jsonShape(*json, "", shape);
     return shape;
 }
 
@@ -111,7 +111,7 @@ struct LocaleRun {
     std::vector<std::string> depthJson;
 };
 
-LocaleRun RunIn(const std::string& locPath, const char* locale, const std::string& drive)
+LocaleRun runIn(const std::string& locPath, const char* locale, const std::string& drive)
 {
     const LocaleEnvironment environment(locPath, locale);
     const std::vector<std::string> classic = {"--drive", drive, "--size", "1", "--tests", "write,read"};
@@ -120,15 +120,15 @@ LocaleRun RunIn(const std::string& locPath, const char* locale, const std::strin
     LocaleRun result;
     for (const auto& [args, text, json] : {std::tuple{classic, &result.report, &result.json},
                                            std::tuple{depth, &result.depthTable, &result.depthJson}}) {
-        const ProgramResult run = RunProgram(args);
+        const ProgramResult run = runProgram(args);
         EXPECT_EQ(run.exitStatus, 0) << locale << ": " << run.err;
-        *text = FixedText(run.out);
-        if (args == classic) result.resultLines = FixedText(run.err);
+        *text = fixedText(run.out);
+        if (args == classic) result.resultLines = fixedText(run.err);
         std::vector<std::string> withJson = args;
         withJson.push_back("--json");
-        const ProgramResult jsonRun = RunProgram(withJson);
+        const ProgramResult jsonRun = runProgram(withJson);
         EXPECT_EQ(jsonRun.exitStatus, 0) << locale << ": " << jsonRun.err;
-        *json = JsonShapeOf(jsonRun.out);
+        *json = jsonShapeOf(jsonRun.out);
     }
     return result;
 }
@@ -137,7 +137,7 @@ TEST(CliLocale, ReportResultLinesAndJsonAreTheSameInGermanAndJapanese)
 {
     CliTempDir locales;
     CliTempDir drive;
-    ASSERT_TRUE(locales.Made() && drive.Made());
+    ASSERT_TRUE(locales.made() && drive.made());
     // The locales are made for this test, so they are in force even where the
     // system has only C.
     const struct {
@@ -145,18 +145,18 @@ TEST(CliLocale, ReportResultLinesAndJsonAreTheSameInGermanAndJapanese)
         const char* source;
     } cases[] = {{"de_DE.UTF-8", "de_DE"}, {"ja_JP.UTF-8", "ja_JP"}};
     for (const auto& c : cases) {
-        const std::string command = "localedef -i " + std::string(c.source) + " -f UTF-8 " + locales.Path() +
+        const std::string command = "localedef -i " + std::string(c.source) + " -f UTF-8 " + locales.path() +
                                     "/" + c.name + " >/dev/null 2>&1";
         if (std::system(command.c_str()) != 0) GTEST_SKIP() << "localedef cannot make " << c.name;
     }
 
-    const LocaleRun plain = RunIn("", "C", drive.Path());
+    const LocaleRun plain = runIn("", "C", drive.path());
     ASSERT_FALSE(plain.report.empty());
     ASSERT_FALSE(plain.json.empty());
     ASSERT_FALSE(plain.depthTable.empty());
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const LocaleRun local = RunIn(locales.Path(), c.name, drive.Path());
+        const LocaleRun local = runIn(locales.path(), c.name, drive.path());
         EXPECT_EQ(local.report, plain.report);
         EXPECT_EQ(local.resultLines, plain.resultLines);
         EXPECT_EQ(local.json, plain.json);

@@ -29,17 +29,17 @@ public:
     NotePrinter(const NoteOutcome& outcome, size_t selected) : m_outcome(outcome), m_selected(selected) {}
 
     const char* profile() const override { return "notes"; }
-    void writeRequest(JsonWriter& json) const override { json.Key("count").UnsignedNumber(m_selected); }
+    void writeRequest(JsonWriter& json) const override { json.key("count").unsignedNumber(m_selected); }
     void writeRecords(JsonWriter& json) const override
     {
-        json.Key("notes").BeginArray();
+        json.key("notes").beginArray();
         for (const NoteRecord& note : m_outcome.notes) {
-            json.BeginObject();
-            json.Key("name").String(note.name);
-            json.Key("bytes").UnsignedNumber(note.bytes);
-            json.EndObject();
+            json.beginObject();
+            json.key("name").string(note.name);
+            json.key("bytes").unsignedNumber(note.bytes);
+            json.endObject();
         }
-        json.EndArray();
+        json.endArray();
     }
     void printText(CliContext& context) const override
     {
@@ -55,8 +55,8 @@ private:
 
 class NoControls final : public RunControls {
 public:
-    void EnableControls(bool enable) override { log.push_back(enable ? "enable 1" : "enable 0"); }
-    void TestStarting(const std::string& name, int number, int count) override
+    void enableControls(bool enable) override { log.push_back(enable ? "enable 1" : "enable 0"); }
+    void testStarting(const std::string& name, int number, int count) override
     {
         log.push_back(name + " " + std::to_string(number) + "/" + std::to_string(count));
     }
@@ -64,16 +64,16 @@ public:
 };
 
 struct NoteRun {
-    NoteRun() { tick.onRead = [](ManualTick& t) { t.Advance(1); }; }
+    NoteRun() { tick.onRead = [](ManualTick& t) { t.advance(1); }; }
 
     // The runner's end of a run of three notes; the exit status.
-    int Finish(bool json)
+    int finish(bool json)
     {
         const RunSetting setting{files, tick, nullptr, localDiskStack};
-        outcome = RunNotes(controls, dir.Path(), setting, 3);
+        outcome = runNotes(controls, dir.path(), setting, 3);
         CliOptions options;
         options.json = json;
-        return finishRun(options, dir.Path(), outcome, NotePrinter(outcome, 3), context);
+        return finishRun(options, dir.path(), outcome, NotePrinter(outcome, 3), context);
     }
 
     CliTempDir dir;
@@ -90,11 +90,11 @@ struct NoteRun {
 TEST(NoteKind, ItsRunGoesThroughTheFrameAndTheRunnersJsonEnvelope)
 {
     NoteRun run;
-    const std::string leftover = run.dir.Path() + "/TRUSKEL.0000BEEF";
+    const std::string leftover = run.dir.path() + "/TRUSKEL.0000BEEF";
     ASSERT_EQ(::mkdir(leftover.c_str(), 0700), 0);
-    const std::vector<std::string> before = TreeSnapshot(run.dir.Path());
+    const std::vector<std::string> before = treeSnapshot(run.dir.path());
 
-    EXPECT_EQ(run.Finish(true), kExitOk) << run.err.str();
+    EXPECT_EQ(run.finish(true), kExitOk) << run.err.str();
 
     EXPECT_EQ(run.controls.log,
               (std::vector<std::string>{"enable 0", "VELMORA.000 1/3", "VELMORA.001 2/3", "VELMORA.002 3/3",
@@ -107,17 +107,17 @@ TEST(NoteKind, ItsRunGoesThroughTheFrameAndTheRunnersJsonEnvelope)
         ASSERT_NE(found, std::string::npos) << key << " missing or out of order in " << text;
         at = found;
     }
-    const auto json = ParseJson(text);
+    const auto json = parseJson(text);
     ASSERT_TRUE(json) << text;
-    EXPECT_EQ((*json)["profile"].String(), "notes");
-    EXPECT_EQ((*json)["drive"].String(), run.dir.Path());
-    EXPECT_TRUE((*json)["tested"].Boolean());
-    ASSERT_EQ((*json)["notes"].Array().size(), 3u);
-    EXPECT_EQ((*json)["notes"].Array()[2]["name"].String(), "VELMORA.002");
-    ASSERT_EQ((*json)["leftovers"].Array().size(), 1u);
-    EXPECT_EQ((*json)["leftovers"].Array()[0]["path"].String(), leftover);
+    EXPECT_EQ((*json)["profile"].string(), "notes");
+    EXPECT_EQ((*json)["drive"].string(), run.dir.path());
+    EXPECT_TRUE((*json)["tested"].boolean());
+    ASSERT_EQ((*json)["notes"].array().size(), 3u);
+    EXPECT_EQ((*json)["notes"].array()[2]["name"].string(), "VELMORA.002");
+    ASSERT_EQ((*json)["leftovers"].array().size(), 1u);
+    EXPECT_EQ((*json)["leftovers"].array()[0]["path"].string(), leftover);
     EXPECT_NE(run.err.str().find("velmora-cli: left by an earlier run: " + leftover), std::string::npos);
-    EXPECT_EQ(TreeSnapshot(run.dir.Path()), before);
+    EXPECT_EQ(treeSnapshot(run.dir.path()), before);
 }
 
 // A failing body: the frame still removes the work directory, the runner
@@ -129,13 +129,13 @@ TEST(NoteKind, AFailureReachesTheRunnersLinesAndStatus)
         return call == Call::WriteWholeFileBuffered && path.ends_with("VELMORA.001") ? ENOSPC : 0;
     };
 
-    EXPECT_EQ(run.Finish(false), kExitFailed);
+    EXPECT_EQ(run.finish(false), kExitFailed);
 
     EXPECT_EQ(run.out.str(), "VELMORA.000 6\nVELMORA.002 6\n");
     EXPECT_NE(run.err.str().find("velmora-cli: Cannot write the note "), std::string::npos) << run.err.str();
     EXPECT_NE(run.err.str().find("VELMORA.001: No space left on device\n"), std::string::npos) << run.err.str();
     EXPECT_NE(run.err.str().find("velmora-cli: 2 of 3 selected tests ran\n"), std::string::npos) << run.err.str();
-    EXPECT_TRUE(TreeSnapshot(run.dir.Path()).empty());
+    EXPECT_TRUE(treeSnapshot(run.dir.path()).empty());
 }
 
 }  // namespace

@@ -27,11 +27,11 @@ struct SignalPlan {
 
 // ${VELMORA_BUILD_DIR}/cli/velmora-cli, or the one beside this test program's
 // build tree when the variable is not set.
-std::string CliProgramPath();
+std::string cliProgramPath();
 
 // Runs the program with args (stdin from /dev/null). A child still running
 // after `limitSeconds` is killed (and the result shows killedBy SIGKILL).
-ProgramResult RunProgram(const std::vector<std::string>& args, const SignalPlan& plan = {},
+ProgramResult runProgram(const std::vector<std::string>& args, const SignalPlan& plan = {},
                          int limitSeconds = 120);
 
 }  // namespace velmora::test

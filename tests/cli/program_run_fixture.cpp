@@ -9,25 +9,25 @@
 
 namespace velmora::test {
 
-std::string CliProgramPath() { return BuiltPath("cli/velmora-cli"); }
+std::string cliProgramPath() { return builtPath("cli/velmora-cli"); }
 
-ProgramResult RunProgram(const std::vector<std::string>& args, const SignalPlan& plan,
+ProgramResult runProgram(const std::vector<std::string>& args, const SignalPlan& plan,
                          int limitSeconds)
 {
     ChildOptions options;
-    options.argv.push_back(CliProgramPath());
+    options.argv.push_back(cliProgramPath());
     options.argv.insert(options.argv.end(), args.begin(), args.end());
     ChildProcess child(std::move(options));
-    if (!child.Started()) return {};
+    if (!child.started()) return {};
 
     // The signal follows the plan's condition (and its delay) unless the
     // program has ended first.
     if (plan.signal != 0 &&
-        child.PumpUntil([&] { return !plan.ready || plan.ready(); }, limitSeconds * 1000)) {
-        child.PumpUntil([] { return false; }, plan.delayAfterReadyMs);
-        if (!child.OutputClosed()) child.Signal(plan.signal);
+        child.pumpUntil([&] { return !plan.ready || plan.ready(); }, limitSeconds * 1000)) {
+        child.pumpUntil([] { return false; }, plan.delayAfterReadyMs);
+        if (!child.outputClosed()) child.signal(plan.signal);
     }
-    ChildResult done = child.Wait(limitSeconds);
+    ChildResult done = child.wait(limitSeconds);
     return ProgramResult{done.exitStatus, done.killedBy, std::move(done.out), std::move(done.err)};
 }
 

@@ -28,13 +28,13 @@ TEST(ParseTestList, TokensAndGroupsOfTheTable)
         {classicTests(), "8k", std::nullopt},
         {classicTests(), "read,", std::nullopt},
         {classicTests(), "", std::nullopt},
-        {test::TableWith8K(), "8k", 0x100},
-        {test::TableWith8K(), "copy", 0x1F0},
-        {test::TableWith8K(), "all", 0x1FF},
-        {test::TableWith8K(), "write,8k", 0x102},
+        {test::tableWith8K(), "8k", 0x100},
+        {test::tableWith8K(), "copy", 0x1F0},
+        {test::tableWith8K(), "all", 0x1FF},
+        {test::tableWith8K(), "write,8k", 0x102},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(ParseTestList(c.list, c.tests), c.mask)
+        EXPECT_EQ(parseTestList(c.list, c.tests), c.mask)
             << "\"" << c.list << "\" over " << c.tests.size() << " rows";
     }
 }

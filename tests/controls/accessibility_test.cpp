@@ -16,7 +16,7 @@
 namespace velmora::test {
 namespace {
 
-QAccessibleInterface* Accessible(QWidget& widget)
+QAccessibleInterface* accessible(QWidget& widget)
 {
     QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(&widget);
     if (!iface) throw std::runtime_error("no accessible interface");
@@ -45,12 +45,12 @@ TEST(ScoreButtonAccessible, ReadsCaptionAndFigureWithUnit)
     };
     for (const ReadingCase& c : cases) {
         ScoreButton button;
-        button.SetCaption(QString::fromUtf8(c.caption));
-        button.SetUnitText(QString::fromUtf8(c.unit));
-        button.SetBlank(c.blank ? 1 : 0);
-        button.SetValue(c.value);
+        button.setCaption(QString::fromUtf8(c.caption));
+        button.setUnitText(QString::fromUtf8(c.unit));
+        button.setBlank(c.blank ? 1 : 0);
+        button.setValue(c.value);
 
-        QAccessibleInterface* iface = Accessible(button);
+        QAccessibleInterface* iface = accessible(button);
         EXPECT_EQ(iface->role(), QAccessible::Button) << c.caption;
         const QString name = iface->text(QAccessible::Name);
         const QString value = iface->text(QAccessible::Value);
@@ -71,16 +71,16 @@ TEST(ScoreButtonAccessible, ReadsCaptionAndFigureWithUnit)
 TEST(ScoreButtonAccessible, FollowsCaptionUnitAndValueChanges)
 {
     ScoreButton button;
-    QAccessibleInterface* iface = Accessible(button);
+    QAccessibleInterface* iface = accessible(button);
     EXPECT_EQ(iface->text(QAccessible::Name), QString());
     EXPECT_EQ(iface->text(QAccessible::Value), QStringLiteral("0"));
 
-    button.SetCaption(QStringLiteral("32K"));
-    button.SetUnitText(QStringLiteral("operations per minute"));
-    button.SetValue(2400);
+    button.setCaption(QStringLiteral("32K"));
+    button.setUnitText(QStringLiteral("operations per minute"));
+    button.setValue(2400);
     EXPECT_EQ(iface->text(QAccessible::Value), QStringLiteral("2400 operations per minute"));
-    button.SetUnitText(QStringLiteral("KB/s"));
-    button.SetValue(1280);
+    button.setUnitText(QStringLiteral("KB/s"));
+    button.setValue(1280);
     EXPECT_EQ(iface->text(QAccessible::Name), QStringLiteral("32K"));
     EXPECT_EQ(iface->text(QAccessible::Value), QStringLiteral("1280 KB/s"));
 }
@@ -89,7 +89,7 @@ TEST(ScoreButtonAccessible, PressActionClicksOnlyAnEnabledButton)
 {
     ScoreButton button;
     QSignalSpy clicks(&button, &QAbstractButton::clicked);
-    QAccessibleActionInterface* actions = Accessible(button)->actionInterface();
+    QAccessibleActionInterface* actions = accessible(button)->actionInterface();
     ASSERT_NE(actions, nullptr);
     ASSERT_TRUE(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
 
@@ -98,7 +98,7 @@ TEST(ScoreButtonAccessible, PressActionClicksOnlyAnEnabledButton)
     button.setEnabled(false);
     actions->doAction(QAccessibleActionInterface::pressAction());
     EXPECT_EQ(clicks.count(), 1);
-    EXPECT_TRUE(Accessible(button)->state().disabled);
+    EXPECT_TRUE(accessible(button)->state().disabled);
 }
 
 // Records the accessibility events of the score buttons it is given to.
@@ -110,7 +110,7 @@ public:
         QVariant value;
     };
 
-    void Send(QAccessibleEvent* event) override
+    void send(QAccessibleEvent* event) override
     {
         QVariant value;
         if (event->type() == QAccessible::ValueChanged) {
@@ -119,7 +119,7 @@ public:
         m_entries.push_back({event->type(), event->object(), value});
     }
 
-    std::vector<QAccessible::Event> TypesFor(QObject* object) const
+    std::vector<QAccessible::Event> typesFor(QObject* object) const
     {
         std::vector<QAccessible::Event> types;
         for (const Entry& entry : m_entries) {
@@ -127,8 +127,8 @@ public:
         }
         return types;
     }
-    const std::vector<Entry>& Entries() const { return m_entries; }
-    void Clear() { m_entries.clear(); }
+    const std::vector<Entry>& entries() const { return m_entries; }
+    void clear() { m_entries.clear(); }
 
 private:
     std::vector<Entry> m_entries;
@@ -141,46 +141,46 @@ TEST(ScoreButtonAccessible, ChangesAreAnnounced)
     EventLog log;
     ScoreButton button(nullptr, {&log});
 
-    button.SetCaption(QStringLiteral("Read"));
-    EXPECT_EQ(log.TypesFor(&button), Types{QAccessible::NameChanged});
+    button.setCaption(QStringLiteral("Read"));
+    EXPECT_EQ(log.typesFor(&button), Types{QAccessible::NameChanged});
 
-    log.Clear();
-    button.SetValue(730);
-    EXPECT_EQ(log.TypesFor(&button), (Types{QAccessible::DescriptionChanged, QAccessible::ValueChanged}));
-    ASSERT_EQ(log.Entries().size(), 2u);
-    EXPECT_EQ(log.Entries().back().value.toInt(), 730);
+    log.clear();
+    button.setValue(730);
+    EXPECT_EQ(log.typesFor(&button), (Types{QAccessible::DescriptionChanged, QAccessible::ValueChanged}));
+    ASSERT_EQ(log.entries().size(), 2u);
+    EXPECT_EQ(log.entries().back().value.toInt(), 730);
 
-    log.Clear();
-    button.SetUnitText(QStringLiteral("KB/s"));
-    EXPECT_EQ(log.TypesFor(&button), (Types{QAccessible::DescriptionChanged, QAccessible::ValueChanged}));
+    log.clear();
+    button.setUnitText(QStringLiteral("KB/s"));
+    EXPECT_EQ(log.typesFor(&button), (Types{QAccessible::DescriptionChanged, QAccessible::ValueChanged}));
 
-    log.Clear();
-    button.SetPair(1, 2);
-    EXPECT_EQ(log.TypesFor(&button), Types{}) << "the pair is not read out";
+    log.clear();
+    button.setPair(1, 2);
+    EXPECT_EQ(log.typesFor(&button), Types{}) << "the pair is not read out";
 }
 
 TEST(ScoreButtonAccessible, BlankButtonAnnouncesNoFigure)
 {
     EventLog log;
     ScoreButton button(nullptr, {&log});
-    button.SetBlank(1);
-    EXPECT_EQ(log.TypesFor(&button), (Types{QAccessible::DescriptionChanged, QAccessible::ValueChanged}));
-    EXPECT_FALSE(log.Entries().back().value.isValid());
+    button.setBlank(1);
+    EXPECT_EQ(log.typesFor(&button), (Types{QAccessible::DescriptionChanged, QAccessible::ValueChanged}));
+    EXPECT_FALSE(log.entries().back().value.isValid());
 
-    log.Clear();
-    button.SetValue(5000);
-    EXPECT_EQ(log.TypesFor(&button), Types{}) << "a blank button's reading does not change";
+    log.clear();
+    button.setValue(5000);
+    EXPECT_EQ(log.typesFor(&button), Types{}) << "a blank button's reading does not change";
 }
 
 TEST(IconButtonAccessible, NamedByItsCaption)
 {
     IconButton button;
-    button.SetCaptionIcon(QStringLiteral("Print"), QPixmap());
-    EXPECT_EQ(Accessible(button)->text(QAccessible::Name), QStringLiteral("Print"));
-    EXPECT_EQ(Accessible(button)->role(), QAccessible::Button);
+    button.setCaptionIcon(QStringLiteral("Print"), QPixmap());
+    EXPECT_EQ(accessible(button)->text(QAccessible::Name), QStringLiteral("Print"));
+    EXPECT_EQ(accessible(button)->role(), QAccessible::Button);
 
-    button.SetCaptionIcon(QString(), QPixmap());
-    EXPECT_EQ(Accessible(button)->text(QAccessible::Name), QString());
+    button.setCaptionIcon(QString(), QPixmap());
+    EXPECT_EQ(accessible(button)->text(QAccessible::Name), QString());
 }
 
 }  // namespace

@@ -15,25 +15,25 @@
 
 namespace velmora::test {
 
-inline QImage Face(QWidget& widget)
+inline QImage faceOf(QWidget& widget)
 {
     return widget.grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
-inline QRgb Rgb(const QImage& image, int x, int y)
+inline QRgb rgb(const QImage& image, int x, int y)
 {
     return image.pixel(x, y) | 0xFF000000u;
 }
 
 // The strip cell drawn with its top-left at (x, y), or -1 when none matches.
-inline int CellAt(const QImage& face, int x, int y)
+inline int cellAt(const QImage& face, int x, int y)
 {
-    const QImage& strip = DigitStrip();
+    const QImage& strip = digitStrip();
     for (int cell = 0; cell < kDigitCellCount; ++cell) {
         bool same = true;
         for (int row = 0; row < kDigitCellHeight && same; ++row) {
             for (int col = 0; col < kDigitCellWidth && same; ++col) {
-                same = Rgb(face, x + col, y + row) == Rgb(strip, cell * kDigitCellWidth + col, row);
+                same = rgb(face, x + col, y + row) == rgb(strip, cell * kDigitCellWidth + col, row);
             }
         }
         if (same) return cell;
@@ -42,15 +42,15 @@ inline int CellAt(const QImage& face, int x, int y)
 }
 
 // The cells of a score button face whose first cell starts at (left, top).
-inline std::vector<int> CellsAt(const QImage& face, int left, int top, int count)
+inline std::vector<int> cellsAt(const QImage& face, int left, int top, int count)
 {
     std::vector<int> cells;
-    for (int i = 0; i < count; ++i) cells.push_back(CellAt(face, left + i * kDigitCellWidth, top));
+    for (int i = 0; i < count; ++i) cells.push_back(cellAt(face, left + i * kDigitCellWidth, top));
     return cells;
 }
 
 // Shows a top-level widget and gives it the keyboard focus.
-inline bool ShowActive(QWidget& window)
+inline bool showActive(QWidget& window)
 {
     window.show();
     window.activateWindow();

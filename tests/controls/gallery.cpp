@@ -26,17 +26,17 @@ protected:
     void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), QColor(242, 255, 255)); }
 };
 
-ScoreButton* AddScore(QWidget* parent, int x, int y, const char* caption, int32_t value, QColor band)
+ScoreButton* addScore(QWidget* parent, int x, int y, const char* caption, int32_t value, QColor band)
 {
     auto* button = new ScoreButton(parent);
     button->setGeometry(x, y, ScoreButton::kWidthPx, ScoreButton::kHeightPx);
-    button->SetCaption(caption);
-    button->SetColor(band);
-    button->SetValue(value);
+    button->setCaption(caption);
+    button->setColor(band);
+    button->setValue(value);
     return button;
 }
 
-void AddIconButtons(QWidget* parent)
+void addIconButtons(QWidget* parent)
 {
     const struct {
         const char* caption;
@@ -47,16 +47,16 @@ void AddIconButtons(QWidget* parent)
     for (const auto& b : buttons) {
         auto* button = new IconButton(parent);
         button->setGeometry(x, 0, 68, 24);
-        button->SetCaptionIcon(b.caption, LoadResourceIcon(b.iconId, 16));
+        button->setCaptionIcon(b.caption, loadResourceIcon(b.iconId, 16));
         x += 68;
     }
 }
 
-void AddAppIcons(QWidget* parent, int x, int y)
+void addAppIcons(QWidget* parent, int x, int y)
 {
     for (int sizePx : {16, 32, 48}) {
         auto* label = new QLabel(parent);
-        label->setPixmap(LoadResourceIcon(kIconApp, sizePx));
+        label->setPixmap(loadResourceIcon(kIconApp, sizePx));
         label->setGeometry(x, y, sizePx, sizePx);
         x += sizePx + 8;
     }
@@ -67,30 +67,30 @@ void AddAppIcons(QWidget* parent, int x, int y)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    QApplication::setFont(GothicUiFont(9));
+    QApplication::setFont(gothicUiFont(9));
     Background window;
     window.setWindowTitle("VELMORA controls");
-    window.setWindowIcon(LoadAppIcon());
+    window.setWindowIcon(loadAppIcon());
     window.setGeometry(40, 40, 640, 260);
-    AddIconButtons(&window);
+    addIconButtons(&window);
 
     const QColor composite(192, 213, 255), single(212, 233, 255);
-    AddScore(&window, 10, 37, "ALL", 0, composite)->SetBlank(1);
-    AddScore(&window, 10, 87, "ReadWrite", 1185000, composite);
-    AddScore(&window, 138, 87, "Read", 2370000, single);
-    AddScore(&window, 266, 87, "Write", 1234567, single)->setDown(true);
-    ScoreButton* focused = AddScore(&window, 394, 87, "Random Read", 45678, single);
-    AddScore(&window, 10, 137, "Copy", 0, QColor(192, 113, 155));
-    AddScore(&window, 138, 137, "2K", 9876, QColor(112, 133, 155));
-    AddScore(&window, 266, 137, "32K", -5, single);
-    AddScore(&window, 394, 137, "Variable", 99999999, single);
-    AddAppIcons(&window, 10, 190);
+    addScore(&window, 10, 37, "ALL", 0, composite)->setBlank(1);
+    addScore(&window, 10, 87, "ReadWrite", 1185000, composite);
+    addScore(&window, 138, 87, "Read", 2370000, single);
+    addScore(&window, 266, 87, "Write", 1234567, single)->setDown(true);
+    ScoreButton* focused = addScore(&window, 394, 87, "Random Read", 45678, single);
+    addScore(&window, 10, 137, "Copy", 0, QColor(192, 113, 155));
+    addScore(&window, 138, 137, "2K", 9876, QColor(112, 133, 155));
+    addScore(&window, 266, 137, "32K", -5, single);
+    addScore(&window, 394, 137, "Variable", 99999999, single);
+    addAppIcons(&window, 10, 190);
 
     auto* hintTarget = new QLabel("hint target", &window);
     hintTarget->setGeometry(230, 200, 100, 24);
     HintWindow tip;
-    tip.AttachTo(&window);
-    tip.AddTool(hintTarget, kStringHintSize, Qt::black, -1, -1);
+    tip.attachTo(&window);
+    tip.addTool(hintTarget, kStringHintSize, Qt::black, -1, -1);
 
     window.show();
     window.activateWindow();

@@ -41,7 +41,7 @@ public:
     int lengthMs(Wait wait) const override { return m_ms[wait]; }
 
     // Runs out a started wait now, as its timer would; a stopped one stays stopped.
-    void End(Wait wait)
+    void end(Wait wait)
     {
         if (!m_active[wait]) return;
         m_active[wait] = false;
@@ -61,133 +61,133 @@ class TipWindow : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        MovePointerTo(kOutside);
-        owner.setGeometry(100, 100, 400, 300);
-        tool1 = MakeTool(QRect(10, 10, 90, 24));
-        tool2 = MakeTool(QRect(10, 40, 90, 24));
-        plain = new QPushButton("OK", &owner);
-        plain->setGeometry(10, 80, 90, 24);
-        ASSERT_TRUE(ShowActive(owner));
-        plain->setFocus();
-        ASSERT_EQ(QApplication::focusWidget(), plain);
+        movePointerTo(kOutside);
+        m_owner.setGeometry(100, 100, 400, 300);
+        m_tool1 = makeTool(QRect(10, 10, 90, 24));
+        m_tool2 = makeTool(QRect(10, 40, 90, 24));
+        m_plain = new QPushButton("OK", &m_owner);
+        m_plain->setGeometry(10, 80, 90, 24);
+        ASSERT_TRUE(showActive(m_owner));
+        m_plain->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), m_plain);
 
-        tip.SetBackgroundColor(QColor(255, 255, 212));
-        tip.SetFrameColor(Qt::black);
-        tip.AttachTo(&owner);
-        ASSERT_EQ(tip.parentWidget(), &owner);
-        tip.AddTool(tool1, kDriveHint, Qt::black, -1, -1);
-        tip.AddTool(tool2, kSizeHint, Qt::blue, -1, -1);
+        m_tip.setBackgroundColor(QColor(255, 255, 212));
+        m_tip.setFrameColor(Qt::black);
+        m_tip.attachTo(&m_owner);
+        ASSERT_EQ(m_tip.parentWidget(), &m_owner);
+        m_tip.addTool(m_tool1, kDriveHint, Qt::black, -1, -1);
+        m_tip.addTool(m_tool2, kSizeHint, Qt::blue, -1, -1);
     }
 
-    QFrame* MakeTool(QRect geometry)
+    QFrame* makeTool(QRect geometry)
     {
-        auto* tool = new QFrame(&owner);
+        auto* tool = new QFrame(&m_owner);
         tool->setGeometry(geometry);
         return tool;
     }
 
-    static void MovePointerTo(QPoint global)
+    static void movePointerTo(QPoint global)
     {
         QCursor::setPos(global);
         QCoreApplication::processEvents();
     }
 
-    static QPoint MovePointer(QWidget* widget, QPoint local)
+    static QPoint movePointer(QWidget* widget, QPoint local)
     {
         const QPoint global = widget->mapToGlobal(local);
-        MovePointerTo(global);
+        movePointerTo(global);
         return global;
     }
 
-    QSize ExpectedSize(const QString& text) const
+    QSize expectedSize(const QString& text) const
     {
-        return QFontMetrics(tip.font()).size(0, text) + QSize(10, 4);
+        return QFontMetrics(m_tip.font()).size(0, text) + QSize(10, 4);
     }
 
     // Enters tool1 and ends the show delay at once.
-    void ShowDriveHint()
+    void showDriveHint()
     {
-        MovePointer(tool1, QPoint(5, 5));
-        waits.End(TipWaits::kShowDelay);
-        ASSERT_TRUE(tip.isVisible());
+        movePointer(m_tool1, QPoint(5, 5));
+        m_waits.end(TipWaits::kShowDelay);
+        ASSERT_TRUE(m_tip.isVisible());
     }
 
     static constexpr QPoint kOutside{760, 570};
 
-    QWidget owner;
-    HeldWaits waits;
-    HintWindow tip{HintWindowOptions{&waits}};
-    QFrame* tool1 = nullptr;
-    QFrame* tool2 = nullptr;
-    QPushButton* plain = nullptr;
+    QWidget m_owner;
+    HeldWaits m_waits;
+    HintWindow m_tip{HintWindowOptions{&m_waits}};
+    QFrame* m_tool1 = nullptr;
+    QFrame* m_tool2 = nullptr;
+    QPushButton* m_plain = nullptr;
 };
 
 // The hint font's cell (ascent + descent) is 14 pixels: the largest em whose
 // cell fits, so a one-line hint box is 14 + 4 pixels high.
 TEST_F(TipWindow, UsesTheProportionalGothicFaceWithAFourteenPixelCellAndNeverTakesFocus)
 {
-    EXPECT_EQ(QFontInfo(tip.font()).family(), "IPAPGothic");
-    EXPECT_EQ(QFontMetrics(tip.font()).height(), 14);
-    QFont largerEm = tip.font();
-    largerEm.setPixelSize(tip.font().pixelSize() + 1);
+    EXPECT_EQ(QFontInfo(m_tip.font()).family(), "IPAPGothic");
+    EXPECT_EQ(QFontMetrics(m_tip.font()).height(), 14);
+    QFont largerEm = m_tip.font();
+    largerEm.setPixelSize(m_tip.font().pixelSize() + 1);
     EXPECT_GT(QFontMetrics(largerEm).height(), 14);
-    ShowDriveHint();
-    EXPECT_EQ(tip.height(), 18);
+    showDriveHint();
+    EXPECT_EQ(m_tip.height(), 18);
     QCoreApplication::processEvents();
-    EXPECT_EQ(QApplication::activeWindow(), &owner);
-    EXPECT_EQ(QApplication::focusWidget(), plain);
-    EXPECT_TRUE(tip.isWindow());
-    EXPECT_TRUE(tip.windowFlags() & Qt::WindowDoesNotAcceptFocus);
+    EXPECT_EQ(QApplication::activeWindow(), &m_owner);
+    EXPECT_EQ(QApplication::focusWidget(), m_plain);
+    EXPECT_TRUE(m_tip.isWindow());
+    EXPECT_TRUE(m_tip.windowFlags() & Qt::WindowDoesNotAcceptFocus);
 }
 
 TEST_F(TipWindow, EnteringAToolSchedulesItsHintBesideTheEntryPointWithTheDefaultTimes)
 {
-    const QPoint entry = MovePointer(tool1, QPoint(5, 7));
-    const HintWindow::State state = tip.CurrentState();
-    EXPECT_EQ(state.currentTool, tool1);
+    const QPoint entry = movePointer(m_tool1, QPoint(5, 7));
+    const HintWindow::State state = m_tip.currentState();
+    EXPECT_EQ(state.currentTool, m_tool1);
     EXPECT_EQ(state.hintText, kDriveHint);
     EXPECT_TRUE(state.showTimerActive);
     EXPECT_EQ(state.showTimerMs, 500);
     EXPECT_TRUE(state.hideTimerActive);
     EXPECT_EQ(state.hideTimerMs, 5000);
-    EXPECT_FALSE(tip.isVisible()) << "placed, not shown, until the show delay has passed";
-    EXPECT_EQ(tip.geometry(), QRect(entry + QPoint(10, 10), ExpectedSize(kDriveHint)));
+    EXPECT_FALSE(m_tip.isVisible()) << "placed, not shown, until the show delay has passed";
+    EXPECT_EQ(m_tip.geometry(), QRect(entry + QPoint(10, 10), expectedSize(kDriveHint)));
 
-    waits.End(TipWaits::kShowDelay);
-    EXPECT_TRUE(tip.isVisible());
-    EXPECT_FALSE(tip.CurrentState().showTimerActive);
-    waits.End(TipWaits::kDisplayTime);
-    EXPECT_FALSE(tip.isVisible());
-    EXPECT_FALSE(tip.CurrentState().hideTimerActive);
-    EXPECT_EQ(tip.CurrentState().currentTool, tool1) << "the tool stays current after hiding";
+    m_waits.end(TipWaits::kShowDelay);
+    EXPECT_TRUE(m_tip.isVisible());
+    EXPECT_FALSE(m_tip.currentState().showTimerActive);
+    m_waits.end(TipWaits::kDisplayTime);
+    EXPECT_FALSE(m_tip.isVisible());
+    EXPECT_FALSE(m_tip.currentState().hideTimerActive);
+    EXPECT_EQ(m_tip.currentState().currentTool, m_tool1) << "the tool stays current after hiding";
 }
 
 TEST_F(TipWindow, OnTheEventLoopTheHintShowsAfterItsDelayHidesAfterItsTimeAndStaysAway)
 {
     HintWindow live;  // waits on Qt timers
-    live.AttachTo(&owner);
-    live.AddTool(tool1, kDriveHint, Qt::black, 1, 150);
-    const QPoint entry = MovePointer(tool1, QPoint(20, 5));
+    live.attachTo(&m_owner);
+    live.addTool(m_tool1, kDriveHint, Qt::black, 1, 150);
+    const QPoint entry = movePointer(m_tool1, QPoint(20, 5));
     EXPECT_FALSE(live.isVisible());
     ASSERT_TRUE(QTest::qWaitFor([&] { return live.isVisible(); }, 5000));
     EXPECT_EQ(live.pos(), entry + QPoint(10, 10));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !live.isVisible(); }, 10000));
 
-    MovePointer(tool1, QPoint(40, 12));
-    MovePointer(tool1, QPoint(60, 8));
+    movePointer(m_tool1, QPoint(40, 12));
+    movePointer(m_tool1, QPoint(60, 8));
     QTest::qWait(400);
     EXPECT_FALSE(live.isVisible()) << "no new hint while the pointer stays on the tool";
-    EXPECT_FALSE(live.CurrentState().showTimerActive);
+    EXPECT_FALSE(live.currentState().showTimerActive);
 }
 
 TEST_F(TipWindow, MovingInsideAToolNeitherMovesNorRestartsTheHint)
 {
-    ShowDriveHint();
-    const QRect placed = tip.geometry();
-    MovePointer(tool1, QPoint(70, 15));
-    EXPECT_TRUE(tip.isVisible());
-    EXPECT_EQ(tip.geometry(), placed);
-    EXPECT_FALSE(tip.CurrentState().showTimerActive);
+    showDriveHint();
+    const QRect placed = m_tip.geometry();
+    movePointer(m_tool1, QPoint(70, 15));
+    EXPECT_TRUE(m_tip.isVisible());
+    EXPECT_EQ(m_tip.geometry(), placed);
+    EXPECT_FALSE(m_tip.currentState().showTimerActive);
 }
 
 TEST_F(TipWindow, ClicksAndKeyPressesHideAVisibleHintAtOnce)
@@ -225,28 +225,28 @@ TEST_F(TipWindow, ClicksAndKeyPressesHideAVisibleHintAtOnce)
         {"real key", [](QWidget*) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down); }, true},
     };
     for (const auto& c : cases) {
-        MovePointerTo(kOutside);
-        ShowDriveHint();
-        ASSERT_TRUE(tip.CurrentState().hideTimerActive);
-        c.send(tool1);
-        EXPECT_EQ(!tip.isVisible(), c.hides) << c.name;
-        EXPECT_EQ(!tip.CurrentState().hideTimerActive, c.hides) << c.name << ": timers stop with the hint";
-        waits.End(TipWaits::kDisplayTime);
+        movePointerTo(kOutside);
+        showDriveHint();
+        ASSERT_TRUE(m_tip.currentState().hideTimerActive);
+        c.send(m_tool1);
+        EXPECT_EQ(!m_tip.isVisible(), c.hides) << c.name;
+        EXPECT_EQ(!m_tip.currentState().hideTimerActive, c.hides) << c.name << ": timers stop with the hint";
+        m_waits.end(TipWaits::kDisplayTime);
     }
 }
 
 TEST_F(TipWindow, MovingStraightToAnotherToolHidesTheFirstAndSchedulesTheSecondAfresh)
 {
-    ShowDriveHint();
-    const QPoint entry = MovePointer(tool2, QPoint(5, 5));
-    EXPECT_FALSE(tip.isVisible());
-    const HintWindow::State state = tip.CurrentState();
-    EXPECT_EQ(state.currentTool, tool2);
+    showDriveHint();
+    const QPoint entry = movePointer(m_tool2, QPoint(5, 5));
+    EXPECT_FALSE(m_tip.isVisible());
+    const HintWindow::State state = m_tip.currentState();
+    EXPECT_EQ(state.currentTool, m_tool2);
     EXPECT_EQ(state.hintText, kSizeHint);
     EXPECT_EQ(state.textColour, QColor(Qt::blue));
     EXPECT_TRUE(state.showTimerActive);
     EXPECT_EQ(state.showTimerMs, 500);
-    EXPECT_EQ(tip.geometry(), QRect(entry + QPoint(10, 10), ExpectedSize(kSizeHint)));
+    EXPECT_EQ(m_tip.geometry(), QRect(entry + QPoint(10, 10), expectedSize(kSizeHint)));
 }
 
 TEST_F(TipWindow, TheShowStepNeedsThePointerOverAWidgetInsideTheOwner)
@@ -257,19 +257,19 @@ TEST_F(TipWindow, TheShowStepNeedsThePointerOverAWidgetInsideTheOwner)
         bool shown;
     } cases[] = {
         {"still on the tool", [] {}, true},
-        {"on another child", [this] { MovePointer(plain, QPoint(5, 5)); }, true},
-        {"on the owner's own background", [this] { MovePointer(&owner, QPoint(300, 250)); }, false},
-        {"outside every window", [] { MovePointerTo(kOutside); }, false},
+        {"on another child", [this] { movePointer(m_plain, QPoint(5, 5)); }, true},
+        {"on the owner's own background", [this] { movePointer(&m_owner, QPoint(300, 250)); }, false},
+        {"outside every window", [] { movePointerTo(kOutside); }, false},
     };
     for (const auto& c : cases) {
-        MovePointerTo(kOutside);
-        MovePointer(tool1, QPoint(5, 5));
+        movePointerTo(kOutside);
+        movePointer(m_tool1, QPoint(5, 5));
         c.move();
         // A hint that is scheduled but not yet shown keeps its timers when the pointer moves off.
-        EXPECT_TRUE(tip.CurrentState().showTimerActive) << c.where;
-        waits.End(TipWaits::kShowDelay);
-        EXPECT_EQ(tip.isVisible(), c.shown) << c.where;
-        waits.End(TipWaits::kDisplayTime);
+        EXPECT_TRUE(m_tip.currentState().showTimerActive) << c.where;
+        m_waits.end(TipWaits::kShowDelay);
+        EXPECT_EQ(m_tip.isVisible(), c.shown) << c.where;
+        m_waits.end(TipWaits::kDisplayTime);
     }
 }
 
@@ -301,20 +301,20 @@ TEST(HintPlacement, BoxesAreKeptOnTheScreenAreaUnderThePoint)
 
 TEST_F(TipWindow, EnteringAToolNearTheRightEdgeClampsTheHint)
 {
-    owner.move(QGuiApplication::primaryScreen()->geometry().width() - 200, 100);
+    m_owner.move(QGuiApplication::primaryScreen()->geometry().width() - 200, 100);
     QCoreApplication::processEvents();
-    tip.AddTool(tool1, kStringHintSize, Qt::black, -1, -1);
-    MovePointer(tool1, QPoint(80, 5));
+    m_tip.addTool(m_tool1, kStringHintSize, Qt::black, -1, -1);
+    movePointer(m_tool1, QPoint(80, 5));
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    EXPECT_EQ(tip.geometry().right() + 1, screen.width() - 10);
+    EXPECT_EQ(m_tip.geometry().right() + 1, screen.width() - 10);
 }
 
 TEST_F(TipWindow, RegisteringAgainReplacesTextColourAndTimes)
 {
-    tip.AddTool(tool1, "first", Qt::red, 2, 300);
-    tip.AddTool(tool1, "second", Qt::green, 3, 700);
-    MovePointer(tool1, QPoint(5, 5));
-    const HintWindow::State state = tip.CurrentState();
+    m_tip.addTool(m_tool1, "first", Qt::red, 2, 300);
+    m_tip.addTool(m_tool1, "second", Qt::green, 3, 700);
+    movePointer(m_tool1, QPoint(5, 5));
+    const HintWindow::State state = m_tip.currentState();
     EXPECT_EQ(state.hintText, "second");
     EXPECT_EQ(state.textColour, QColor(Qt::green));
     EXPECT_EQ(state.hideTimerMs, 3000);
@@ -323,24 +323,24 @@ TEST_F(TipWindow, RegisteringAgainReplacesTextColourAndTimes)
 
 TEST_F(TipWindow, StringIdsLoadTheirTextAndAnUnknownIdShowsNothing)
 {
-    tip.AddTool(tool1, kStringHintDrive, Qt::black, -1, -1);
-    tip.AddTool(tool2, 4242, Qt::black, -1, -1);
-    MovePointer(tool1, QPoint(5, 5));
-    EXPECT_EQ(tip.CurrentState().hintText, "ベンチマークを行うドライブを設定出来ます");
+    m_tip.addTool(m_tool1, kStringHintDrive, Qt::black, -1, -1);
+    m_tip.addTool(m_tool2, 4242, Qt::black, -1, -1);
+    movePointer(m_tool1, QPoint(5, 5));
+    EXPECT_EQ(m_tip.currentState().hintText, "ベンチマークを行うドライブを設定出来ます");
 
-    MovePointer(tool2, QPoint(5, 5));
-    EXPECT_EQ(tip.CurrentState().currentTool, tool2);
-    EXPECT_TRUE(tip.CurrentState().hintText.isEmpty());
-    waits.End(TipWaits::kShowDelay);
-    EXPECT_FALSE(tip.isVisible()) << "an empty hint is never shown as an empty box";
+    movePointer(m_tool2, QPoint(5, 5));
+    EXPECT_EQ(m_tip.currentState().currentTool, m_tool2);
+    EXPECT_TRUE(m_tip.currentState().hintText.isEmpty());
+    m_waits.end(TipWaits::kShowDelay);
+    EXPECT_FALSE(m_tip.isVisible()) << "an empty hint is never shown as an empty box";
 }
 
 TEST_F(TipWindow, WithoutAFocusedWidgetPointerMovesDoNothing)
 {
-    plain->clearFocus();
+    m_plain->clearFocus();
     ASSERT_EQ(QApplication::focusWidget(), nullptr);
-    MovePointer(tool1, QPoint(5, 5));
-    const HintWindow::State state = tip.CurrentState();
+    movePointer(m_tool1, QPoint(5, 5));
+    const HintWindow::State state = m_tip.currentState();
     EXPECT_EQ(state.currentTool, nullptr);
     EXPECT_FALSE(state.showTimerActive);
     EXPECT_FALSE(state.hideTimerActive);
@@ -348,24 +348,24 @@ TEST_F(TipWindow, WithoutAFocusedWidgetPointerMovesDoNothing)
 
 TEST_F(TipWindow, PaintsAFramedPaleYellowBoxWithTheToolsTextColour)
 {
-    MovePointer(tool2, QPoint(5, 5));
-    waits.End(TipWaits::kShowDelay);
-    ASSERT_TRUE(tip.isVisible());
-    const QImage face = tip.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    movePointer(m_tool2, QPoint(5, 5));
+    m_waits.end(TipWaits::kShowDelay);
+    ASSERT_TRUE(m_tip.isVisible());
+    const QImage face = m_tip.grab().toImage().convertToFormat(QImage::Format_RGB32);
     const int w = face.width();
     const int h = face.height();
     for (int x = 0; x < w; ++x) {
-        EXPECT_EQ(Rgb(face, x, 0), qRgb(0, 0, 0)) << x;
-        EXPECT_EQ(Rgb(face, x, h - 1), qRgb(0, 0, 0)) << x;
+        EXPECT_EQ(rgb(face, x, 0), qRgb(0, 0, 0)) << x;
+        EXPECT_EQ(rgb(face, x, h - 1), qRgb(0, 0, 0)) << x;
     }
     for (int y = 0; y < h; ++y) {
-        EXPECT_EQ(Rgb(face, 0, y), qRgb(0, 0, 0)) << y;
-        EXPECT_EQ(Rgb(face, w - 1, y), qRgb(0, 0, 0)) << y;
+        EXPECT_EQ(rgb(face, 0, y), qRgb(0, 0, 0)) << y;
+        EXPECT_EQ(rgb(face, w - 1, y), qRgb(0, 0, 0)) << y;
     }
     int textPixels = 0;
     for (int y = 1; y < h - 1; ++y) {
         for (int x = 1; x < w - 1; ++x) {
-            const QRgb pixel = Rgb(face, x, y);
+            const QRgb pixel = rgb(face, x, y);
             if (pixel == qRgb(255, 255, 212)) continue;
             EXPECT_TRUE(x >= 4 && x <= w - 5) << "text kept inside the 5-pixel inset at " << x;
             if (qRed(pixel) > 100) continue;  // a faint edge of a glyph
@@ -386,52 +386,52 @@ TEST_F(TipWindow, NoHintOverADisabledTool)
         std::function<void()> step;
     } cases[] = {
         {"disabled before the pointer enters", [this] {
-             tool1->setEnabled(false);
-             MovePointer(tool1, QPoint(5, 5));
+             m_tool1->setEnabled(false);
+             movePointer(m_tool1, QPoint(5, 5));
          }},
         {"disabled while the hint waits to show", [this] {
-             MovePointer(tool1, QPoint(5, 5));
-             tool1->setEnabled(false);
+             movePointer(m_tool1, QPoint(5, 5));
+             m_tool1->setEnabled(false);
          }},
         {"disabled while the hint shows", [this] {
-             ShowDriveHint();
-             tool1->setEnabled(false);
+             showDriveHint();
+             m_tool1->setEnabled(false);
          }},
         {"its window disabled while the hint shows", [this] {
-             ShowDriveHint();
-             owner.setEnabled(false);
+             showDriveHint();
+             m_owner.setEnabled(false);
          }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        MovePointerTo(kOutside);
+        movePointerTo(kOutside);
         c.step();
-        EXPECT_FALSE(tip.isVisible());
-        EXPECT_FALSE(tip.CurrentState().showTimerActive);
-        EXPECT_FALSE(tip.CurrentState().hideTimerActive);
-        waits.End(TipWaits::kShowDelay);
-        EXPECT_FALSE(tip.isVisible());
+        EXPECT_FALSE(m_tip.isVisible());
+        EXPECT_FALSE(m_tip.currentState().showTimerActive);
+        EXPECT_FALSE(m_tip.currentState().hideTimerActive);
+        m_waits.end(TipWaits::kShowDelay);
+        EXPECT_FALSE(m_tip.isVisible());
 
-        owner.setEnabled(true);
-        tool1->setEnabled(true);
-        plain->setFocus();
-        MovePointerTo(kOutside);
-        MovePointer(tool1, QPoint(5, 5));
-        EXPECT_TRUE(tip.CurrentState().showTimerActive) << "enabled again, the tool has its hint";
-        waits.End(TipWaits::kShowDelay);
-        EXPECT_TRUE(tip.isVisible());
-        waits.End(TipWaits::kDisplayTime);
+        m_owner.setEnabled(true);
+        m_tool1->setEnabled(true);
+        m_plain->setFocus();
+        movePointerTo(kOutside);
+        movePointer(m_tool1, QPoint(5, 5));
+        EXPECT_TRUE(m_tip.currentState().showTimerActive) << "enabled again, the tool has its hint";
+        m_waits.end(TipWaits::kShowDelay);
+        EXPECT_TRUE(m_tip.isVisible());
+        m_waits.end(TipWaits::kDisplayTime);
     }
 }
 
 TEST_F(TipWindow, ADestroyedToolIsForgotten)
 {
-    MovePointer(tool2, QPoint(5, 5));
-    delete tool2;
-    EXPECT_EQ(tip.CurrentState().currentTool, nullptr);
-    MovePointer(&owner, QPoint(15, 45));
-    MovePointer(tool1, QPoint(5, 5));
-    EXPECT_EQ(tip.CurrentState().currentTool, tool1);
+    movePointer(m_tool2, QPoint(5, 5));
+    delete m_tool2;
+    EXPECT_EQ(m_tip.currentState().currentTool, nullptr);
+    movePointer(&m_owner, QPoint(15, 45));
+    movePointer(m_tool1, QPoint(5, 5));
+    EXPECT_EQ(m_tip.currentState().currentTool, m_tool1);
 }
 
 }  // namespace

@@ -17,9 +17,9 @@ namespace {
 TEST(ResourceStrings, EveryIdInUseHasATextAndOtherIdsAreEmpty)
 {
     for (int id : {kStringAboutMenu, kStringHintDrive, kStringHintSize, kStringHintCopySize}) {
-        EXPECT_FALSE(LoadResourceString(id).isEmpty()) << id;
+        EXPECT_FALSE(loadResourceString(id).isEmpty()) << id;
     }
-    for (int id : {0, 102, 1003, -1}) EXPECT_TRUE(LoadResourceString(id).isEmpty()) << id;
+    for (int id : {0, 102, 1003, -1}) EXPECT_TRUE(loadResourceString(id).isEmpty()) << id;
 }
 
 // A picture's transparent and opaque pixels, and how many colours it uses.
@@ -29,7 +29,7 @@ struct IconFacts {
     QSet<QRgb> colours;
 };
 
-IconFacts Inspect(const QPixmap& pixmap)
+IconFacts inspect(const QPixmap& pixmap)
 {
     IconFacts facts;
     const QImage image = pixmap.toImage().convertToFormat(QImage::Format_ARGB32);
@@ -62,9 +62,9 @@ TEST(ResourceIcons, EveryIconLoadsAtItsDrawnSizesWithAMaskAndAtMostSixteenColour
     };
     for (const auto& c : cases) {
         for (int sizePx : c.sizesPx) {
-            const QPixmap icon = LoadResourceIcon(c.id, sizePx);
+            const QPixmap icon = loadResourceIcon(c.id, sizePx);
             ASSERT_EQ(icon.size(), QSize(sizePx, sizePx)) << c.id << "@" << sizePx;
-            const IconFacts facts = Inspect(icon);
+            const IconFacts facts = inspect(icon);
             EXPECT_GT(facts.transparent, 0) << c.id << "@" << sizePx;
             EXPECT_GT(facts.opaque, sizePx * sizePx / 4) << c.id << "@" << sizePx;
             EXPECT_LE(facts.colours.size(), 16) << c.id << "@" << sizePx;
@@ -75,19 +75,19 @@ TEST(ResourceIcons, EveryIconLoadsAtItsDrawnSizesWithAMaskAndAtMostSixteenColour
 
 TEST(ResourceIcons, OtherSizesAreScaledAndUnknownIdsAreNull)
 {
-    EXPECT_EQ(LoadResourceIcon(130, 24).size(), QSize(24, 24));
-    EXPECT_EQ(LoadResourceIcon(128, 64).size(), QSize(64, 64));
-    EXPECT_TRUE(LoadResourceIcon(129, 16).isNull());
-    EXPECT_TRUE(LoadResourceIcon(130, 0).isNull());
+    EXPECT_EQ(loadResourceIcon(130, 24).size(), QSize(24, 24));
+    EXPECT_EQ(loadResourceIcon(128, 64).size(), QSize(64, 64));
+    EXPECT_TRUE(loadResourceIcon(129, 16).isNull());
+    EXPECT_TRUE(loadResourceIcon(130, 0).isNull());
 
-    const QIcon app = LoadAppIcon();
+    const QIcon app = loadAppIcon();
     EXPECT_EQ(app.availableSizes(), (QList<QSize>{QSize(16, 16), QSize(32, 32), QSize(48, 48)}));
 }
 
 TEST(ResourceFonts, GothicFacesAreInstalledAndUsed)
 {
-    EXPECT_EQ(QFontInfo(GothicUiFont(9)).family(), "IPAPGothic");
-    EXPECT_EQ(QFontInfo(GothicFixedFont()).family(), "IPAGothic");
+    EXPECT_EQ(QFontInfo(gothicUiFont(9)).family(), "IPAPGothic");
+    EXPECT_EQ(QFontInfo(gothicFixedFont()).family(), "IPAGothic");
 }
 
 }  // namespace

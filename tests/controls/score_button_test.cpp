@@ -14,7 +14,7 @@
 namespace velmora::test {
 namespace {
 
-constexpr int B = kBlankDigitCell;
+constexpr int kB = kBlankDigitCell;
 constexpr QRgb kBand = 0xFFD4E9FF;  // RGB(212, 233, 255)
 
 // Counts its paints and remembers the value each one showed.
@@ -27,48 +27,48 @@ protected:
     void paintEvent(QPaintEvent* event) override
     {
         ScoreButton::paintEvent(event);
-        paintedValue = GetValue();
+        paintedValue = getValue();
         ++paints;
     }
 };
 
 class ScoreButtonFace : public ::testing::Test {
 protected:
-    void SetUp() override { button.resize(ScoreButton::kWidthPx, ScoreButton::kHeightPx); }
+    void SetUp() override { m_button.resize(ScoreButton::kWidthPx, ScoreButton::kHeightPx); }
 
-    std::vector<int> Cells(bool pressed = false)
+    std::vector<int> cells(bool pressed = false)
     {
         const int shift = pressed ? 1 : 0;
-        return CellsAt(Face(button), 1 + shift, 15 + shift, ScoreButton::kDigitCells);
+        return cellsAt(faceOf(m_button), 1 + shift, 15 + shift, ScoreButton::kDigitCells);
     }
 
-    CountingButton button;
+    CountingButton m_button;
 };
 
 TEST_F(ScoreButtonFace, NewButtonShowsEmptyBandAndSevenBlankCellsThenZero)
 {
-    EXPECT_EQ(button.sizeHint(), QSize(123, 40));
-    const QImage face = Face(button);
+    EXPECT_EQ(m_button.sizeHint(), QSize(123, 40));
+    const QImage face = faceOf(m_button);
     for (int y = 1; y <= 14; ++y) {
-        for (int x = 1; x <= 121; ++x) ASSERT_EQ(Rgb(face, x, y), kBand) << x << "," << y;
+        for (int x = 1; x <= 121; ++x) ASSERT_EQ(rgb(face, x, y), kBand) << x << "," << y;
     }
-    EXPECT_EQ(CellsAt(face, 1, 15, 8), (std::vector<int>{B, B, B, B, B, B, B, 0}));
+    EXPECT_EQ(cellsAt(face, 1, 15, 8), (std::vector<int>{kB, kB, kB, kB, kB, kB, kB, 0}));
 
-    button.SetCaption("Read");
-    button.SetCaption(QString());
-    EXPECT_EQ(Face(button), face) << "a null caption leaves the band empty";
+    m_button.setCaption("Read");
+    m_button.setCaption(QString());
+    EXPECT_EQ(faceOf(m_button), face) << "a null caption leaves the band empty";
 }
 
 TEST_F(ScoreButtonFace, FrameIsLightTopLeftAndDarkBottomRight)
 {
-    const QImage face = Face(button);
-    const QRgb light = button.palette().color(QPalette::Active, QPalette::Light).rgb();
-    const QRgb dark = button.palette().color(QPalette::Active, QPalette::Dark).rgb();
+    const QImage face = faceOf(m_button);
+    const QRgb light = m_button.palette().color(QPalette::Active, QPalette::Light).rgb();
+    const QRgb dark = m_button.palette().color(QPalette::Active, QPalette::Dark).rgb();
     ASSERT_NE(light, dark);
-    for (int x = 0; x <= 122; ++x) EXPECT_EQ(Rgb(face, x, 0), light) << x;
-    for (int y = 0; y <= 38; ++y) EXPECT_EQ(Rgb(face, 0, y), light) << y;
-    for (int x = 0; x <= 121; ++x) EXPECT_EQ(Rgb(face, x, 39), dark) << x;
-    for (int y = 1; y <= 39; ++y) EXPECT_EQ(Rgb(face, 122, y), dark) << y;
+    for (int x = 0; x <= 122; ++x) EXPECT_EQ(rgb(face, x, 0), light) << x;
+    for (int y = 0; y <= 38; ++y) EXPECT_EQ(rgb(face, 0, y), light) << y;
+    for (int x = 0; x <= 121; ++x) EXPECT_EQ(rgb(face, x, 39), dark) << x;
+    for (int y = 1; y <= 39; ++y) EXPECT_EQ(rgb(face, 122, y), dark) << y;
 }
 
 TEST_F(ScoreButtonFace, ValuesShowRightAlignedInEightCells)
@@ -77,94 +77,94 @@ TEST_F(ScoreButtonFace, ValuesShowRightAlignedInEightCells)
         int32_t value;
         std::vector<int> cells;
     } cases[] = {
-        {0, {B, B, B, B, B, B, B, 0}},
-        {7, {B, B, B, B, B, B, B, 7}},
-        {2370000, {B, 2, 3, 7, 0, 0, 0, 0}},
+        {0, {kB, kB, kB, kB, kB, kB, kB, 0}},
+        {7, {kB, kB, kB, kB, kB, kB, kB, 7}},
+        {2370000, {kB, 2, 3, 7, 0, 0, 0, 0}},
         {99999999, {9, 9, 9, 9, 9, 9, 9, 9}},
         {100000000, {0, 0, 0, 0, 0, 0, 0, 0}},
         {123456789, {2, 3, 4, 5, 6, 7, 8, 9}},
-        {-5, {B, B, B, B, B, B, 0, 5}},
+        {-5, {kB, kB, kB, kB, kB, kB, 0, 5}},
         {-1234567, {0, 1, 2, 3, 4, 5, 6, 7}},
         {-12345678, {1, 2, 3, 4, 5, 6, 7, 8}},
         {INT32_MIN, {4, 7, 4, 8, 3, 6, 4, 8}},
     };
     for (const auto& c : cases) {
-        button.SetValue(c.value);
-        EXPECT_EQ(Cells(), c.cells) << c.value;
+        m_button.setValue(c.value);
+        EXPECT_EQ(cells(), c.cells) << c.value;
     }
 }
 
 TEST_F(ScoreButtonFace, BlankFlagShowsBlankCellsFromTheNextPaintOn)
 {
     for (int32_t value : {0, 42, -7, 99999999}) {
-        button.SetBlank(0);
-        button.SetValue(value);
-        button.SetBlank(1);
-        EXPECT_EQ(Cells(), std::vector<int>(8, B)) << value;
+        m_button.setBlank(0);
+        m_button.setValue(value);
+        m_button.setBlank(1);
+        EXPECT_EQ(cells(), std::vector<int>(8, kB)) << value;
     }
 
-    ASSERT_TRUE(ShowActive(button));
-    button.SetBlank(0);
+    ASSERT_TRUE(showActive(m_button));
+    m_button.setBlank(0);
     QCoreApplication::processEvents();
-    const int paints = button.paints;
-    button.SetBlank(1);
+    const int paints = m_button.paints;
+    m_button.setBlank(1);
     QCoreApplication::processEvents();
-    EXPECT_EQ(button.paints, paints) << "SetBlank does not repaint";
+    EXPECT_EQ(m_button.paints, paints) << "SetBlank does not repaint";
 }
 
 TEST_F(ScoreButtonFace, PressedMovesCaptionAndCellsOneDownRightWithoutFocusMark)
 {
-    button.SetCaption("Random Read");
-    button.SetValue(31415);
-    ASSERT_TRUE(ShowActive(button));
-    button.clearFocus();
-    const QImage up = Face(button);
-    button.setFocus();
-    ASSERT_TRUE(button.hasFocus());
-    button.setDown(true);
-    const QImage down = Face(button);
+    m_button.setCaption("Random Read");
+    m_button.setValue(31415);
+    ASSERT_TRUE(showActive(m_button));
+    m_button.clearFocus();
+    const QImage up = faceOf(m_button);
+    m_button.setFocus();
+    ASSERT_TRUE(m_button.hasFocus());
+    m_button.setDown(true);
+    const QImage down = faceOf(m_button);
 
-    EXPECT_EQ(CellsAt(down, 2, 16, 8), (std::vector<int>{B, B, B, 3, 1, 4, 1, 5}));
+    EXPECT_EQ(cellsAt(down, 2, 16, 8), (std::vector<int>{kB, kB, kB, 3, 1, 4, 1, 5}));
     // Caption: every pixel the text darkened moves by (1, 1).
     int textPixels = 0;
     for (int y = 2; y <= 13; ++y) {
         for (int x = 2; x <= 119; ++x) {
-            if (qGray(Rgb(up, x, y)) < 120) {
+            if (qGray(rgb(up, x, y)) < 120) {
                 ++textPixels;
-                EXPECT_EQ(Rgb(down, x + 1, y + 1), Rgb(up, x, y)) << x << "," << y;
+                EXPECT_EQ(rgb(down, x + 1, y + 1), rgb(up, x, y)) << x << "," << y;
             }
         }
     }
     EXPECT_GT(textPixels, 20);
     // The band stays; the frame row 0 turns dark; no focus dots on the band.
-    const QRgb dark = button.palette().color(QPalette::Active, QPalette::Dark).rgb();
-    const QRgb light = button.palette().color(QPalette::Active, QPalette::Light).rgb();
-    EXPECT_EQ(Rgb(down, 60, 0), dark);
-    EXPECT_EQ(Rgb(down, 0, 20), dark);
-    EXPECT_EQ(Rgb(down, 122, 20), light);
-    EXPECT_EQ(Rgb(down, 60, 39), light);
-    for (int x = 1; x <= 120; ++x) EXPECT_EQ(Rgb(down, x, 1), kBand) << x;
+    const QRgb dark = m_button.palette().color(QPalette::Active, QPalette::Dark).rgb();
+    const QRgb light = m_button.palette().color(QPalette::Active, QPalette::Light).rgb();
+    EXPECT_EQ(rgb(down, 60, 0), dark);
+    EXPECT_EQ(rgb(down, 0, 20), dark);
+    EXPECT_EQ(rgb(down, 122, 20), light);
+    EXPECT_EQ(rgb(down, 60, 39), light);
+    for (int x = 1; x <= 120; ++x) EXPECT_EQ(rgb(down, x, 1), kBand) << x;
 }
 
 TEST_F(ScoreButtonFace, FocusedUnpressedButtonFramesTheBandWithDots)
 {
-    ASSERT_TRUE(ShowActive(button));
-    button.setFocus();
-    ASSERT_TRUE(button.hasFocus());
-    const QImage face = Face(button);
+    ASSERT_TRUE(showActive(m_button));
+    m_button.setFocus();
+    ASSERT_TRUE(m_button.hasFocus());
+    const QImage face = faceOf(m_button);
     const QRgb inverted = qRgb(255 - 212, 255 - 233, 255 - 255);
     const auto expectDot = [&](int x, int y) {
-        EXPECT_EQ(Rgb(face, x, y), (x + y) % 2 == 0 ? inverted : kBand) << x << "," << y;
+        EXPECT_EQ(rgb(face, x, y), (x + y) % 2 == 0 ? inverted : kBand) << x << "," << y;
     };
     for (int x = 1; x <= 120; ++x) {
         expectDot(x, 1);
         expectDot(x, 13);
-        EXPECT_EQ(Rgb(face, x, 14), kBand) << x;
+        EXPECT_EQ(rgb(face, x, 14), kBand) << x;
     }
     for (int y = 1; y <= 13; ++y) {
         expectDot(1, y);
         expectDot(120, y);
-        EXPECT_EQ(Rgb(face, 121, y), kBand) << y;
+        EXPECT_EQ(rgb(face, 121, y), kBand) << y;
     }
 }
 
@@ -172,12 +172,12 @@ TEST(DigitStrip, BlankCellIsTheGradientWithRowThirteenDarkest)
 {
     ScoreButton button;
     button.resize(ScoreButton::kWidthPx, ScoreButton::kHeightPx);
-    const QImage face = Face(button);  // the first cell is blank
+    const QImage face = faceOf(button);  // the first cell is blank
     const struct {
         int row, red, green;
     } rows[] = {{0, 221, 247}, {5, 197, 242}, {13, 138, 226}, {14, 146, 229}, {22, 200, 242}};
     for (const auto& r : rows) {
-        const QRgb pixel = Rgb(face, 1 + 7, 15 + r.row);
+        const QRgb pixel = rgb(face, 1 + 7, 15 + r.row);
         EXPECT_EQ(qRed(pixel), r.red) << r.row;
         EXPECT_EQ(qGreen(pixel), r.green) << r.row;
         EXPECT_GE(qBlue(pixel), 252);
@@ -186,9 +186,9 @@ TEST(DigitStrip, BlankCellIsTheGradientWithRowThirteenDarkest)
     int darkestRow = -1;
     for (int row = 0; row < kDigitCellHeight; ++row) {
         for (int col = 0; col < kDigitCellWidth; ++col) {
-            ASSERT_EQ(Rgb(face, 1 + col, 15 + row), Rgb(face, 1, 15 + row)) << "one colour per row";
+            ASSERT_EQ(rgb(face, 1 + col, 15 + row), rgb(face, 1, 15 + row)) << "one colour per row";
         }
-        if (darkestRow < 0 || qGray(Rgb(face, 1, 15 + row)) < qGray(Rgb(face, 1, 15 + darkestRow))) {
+        if (darkestRow < 0 || qGray(rgb(face, 1, 15 + row)) < qGray(rgb(face, 1, 15 + darkestRow))) {
             darkestRow = row;
         }
     }
@@ -210,11 +210,11 @@ TEST(DigitStrip, SegmentsLitPerDigitAreNearBlackAndUnlitShowTheGradient)
         {9, bottom, true},   {9, lowerLeft, false}, {1, top, false},       {1, lowerRight, true},
         {8, middle, true},   {0, middle, false},    {2, lowerRight, false}, {2, lowerLeft, true},
     };
-    const QImage& strip = DigitStrip();
+    const QImage& strip = digitStrip();
     ASSERT_EQ(strip.size(), QSize(165, 23));
     for (const auto& c : cases) {
-        const QRgb pixel = Rgb(strip, c.digit * kDigitCellWidth + c.probe.x(), c.probe.y());
-        const QRgb background = Rgb(strip, kBlankDigitCell * kDigitCellWidth + c.probe.x(), c.probe.y());
+        const QRgb pixel = rgb(strip, c.digit * kDigitCellWidth + c.probe.x(), c.probe.y());
+        const QRgb background = rgb(strip, kBlankDigitCell * kDigitCellWidth + c.probe.x(), c.probe.y());
         if (c.lit) {
             EXPECT_LE(std::max({qRed(pixel), qGreen(pixel), qBlue(pixel)}), 40) << c.digit;
         } else {
@@ -226,8 +226,8 @@ TEST(DigitStrip, SegmentsLitPerDigitAreNearBlackAndUnlitShowTheGradient)
         for (int row = 0; row < kDigitCellHeight; ++row) {
             for (int col = 0; col < kDigitCellWidth; ++col) {
                 if (col >= 1 && col <= 13 && row >= 4 && row <= 20) continue;
-                ASSERT_EQ(Rgb(strip, digit * kDigitCellWidth + col, row),
-                          Rgb(strip, kBlankDigitCell * kDigitCellWidth + col, row));
+                ASSERT_EQ(rgb(strip, digit * kDigitCellWidth + col, row),
+                          rgb(strip, kBlankDigitCell * kDigitCellWidth + col, row));
             }
         }
     }
@@ -237,21 +237,21 @@ TEST(DigitStrip, CellsStayCrispAtDoubleDevicePixelRatio)
 {
     ScoreButton button;
     button.resize(ScoreButton::kWidthPx, ScoreButton::kHeightPx);
-    button.SetValue(80);
+    button.setValue(80);
     QImage image(2 * ScoreButton::kWidthPx, 2 * ScoreButton::kHeightPx, QImage::Format_RGB32);
     image.setDevicePixelRatio(2.0);
     image.fill(Qt::white);
     button.render(&image);
-    const QImage& strip = DigitStrip();
+    const QImage& strip = digitStrip();
     for (int cellIndex : {6, 7}) {
         const int digit = cellIndex == 6 ? 8 : 0;
         for (int row = 0; row < kDigitCellHeight; ++row) {
             for (int col = 0; col < kDigitCellWidth; ++col) {
-                const QRgb expected = Rgb(strip, digit * kDigitCellWidth + col, row);
+                const QRgb expected = rgb(strip, digit * kDigitCellWidth + col, row);
                 const int x = 2 * (1 + cellIndex * kDigitCellWidth + col);
                 const int y = 2 * (15 + row);
                 for (QPoint d : {QPoint(0, 0), QPoint(1, 0), QPoint(0, 1), QPoint(1, 1)}) {
-                    ASSERT_EQ(Rgb(image, x + d.x(), y + d.y()), expected) << digit << ":" << col << "," << row;
+                    ASSERT_EQ(rgb(image, x + d.x(), y + d.y()), expected) << digit << ":" << col << "," << row;
                 }
             }
         }
@@ -262,60 +262,60 @@ TEST(EButtonState, SetColorReturnsThePreviousColourAndRepaintsTheBand)
 {
     ScoreButton button;
     button.resize(ScoreButton::kWidthPx, ScoreButton::kHeightPx);
-    EXPECT_EQ(button.SetColor(QColor(192, 213, 255)), QColor(212, 233, 255));
-    EXPECT_EQ(button.SetColor(QColor(112, 133, 155)), QColor(192, 213, 255));
-    EXPECT_EQ(Rgb(Face(button), 50, 5), qRgb(112, 133, 155));
+    EXPECT_EQ(button.setColor(QColor(192, 213, 255)), QColor(212, 233, 255));
+    EXPECT_EQ(button.setColor(QColor(112, 133, 155)), QColor(192, 213, 255));
+    EXPECT_EQ(rgb(faceOf(button), 50, 5), qRgb(112, 133, 155));
 }
 
 TEST(EButtonState, GetPairWritesOnlyTheGivenOutParameters)
 {
     ScoreButton button;
-    button.SetPair(11, -22);
+    button.setPair(11, -22);
     int32_t first = 0;
     int32_t second = 0;
-    button.GetPair(&first, &second);
+    button.getPair(&first, &second);
     EXPECT_EQ(first, 11);
     EXPECT_EQ(second, -22);
 
     int32_t only = 99;
-    button.GetPair(nullptr, &only);
+    button.getPair(nullptr, &only);
     EXPECT_EQ(only, -22);
     only = 99;
-    button.GetPair(&only, nullptr);
+    button.getPair(&only, nullptr);
     EXPECT_EQ(only, 11);
-    button.GetPair(nullptr, nullptr);
+    button.getPair(nullptr, nullptr);
 }
 
 TEST(EButtonState, SettersBeforeShowingOnlyStoreAndTheFirstPaintShowsThem)
 {
     CountingButton button;
     button.resize(ScoreButton::kWidthPx, ScoreButton::kHeightPx);
-    button.SetCaption("Write");
-    button.SetValue(4321);
-    button.SetPair(1, 2);
-    button.SetColor(QColor(112, 133, 155));
+    button.setCaption("Write");
+    button.setValue(4321);
+    button.setPair(1, 2);
+    button.setColor(QColor(112, 133, 155));
     EXPECT_EQ(button.paints, 0);
 
-    ASSERT_TRUE(ShowActive(button));
+    ASSERT_TRUE(showActive(button));
     QTRY_VERIFY(button.paints > 0);
     EXPECT_EQ(button.paintedValue, 4321);
-    EXPECT_EQ(CellsAt(Face(button), 1, 15, 8), (std::vector<int>{B, B, B, B, 4, 3, 2, 1}));
+    EXPECT_EQ(cellsAt(faceOf(button), 1, 15, 8), (std::vector<int>{kB, kB, kB, kB, 4, 3, 2, 1}));
 }
 
 TEST(EButtonState, RedrawingSettersPaintBeforeReturningOnTheWindowThread)
 {
     CountingButton button;
     button.resize(ScoreButton::kWidthPx, ScoreButton::kHeightPx);
-    ASSERT_TRUE(ShowActive(button));
+    ASSERT_TRUE(showActive(button));
     QTRY_VERIFY(button.paints > 0);
 
     int paints = button.paints;
-    button.SetValue(5);
+    button.setValue(5);
     EXPECT_EQ(button.paints, paints + 1);
     EXPECT_EQ(button.paintedValue, 5);
-    button.SetPair(1, 2);
+    button.setPair(1, 2);
     EXPECT_EQ(button.paints, paints + 2) << "SetPair repaints although the pair is not drawn";
-    button.SetColor(Qt::red);
+    button.setColor(Qt::red);
     EXPECT_EQ(button.paints, paints + 3);
 }
 

@@ -27,7 +27,7 @@ namespace {
 constexpr uint64_t kMs = 1000000;
 
 struct Buffer {
-    explicit Buffer(size_t bytes) : pages(files.AllocatePages(bytes))
+    explicit Buffer(size_t bytes) : pages(files.allocatePages(bytes))
     {
         for (size_t i = 0; i < bytes; ++i) pages.data()[i] = static_cast<unsigned char>(i * 7 + 1);
     }
@@ -35,7 +35,7 @@ struct Buffer {
     PageBuffer pages;
 };
 
-DepthJob JobFor(const test::DepthFile& file, const DepthSpec& spec, unsigned char* buffer)
+DepthJob jobFor(const test::DepthFile& file, const DepthSpec& spec, unsigned char* buffer)
 {
     DepthJob job;
     job.fd = file.fd();
@@ -49,7 +49,7 @@ DepthJob JobFor(const test::DepthFile& file, const DepthSpec& spec, unsigned cha
     return job;
 }
 
-DepthSpec Spec(uint32_t blockBytes, DepthPattern pattern, DepthDirection direction, uint32_t q,
+DepthSpec specOf(uint32_t blockBytes, DepthPattern pattern, DepthDirection direction, uint32_t q,
                uint32_t t)
 {
     DepthSpec spec;
@@ -61,7 +61,7 @@ DepthSpec Spec(uint32_t blockBytes, DepthPattern pattern, DepthDirection directi
     return spec;
 }
 
-std::unique_ptr<DepthEngine> EngineNamed(const std::string& name)
+std::unique_ptr<DepthEngine> engineNamed(const std::string& name)
 {
     if (name == "threads") return std::make_unique<ThreadEngine>();
     return std::make_unique<RingEngine>();
@@ -77,21 +77,21 @@ TEST_P(DepthEngines, CountWhatTheyMoveInsideTheFile)
     const struct {
         DepthSpec spec;
     } cases[] = {
-        {Spec(4096, DepthPattern::Random, DepthDirection::Read, 32, 1)},
-        {Spec(4096, DepthPattern::Random, DepthDirection::Write, 8, 2)},
-        {Spec(1 << 20, DepthPattern::Sequential, DepthDirection::Read, 4, 1)},
-        {Spec(128 * 1024, DepthPattern::Sequential, DepthDirection::Write, 4, 2)},
-        {Spec(4096, DepthPattern::Random, DepthDirection::Mix, 4, 1)},
-        {Spec(4096, DepthPattern::Random, DepthDirection::Read, 1, 1)},
+        {specOf(4096, DepthPattern::Random, DepthDirection::Read, 32, 1)},
+        {specOf(4096, DepthPattern::Random, DepthDirection::Write, 8, 2)},
+        {specOf(1 << 20, DepthPattern::Sequential, DepthDirection::Read, 4, 1)},
+        {specOf(128 * 1024, DepthPattern::Sequential, DepthDirection::Write, 4, 2)},
+        {specOf(4096, DepthPattern::Random, DepthDirection::Mix, 4, 1)},
+        {specOf(4096, DepthPattern::Random, DepthDirection::Read, 1, 1)},
     };
-    const std::unique_ptr<DepthEngine> engine = EngineNamed(GetParam());
-    if (std::string(GetParam()) == "io_uring" && !RingEngine::Probe().ok())
+    const std::unique_ptr<DepthEngine> engine = engineNamed(GetParam());
+    if (std::string(GetParam()) == "io_uring" && !RingEngine::probe().ok())
         GTEST_SKIP() << "io_uring is not available here";
     for (const auto& c : cases) {
         const DepthSpec& spec = c.spec;
         test::DepthFile file((16ull << 20) + 3000);
         Buffer buffer(size_t{spec.threads} * spec.queueDepth * spec.blockBytes);
-        const DepthMeasurement m = engine->Measure(JobFor(file, spec, buffer.pages.data()));
+        const DepthMeasurement m = engine->measure(jobFor(file, spec, buffer.pages.data()));
         const std::string what = std::to_string(spec.blockBytes) + " Q" + std::to_string(spec.queueDepth) +
                                  "T" + std::to_string(spec.threads) + " " + depthDirectionText(spec.direction);
         ASSERT_TRUE(m.operation.empty()) << what << ": " << m.operation << " " << m.error.code();
@@ -125,14 +125,14 @@ TEST_P(DepthEngines, CountWhatTheyMoveInsideTheFile)
 // transfer issued has completed by the time Measure returns.
 TEST_P(DepthEngines, CancelAtDepth32LeavesNothingInFlight)
 {
-    if (std::string(GetParam()) == "io_uring" && !RingEngine::Probe().ok())
+    if (std::string(GetParam()) == "io_uring" && !RingEngine::probe().ok())
         GTEST_SKIP() << "io_uring is not available here";
-    const std::unique_ptr<DepthEngine> engine = EngineNamed(GetParam());
+    const std::unique_ptr<DepthEngine> engine = engineNamed(GetParam());
     test::DepthFile file(32ull << 20);
-    const DepthSpec spec = Spec(4096, DepthPattern::Random, DepthDirection::Write, 32, 2);
+    const DepthSpec spec = specOf(4096, DepthPattern::Random, DepthDirection::Write, 32, 2);
     Buffer buffer(size_t{2} * 32 * 4096);
     std::atomic<bool> cancel{false};
-    DepthJob job = JobFor(file, spec, buffer.pages.data());
+    DepthJob job = jobFor(file, spec, buffer.pages.data());
     job.durationNs = 20000 * kMs;
     job.cancel = &cancel;
     std::jthread stopper([&cancel] {
@@ -140,7 +140,7 @@ TEST_P(DepthEngines, CancelAtDepth32LeavesNothingInFlight)
         cancel = true;
     });
     const uint64_t startNs = DepthTiming::nowNs();
-    const DepthMeasurement m = engine->Measure(job);
+    const DepthMeasurement m = engine->measure(job);
     EXPECT_LT(DepthTiming::nowNs() - startNs, 3000 * kMs);
     EXPECT_TRUE(m.cancelled);
     EXPECT_GT(m.issued, 64u);
@@ -152,19 +152,19 @@ TEST_P(DepthEngines, CancelAtDepth32LeavesNothingInFlight)
 // other transfers in flight still complete.
 TEST_P(DepthEngines, FailedTransferEndsTheTest)
 {
-    if (std::string(GetParam()) == "io_uring" && !RingEngine::Probe().ok())
+    if (std::string(GetParam()) == "io_uring" && !RingEngine::probe().ok())
         GTEST_SKIP() << "io_uring is not available here";
-    const std::unique_ptr<DepthEngine> engine = EngineNamed(GetParam());
+    const std::unique_ptr<DepthEngine> engine = engineNamed(GetParam());
     test::DepthFile file(8ull << 20);
     const int readOnly = open(file.path().c_str(), O_RDONLY | O_CLOEXEC);
     ASSERT_GE(readOnly, 0);
-    const DepthSpec spec = Spec(4096, DepthPattern::Random, DepthDirection::Write, 8, 1);
+    const DepthSpec spec = specOf(4096, DepthPattern::Random, DepthDirection::Write, 8, 1);
     Buffer buffer(8 * 4096);
-    DepthJob job = JobFor(file, spec, buffer.pages.data());
+    DepthJob job = jobFor(file, spec, buffer.pages.data());
     job.fd = readOnly;
     job.durationNs = 10000 * kMs;
     const uint64_t startNs = DepthTiming::nowNs();
-    const DepthMeasurement m = engine->Measure(job);
+    const DepthMeasurement m = engine->measure(job);
     close(readOnly);
     EXPECT_LT(DepthTiming::nowNs() - startNs, 2000 * kMs);
     EXPECT_EQ(m.operation, "write");
@@ -180,13 +180,13 @@ TEST(DepthEngineChoice, JobsThatCannotRunAreRefused)
 {
     test::DepthFile file(1 << 20);
     Buffer buffer(1 << 20);
-    const DepthSpec valid = Spec(4096, DepthPattern::Sequential, DepthDirection::Read, 1, 1);
+    const DepthSpec valid = specOf(4096, DepthPattern::Sequential, DepthDirection::Read, 1, 1);
     DepthSpec noDepth = valid;
     noDepth.queueDepth = 0;
-    DepthSpec tooManyThreads = Spec(1 << 20, DepthPattern::Sequential, DepthDirection::Read, 1, 2);
+    DepthSpec tooManyThreads = specOf(1 << 20, DepthPattern::Sequential, DepthDirection::Read, 1, 2);
     for (const DepthSpec& spec : {noDepth, tooManyThreads}) {
         ThreadEngine engine;
-        const DepthMeasurement m = engine.Measure(JobFor(file, spec, buffer.pages.data()));
+        const DepthMeasurement m = engine.measure(jobFor(file, spec, buffer.pages.data()));
         EXPECT_EQ(m.error.code(), EINVAL);
         EXPECT_EQ(m.issued, 0u);
     }
@@ -198,7 +198,7 @@ TEST(DepthEngineChoice, ThreadsWhenAskedIoUringWhereTheKernelAllowsIt)
     EXPECT_STREQ(makeDepthEngine(DepthEngineChoice::Threads, &error)->name(), "threads");
     const std::unique_ptr<DepthEngine> automatic = makeDepthEngine(DepthEngineChoice::Automatic, &error);
     ASSERT_NE(automatic, nullptr);
-    EXPECT_STREQ(automatic->name(), RingEngine::Probe().ok() ? "io_uring" : "threads");
+    EXPECT_STREQ(automatic->name(), RingEngine::probe().ok() ? "io_uring" : "threads");
 }
 
 }  // namespace

@@ -21,7 +21,7 @@ class DepthFile {
 public:
     explicit DepthFile(uint64_t sizeBytes, unsigned char fill = 0x5A) : m_sizeBytes(sizeBytes)
     {
-        m_path = m_scratch.Path() + "/work";
+        m_path = m_scratch.path() + "/work";
         const int writer = open(m_path.c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0600);
         const std::vector<unsigned char> chunk(1 << 20, fill);
         for (uint64_t done = 0; writer >= 0 && done < sizeBytes; done += chunk.size()) {

@@ -15,7 +15,7 @@
 namespace velmora {
 namespace {
 
-DepthSpec Spec(uint32_t blockBytes, DepthPattern pattern, uint32_t threads)
+DepthSpec specOf(uint32_t blockBytes, DepthPattern pattern, uint32_t threads)
 {
     DepthSpec spec;
     spec.blockBytes = blockBytes;
@@ -39,13 +39,13 @@ TEST(DepthOffsets, RandomOffsetsAreAlignedInsideAndSpreadOverTheWholeFile)
         {1 << 20, 7ull << 20},
     };
     for (const auto& c : cases) {
-        const DepthSpec spec = Spec(c.blockBytes, DepthPattern::Random, 1);
+        const DepthSpec spec = specOf(c.blockBytes, DepthPattern::Random, 1);
         DepthOffsets offsets(spec, c.fileBytes, 1234, 0, nullptr);
         const uint64_t blocks = c.fileBytes / c.blockBytes;
         std::vector<uint64_t> tenths(10);
         const int draws = 100000;
         for (int i = 0; i < draws; ++i) {
-            const uint64_t offset = offsets.NextOffsetBytes();
+            const uint64_t offset = offsets.nextOffsetBytes();
             ASSERT_EQ(offset % c.blockBytes, 0u) << offset;
             ASSERT_LE(offset + c.blockBytes, c.fileBytes) << offset;
             ++tenths[offset / c.blockBytes * 10 / blocks];
@@ -60,11 +60,11 @@ TEST(DepthOffsets, RandomOffsetsAreAlignedInsideAndSpreadOverTheWholeFile)
 // The same seed and worker give the same offsets; another seed or worker others.
 TEST(DepthOffsets, SeedNamesTheOffsets)
 {
-    const DepthSpec spec = Spec(4096, DepthPattern::Random, 1);
+    const DepthSpec spec = specOf(4096, DepthPattern::Random, 1);
     auto first = [&](uint64_t seed, uint32_t worker) {
         DepthOffsets offsets(spec, 1ull << 30, seed, worker, nullptr);
         std::vector<uint64_t> values;
-        for (int i = 0; i < 16; ++i) values.push_back(offsets.NextOffsetBytes());
+        for (int i = 0; i < 16; ++i) values.push_back(offsets.nextOffsetBytes());
         return values;
     };
     EXPECT_EQ(first(99, 0), first(99, 0));
@@ -78,7 +78,7 @@ TEST(DepthOffsets, SequentialSlicesAreDisjointAndWrapAround)
 {
     const uint32_t threads = 4;
     const uint64_t fileBytes = (10ull << 20) + 5000;
-    const DepthSpec spec = Spec(1 << 20, DepthPattern::Sequential, threads);
+    const DepthSpec spec = specOf(1 << 20, DepthPattern::Sequential, threads);
     SequentialSlice slices[threads];
     std::set<uint64_t> seen;
     for (uint32_t t = 0; t < threads; ++t) {
@@ -86,9 +86,9 @@ TEST(DepthOffsets, SequentialSlicesAreDisjointAndWrapAround)
         ASSERT_EQ(slices[t].blockCount, 2u);  // 10 blocks over 4 threads: 2 each
         DepthOffsets a(spec, fileBytes, 1, t * 2, &slices[t]);
         DepthOffsets b(spec, fileBytes, 1, t * 2 + 1, &slices[t]);
-        const uint64_t o1 = a.NextOffsetBytes();
-        const uint64_t o2 = b.NextOffsetBytes();
-        const uint64_t o3 = a.NextOffsetBytes();
+        const uint64_t o1 = a.nextOffsetBytes();
+        const uint64_t o2 = b.nextOffsetBytes();
+        const uint64_t o3 = a.nextOffsetBytes();
         EXPECT_EQ(o2, o1 + (1 << 20));
         EXPECT_EQ(o3, o1);  // wrapped to the slice's start
         EXPECT_TRUE(seen.insert(o1).second && seen.insert(o2).second) << "thread " << t;
@@ -99,11 +99,11 @@ TEST(DepthOffsets, SequentialSlicesAreDisjointAndWrapAround)
 // Mix reads about the asked share of its transfers.
 TEST(DepthOffsets, MixReadsItsShare)
 {
-    const DepthSpec spec = Spec(4096, DepthPattern::Random, 1);
+    const DepthSpec spec = specOf(4096, DepthPattern::Random, 1);
     for (const uint32_t percent : {0u, 30u, 70u, 100u}) {
         DepthOffsets offsets(spec, 1ull << 30, 5, 0, nullptr);
         int reads = 0;
-        for (int i = 0; i < 20000; ++i) reads += offsets.NextIsRead(percent) ? 1 : 0;
+        for (int i = 0; i < 20000; ++i) reads += offsets.nextIsRead(percent) ? 1 : 0;
         EXPECT_NEAR(reads / 20000.0, percent / 100.0, 0.015) << percent;
     }
 }

@@ -37,13 +37,13 @@ public:
     std::vector<DepthTestRecord> finished;
     const test::PipeInhibitor* awake = nullptr;  // logs "awake" at each start while it is held
 
-    void EnableControls(bool enable) override { log.push_back("enable " + std::to_string(enable)); }
-    void TestStarting(const std::string& name, int number, int count) override
+    void enableControls(bool enable) override { log.push_back("enable " + std::to_string(enable)); }
+    void testStarting(const std::string& name, int number, int count) override
     {
         log.push_back("start " + name + " " + std::to_string(number) + "/" + std::to_string(count));
-        if (awake && awake->Held()) log.push_back("awake");
+        if (awake && awake->held()) log.push_back("awake");
     }
-    void TestFinished(const DepthTestRecord& record) override
+    void testFinished(const DepthTestRecord& record) override
     {
         log.push_back("done " + record.name);
         finished.push_back(record);
@@ -62,7 +62,7 @@ public:
     std::vector<Seen> seen;
 
     const char* name() const override { return "recording"; }
-    DepthMeasurement Measure(const DepthJob& job) override
+    DepthMeasurement measure(const DepthJob& job) override
     {
         Seen s{job};
         const uint64_t bytes = uint64_t{job.spec.threads} * job.spec.queueDepth * job.spec.blockBytes;
@@ -77,7 +77,7 @@ public:
         }
         seen.push_back(s);
         DepthMeasurement m;
-        for (uint64_t i = 0; i < 1000; ++i) m.latency.Add(50000 + i * 950);
+        for (uint64_t i = 0; i < 1000; ++i) m.latency.add(50000 + i * 950);
         m.transfers = m.issued = m.completed = 1000;
         m.bytes = 1000ull * job.spec.blockBytes;
         m.readTransfers = job.spec.direction == DepthDirection::Read ? 1000 : 0;
@@ -89,7 +89,7 @@ public:
 class FactoryOf final : public DepthEngineFactory {
 public:
     explicit FactoryOf(DepthEngine* engine) : m_engine(engine) {}
-    std::unique_ptr<DepthEngine> Make(Errno* error) override
+    std::unique_ptr<DepthEngine> make(Errno* error) override
     {
         *error = Errno(EPERM);
         if (!m_engine) return nullptr;
@@ -97,7 +97,7 @@ public:
         struct Forward final : DepthEngine {
             explicit Forward(DepthEngine& e) : inner(e) {}
             const char* name() const override { return inner.name(); }
-            DepthMeasurement Measure(const DepthJob& job) override { return inner.Measure(job); }
+            DepthMeasurement measure(const DepthJob& job) override { return inner.measure(job); }
             DepthEngine& inner;
         };
         *error = Errno();
@@ -109,8 +109,8 @@ private:
 };
 
 struct RunFixture {
-    RunFixture() { host.driveRoot = scratch.Path(); }
-    DepthRunOutcome Run(uint32_t mask, DepthEngineFactory* factory = nullptr,
+    RunFixture() { host.driveRoot = scratch.path(); }
+    DepthRunOutcome run(uint32_t mask, DepthEngineFactory* factory = nullptr,
                         DepthEngineChoice choice = DepthEngineChoice::Automatic,
                         SleepInhibitor* inhibitor = nullptr)
     {
@@ -122,7 +122,7 @@ struct RunFixture {
         env.engine = choice;
         env.engineFactory = factory;
         env.probeStack = test::localDiskStack;
-        return RunDepthBenchmark(host, {host.driveRoot, host.sizeMb, std::nullopt, host.seconds, mask}, env);
+        return runDepthBenchmark(host, {host.driveRoot, host.sizeMb, std::nullopt, host.seconds, mask}, env);
     }
     test::ScratchDir scratch;
     SystemFiles real;
@@ -140,7 +140,7 @@ TEST(DepthRun, DefaultTestsInOrderOnAWrittenFileWithFreshData)
     RunFixture f;
     RecordingEngine engine;
     FactoryOf factory(&engine);
-    const DepthRunOutcome outcome = f.Run(kMaskDepthDefault, &factory);
+    const DepthRunOutcome outcome = f.run(kMaskDepthDefault, &factory);
 
     const std::vector<std::string> captions{"SEQ1M Q8T1 Read", "SEQ1M Q8T1 Write", "SEQ1M Q1T1 Read",
                                             "SEQ1M Q1T1 Write", "RND4K Q32T1 Read", "RND4K Q32T1 Write",
@@ -153,7 +153,7 @@ TEST(DepthRun, DefaultTestsInOrderOnAWrittenFileWithFreshData)
     expectedLog.push_back("enable 1");
     EXPECT_EQ(f.host.log, expectedLog);
     EXPECT_TRUE(outcome.tested);
-    EXPECT_FALSE(outcome.HasErrors());
+    EXPECT_FALSE(outcome.hasErrors());
     EXPECT_EQ(outcome.engine, "recording");
     EXPECT_EQ(outcome.seed, 4242u);
     EXPECT_GE(outcome.bufferBytes, 8u << 20);  // SEQ1M Q8T1: eight 1 MiB slots
@@ -178,7 +178,7 @@ TEST(DepthRun, DefaultTestsInOrderOnAWrittenFileWithFreshData)
     }
     EXPECT_EQ(hashes.size(), 8u) << "each test writes data of its own";
     EXPECT_EQ(seeds.size(), 8u);
-    EXPECT_EQ(f.scratch.Tree(), std::vector<std::string>{});
+    EXPECT_EQ(f.scratch.tree(), std::vector<std::string>{});
 }
 
 // Runs that end before a test: nothing selected, no engine, no room.
@@ -194,16 +194,16 @@ TEST(DepthRun, TheMachineStaysAwakeThroughTheRunAndIsFreeAfterIt)
         test::PipeInhibitor inhibitor(f.host.log, false);
         f.host.awake = &inhibitor;
         if (stopped) f.cancel = true;
-        const DepthRunOutcome outcome = f.Run(kMaskDepthDefault, &factory, DepthEngineChoice::Automatic,
+        const DepthRunOutcome outcome = f.run(kMaskDepthDefault, &factory, DepthEngineChoice::Automatic,
                                               &inhibitor);
         ASSERT_GE(f.host.log.size(), 2u);
         EXPECT_EQ(f.host.log[0], "inhibit");
         const size_t starts = std::count_if(f.host.log.begin(), f.host.log.end(),
                                             [](const std::string& line) { return line.starts_with("start "); });
         EXPECT_EQ(std::count(f.host.log.begin(), f.host.log.end(), "awake"), static_cast<long>(starts));
-        EXPECT_FALSE(inhibitor.Held());
+        EXPECT_FALSE(inhibitor.held());
         EXPECT_EQ(outcome.cancelled, stopped);
-        EXPECT_TRUE(f.scratch.Tree().empty());
+        EXPECT_TRUE(f.scratch.tree().empty());
     }
 }
 
@@ -212,19 +212,19 @@ TEST(DepthRun, RunsThatCannotTest)
     {
         RunFixture f;
         f.host.seconds.reset();
-        const DepthRunOutcome outcome = f.Run(kMaskDepthDefault);
+        const DepthRunOutcome outcome = f.run(kMaskDepthDefault);
         EXPECT_FALSE(outcome.started);
         EXPECT_TRUE(f.host.log.empty());
     }
     {
         RunFixture f;
         FactoryOf none(nullptr);
-        const DepthRunOutcome outcome = f.Run(kMaskDepthDefault, &none);
+        const DepthRunOutcome outcome = f.run(kMaskDepthDefault, &none);
         EXPECT_TRUE(outcome.tested);
         EXPECT_TRUE(outcome.tests.empty());
         ASSERT_EQ(outcome.failures.size(), 1u);
         EXPECT_EQ(outcome.failures[0].message, "Cannot start the queue-depth engine: Operation not permitted");
-        EXPECT_EQ(f.scratch.Tree(), std::vector<std::string>{});
+        EXPECT_EQ(f.scratch.tree(), std::vector<std::string>{});
     }
     {
         RunFixture f;
@@ -232,13 +232,13 @@ TEST(DepthRun, RunsThatCannotTest)
         f.host.sizeMb = 64;
         RecordingEngine engine;
         FactoryOf factory(&engine);
-        const DepthRunOutcome outcome = f.Run(kMaskDepthDefault, &factory);
+        const DepthRunOutcome outcome = f.run(kMaskDepthDefault, &factory);
         EXPECT_TRUE(engine.seen.empty());
         ASSERT_EQ(outcome.tests.size(), 8u);
         ASSERT_EQ(outcome.failures.size(), 8u);
-        EXPECT_EQ(outcome.failures[0].message, "Not enough free space in " + f.scratch.Path() +
+        EXPECT_EQ(outcome.failures[0].message, "Not enough free space in " + f.scratch.path() +
                                                    " for the 64 MB work file: 100 MB free, 64 MB kept free");
-        EXPECT_EQ(f.scratch.Tree(), std::vector<std::string>{});
+        EXPECT_EQ(f.scratch.tree(), std::vector<std::string>{});
     }
 }
 
@@ -252,11 +252,11 @@ TEST(DepthRun, RealEnginesMeasureTheWorkFile)
     for (const DepthEngineChoice choice : {DepthEngineChoice::Automatic, DepthEngineChoice::Threads}) {
         RunFixture f;
         f.host.sizeMb = 16;
-        const DepthRunOutcome outcome = f.Run(mask, nullptr, choice);
-        const std::string engine = choice == DepthEngineChoice::Threads || !RingEngine::Probe().ok()
+        const DepthRunOutcome outcome = f.run(mask, nullptr, choice);
+        const std::string engine = choice == DepthEngineChoice::Threads || !RingEngine::probe().ok()
                                        ? "threads" : "io_uring";
         EXPECT_EQ(outcome.engine, engine);
-        EXPECT_FALSE(outcome.HasErrors()) << (outcome.failures.empty() ? "" : outcome.failures[0].message);
+        EXPECT_FALSE(outcome.hasErrors()) << (outcome.failures.empty() ? "" : outcome.failures[0].message);
         EXPECT_FALSE(outcome.bufferMemory.empty());
         ASSERT_EQ(outcome.tests.size(), 3u) << engine;
         for (const DepthTestRecord& record : outcome.tests) {
@@ -274,7 +274,7 @@ TEST(DepthRun, RealEnginesMeasureTheWorkFile)
         EXPECT_EQ(outcome.tests[1].name, "RND4K Q32T1 Mix");
         EXPECT_NEAR(static_cast<double>(outcome.tests[1].figures.readTransfers) /
                         outcome.tests[1].figures.transfers, 0.7, 0.1);
-        EXPECT_EQ(f.scratch.Tree(), std::vector<std::string>{});
+        EXPECT_EQ(f.scratch.tree(), std::vector<std::string>{});
     }
 }
 
@@ -284,10 +284,10 @@ class WatchedEngine final : public DepthEngine {
 public:
     explicit WatchedEngine(std::unique_ptr<DepthEngine> inner) : m_inner(std::move(inner)) {}
     const char* name() const override { return m_inner->name(); }
-    DepthMeasurement Measure(const DepthJob& job) override
+    DepthMeasurement measure(const DepthJob& job) override
     {
         measuring = true;
-        last = m_inner->Measure(job);
+        last = m_inner->measure(job);
         measuring = false;
         return last;
     }
@@ -325,14 +325,14 @@ TEST(DepthRun, CancelMidTestAtDepth32CompletesEveryTransferFirst)
         });
         const auto started = std::chrono::steady_clock::now();
         const DepthRunOutcome outcome =
-            f.Run(rowOf(depthTests(), kScoreRnd4kQ32T1Write)->maskBit, &factory);
+            f.run(rowOf(depthTests(), kScoreRnd4kQ32T1Write)->maskBit, &factory);
         EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
         EXPECT_TRUE(outcome.cancelled);
         EXPECT_TRUE(outcome.tests.empty());
         EXPECT_FALSE(deletedWhileMeasuring);
         EXPECT_GT(issued, 32u);
         EXPECT_EQ(issued, completed);
-        EXPECT_EQ(f.scratch.Tree(), std::vector<std::string>{});
+        EXPECT_EQ(f.scratch.tree(), std::vector<std::string>{});
         EXPECT_TRUE(outcome.leftovers.empty());
     }
 }

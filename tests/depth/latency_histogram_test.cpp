@@ -19,7 +19,7 @@ namespace velmora {
 namespace {
 
 // The exact value at rank ceil(fraction × n) of sorted values.
-double ExactPercentile(std::vector<uint64_t> values, double fraction)
+double exactPercentile(std::vector<uint64_t> values, double fraction)
 {
     std::sort(values.begin(), values.end());
     const auto rank = std::max<size_t>(1, static_cast<size_t>(std::ceil(fraction * values.size())));
@@ -35,15 +35,15 @@ TEST(LatencyHistogram, PercentilesOfKnownDistributionsWithinOnePercent)
         const char* name;
         uint64_t (*draw)(SeededRandom&);
     } distributions[] = {
-        {"uniform 1 µs .. 10 ms", [](SeededRandom& r) { return 1000 + r.Below(10000000); }},
+        {"uniform 1 µs .. 10 ms", [](SeededRandom& r) { return 1000 + r.below(10000000); }},
         {"exponential, mean 80 µs",
          [](SeededRandom& r) {
-             const double u = (static_cast<double>(r.Below(1u << 30)) + 1) / double(1u << 30);
+             const double u = (static_cast<double>(r.below(1u << 30)) + 1) / double(1u << 30);
              return static_cast<uint64_t>(-std::log(u) * 80000.0) + 1;
          }},
         {"two modes: 20 µs and 3 ms",
-         [](SeededRandom& r) { return r.Below(100) < 95 ? 20000 + r.Below(500) : 3000000 + r.Below(90000); }},
-        {"small values, 0 .. 300 ns", [](SeededRandom& r) { return r.Below(300); }},
+         [](SeededRandom& r) { return r.below(100) < 95 ? 20000 + r.below(500) : 3000000 + r.below(90000); }},
+        {"small values, 0 .. 300 ns", [](SeededRandom& r) { return r.below(300); }},
     };
     for (const auto& d : distributions) {
         LatencyHistogram histogram;
@@ -52,11 +52,11 @@ TEST(LatencyHistogram, PercentilesOfKnownDistributionsWithinOnePercent)
         for (int i = 0; i < 200000; ++i) {
             const uint64_t value = d.draw(random);
             values.push_back(value);
-            histogram.Add(value);
+            histogram.add(value);
             sum += static_cast<double>(value);
         }
         for (const double fraction : {0.5, 0.99, 0.999}) {
-            const double exact = ExactPercentile(values, fraction);
+            const double exact = exactPercentile(values, fraction);
             EXPECT_NEAR(histogram.percentileNs(fraction), exact, std::max(exact * 0.01, 0.5))
                 << d.name << " at " << fraction;
         }
@@ -89,12 +89,12 @@ TEST(LatencyHistogram, MergedEqualsOneOfAllValues)
     LatencyHistogram parts[3];
     LatencyHistogram whole;
     for (int i = 0; i < 30000; ++i) {
-        const uint64_t value = 100 + random.Below(5000000);
-        parts[i % 3].Add(value);
-        whole.Add(value);
+        const uint64_t value = 100 + random.below(5000000);
+        parts[i % 3].add(value);
+        whole.add(value);
     }
     LatencyHistogram merged;
-    for (const LatencyHistogram& part : parts) merged.Merge(part);
+    for (const LatencyHistogram& part : parts) merged.merge(part);
     EXPECT_EQ(merged.count(), whole.count());
     EXPECT_EQ(merged.maxNs(), whole.maxNs());
     EXPECT_EQ(merged.minNs(), whole.minNs());

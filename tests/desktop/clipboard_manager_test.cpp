@@ -26,12 +26,12 @@ namespace {
 
 const char* const kReportStart = "***** VELMORA Ver ";
 
-bool OnPath(const std::string& program)
+bool onPath(const std::string& program)
 {
-    return RunCommand({"sh", "-c", "command -v " + program}).exitStatus == 0;
+    return runCommand({"sh", "-c", "command -v " + program}).exitStatus == 0;
 }
 
-std::string VelmoraProgram() { return test::BuiltPath("ui/velmora"); }
+std::string velmoraProgram() { return test::builtPath("ui/velmora"); }
 
 // One X server of the test's own, on a display number the server picks, and
 // a home directory of the test's own for what runs on it.
@@ -40,21 +40,21 @@ protected:
     void SetUp() override
     {
         for (const char* tool : {"Xvfb", "xdotool", "xclip", "parcellite"}) {
-            if (!OnPath(tool)) GTEST_SKIP() << tool << " is not installed (scripts/test installs it)";
+            if (!onPath(tool)) GTEST_SKIP() << tool << " is not installed (scripts/test installs it)";
         }
-        ASSERT_TRUE(home.Made());
-        ASSERT_EQ(access(VelmoraProgram().c_str(), X_OK), 0) << VelmoraProgram();
-        server = std::make_unique<ChildProcess>(ChildOptions{
+        ASSERT_TRUE(m_home.made());
+        ASSERT_EQ(access(velmoraProgram().c_str(), X_OK), 0) << velmoraProgram();
+        m_server = std::make_unique<ChildProcess>(ChildOptions{
             {"Xvfb", "-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp"}});
-        if (!server->PumpUntil([this] { return server->Out().find('\n') != std::string::npos; }, 30000))
-            GTEST_SKIP() << "Xvfb does not start here: " << server->Err();
-        display = ":" + server->Out().substr(0, server->Out().find('\n'));
-        setenv("DISPLAY", display.c_str(), 1);
-        environment = {"DISPLAY=" + display, "HOME=" + home.Path(),
-                       "XDG_CONFIG_HOME=" + home.Path() + "/config",
-                       "XDG_DATA_HOME=" + home.Path() + "/data",
-                       "XDG_CACHE_HOME=" + home.Path() + "/cache",
-                       "XDG_RUNTIME_DIR=" + home.Path(), "QT_QPA_PLATFORM=xcb",
+        if (!m_server->pumpUntil([this] { return m_server->out().find('\n') != std::string::npos; }, 30000))
+            GTEST_SKIP() << "Xvfb does not start here: " << m_server->err();
+        m_display = ":" + m_server->out().substr(0, m_server->out().find('\n'));
+        setenv("DISPLAY", m_display.c_str(), 1);
+        m_environment = {"DISPLAY=" + m_display, "HOME=" + m_home.path(),
+                       "XDG_CONFIG_HOME=" + m_home.path() + "/config",
+                       "XDG_DATA_HOME=" + m_home.path() + "/data",
+                       "XDG_CACHE_HOME=" + m_home.path() + "/cache",
+                       "XDG_RUNTIME_DIR=" + m_home.path(), "QT_QPA_PLATFORM=xcb",
                        // Under AddressSanitizer: what the X11 and font libraries keep
                        // until exit is not this test's subject.
                        "ASAN_OPTIONS=detect_leaks=0"};
@@ -63,45 +63,45 @@ protected:
     // Xvfb removes its lock file and socket when it is asked to end.
     void TearDown() override
     {
-        if (!server) return;
-        server->Signal(SIGTERM);
-        server->Wait(10);
+        if (!m_server) return;
+        m_server->signal(SIGTERM);
+        m_server->wait(10);
     }
 
-    std::unique_ptr<ChildProcess> Start(const std::vector<std::string>& argv)
+    std::unique_ptr<ChildProcess> start(const std::vector<std::string>& argv)
     {
-        return std::make_unique<ChildProcess>(ChildOptions{argv, environment, home.Path()});
+        return std::make_unique<ChildProcess>(ChildOptions{argv, m_environment, m_home.path()});
     }
 
-    static std::string Clipboard()
+    static std::string clipboard()
     {
-        return RunCommand({"timeout", "10", "xclip", "-o", "-selection", "clipboard"}).out;
+        return runCommand({"timeout", "10", "xclip", "-o", "-selection", "clipboard"}).out;
     }
 
     // Presses Copy (the second icon button in the top-left corner) and ends
     // the program with Enter; the clipboard's text while it still ran.
-    std::string CopyTheReportAndQuit(ChildProcess& velmora)
+    std::string copyTheReportAndQuit(ChildProcess& velmora)
     {
-        const ChildResult found = RunCommand(
+        const ChildResult found = runCommand(
             {"timeout", "30", "xdotool", "search", "--sync", "--onlyvisible", "--name", "^VELMORA$"});
         const std::string window = found.out.substr(0, found.out.find('\n'));
-        if (window.empty()) return "no window: " + velmora.Err();
-        RunCommand({"xdotool", "windowfocus", "--sync", window});
-        RunCommand({"xdotool", "mousemove", "--window", window, "100", "10", "click", "1"});
+        if (window.empty()) return "no window: " + velmora.err();
+        runCommand({"xdotool", "windowfocus", "--sync", window});
+        runCommand({"xdotool", "mousemove", "--window", window, "100", "10", "click", "1"});
         std::string copied;
         for (int i = 0; i < 100 && copied.rfind(kReportStart, 0) != 0; ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            copied = Clipboard();
+            copied = clipboard();
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-        RunCommand({"xdotool", "windowfocus", window, "key", "Return"});
+        runCommand({"xdotool", "windowfocus", window, "key", "Return"});
         return copied;
     }
 
-    ScratchDir home;
-    std::unique_ptr<ChildProcess> server;
-    std::string display;
-    std::vector<std::string> environment;
+    ScratchDir m_home;
+    std::unique_ptr<ChildProcess> m_server;
+    std::string m_display;
+    std::vector<std::string> m_environment;
 };
 
 // parcellite reads the clipboard about twice a second and serves the last
@@ -113,22 +113,22 @@ TEST_F(DesktopFixture, TheReportOutlivesTheProgramOnlyWithAClipboardManager)
         SCOPED_TRACE(withManager ? "with parcellite" : "without a clipboard manager");
         std::unique_ptr<ChildProcess> manager;
         if (withManager) {
-            manager = Start({"parcellite", "-n"});
+            manager = start({"parcellite", "-n"});
             std::this_thread::sleep_for(std::chrono::seconds(2));
-            if (manager->PumpUntil([&] { return manager->OutputClosed(); }, 100))
-                GTEST_SKIP() << "parcellite does not run here: " << manager->Err();
+            if (manager->pumpUntil([&] { return manager->outputClosed(); }, 100))
+                GTEST_SKIP() << "parcellite does not run here: " << manager->err();
         }
 
-        const auto velmora = Start({VelmoraProgram()});
-        const std::string copied = CopyTheReportAndQuit(*velmora);
+        const auto velmora = start({velmoraProgram()});
+        const std::string copied = copyTheReportAndQuit(*velmora);
         ASSERT_EQ(copied.rfind(kReportStart, 0), 0u) << copied;
-        const ChildResult ended = velmora->Wait(60);
+        const ChildResult ended = velmora->wait(60);
         ASSERT_EQ(ended.exitStatus, 0) << ended.err;
 
         // A manager takes the clipboard over as the program ends; give it a moment.
         std::string kept;
         for (int i = 0; i < 50 && kept != copied; ++i) {
-            kept = Clipboard();
+            kept = clipboard();
             if (kept != copied) std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
         EXPECT_EQ(kept == copied, withManager) << kept;

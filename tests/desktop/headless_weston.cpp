@@ -21,7 +21,7 @@ constexpr char kSocketName[] = "velmora-wayland";
 
 }  // namespace
 
-std::string TestSeatModule() { return test::BuiltPath("tests/desktop/velmora_test_seat.so"); }
+std::string testSeatModule() { return test::builtPath("tests/desktop/velmora_test_seat.so"); }
 
 HeadlessWeston::HeadlessWeston(const std::string& directory)
     : m_runtimeDir(directory + "/runtime"), m_fifo(directory + "/runtime/seat")
@@ -32,25 +32,25 @@ HeadlessWeston::HeadlessWeston(const std::string& directory)
     }
     ChildOptions options;
     options.argv = {"/usr/bin/weston", "--backend=headless-backend.so", std::string("--socket=") + kSocketName,
-                    "--idle-time=0", "--width=1024", "--height=768", "--modules=" + TestSeatModule()};
+                    "--idle-time=0", "--width=1024", "--height=768", "--modules=" + testSeatModule()};
     options.extraEnv = {"XDG_RUNTIME_DIR=" + m_runtimeDir, "VELMORA_TEST_SEAT_FIFO=" + m_fifo,
                         "WAYLAND_DISPLAY=", "DISPLAY="};
     m_weston = std::make_unique<ChildProcess>(options);
     const std::string socket = m_runtimeDir + "/" + kSocketName;
-    if (!m_weston->PumpUntil([&] { return test::PathExists(socket) && m_weston->Out().find("seat: ready\n") != std::string::npos; },
+    if (!m_weston->pumpUntil([&] { return test::pathExists(socket) && m_weston->out().find("seat: ready\n") != std::string::npos; },
                              20000))
-        m_problem = "weston did not start:\n" + m_weston->Out() + m_weston->Err();
-    m_read = m_weston->Out().size();
+        m_problem = "weston did not start:\n" + m_weston->out() + m_weston->err();
+    m_read = m_weston->out().size();
 }
 
 HeadlessWeston::~HeadlessWeston()
 {
     if (!m_weston) return;
-    m_weston->Signal(SIGTERM);
-    m_weston->Wait(20);
+    m_weston->signal(SIGTERM);
+    m_weston->wait(20);
 }
 
-std::vector<std::string> HeadlessWeston::ClientEnvironment() const
+std::vector<std::string> HeadlessWeston::clientEnvironment() const
 {
     // Under AddressSanitizer: what Qt's Wayland plugin keeps until exit is not
     // these tests' subject.
@@ -59,38 +59,38 @@ std::vector<std::string> HeadlessWeston::ClientEnvironment() const
 }
 
 // Writes a command for the seat module and reads up to its last answer line.
-bool HeadlessWeston::Command(const std::string& line, const std::string& answerEnd)
+bool HeadlessWeston::command(const std::string& line, const std::string& answerEnd)
 {
     const int fifo = ::open(m_fifo.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK);
     if (fifo < 0) return false;
     const std::string text = line + "\n";
     const bool written = ::write(fifo, text.data(), text.size()) == static_cast<ssize_t>(text.size());
     ::close(fifo);
-    const bool answered = written && m_weston->PumpUntil([&] {
-        return m_weston->Out().find(answerEnd, m_read) != std::string::npos;
+    const bool answered = written && m_weston->pumpUntil([&] {
+        return m_weston->out().find(answerEnd, m_read) != std::string::npos;
     }, 10000);
     return answered;
 }
 
-void HeadlessWeston::MovePointer(int x, int y)
+void HeadlessWeston::movePointer(int x, int y)
 {
     const std::string position = std::to_string(x) + " " + std::to_string(y);
-    Command("move " + position, "seat: moved " + position + "\n");
-    m_read = m_weston->Out().size();
+    command("move " + position, "seat: moved " + position + "\n");
+    m_read = m_weston->out().size();
 }
 
-void HeadlessWeston::Click()
+void HeadlessWeston::click()
 {
-    Command("click", "seat: clicked\n");
-    m_read = m_weston->Out().size();
+    command("click", "seat: clicked\n");
+    m_read = m_weston->out().size();
 }
 
-std::vector<ShownView> HeadlessWeston::Views()
+std::vector<ShownView> HeadlessWeston::views()
 {
     std::vector<ShownView> views;
-    if (!Command("views", "seat: end\n")) return views;
-    std::istringstream lines(m_weston->Out().substr(m_read));
-    m_read = m_weston->Out().size();
+    if (!command("views", "seat: end\n")) return views;
+    std::istringstream lines(m_weston->out().substr(m_read));
+    m_read = m_weston->out().size();
     std::string line;
     while (std::getline(lines, line)) {
         std::istringstream words(line);
@@ -104,10 +104,10 @@ std::vector<ShownView> HeadlessWeston::Views()
     return views;
 }
 
-void HeadlessWeston::Kill()
+void HeadlessWeston::kill()
 {
-    m_weston->Signal(SIGKILL);
-    m_weston->Wait(20);
+    m_weston->signal(SIGKILL);
+    m_weston->wait(20);
 }
 
 }  // namespace velmora::test

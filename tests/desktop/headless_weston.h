@@ -33,17 +33,17 @@ public:
     HeadlessWeston& operator=(const HeadlessWeston&) = delete;
 
     // Empty when it runs; else why it cannot.
-    const std::string& Problem() const { return m_problem; }
+    const std::string& problem() const { return m_problem; }
     // What a client needs to connect to it, and only to it.
-    std::vector<std::string> ClientEnvironment() const;
+    std::vector<std::string> clientEnvironment() const;
 
-    void MovePointer(int x, int y);
-    void Click();
-    std::vector<ShownView> Views();
-    void Kill();
+    void movePointer(int x, int y);
+    void click();
+    std::vector<ShownView> views();
+    void kill();
 
 private:
-    bool Command(const std::string& line, const std::string& answerEnd);
+    bool command(const std::string& line, const std::string& answerEnd);
 
     std::string m_runtimeDir;
     std::string m_fifo;
@@ -52,6 +52,6 @@ private:
     size_t m_read = 0;  // how much of its output has been answered
 };
 
-std::string TestSeatModule();
+std::string testSeatModule();
 
 }  // namespace velmora::test

@@ -15,7 +15,7 @@ namespace velmora::test {
 namespace {
 
 // Anyone may own any name and call anything: the bus serves one test.
-void WriteConfiguration(const std::string& path, const std::string& socket)
+void writeConfiguration(const std::string& path, const std::string& socket)
 {
     std::ofstream(path) << "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
                            " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
@@ -35,27 +35,27 @@ void WriteConfiguration(const std::string& path, const std::string& socket)
 
 }  // namespace
 
-std::string Login1Program() { return test::BuiltPath("tests/desktop/login1_stand_in"); }
+std::string login1Program() { return test::builtPath("tests/desktop/login1_stand_in"); }
 
 PrivateBus::PrivateBus(const std::string& directory)
 {
     const std::string socket = directory + "/system_bus_socket";
     const std::string configuration = directory + "/bus.conf";
     m_address = "unix:path=" + socket;
-    WriteConfiguration(configuration, socket);
+    writeConfiguration(configuration, socket);
     ChildOptions daemon;
     daemon.argv = {"/usr/bin/dbus-daemon", "--nofork", "--nopidfile", "--config-file=" + configuration};
     m_daemon = std::make_unique<ChildProcess>(daemon);
-    if (!m_daemon->PumpUntil([&] { return test::PathExists(socket); }, 10000)) {
-        m_problem = "dbus-daemon did not start: " + m_daemon->Err();
+    if (!m_daemon->pumpUntil([&] { return test::pathExists(socket); }, 10000)) {
+        m_problem = "dbus-daemon did not start: " + m_daemon->err();
         return;
     }
     ChildOptions login1;
-    login1.argv = {Login1Program()};
-    login1.extraEnv = {AddressAssignment()};
+    login1.argv = {login1Program()};
+    login1.extraEnv = {addressAssignment()};
     m_login1 = std::make_unique<ChildProcess>(login1);
-    if (!WaitForLogin1("login1: ready\n", 10000))
-        m_problem = "the stand-in for logind did not start: " + Login1Said() + m_login1->Err();
+    if (!waitForLogin1("login1: ready\n", 10000))
+        m_problem = "the stand-in for logind did not start: " + login1Said() + m_login1->err();
 }
 
 PrivateBus::~PrivateBus()
@@ -63,23 +63,23 @@ PrivateBus::~PrivateBus()
     // The stand-in first, so that it does not see its bus go.
     for (std::unique_ptr<ChildProcess>* child : {&m_login1, &m_daemon}) {
         if (!*child) continue;
-        (*child)->Signal(SIGTERM);
-        (*child)->Wait(10);
+        (*child)->signal(SIGTERM);
+        (*child)->wait(10);
         child->reset();
     }
 }
 
-const std::string& PrivateBus::Login1Said(int waitMs)
+const std::string& PrivateBus::login1Said(int waitMs)
 {
     static const std::string nothing;
     if (!m_login1) return nothing;
-    m_login1->Pump(waitMs);
-    return m_login1->Out();
+    m_login1->pump(waitMs);
+    return m_login1->out();
 }
 
-bool PrivateBus::WaitForLogin1(const std::string& words, int limitMs)
+bool PrivateBus::waitForLogin1(const std::string& words, int limitMs)
 {
-    return m_login1 && m_login1->PumpUntil([&] { return m_login1->Out().find(words) != std::string::npos; }, limitMs);
+    return m_login1 && m_login1->pumpUntil([&] { return m_login1->out().find(words) != std::string::npos; }, limitMs);
 }
 
 }  // namespace velmora::test

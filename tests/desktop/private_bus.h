@@ -21,12 +21,12 @@ public:
     PrivateBus& operator=(const PrivateBus&) = delete;
 
     // Empty when both run; else what went wrong.
-    const std::string& Problem() const { return m_problem; }
+    const std::string& problem() const { return m_problem; }
     // "DBUS_SYSTEM_BUS_ADDRESS=unix:path=..." for the programs under test.
-    std::string AddressAssignment() const { return "DBUS_SYSTEM_BUS_ADDRESS=" + m_address; }
+    std::string addressAssignment() const { return "DBUS_SYSTEM_BUS_ADDRESS=" + m_address; }
     // What the stand-in has said so far, after reading it for up to waitMs.
-    const std::string& Login1Said(int waitMs = 0);
-    bool WaitForLogin1(const std::string& words, int limitMs);
+    const std::string& login1Said(int waitMs = 0);
+    bool waitForLogin1(const std::string& words, int limitMs);
 
 private:
     std::string m_address;
@@ -35,6 +35,6 @@ private:
     std::unique_ptr<ChildProcess> m_login1;
 };
 
-std::string Login1Program();
+std::string login1Program();
 
 }  // namespace velmora::test

@@ -27,7 +27,7 @@ namespace {
 const char kLockTaken[] = "login1: inhibit sleep:idle|VELMORA|Drive benchmark running|block\n";
 const char kLockReleased[] = "login1: released\n";
 
-size_t CountOf(const std::string& text, const std::string& words)
+size_t countOf(const std::string& text, const std::string& words)
 {
     size_t count = 0;
     for (size_t at = text.find(words); at != std::string::npos; at = text.find(words, at + 1)) ++count;
@@ -43,22 +43,22 @@ struct LockCase {
     int status;
 };
 
-std::vector<std::string> Runner(const std::string& drive, const char* tests, const char* size)
+std::vector<std::string> runner(const std::string& drive, const char* tests, const char* size)
 {
-    return {test::BuiltPath("cli/velmora-cli"), "--drive", drive, "--size", size, "--tests", tests};
+    return {test::builtPath("cli/velmora-cli"), "--drive", drive, "--size", size, "--tests", tests};
 }
 
-std::vector<std::string> Window(const std::string& drive, const char* tests)
+std::vector<std::string> windowArgs(const std::string& drive, const char* tests)
 {
-    return {test::BuiltPath("tests/desktop/desktop_window"), drive, tests};
+    return {test::builtPath("tests/desktop/desktop_window"), drive, tests};
 }
 
 const LockCase kCases[] = {
-    {"runner, a whole run", [](const std::string& d) { return Runner(d, "write", "1"); }, 0, {}, false, 0},
-    {"runner, a failing write", [](const std::string& d) { return Runner(d, "write", "4"); }, 0, 1 << 20, false, 1},
-    {"runner, Ctrl-C", [](const std::string& d) { return Runner(d, "copy", "1"); }, SIGINT, {}, false, 130},
-    {"window, a whole run", [](const std::string& d) { return Window(d, "write"); }, 0, {}, true, 128 + SIGTERM},
-    {"window, Ctrl-C", [](const std::string& d) { return Window(d, "copy"); }, SIGINT, {}, false, 130},
+    {"runner, a whole run", [](const std::string& d) { return runner(d, "write", "1"); }, 0, {}, false, 0},
+    {"runner, a failing write", [](const std::string& d) { return runner(d, "write", "4"); }, 0, 1 << 20, false, 1},
+    {"runner, Ctrl-C", [](const std::string& d) { return runner(d, "copy", "1"); }, SIGINT, {}, false, 130},
+    {"window, a whole run", [](const std::string& d) { return windowArgs(d, "write"); }, 0, {}, true, 128 + SIGTERM},
+    {"window, Ctrl-C", [](const std::string& d) { return windowArgs(d, "copy"); }, SIGINT, {}, false, 130},
 };
 
 TEST(SleepLock, IsTakenForTheRunAndReleasedAtItsEnd)
@@ -66,35 +66,35 @@ TEST(SleepLock, IsTakenForTheRunAndReleasedAtItsEnd)
     for (const LockCase& c : kCases) {
         SCOPED_TRACE(c.name);
         ScratchDir scratch;
-        ASSERT_TRUE(scratch.Made());
-        PrivateBus bus(scratch.Path());
-        ASSERT_EQ(bus.Problem(), "");
+        ASSERT_TRUE(scratch.made());
+        PrivateBus bus(scratch.path());
+        ASSERT_EQ(bus.problem(), "");
         ScratchDir drive;
-        ASSERT_TRUE(drive.Made());
+        ASSERT_TRUE(drive.made());
         ChildOptions options;
-        options.argv = c.argv(drive.Path());
-        options.extraEnv = {bus.AddressAssignment(), "QT_QPA_PLATFORM=offscreen"};
+        options.argv = c.argv(drive.path());
+        options.extraEnv = {bus.addressAssignment(), "QT_QPA_PLATFORM=offscreen"};
         options.fileSizeLimit = c.fileLimit;
         ChildProcess program(options);
 
-        ASSERT_TRUE(bus.WaitForLogin1(kLockTaken, 60000)) << bus.Login1Said() << program.Err();
-        if (c.signal) program.Signal(c.signal);
+        ASSERT_TRUE(bus.waitForLogin1(kLockTaken, 60000)) << bus.login1Said() << program.err();
+        if (c.signal) program.signal(c.signal);
         if (c.window) {
-            EXPECT_TRUE(bus.WaitForLogin1(kLockReleased, 60000)) << "the lock outlived the run";
+            EXPECT_TRUE(bus.waitForLogin1(kLockReleased, 60000)) << "the lock outlived the run";
             // The run lets the lock go on its worker; the window hears of its end after.
-            EXPECT_TRUE(program.PumpUntil(
-                [&] { return program.Out().find("window: run ended") != std::string::npos; }, 30000))
-                << program.Out();
-            EXPECT_FALSE(program.OutputClosed()) << "the window ended with its run";
-            program.Signal(SIGTERM);
+            EXPECT_TRUE(program.pumpUntil(
+                [&] { return program.out().find("window: run ended") != std::string::npos; }, 30000))
+                << program.out();
+            EXPECT_FALSE(program.outputClosed()) << "the window ended with its run";
+            program.signal(SIGTERM);
         }
-        const ChildResult result = program.Wait(120);
+        const ChildResult result = program.wait(120);
 
         EXPECT_EQ(result.exitStatus, c.status) << result.err;
-        EXPECT_TRUE(bus.WaitForLogin1(kLockReleased, 10000));
-        EXPECT_EQ(CountOf(bus.Login1Said(), "login1: inhibit"), 1u) << bus.Login1Said();
-        EXPECT_EQ(CountOf(bus.Login1Said(), kLockReleased), 1u) << bus.Login1Said();
-        EXPECT_TRUE(drive.Tree().empty()) << ::testing::PrintToString(drive.Tree());
+        EXPECT_TRUE(bus.waitForLogin1(kLockReleased, 10000));
+        EXPECT_EQ(countOf(bus.login1Said(), "login1: inhibit"), 1u) << bus.login1Said();
+        EXPECT_EQ(countOf(bus.login1Said(), kLockReleased), 1u) << bus.login1Said();
+        EXPECT_TRUE(drive.tree().empty()) << ::testing::PrintToString(drive.tree());
     }
 }
 
@@ -106,32 +106,32 @@ TEST(SleepLock, WithoutBusOrLogindRunsAsBeforeAndSaysNothing)
         for (const bool window : {false, true}) {
             SCOPED_TRACE(std::string(busRuns ? "a bus without logind" : "no bus") + (window ? ", window" : ", runner"));
             ScratchDir scratch;
-            ASSERT_TRUE(scratch.Made());
+            ASSERT_TRUE(scratch.made());
             std::optional<ChildProcess> daemon;
-            const std::string socket = scratch.Path() + "/system_bus_socket";
+            const std::string socket = scratch.path() + "/system_bus_socket";
             if (busRuns) {
                 ChildOptions bus;
                 bus.argv = {"/usr/bin/dbus-daemon", "--nofork", "--nopidfile", "--session", "--address=unix:path=" + socket};
                 daemon.emplace(bus);
-                ASSERT_TRUE(daemon->PumpUntil([&] { return !ScratchDir::TreeOf(scratch.Path()).empty(); }, 10000));
+                ASSERT_TRUE(daemon->pumpUntil([&] { return !ScratchDir::treeOf(scratch.path()).empty(); }, 10000));
             }
             ScratchDir drive;
-            ASSERT_TRUE(drive.Made());
+            ASSERT_TRUE(drive.made());
             ChildOptions options;
-            options.argv = window ? Window(drive.Path(), "write") : Runner(drive.Path(), "write", "1");
+            options.argv = window ? windowArgs(drive.path(), "write") : runner(drive.path(), "write", "1");
             options.extraEnv = {"DBUS_SYSTEM_BUS_ADDRESS=unix:path=" + socket, "QT_QPA_PLATFORM=offscreen"};
             ChildProcess program(options);
             if (window) {
-                ASSERT_TRUE(program.PumpUntil([&] { return program.Out().find("window: run ended") != std::string::npos; }, 60000));
-                program.Signal(SIGTERM);
+                ASSERT_TRUE(program.pumpUntil([&] { return program.out().find("window: run ended") != std::string::npos; }, 60000));
+                program.signal(SIGTERM);
             }
-            const ChildResult result = program.Wait(120);
+            const ChildResult result = program.wait(120);
 
             EXPECT_EQ(result.exitStatus, window ? 128 + SIGTERM : 0) << result.err;
             for (const char* word : {"bus", "Bus", "login", "inhibit", "Inhibit", "sleep"})
                 EXPECT_EQ(result.err.find(word), std::string::npos) << result.err;
-            EXPECT_TRUE(drive.Tree().empty());
-            if (daemon) daemon->Signal(SIGTERM);
+            EXPECT_TRUE(drive.tree().empty());
+            if (daemon) daemon->signal(SIGTERM);
         }
     }
 }

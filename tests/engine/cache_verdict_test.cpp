@@ -12,7 +12,7 @@
 namespace velmora {
 namespace {
 
-BlockDevice Loop(std::optional<bool> directIo)
+BlockDevice loop(std::optional<bool> directIo)
 {
     BlockDevice loop;
     loop.kind = BlockKind::Loop;
@@ -22,7 +22,7 @@ BlockDevice Loop(std::optional<bool> directIo)
     return loop;
 }
 
-BlockDevice Disk()
+BlockDevice disk()
 {
     BlockDevice disk;
     disk.kind = BlockKind::Disk;
@@ -31,7 +31,7 @@ BlockDevice Disk()
     return disk;
 }
 
-StorageStack Stack(std::string fsType, FsFamily family, std::vector<BlockDevice> chain = {})
+StorageStack stackOf(std::string fsType, FsFamily family, std::vector<BlockDevice> chain = {})
 {
     StorageStack stack;
     stack.fsType = std::move(fsType);
@@ -40,16 +40,16 @@ StorageStack Stack(std::string fsType, FsFamily family, std::vector<BlockDevice>
     return stack;
 }
 
-StorageStack Zfs(std::string version)
+StorageStack zfs(std::string version)
 {
-    StorageStack stack = Stack("zfs", FsFamily::Zfs);
+    StorageStack stack = stackOf("zfs", FsFamily::Zfs);
     stack.zfsVersion = std::move(version);
     return stack;
 }
 
-StorageStack Overlay(std::string upper)
+StorageStack overlay(std::string upper)
 {
-    StorageStack stack = Stack("overlay", FsFamily::Overlay);
+    StorageStack stack = stackOf("overlay", FsFamily::Overlay);
     stack.overlayUpperFsType = std::move(upper);
     return stack;
 }
@@ -73,42 +73,42 @@ TEST(CacheVerdict, FromTheStackAndWhatTheTestSaw)
         CacheVerdict verdict;
         const char* reason;
     } cases[] = {
-        {"ext4 on a disk", Stack("ext4", FsFamily::Local, {Disk()}), plain, CacheVerdict::Bypassed,
+        {"ext4 on a disk", stackOf("ext4", FsFamily::Local, {disk()}), plain, CacheVerdict::Bypassed,
          "direct I/O on ext4"},
-        {"refused unbuffered I/O", Stack("ramfs", FsFamily::Memory), fellBack,
+        {"refused unbuffered I/O", stackOf("ramfs", FsFamily::Memory), fellBack,
          CacheVerdict::NotBypassed, "the file system refused unbuffered I/O"},
-        {"loop without direct I/O", Stack("ext4", FsFamily::Local, {Loop(false), Disk()}), plain,
+        {"loop without direct I/O", stackOf("ext4", FsFamily::Local, {loop(false), disk()}), plain,
          CacheVerdict::NotBypassed,
          "loop device over /var/lib/images/a.img without direct I/O: the page cache under it "
          "serves the data"},
-        {"loop with direct I/O", Stack("ext4", FsFamily::Local, {Loop(true), Disk()}), plain,
+        {"loop with direct I/O", stackOf("ext4", FsFamily::Local, {loop(true), disk()}), plain,
          CacheVerdict::Bypassed, "direct I/O on ext4"},
-        {"loop of unknown setting", Stack("ext4", FsFamily::Local, {Loop(std::nullopt)}), plain,
+        {"loop of unknown setting", stackOf("ext4", FsFamily::Local, {loop(std::nullopt)}), plain,
          CacheVerdict::Unverified,
          "loop device over /var/lib/images/a.img whose direct I/O setting is unknown"},
-        {"tmpfs", Stack("tmpfs", FsFamily::Memory), plain, CacheVerdict::NotBypassed,
+        {"tmpfs", stackOf("tmpfs", FsFamily::Memory), plain, CacheVerdict::NotBypassed,
          "tmpfs keeps its files in memory"},
-        {"zfs 2.1", Zfs("2.1.11-1"), plain, CacheVerdict::NotBypassed,
+        {"zfs 2.1", zfs("2.1.11-1"), plain, CacheVerdict::NotBypassed,
          "ZFS 2.1.11-1 reads through its ARC cache (direct I/O came with 2.3)"},
-        {"zfs 2.3", Zfs("2.3.0"), plain, CacheVerdict::Bypassed, "direct I/O on zfs"},
-        {"zfs of unknown version", Zfs(""), plain, CacheVerdict::Unverified,
+        {"zfs 2.3", zfs("2.3.0"), plain, CacheVerdict::Bypassed, "direct I/O on zfs"},
+        {"zfs of unknown version", zfs(""), plain, CacheVerdict::Unverified,
          "ZFS of unknown version: before 2.3 it reads through its ARC cache"},
-        {"nfs", Stack("nfs4", FsFamily::Network), plain, CacheVerdict::Unverified,
+        {"nfs", stackOf("nfs4", FsFamily::Network), plain, CacheVerdict::Unverified,
          "network file system nfs4: the client or the server may cache"},
-        {"fuse", [] { StorageStack s = Stack("fuse.sshfs", FsFamily::Fuse); s.fuseSubtype = "sshfs"; return s; }(),
+        {"fuse", [] { StorageStack s = stackOf("fuse.sshfs", FsFamily::Fuse); s.fuseSubtype = "sshfs"; return s; }(),
          plain, CacheVerdict::Unverified, "FUSE file system (sshfs): it may cache behind the kernel"},
-        {"overlay on ext4", Overlay("ext4"), plain, CacheVerdict::Bypassed, "direct I/O on overlay"},
-        {"overlay on tmpfs", Overlay("tmpfs"), plain, CacheVerdict::NotBypassed,
+        {"overlay on ext4", overlay("ext4"), plain, CacheVerdict::Bypassed, "direct I/O on overlay"},
+        {"overlay on tmpfs", overlay("tmpfs"), plain, CacheVerdict::NotBypassed,
          "overlay over tmpfs, which keeps its files in memory"},
-        {"overlay on unknown", Overlay(""), plain, CacheVerdict::Unverified,
+        {"overlay on unknown", overlay(""), plain, CacheVerdict::Unverified,
          "overlay over an unknown file system"},
         {"unknown stack", StorageStack{}, plain, CacheVerdict::Unverified,
          "what lies under the directory is unknown"},
-        {"pages left in the cache", Stack("ext4", FsFamily::Local, {Disk()}), resident,
+        {"pages left in the cache", stackOf("ext4", FsFamily::Local, {disk()}), resident,
          CacheVerdict::NotBypassed, "42% of the work file was in the page cache after the test"},
-        {"a few pages in the cache", Stack("ext4", FsFamily::Local, {Disk()}), fewResident,
+        {"a few pages in the cache", stackOf("ext4", FsFamily::Local, {disk()}), fewResident,
          CacheVerdict::Bypassed, "direct I/O on ext4"},
-        {"btrfs with copy-on-write", Stack("btrfs", FsFamily::Btrfs, {Disk()}), copyOnWrite,
+        {"btrfs with copy-on-write", stackOf("btrfs", FsFamily::Btrfs, {disk()}), copyOnWrite,
          CacheVerdict::Unverified,
          "btrfs kept copy-on-write on (Operation not supported): it may turn direct I/O into "
          "buffered I/O"},

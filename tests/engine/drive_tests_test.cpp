@@ -38,28 +38,28 @@ struct Named {
     DriveTest run;
 };
 const Named kTimedTests[] = {
-    {"sequential read", SeqReadTest},
-    {"random read", RandomReadTest},
-    {"random write", RandomWriteTest},
+    {"sequential read", seqReadTest},
+    {"random read", randomReadTest},
+    {"random write", randomWriteTest},
 };
-const Named kRandomTests[] = {{"random read", RandomReadTest}, {"random write", RandomWriteTest}};
+const Named kRandomTests[] = {{"random read", randomReadTest}, {"random write", randomWriteTest}};
 
-uint64_t SizeOfPath(const std::string& path)
+uint64_t sizeOfPath(const std::string& path)
 {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0 ? static_cast<uint64_t>(st.st_size) : 0;
 }
 
-std::string ReadAll(const std::string& path)
+std::string readAll(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 // Every blockBytes-long piece of the file equals the buffer's first blockBytes.
-bool FileRepeatsBuffer(const std::string& path, const unsigned char* buffer, uint64_t blockBytes)
+bool fileRepeatsBuffer(const std::string& path, const unsigned char* buffer, uint64_t blockBytes)
 {
-    std::string data = ReadAll(path);
+    std::string data = readAll(path);
     if (data.empty() || data.size() % blockBytes != 0) return false;
     for (uint64_t at = 0; at < data.size(); at += blockBytes)
         if (std::memcmp(data.data() + at, buffer, blockBytes) != 0) return false;
@@ -70,53 +70,53 @@ bool FileRepeatsBuffer(const std::string& path, const unsigned char* buffer, uin
 // on the real file layer behind FaultyFiles and a clock moved by hand.
 class DriveTestsTest : public ::testing::Test {
 protected:
-    ScratchDir root;
-    SystemFiles real;
-    FaultyFiles files{real};
-    ManualTick tick{1000};
-    BenchWorkspace ws{files, tick};
+    ScratchDir m_root;
+    SystemFiles m_real;
+    FaultyFiles m_files{m_real};
+    ManualTick m_tick{1000};
+    BenchWorkspace m_ws{m_files, m_tick};
 
     void SetUp() override
     {
-        ASSERT_TRUE(ws.MakeWorkDirectory(root.Path()).ok());
-        ASSERT_TRUE(ws.MakeWorkFileName().ok());
-        ASSERT_TRUE(ws.CreateWorkFile().ok());
-        files.calls.clear();
-        tick.reads = 0;
+        ASSERT_TRUE(m_ws.makeWorkDirectory(m_root.path()).ok());
+        ASSERT_TRUE(m_ws.makeWorkFileName().ok());
+        ASSERT_TRUE(m_ws.createWorkFile().ok());
+        m_files.calls.clear();
+        m_tick.reads = 0;
     }
     void TearDown() override
     {
-        files.fault = nullptr;  // hooks may point at the test's locals
-        files.before = nullptr;
-        files.beforeTransfer = nullptr;
-        files.transferLimitBytes = nullptr;
-        tick.onRead = nullptr;
-        ws.SetCancelFlag(nullptr);
-        (void)ws.DeleteWorkFile();  // a test may have left no file; the tree tells
-        (void)ws.RemoveWorkDirectory();
-        EXPECT_TRUE(root.Tree().empty()) << "the test left files behind";
+        m_files.fault = nullptr;  // hooks may point at the test's locals
+        m_files.before = nullptr;
+        m_files.beforeTransfer = nullptr;
+        m_files.transferLimitBytes = nullptr;
+        m_tick.onRead = nullptr;
+        m_ws.setCancelFlag(nullptr);
+        (void)m_ws.deleteWorkFile();  // a test may have left no file; the tree tells
+        (void)m_ws.removeWorkDirectory();
+        EXPECT_TRUE(m_root.tree().empty()) << "the test left files behind";
     }
 
     // Every reading after the start tick comes passMs later than the one before.
-    void EachPassTakes(uint32_t passMs)
+    void eachPassTakes(uint32_t passMs)
     {
-        tick.onRead = [passMs](ManualTick& t) { if (t.reads > 1) t.currentMs += passMs; };
+        m_tick.onRead = [passMs](ManualTick& t) { if (t.reads > 1) t.currentMs += passMs; };
     }
-    void FailCall(Call failing, int error, int callNumber = 0)
+    void failCall(Call failing, int error, int callNumber = 0)
     {
-        files.fault = [=](Call call, const std::string&, int number) {
+        m_files.fault = [=](Call call, const std::string&, int number) {
             return call == failing && (callNumber == 0 || number == callNumber) ? error : 0;
         };
     }
-    void RecordTransferOffsets()
+    void recordTransferOffsets()
     {
-        offsets.clear();
-        files.beforeTransfer = [this](Call, const FileHandle& f, uint32_t countBytes) {
-            offsets.push_back(f.positionBytes());
+        m_offsets.clear();
+        m_files.beforeTransfer = [this](Call, const FileHandle& f, uint32_t countBytes) {
+            m_offsets.push_back(f.positionBytes());
             EXPECT_EQ(countBytes, kRandomBlockBytes);
         };
     }
-    std::vector<uint64_t> offsets;
+    std::vector<uint64_t> m_offsets;
 };
 
 TEST(KbPerSecTest, DividesByElapsedPlusOne)
@@ -137,7 +137,7 @@ TEST(KbPerSecTest, DividesByElapsedPlusOne)
         {2000 * kMiB * 40, 500, 163'512'974},  // no overflow at the largest size
     };
     for (const Case& c : cases)
-        EXPECT_EQ(KbPerSec(c.totalBytes, c.elapsedMs), c.kbPerSec)
+        EXPECT_EQ(kbPerSec(c.totalBytes, c.elapsedMs), c.kbPerSec)
             << c.totalBytes << " bytes in " << c.elapsedMs << " ms";
 }
 
@@ -151,21 +151,21 @@ TEST_F(DriveTestsTest, SequentialWriteMakesOnePassAndDividesByElapsedPlusOne)
     const Case cases[] = {{4, 0, 4'096'000}, {100, 999, 102'400}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.sizeMb);
-        tick.reads = 0;
-        files.calls.clear();
-        tick.onRead = [&](ManualTick& t) { if (t.reads == 2) t.currentMs += c.takesMs; };
-        DriveTestResult r = SeqWriteTest(ws, c.sizeMb);
+        m_tick.reads = 0;
+        m_files.calls.clear();
+        m_tick.onRead = [&](ManualTick& t) { if (t.reads == 2) t.currentMs += c.takesMs; };
+        DriveTestResult r = seqWriteTest(m_ws, c.sizeMb);
         EXPECT_EQ(r.kbPerSec, c.kbPerSec);
         EXPECT_EQ(r.bytes, c.sizeMb * kMiB);
         EXPECT_EQ(r.elapsedMs, static_cast<int32_t>(c.takesMs));
         EXPECT_EQ(r.passes, 1u);
-        EXPECT_EQ(tick.reads, 2);
-        EXPECT_EQ(files.calls[Call::Write], static_cast<int>(c.sizeMb));
-        EXPECT_EQ(files.calls[Call::Flush], 0) << "the sequential write has no flush";
+        EXPECT_EQ(m_tick.reads, 2);
+        EXPECT_EQ(m_files.calls[Call::Write], static_cast<int>(c.sizeMb));
+        EXPECT_EQ(m_files.calls[Call::Flush], 0) << "the sequential write has no flush";
         EXPECT_TRUE(r.cacheBypassed);
         EXPECT_FALSE(r.fault.happened());
-        EXPECT_EQ(SizeOfPath(ws.WorkFilePath()), c.sizeMb * kMiB);
-        EXPECT_TRUE(FileRepeatsBuffer(ws.WorkFilePath(), ws.Buffer(), kMiB));
+        EXPECT_EQ(sizeOfPath(m_ws.workFilePath()), c.sizeMb * kMiB);
+        EXPECT_TRUE(fileRepeatsBuffer(m_ws.workFilePath(), m_ws.buffer(), kMiB));
     }
 }
 
@@ -173,14 +173,14 @@ TEST_F(DriveTestsTest, TimedTestWhoseFirstPassTakes600MsMakesOnePass)
 {
     for (const Named& t : kTimedTests) {
         SCOPED_TRACE(t.name);
-        tick.reads = 0;
-        EachPassTakes(600);
-        DriveTestResult r = t.run(ws, 1);
+        m_tick.reads = 0;
+        eachPassTakes(600);
+        DriveTestResult r = t.run(m_ws, 1);
         EXPECT_EQ(r.passes, 1u);
         EXPECT_EQ(r.elapsedMs, 600);
         EXPECT_EQ(r.bytes, kMiB);
         EXPECT_EQ(r.kbPerSec, 1'703u);
-        EXPECT_EQ(tick.reads, 2);
+        EXPECT_EQ(m_tick.reads, 2);
         EXPECT_FALSE(r.fault.happened()) << r.fault.operation;
     }
 }
@@ -190,15 +190,15 @@ TEST_F(DriveTestsTest, TimedTestsRepeatWholePassesUntil500MsAlsoAcrossTheWrap)
     for (uint32_t startMs : {1000u, 0xFFFFFF00u}) {
         for (const Named& t : kTimedTests) {
             SCOPED_TRACE(std::string(t.name) + " from " + std::to_string(startMs));
-            tick.currentMs = startMs;
-            tick.reads = 0;
-            files.calls.clear();
-            EachPassTakes(200);
-            DriveTestResult r = t.run(ws, 2);
+            m_tick.currentMs = startMs;
+            m_tick.reads = 0;
+            m_files.calls.clear();
+            eachPassTakes(200);
+            DriveTestResult r = t.run(m_ws, 2);
             EXPECT_EQ(r.passes, 3u);
             EXPECT_EQ(r.elapsedMs, 600);
             EXPECT_EQ(r.bytes, 3 * 2 * kMiB);
-            EXPECT_EQ(r.kbPerSec, KbPerSec(6 * kMiB, 600));
+            EXPECT_EQ(r.kbPerSec, kbPerSec(6 * kMiB, 600));
         }
     }
 }
@@ -211,12 +211,12 @@ TEST_F(DriveTestsTest, RandomPassAlternatesFromTheFrontAndTheBack)
     };
     for (const Named& t : kRandomTests) {
         SCOPED_TRACE(t.name);
-        files.beforeTransfer = nullptr;
-        ASSERT_EQ(SeqWriteTest(ws, 1).bytes, kMiB);  // the random read finds a full file
-        EachPassTakes(600);
-        RecordTransferOffsets();
-        DriveTestResult r = t.run(ws, 1);
-        EXPECT_EQ(offsets, expected);
+        m_files.beforeTransfer = nullptr;
+        ASSERT_EQ(seqWriteTest(m_ws, 1).bytes, kMiB);  // the random read finds a full file
+        eachPassTakes(600);
+        recordTransferOffsets();
+        DriveTestResult r = t.run(m_ws, 1);
+        EXPECT_EQ(m_offsets, expected);
         EXPECT_EQ(r.bytes, kMiB);
     }
 }
@@ -224,18 +224,18 @@ TEST_F(DriveTestsTest, RandomPassAlternatesFromTheFrontAndTheBack)
 TEST_F(DriveTestsTest, LargestSizeKeepsItsOffsetsIn64Bits)
 {
     // A sparse 2000 MiB file whose reads move nothing: only the offsets matter.
-    ASSERT_EQ(::truncate(ws.WorkFilePath().c_str(), 2000 * kMiB), 0);
-    files.transferLimitBytes = [](Call, uint32_t) { return 0u; };
-    EachPassTakes(600);
-    RecordTransferOffsets();
-    DriveTestResult r = RandomReadTest(ws, 2000);
-    ASSERT_EQ(offsets.size(), 2u * 16'000);
-    EXPECT_EQ(offsets[0], 0u);
-    EXPECT_EQ(offsets[1], 2'097'086'464u);
-    EXPECT_EQ(offsets[2], 65'536u);
-    EXPECT_EQ(offsets[3], 2'097'020'928u);
-    EXPECT_EQ(offsets[31'998], 1'048'510'464u);
-    EXPECT_EQ(offsets[31'999], 1'048'576'000u);
+    ASSERT_EQ(::truncate(m_ws.workFilePath().c_str(), 2000 * kMiB), 0);
+    m_files.transferLimitBytes = [](Call, uint32_t) { return 0u; };
+    eachPassTakes(600);
+    recordTransferOffsets();
+    DriveTestResult r = randomReadTest(m_ws, 2000);
+    ASSERT_EQ(m_offsets.size(), 2u * 16'000);
+    EXPECT_EQ(m_offsets[0], 0u);
+    EXPECT_EQ(m_offsets[1], 2'097'086'464u);
+    EXPECT_EQ(m_offsets[2], 65'536u);
+    EXPECT_EQ(m_offsets[3], 2'097'020'928u);
+    EXPECT_EQ(m_offsets[31'998], 1'048'510'464u);
+    EXPECT_EQ(m_offsets[31'999], 1'048'576'000u);
     EXPECT_EQ(r.bytes, 0u);
 }
 
@@ -248,31 +248,31 @@ TEST_F(DriveTestsTest, UnopenableWorkFileGivesZeroAndEndsTheTestAtOnce)
         const char* operation;
     };
     const Case cases[] = {
-        {"sequential write", SeqWriteTest, "open"},
-        {"sequential read", SeqReadTest, "open"},
-        {"random read", RandomReadTest, "open"},
-        {"random write", RandomWriteTest, "create"},
+        {"sequential write", seqWriteTest, "open"},
+        {"sequential read", seqReadTest, "open"},
+        {"random read", randomReadTest, "open"},
+        {"random write", randomWriteTest, "create"},
     };
-    FailCall(Call::Open, EACCES);
+    failCall(Call::Open, EACCES);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        files.calls.clear();
-        tick.reads = 0;
-        tick.onRead = [](ManualTick& t) { t.currentMs += 100; };
-        DriveTestResult r = c.run(ws, 2);
+        m_files.calls.clear();
+        m_tick.reads = 0;
+        m_tick.onRead = [](ManualTick& t) { t.currentMs += 100; };
+        DriveTestResult r = c.run(m_ws, 2);
         EXPECT_EQ(r.kbPerSec, 0u);
         EXPECT_EQ(r.bytes, 0u);
         EXPECT_EQ(r.passes, 0u);
         EXPECT_EQ(r.elapsedMs, 0);
-        EXPECT_EQ(tick.reads, 0);
-        EXPECT_EQ(files.calls[Call::Read] + files.calls[Call::Write], 0);
+        EXPECT_EQ(m_tick.reads, 0);
+        EXPECT_EQ(m_files.calls[Call::Read] + m_files.calls[Call::Write], 0);
         EXPECT_EQ(r.fault.operation, c.operation);
-        EXPECT_EQ(r.fault.path, ws.WorkFilePath());
+        EXPECT_EQ(r.fault.path, m_ws.workFilePath());
         EXPECT_EQ(r.fault.error.code(), EACCES);
     }
 }
 
-bool IsTransfer(Call call)
+bool isTransfer(Call call)
 {
     return call == Call::Read || call == Call::Write || call == Call::Flush ||
            call == Call::SetEndOfFile;
@@ -294,79 +294,79 @@ TEST_F(DriveTestsTest, FirstFailedTransferEndsTheTest)
         int32_t elapsedMs;
     };
     const Case cases[] = {
-        {"sequential write", SeqWriteTest, Call::Write, 1, "write", 0, 0, 200},
-        {"sequential write", SeqWriteTest, Call::Write, 2, "write", kMiB, 0, 200},
-        {"sequential read", SeqReadTest, Call::Read, 1, "read", 0, 0, 200},
-        {"sequential read, second pass", SeqReadTest, Call::Read, 4, "read", 3 * kMiB, 1, 400},
-        {"random read", RandomReadTest, Call::Read, 1, "read", 0, 0, 200},
-        {"random read, second pass", RandomReadTest, Call::Read, 35, "read", 34 * kBlock, 1, 400},
-        {"random write", RandomWriteTest, Call::Write, 1, "write", 0, 0, 200},
-        {"random write, second pass", RandomWriteTest, Call::Write, 40, "write", 39 * kBlock, 1, 400},
+        {"sequential write", seqWriteTest, Call::Write, 1, "write", 0, 0, 200},
+        {"sequential write", seqWriteTest, Call::Write, 2, "write", kMiB, 0, 200},
+        {"sequential read", seqReadTest, Call::Read, 1, "read", 0, 0, 200},
+        {"sequential read, second pass", seqReadTest, Call::Read, 4, "read", 3 * kMiB, 1, 400},
+        {"random read", randomReadTest, Call::Read, 1, "read", 0, 0, 200},
+        {"random read, second pass", randomReadTest, Call::Read, 35, "read", 34 * kBlock, 1, 400},
+        {"random write", randomWriteTest, Call::Write, 1, "write", 0, 0, 200},
+        {"random write, second pass", randomWriteTest, Call::Write, 40, "write", 39 * kBlock, 1, 400},
         // Before the start tick: nothing is timed.
-        {"random write extend", RandomWriteTest, Call::SetEndOfFile, 1, "extend", 0, 0, 0},
-        {"random write first flush", RandomWriteTest, Call::Flush, 1, "flush", 0, 0, 0},
+        {"random write extend", randomWriteTest, Call::SetEndOfFile, 1, "extend", 0, 0, 0},
+        {"random write first flush", randomWriteTest, Call::Flush, 1, "flush", 0, 0, 0},
         // The flush that ends the first pass: the pass does not count.
-        {"random write pass flush", RandomWriteTest, Call::Flush, 2, "flush", 2 * kMiB, 0, 200},
+        {"random write pass flush", randomWriteTest, Call::Flush, 2, "flush", 2 * kMiB, 0, 200},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name) + ", call " + std::to_string(c.callNumber));
-        files.fault = nullptr;
-        files.before = nullptr;
-        tick.onRead = nullptr;
-        ASSERT_EQ(SeqWriteTest(ws, 2).bytes, 2 * kMiB);  // a full work file
-        files.calls.clear();
+        m_files.fault = nullptr;
+        m_files.before = nullptr;
+        m_tick.onRead = nullptr;
+        ASSERT_EQ(seqWriteTest(m_ws, 2).bytes, 2 * kMiB);  // a full work file
+        m_files.calls.clear();
         bool failed = false;
         int transfersAfter = 0;
-        files.before = [&](Call call, const std::string&) {
-            if (failed && IsTransfer(call)) ++transfersAfter;
+        m_files.before = [&](Call call, const std::string&) {
+            if (failed && isTransfer(call)) ++transfersAfter;
         };
-        files.fault = [&](Call call, const std::string&, int number) {
+        m_files.fault = [&](Call call, const std::string&, int number) {
             if (call != c.failing || number != c.callNumber) return 0;
             failed = true;
             return EIO;
         };
-        tick.reads = 0;
-        EachPassTakes(200);
-        DriveTestResult r = c.run(ws, 2);
+        m_tick.reads = 0;
+        eachPassTakes(200);
+        DriveTestResult r = c.run(m_ws, 2);
         EXPECT_TRUE(failed);
         EXPECT_EQ(transfersAfter, 0) << "the test went on after the failure";
-        EXPECT_EQ(files.calls[c.failing], c.callNumber);
+        EXPECT_EQ(m_files.calls[c.failing], c.callNumber);
         EXPECT_EQ(r.bytes, c.bytes);
         EXPECT_EQ(r.passes, c.passes);
         EXPECT_EQ(r.elapsedMs, c.elapsedMs);
-        EXPECT_EQ(r.kbPerSec, KbPerSec(c.bytes, c.elapsedMs));
+        EXPECT_EQ(r.kbPerSec, kbPerSec(c.bytes, c.elapsedMs));
         EXPECT_EQ(r.fault.operation, c.operation);
-        EXPECT_EQ(r.fault.path, ws.WorkFilePath());
+        EXPECT_EQ(r.fault.path, m_ws.workFilePath());
         EXPECT_EQ(r.fault.error.code(), EIO);
     }
 }
 
 TEST_F(DriveTestsTest, ReadTestsWriteAShortFileUpToSizeBeforeTheirStartTick)
 {
-    for (const Named& t : {Named{"sequential read", SeqReadTest}, kRandomTests[0]}) {
+    for (const Named& t : {Named{"sequential read", seqReadTest}, kRandomTests[0]}) {
         SCOPED_TRACE(t.name);
-        (void)ws.DeleteWorkFile();
-        ASSERT_TRUE(ws.CreateWorkFile().ok());
+        (void)m_ws.deleteWorkFile();
+        ASSERT_TRUE(m_ws.createWorkFile().ok());
         // The reads overwrite the buffer, so compare with its bytes as they were.
-        const std::vector<unsigned char> data(ws.Buffer(), ws.Buffer() + kBufferBytes);
+        const std::vector<unsigned char> data(m_ws.buffer(), m_ws.buffer() + kBufferBytes);
         std::vector<int> ticksReadAtWrites;
-        files.before = [&](Call call, const std::string&) {
-            if (call == Call::Write) ticksReadAtWrites.push_back(tick.reads);
+        m_files.before = [&](Call call, const std::string&) {
+            if (call == Call::Write) ticksReadAtWrites.push_back(m_tick.reads);
         };
-        tick.reads = 0;
-        EachPassTakes(600);
-        DriveTestResult r = t.run(ws, 3);
+        m_tick.reads = 0;
+        eachPassTakes(600);
+        DriveTestResult r = t.run(m_ws, 3);
         EXPECT_EQ(ticksReadAtWrites, std::vector<int>(3, 0));
         EXPECT_EQ(r.bytes, 3 * kMiB) << "one pass reads the whole test size";
-        EXPECT_EQ(SizeOfPath(ws.WorkFilePath()), 3 * kMiB);
-        EXPECT_TRUE(FileRepeatsBuffer(ws.WorkFilePath(), data.data(), kMiB));
+        EXPECT_EQ(sizeOfPath(m_ws.workFilePath()), 3 * kMiB);
+        EXPECT_TRUE(fileRepeatsBuffer(m_ws.workFilePath(), data.data(), kMiB));
 
         // A file at least as long as the test size is read as it is.
         ticksReadAtWrites.clear();
-        t.run(ws, 2);
+        t.run(m_ws, 2);
         EXPECT_TRUE(ticksReadAtWrites.empty());
-        EXPECT_EQ(SizeOfPath(ws.WorkFilePath()), 3 * kMiB);
-        files.before = nullptr;
+        EXPECT_EQ(sizeOfPath(m_ws.workFilePath()), 3 * kMiB);
+        m_files.before = nullptr;
     }
 }
 
@@ -383,33 +383,33 @@ TEST_F(DriveTestsTest, FillThatCannotGoOnReportsItsOwnWritesError)
         {"write that does nothing", 0, EIO},
         {"write that fails", ENOSPC, ENOSPC},
     };
-    for (const Named& t : {Named{"sequential read", SeqReadTest}, kRandomTests[0]}) {
+    for (const Named& t : {Named{"sequential read", seqReadTest}, kRandomTests[0]}) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(t.name) + ", " + c.name);
-            (void)ws.DeleteWorkFile();
-            ASSERT_TRUE(ws.CreateWorkFile().ok());
+            (void)m_ws.deleteWorkFile();
+            ASSERT_TRUE(m_ws.createWorkFile().ok());
             // An earlier failure elsewhere is not the fill's to report.
-            EXPECT_EQ(files.DeleteFile(root.Path() + "/missing").code(), ENOENT);
-            files.calls.clear();
+            EXPECT_EQ(m_files.deleteFile(m_root.path() + "/missing").code(), ENOENT);
+            m_files.calls.clear();
             if (c.failingWriteError) {
-                FailCall(Call::Write, c.failingWriteError, 1);
+                failCall(Call::Write, c.failingWriteError, 1);
             } else {
-                files.transferLimitBytes = [](Call call, uint32_t countBytes) {
+                m_files.transferLimitBytes = [](Call call, uint32_t countBytes) {
                     return call == Call::Write ? 0u : countBytes;
                 };
             }
-            EachPassTakes(600);
-            DriveTestResult r = t.run(ws, 2);
-            files.fault = nullptr;
-            files.transferLimitBytes = nullptr;
-            EXPECT_EQ(files.calls[Call::Write], 1) << "the fill stops at its first failure";
-            EXPECT_EQ(files.calls[Call::Flush], 0);
-            EXPECT_EQ(files.calls[Call::Read], 0) << "no figure from a short file";
-            EXPECT_EQ(tick.reads, 0);
+            eachPassTakes(600);
+            DriveTestResult r = t.run(m_ws, 2);
+            m_files.fault = nullptr;
+            m_files.transferLimitBytes = nullptr;
+            EXPECT_EQ(m_files.calls[Call::Write], 1) << "the fill stops at its first failure";
+            EXPECT_EQ(m_files.calls[Call::Flush], 0);
+            EXPECT_EQ(m_files.calls[Call::Read], 0) << "no figure from a short file";
+            EXPECT_EQ(m_tick.reads, 0);
             EXPECT_EQ(r.bytes, 0u);
             EXPECT_EQ(r.passes, 0u);
             EXPECT_EQ(r.fault.operation, "fill");
-            EXPECT_EQ(r.fault.path, ws.WorkFilePath());
+            EXPECT_EQ(r.fault.path, m_ws.workFilePath());
             EXPECT_EQ(r.fault.error.code(), c.error);
         }
     }
@@ -430,32 +430,32 @@ TEST_F(DriveTestsTest, ReadTestsDoNotMeasureAShortFile)
         {"fill cannot size the file", Call::SizeOf, "fill", EROFS},
         {"file cut after the fill", Call::Open, "read", EIO},
     };
-    for (const Named& t : {Named{"sequential read", SeqReadTest}, kRandomTests[0]}) {
+    for (const Named& t : {Named{"sequential read", seqReadTest}, kRandomTests[0]}) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(t.name) + ", " + c.name);
-            (void)ws.DeleteWorkFile();
-            ASSERT_TRUE(ws.CreateWorkFile().ok());
-            files.calls.clear();
-            const std::string path = ws.WorkFilePath();
-            files.before = [&](Call call, const std::string&) {
-                if (c.failing == Call::Open && call == Call::Open && files.calls[call] == 2) {
+            (void)m_ws.deleteWorkFile();
+            ASSERT_TRUE(m_ws.createWorkFile().ok());
+            m_files.calls.clear();
+            const std::string path = m_ws.workFilePath();
+            m_files.before = [&](Call call, const std::string&) {
+                if (c.failing == Call::Open && call == Call::Open && m_files.calls[call] == 2) {
                     ASSERT_EQ(::truncate(path.c_str(), kMiB), 0);  // someone else shrank it
                 }
             };
-            files.fault = [&](Call call, const std::string&, int number) {
+            m_files.fault = [&](Call call, const std::string&, int number) {
                 return c.failing == Call::SizeOf && call == Call::SizeOf && number == 1 ? EROFS : 0;
             };
-            tick.reads = 0;
-            EachPassTakes(600);
-            DriveTestResult r = t.run(ws, 2);
-            files.before = nullptr;
-            files.fault = nullptr;
-            EXPECT_EQ(files.calls[Call::Read], 0);
-            EXPECT_EQ(tick.reads, 0);
+            m_tick.reads = 0;
+            eachPassTakes(600);
+            DriveTestResult r = t.run(m_ws, 2);
+            m_files.before = nullptr;
+            m_files.fault = nullptr;
+            EXPECT_EQ(m_files.calls[Call::Read], 0);
+            EXPECT_EQ(m_tick.reads, 0);
             EXPECT_EQ(r.bytes, 0u);
             EXPECT_EQ(r.passes, 0u);
             EXPECT_EQ(r.fault.operation, c.operation);
-            EXPECT_EQ(r.fault.path, ws.WorkFilePath());
+            EXPECT_EQ(r.fault.path, m_ws.workFilePath());
             EXPECT_EQ(r.fault.error.code(), c.error);
         }
     }
@@ -464,46 +464,46 @@ TEST_F(DriveTestsTest, ReadTestsDoNotMeasureAShortFile)
 // Random Read only reads: it runs on a file system remounted read-only.
 TEST_F(DriveTestsTest, RandomReadReadsThroughAReadOnlyHandle)
 {
-    ASSERT_EQ(SeqWriteTest(ws, 1).bytes, kMiB);
+    ASSERT_EQ(seqWriteTest(m_ws, 1).bytes, kMiB);
     std::vector<int> modes;
-    files.beforeTransfer = [&](Call call, const FileHandle& f, uint32_t) {
+    m_files.beforeTransfer = [&](Call call, const FileHandle& f, uint32_t) {
         if (call == Call::Read) modes.push_back(fcntl(f.fd(), F_GETFL) & O_ACCMODE);
     };
-    EachPassTakes(600);
-    DriveTestResult r = RandomReadTest(ws, 1);
+    eachPassTakes(600);
+    DriveTestResult r = randomReadTest(m_ws, 1);
     EXPECT_FALSE(r.fault.happened()) << r.fault.operation;
     EXPECT_EQ(modes, std::vector<int>(16, O_RDONLY));
 }
 
 TEST_F(DriveTestsTest, RandomWriteRecreatesExtendsBeforeTimingAndFlushesEachPass)
 {
-    ASSERT_EQ(SeqWriteTest(ws, 3).bytes, 3 * kMiB);
+    ASSERT_EQ(seqWriteTest(m_ws, 3).bytes, 3 * kMiB);
     std::vector<std::pair<Call, int>> events;  // with the tick readings made so far
-    files.before = [&](Call call, const std::string&) {
+    m_files.before = [&](Call call, const std::string&) {
         if (call == Call::SetEndOfFile || call == Call::Flush || call == Call::DeleteFile ||
             call == Call::Open)
-            events.emplace_back(call, tick.reads);
+            events.emplace_back(call, m_tick.reads);
     };
-    tick.reads = 0;
-    EachPassTakes(200);
-    DriveTestResult r = RandomWriteTest(ws, 1);
+    m_tick.reads = 0;
+    eachPassTakes(200);
+    DriveTestResult r = randomWriteTest(m_ws, 1);
     const std::vector<std::pair<Call, int>> expected = {
         {Call::DeleteFile, 0}, {Call::Open, 0}, {Call::SetEndOfFile, 0}, {Call::Flush, 0},
         {Call::Flush, 1},      {Call::Flush, 2}, {Call::Flush, 3},
     };
     EXPECT_EQ(events, expected);
     EXPECT_EQ(r.passes, 3u);
-    EXPECT_EQ(SizeOfPath(ws.WorkFilePath()), kMiB);
-    EXPECT_TRUE(FileRepeatsBuffer(ws.WorkFilePath(), ws.Buffer(), kRandomBlockBytes));
+    EXPECT_EQ(sizeOfPath(m_ws.workFilePath()), kMiB);
+    EXPECT_TRUE(fileRepeatsBuffer(m_ws.workFilePath(), m_ws.buffer(), kRandomBlockBytes));
 }
 
 TEST_F(DriveTestsTest, WorkFileHeldOpenElsewhereCannotBeOpened)
 {
-    FileHandle held = real.Open(ws.WorkFilePath(), Access::Read, Disposition::OpenExisting, true);
+    FileHandle held = m_real.open(m_ws.workFilePath(), Access::Read, Disposition::OpenExisting, true);
     ASSERT_TRUE(held.valid());
-    EachPassTakes(600);
-    DriveTestResult r = SeqReadTest(ws, 1);
-    held.Close();
+    eachPassTakes(600);
+    DriveTestResult r = seqReadTest(m_ws, 1);
+    held.close();
     EXPECT_EQ(r.bytes, 0u);
     EXPECT_EQ(r.fault.operation, "open");
     EXPECT_EQ(r.fault.error.code(), EBUSY);
@@ -511,22 +511,22 @@ TEST_F(DriveTestsTest, WorkFileHeldOpenElsewhereCannotBeOpened)
 
 TEST_F(DriveTestsTest, CancelEndsEveryTestAtTheNextTransfer)
 {
-    const Named all[] = {{"sequential write", SeqWriteTest}, kTimedTests[0], kTimedTests[1],
+    const Named all[] = {{"sequential write", seqWriteTest}, kTimedTests[0], kTimedTests[1],
                          kTimedTests[2]};
     for (const Named& t : all) {
         SCOPED_TRACE(t.name);
-        ASSERT_EQ(SeqWriteTest(ws, 8).bytes, 8 * kMiB);  // the read tests find a full file
+        ASSERT_EQ(seqWriteTest(m_ws, 8).bytes, 8 * kMiB);  // the read tests find a full file
         std::atomic<bool> cancel{false};
-        ws.SetCancelFlag(&cancel);
+        m_ws.setCancelFlag(&cancel);
         int transfers = 0;
-        files.beforeTransfer = [&](Call, const FileHandle&, uint32_t) {
+        m_files.beforeTransfer = [&](Call, const FileHandle&, uint32_t) {
             if (++transfers == 3) cancel = true;
         };
-        tick.onRead = nullptr;  // a frozen clock: only the cancel can end the timed tests
-        t.run(ws, 8);
+        m_tick.onRead = nullptr;  // a frozen clock: only the cancel can end the timed tests
+        t.run(m_ws, 8);
         EXPECT_EQ(transfers, 3);
-        ws.SetCancelFlag(nullptr);
-        files.beforeTransfer = nullptr;
+        m_ws.setCancelFlag(nullptr);
+        m_files.beforeTransfer = nullptr;
     }
 }
 
@@ -536,18 +536,18 @@ TEST_F(DriveTestsTest, BufferedFallbackMarksEveryTestCacheNotBypassed)
     ManualTick clock;
     clock.onRead = [](ManualTick& t) { t.currentMs += 300; };
     BenchWorkspace other(noDirect, clock);
-    ASSERT_TRUE(other.MakeWorkDirectory(root.Path()).ok());
-    ASSERT_TRUE(other.MakeWorkFileName().ok());
-    ASSERT_TRUE(other.CreateWorkFile().ok());
-    for (DriveTest run : {SeqWriteTest, SeqReadTest, RandomReadTest, RandomWriteTest}) {
+    ASSERT_TRUE(other.makeWorkDirectory(m_root.path()).ok());
+    ASSERT_TRUE(other.makeWorkFileName().ok());
+    ASSERT_TRUE(other.createWorkFile().ok());
+    for (DriveTest run : {seqWriteTest, seqReadTest, randomReadTest, randomWriteTest}) {
         DriveTestResult r = run(other, 2);
         EXPECT_FALSE(r.cacheBypassed);
         EXPECT_GE(r.bytes, 2 * kMiB);
         EXPECT_FALSE(r.fault.happened()) << r.fault.operation;
     }
     EXPECT_GT(noDirect.refusedOpens, 0);
-    EXPECT_TRUE(other.DeleteWorkFile().ok());
-    EXPECT_TRUE(other.RemoveWorkDirectory().ok());
+    EXPECT_TRUE(other.deleteWorkFile().ok());
+    EXPECT_TRUE(other.removeWorkDirectory().ok());
 }
 
 TEST(DriveTestsNoBufferTest, TestsWithoutTheBufferTouchNothing)
@@ -557,7 +557,7 @@ TEST(DriveTestsNoBufferTest, TestsWithoutTheBufferTouchNothing)
     files.fault = [](Call call, const std::string&, int) { return call == Call::Allocate ? ENOMEM : 0; };
     ManualTick tick;
     BenchWorkspace ws(files, tick);
-    for (DriveTest run : {SeqWriteTest, SeqReadTest, RandomReadTest, RandomWriteTest}) {
+    for (DriveTest run : {seqWriteTest, seqReadTest, randomReadTest, randomWriteTest}) {
         DriveTestResult r = run(ws, 1);
         EXPECT_EQ(r.kbPerSec, 0u);
         EXPECT_EQ(r.fault.error.code(), ENOMEM);
@@ -571,9 +571,9 @@ TEST(DriveTestsNoBufferTest, TestsWithoutTheBufferTouchNothing)
 TEST(DriveTestsRealTest, RunOnExt4UsesODirectAndLeavesTheDirectoryAsItWas)
 {
     ScratchDir drive;
-    std::ofstream(drive.Path() + "/notes.txt") << "the user's file";
-    ::mkdir((drive.Path() + "/photos").c_str(), 0755);
-    const auto before = drive.Tree();
+    std::ofstream(drive.path() + "/notes.txt") << "the user's file";
+    ::mkdir((drive.path() + "/photos").c_str(), 0755);
+    const auto before = drive.tree();
 
     SystemFiles real;
     FaultyFiles files{real};
@@ -584,10 +584,10 @@ TEST(DriveTestsRealTest, RunOnExt4UsesODirectAndLeavesTheDirectoryAsItWas)
     };
     {
         BenchWorkspace ws(files, tick);
-        ASSERT_TRUE(ws.MakeWorkDirectory(drive.Path()).ok());
-        ASSERT_TRUE(ws.MakeWorkFileName().ok());
-        ASSERT_TRUE(ws.CreateWorkFile().ok());
-        const Named run[] = {{"sequential write", SeqWriteTest}, {"sequential read", SeqReadTest},
+        ASSERT_TRUE(ws.makeWorkDirectory(drive.path()).ok());
+        ASSERT_TRUE(ws.makeWorkFileName().ok());
+        ASSERT_TRUE(ws.createWorkFile().ok());
+        const Named run[] = {{"sequential write", seqWriteTest}, {"sequential read", seqReadTest},
                              kRandomTests[0], kRandomTests[1]};
         for (const Named& t : run) {
             SCOPED_TRACE(t.name);
@@ -595,17 +595,17 @@ TEST(DriveTestsRealTest, RunOnExt4UsesODirectAndLeavesTheDirectoryAsItWas)
             EXPECT_GT(r.kbPerSec, 0u);
             EXPECT_GE(r.bytes, 8 * kMiB);
             EXPECT_TRUE(r.cacheBypassed);
-            EXPECT_FALSE(r.fault.happened()) << r.fault.operation << ": " << ErrorText(r.fault.error.code());
-            if (t.run != SeqWriteTest) {
+            EXPECT_FALSE(r.fault.happened()) << r.fault.operation << ": " << errorText(r.fault.error.code());
+            if (t.run != seqWriteTest) {
                 EXPECT_GE(r.elapsedMs, kMinTimedMs);
             }
         }
-        EXPECT_EQ(ws.DeleteWorkFile().code(), 0);
-        EXPECT_EQ(ws.RemoveWorkDirectory().code(), 0);
+        EXPECT_EQ(ws.deleteWorkFile().code(), 0);
+        EXPECT_EQ(ws.removeWorkDirectory().code(), 0);
     }
     EXPECT_EQ(bufferedTransfers, 0);
-    EXPECT_EQ(drive.Tree(), before);
-    std::ifstream notes(drive.Path() + "/notes.txt");
+    EXPECT_EQ(drive.tree(), before);
+    std::ifstream notes(drive.path() + "/notes.txt");
     std::string text;
     std::getline(notes, text);
     EXPECT_EQ(text, "the user's file");

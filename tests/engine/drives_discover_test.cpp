@@ -18,7 +18,7 @@ namespace {
 
 using test::FakeDriveProbe;
 
-std::string ReadFixture(const std::string& name)
+std::string readFixture(const std::string& name)
 {
     const auto path = std::filesystem::path(__FILE__).parent_path() / "mountinfo" / name;
     std::ifstream in(path);
@@ -27,10 +27,10 @@ std::string ReadFixture(const std::string& name)
     return text.str();
 }
 
-std::vector<std::string> Texts(const std::vector<DriveItem>& items)
+std::vector<std::string> texts(const std::vector<DriveItem>& items)
 {
     std::vector<std::string> texts;
-    for (const DriveItem& item : items) texts.push_back(item.ItemText());
+    for (const DriveItem& item : items) texts.push_back(item.itemText());
     return texts;
 }
 
@@ -93,16 +93,16 @@ TEST(DiscoverDrives, ListsTheDrivesOfEachMachine)
         SCOPED_TRACE(machine.name);
         FakeDriveProbe probe;
         machine.setUp(probe);
-        const auto items = DiscoverDrives(ReadFixture(machine.fixture), probe);
-        EXPECT_EQ(Texts(items), machine.items);
-        EXPECT_EQ(DefaultDriveIndex(items), machine.defaultIndex);
+        const auto items = discoverDrives(readFixture(machine.fixture), probe);
+        EXPECT_EQ(texts(items), machine.items);
+        EXPECT_EQ(defaultDriveIndex(items), machine.defaultIndex);
     }
 }
 
 TEST(DiscoverDrives, ShowsTheTopmostOfStackedMounts)
 {
     FakeDriveProbe probe;
-    const auto items = DiscoverDrives(ReadFixture("bind.txt"), probe);
+    const auto items = discoverDrives(readFixture("bind.txt"), probe);
     const auto shm = std::find_if(items.begin(), items.end(),
                                   [](const DriveItem& i) { return i.mountPoint == "/dev/shm"; });
     ASSERT_NE(shm, items.end());
@@ -114,25 +114,25 @@ TEST(DiscoverDrives, HomeOnAWritableMountKeepsTheMountPointAsRoot)
     FakeDriveProbe probe;
     probe.home = "/home/ann";
     probe.writable = {"/home"};
-    const auto items = DiscoverDrives(ReadFixture("laptop.txt"), probe);
-    EXPECT_EQ(items.at(DefaultDriveIndex(items)).ItemText(), "/home (Hard Disk)");
+    const auto items = discoverDrives(readFixture("laptop.txt"), probe);
+    EXPECT_EQ(items.at(defaultDriveIndex(items)).itemText(), "/home (Hard Disk)");
 }
 
 TEST(DiscoverDrives, UnwritableHomeLeavesTheMountPointAsRoot)
 {
     FakeDriveProbe probe;
     probe.home = "/home/ann";
-    const auto items = DiscoverDrives(ReadFixture("btrfs_home.txt"), probe);
-    EXPECT_EQ(items.at(DefaultDriveIndex(items)).ItemText(), "/ (Hard Disk)");
+    const auto items = discoverDrives(readFixture("btrfs_home.txt"), probe);
+    EXPECT_EQ(items.at(defaultDriveIndex(items)).itemText(), "/ (Hard Disk)");
 }
 
 TEST(DiscoverDrives, EmptyOrUnreadableTableGivesNoDrives)
 {
     FakeDriveProbe probe;
     probe.home = "/home/ann";
-    EXPECT_TRUE(DiscoverDrives("", probe).empty());
-    EXPECT_TRUE(DiscoverDrives("garbage\n\n- - -\n", probe).empty());
-    EXPECT_EQ(DefaultDriveIndex({}), -1);
+    EXPECT_TRUE(discoverDrives("", probe).empty());
+    EXPECT_TRUE(discoverDrives("garbage\n\n- - -\n", probe).empty());
+    EXPECT_EQ(defaultDriveIndex({}), -1);
 }
 
 TEST(DefaultDriveIndex, PrefersHomeThenRootThenFirst)
@@ -143,12 +143,12 @@ TEST(DefaultDriveIndex, PrefersHomeThenRootThenFirst)
         i.holdsHome = holdsHome;
         return i;
     };
-    EXPECT_EQ(DefaultDriveIndex({item("/", false), item("/home", true)}), 1);
-    EXPECT_EQ(DefaultDriveIndex({item("/boot", false), item("/", false)}), 1);
-    EXPECT_EQ(DefaultDriveIndex({item("/a", false), item("/b", false)}), 0);
+    EXPECT_EQ(defaultDriveIndex({item("/", false), item("/home", true)}), 1);
+    EXPECT_EQ(defaultDriveIndex({item("/boot", false), item("/", false)}), 1);
+    EXPECT_EQ(defaultDriveIndex({item("/a", false), item("/b", false)}), 0);
 }
 
-MountEntry Mount(const char* fsType, const char* mountPoint, DeviceNumber device = {0, 40},
+MountEntry mount(const char* fsType, const char* mountPoint, DeviceNumber device = {0, 40},
                  const char* source = "none")
 {
     MountEntry e;
@@ -166,24 +166,24 @@ TEST(IsHiddenMount, HidesSystemTreesAndPseudoFilesystems)
         MountEntry mount;
         bool hidden;
     } cases[] = {
-        {Mount("tmpfs", "/run/user/1000"), true},
-        {Mount("tmpfs", "/run/media"), true},
-        {Mount("vfat", "/run/media/ann/X", {8, 1}), false},
-        {Mount("tmpfs", "/dev/shm"), false},
-        {Mount("tmpfs", "/dev/shm/sub"), true},
-        {Mount("ext4", "/sys/firmware/x", {8, 1}), true},
-        {Mount("ext4", "/proc/fs/x", {8, 1}), true},
-        {Mount("overlay", "/"), false},
-        {Mount("overlay", "/var/lib/docker/overlay2/x/merged"), true},
-        {Mount("squashfs", "/snap/core22/1122", {7, 0}), true},
-        {Mount("cgroup2", "/mnt/cgroup"), true},
-        {Mount("tmpfs", "/devices"), false},
-        {Mount("ext4", "/system", {8, 1}), false},
-        {Mount("ext4", "/runner", {8, 1}), false},
-        {Mount("tmpfs", "/tmp"), false},
+        {mount("tmpfs", "/run/user/1000"), true},
+        {mount("tmpfs", "/run/media"), true},
+        {mount("vfat", "/run/media/ann/X", {8, 1}), false},
+        {mount("tmpfs", "/dev/shm"), false},
+        {mount("tmpfs", "/dev/shm/sub"), true},
+        {mount("ext4", "/sys/firmware/x", {8, 1}), true},
+        {mount("ext4", "/proc/fs/x", {8, 1}), true},
+        {mount("overlay", "/"), false},
+        {mount("overlay", "/var/lib/docker/overlay2/x/merged"), true},
+        {mount("squashfs", "/snap/core22/1122", {7, 0}), true},
+        {mount("cgroup2", "/mnt/cgroup"), true},
+        {mount("tmpfs", "/devices"), false},
+        {mount("ext4", "/system", {8, 1}), false},
+        {mount("ext4", "/runner", {8, 1}), false},
+        {mount("tmpfs", "/tmp"), false},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(IsHiddenMount(c.mount), c.hidden) << c.mount.fsType << " " << c.mount.mountPoint;
+        EXPECT_EQ(isHiddenMount(c.mount), c.hidden) << c.mount.fsType << " " << c.mount.mountPoint;
     }
 }
 
@@ -196,22 +196,22 @@ TEST(DriveKindOf, NamesTheKindOfEachFilesystem)
         MountEntry mount;
         const char* kind;
     } cases[] = {
-        {Mount("ext4", "/", {8, 1}, "/dev/sda1"), kKindHardDisk},
-        {Mount("ext4", "/m", {8, 32}, "/dev/sdc"), kKindRemovable},
-        {Mount("fuseblk", "/m", {0, 40}, "/dev/sdb1"), kKindRemovable},
-        {Mount("btrfs", "/", {0, 30}, "/dev/nvme0n1p2"), kKindHardDisk},
-        {Mount("btrfs", "/", {0, 30}, "/dev/mapper/gone"), kKindHardDisk},
-        {Mount("cifs", "/m", {0, 50}, "//server/share"), kKindRemote},
-        {Mount("9p", "/m", {0, 51}, "hostshare"), kKindRemote},
-        {Mount("fuse.sshfs", "/m", {0, 52}, "ann@host:"), kKindRemote},
-        {Mount("udf", "/m", {11, 0}, "/dev/sr0"), kKindCdRom},
-        {Mount("ramfs", "/m", {0, 53}, "ramfs"), kKindRamDisk},
-        {Mount("ext4", "/m", {252, 0}, "/dev/zram0"), kKindRamDisk},
-        {Mount("fuse.encfs", "/m", {0, 54}, "encfs"), kKindUnknown},
-        {Mount("overlay", "/", {0, 55}, "overlay"), kKindUnknown},
+        {mount("ext4", "/", {8, 1}, "/dev/sda1"), kKindHardDisk},
+        {mount("ext4", "/m", {8, 32}, "/dev/sdc"), kKindRemovable},
+        {mount("fuseblk", "/m", {0, 40}, "/dev/sdb1"), kKindRemovable},
+        {mount("btrfs", "/", {0, 30}, "/dev/nvme0n1p2"), kKindHardDisk},
+        {mount("btrfs", "/", {0, 30}, "/dev/mapper/gone"), kKindHardDisk},
+        {mount("cifs", "/m", {0, 50}, "//server/share"), kKindRemote},
+        {mount("9p", "/m", {0, 51}, "hostshare"), kKindRemote},
+        {mount("fuse.sshfs", "/m", {0, 52}, "ann@host:"), kKindRemote},
+        {mount("udf", "/m", {11, 0}, "/dev/sr0"), kKindCdRom},
+        {mount("ramfs", "/m", {0, 53}, "ramfs"), kKindRamDisk},
+        {mount("ext4", "/m", {252, 0}, "/dev/zram0"), kKindRamDisk},
+        {mount("fuse.encfs", "/m", {0, 54}, "encfs"), kKindUnknown},
+        {mount("overlay", "/", {0, 55}, "overlay"), kKindUnknown},
     };
     for (const auto& c : cases) {
-        EXPECT_STREQ(DriveKindOf(c.mount, probe), c.kind) << c.mount.fsType << " " << c.mount.source;
+        EXPECT_STREQ(driveKindOf(c.mount, probe), c.kind) << c.mount.fsType << " " << c.mount.source;
     }
 }
 

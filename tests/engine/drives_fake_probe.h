@@ -24,22 +24,22 @@ public:
     std::set<std::string> files;
     std::string home;
 
-    bool IsRemovable(DeviceNumber device) override
+    bool isRemovable(DeviceNumber device) override
     {
         return std::find(removable.begin(), removable.end(), device) != removable.end();
     }
-    std::optional<DeviceNumber> BlockDeviceOfNode(const std::string& nodePath) override
+    std::optional<DeviceNumber> blockDeviceOfNode(const std::string& nodePath) override
     {
         auto found = blockNodes.find(nodePath);
         if (found == blockNodes.end()) return std::nullopt;
         return found->second;
     }
-    bool IsNonDirectory(const std::string& path) override { return files.count(path) != 0; }
-    bool CanCreateDirectoryIn(const std::string& path) override
+    bool isNonDirectory(const std::string& path) override { return files.count(path) != 0; }
+    bool canCreateDirectoryIn(const std::string& path) override
     {
         return writable.count(path) != 0;
     }
-    std::string HomeDirectory() override { return home; }
+    std::string homeDirectory() override { return home; }
 };
 
 }  // namespace velmora::test

@@ -15,7 +15,7 @@ namespace {
 
 using namespace std::string_literals;
 
-std::string ReadFixture(const std::string& name)
+std::string readFixture(const std::string& name)
 {
     const auto path = std::filesystem::path(__FILE__).parent_path() / "mountinfo" / name;
     std::ifstream in(path);
@@ -26,7 +26,7 @@ std::string ReadFixture(const std::string& name)
 
 TEST(ParseMountInfo, ReadsEveryFieldOfALine)
 {
-    const auto entries = ParseMountInfo(
+    const auto entries = parseMountInfo(
         "40 22 8:33 /sub /media/ann/My\\040Photos rw,nosuid shared:520 master:3 - ext4 "
         "/dev/sdc1 rw,errors=remount-ro\n");
     ASSERT_EQ(entries.size(), 1u);
@@ -44,7 +44,7 @@ TEST(ParseMountInfo, ReadsEveryFieldOfALine)
 
 TEST(ParseMountInfo, ReadsAWholeFixtureInOrder)
 {
-    const auto entries = ParseMountInfo(ReadFixture("laptop.txt"));
+    const auto entries = parseMountInfo(readFixture("laptop.txt"));
     ASSERT_EQ(entries.size(), 22u);
     EXPECT_EQ(entries.front().mountPoint, "/");
     EXPECT_EQ(entries.back().mountPoint, "/media/cdrom");
@@ -70,7 +70,7 @@ TEST(DecodeMountField, UndoesOctalEscapesOnly)
         {"", ""},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(DecodeMountField(c.field), c.decoded) << c.field;
+        EXPECT_EQ(decodeMountField(c.field), c.decoded) << c.field;
     }
 }
 
@@ -101,7 +101,7 @@ TEST(ParseMountInfo, SkipsMalformedLinesAndKeepsTheRest)
     text += "36 35 98:0 / /nul\0 rw - ext4 /dev/sda1 rw\n"s;  // raw NUL byte
     text += "2 1 4294967295:0 / /last rw - ext4 /dev/sdz1\r\n";
 
-    const auto entries = ParseMountInfo(text);
+    const auto entries = parseMountInfo(text);
     ASSERT_EQ(entries.size(), 2u);
     EXPECT_EQ(entries[0].mountPoint, "/");
     EXPECT_EQ(entries[1].mountPoint, "/last");
@@ -113,9 +113,9 @@ TEST(ParseMountInfo, SkipsMalformedLinesAndKeepsTheRest)
 // Any cut of a real table parses to whole entries only.
 TEST(ParseMountInfo, EveryTruncationGivesOnlyWellFormedEntries)
 {
-    const std::string text = ReadFixture("laptop.txt");
+    const std::string text = readFixture("laptop.txt");
     for (size_t length = 0; length <= text.size(); ++length) {
-        for (const MountEntry& e : ParseMountInfo(text.substr(0, length))) {
+        for (const MountEntry& e : parseMountInfo(text.substr(0, length))) {
             ASSERT_FALSE(e.mountPoint.empty());
             ASSERT_EQ(e.mountPoint[0], '/');
             ASSERT_FALSE(e.fsType.empty());

@@ -27,7 +27,7 @@ namespace {
 namespace fs = std::filesystem;
 using test::ScratchDir;
 
-void WriteFile(const fs::path& path, const std::string& text)
+void writeFile(const fs::path& path, const std::string& text)
 {
     fs::create_directories(path.parent_path());
     std::ofstream(path) << text;
@@ -65,31 +65,31 @@ public:
     explicit FakeSysfs(const std::string& root) : m_root(root)
     {
         const std::string pci = "devices/pci0000:00/";
-        Disk("8:0", pci + "0000:00:17.0/ata1/host0/target0:0:0/0:0:0:0/block/sda", "0");
-        Partition("8:1", "8:0", "sda1");
-        Disk("8:16", pci + "0000:00:14.0/usb2/2-1/2-1:1.0/host6/target6:0:0/6:0:0:0/block/sdb",
+        disk("8:0", pci + "0000:00:17.0/ata1/host0/target0:0:0/0:0:0:0/block/sda", "0");
+        partition("8:1", "8:0", "sda1");
+        disk("8:16", pci + "0000:00:14.0/usb2/2-1/2-1:1.0/host6/target6:0:0/6:0:0:0/block/sdb",
              "0");
-        Partition("8:17", "8:16", "sdb1");
-        Disk("8:48", pci + "0000:00:17.0/ata3/host2/target2:0:0/2:0:0:0/block/sdd", "1");
-        Partition("8:49", "8:48", "sdd1");
-        Disk("11:0", pci + "0000:00:17.0/ata2/host1/target1:0:0/1:0:0:0/block/sr0", "1");
-        Disk("179:0", "devices/platform/fe320000.mmc/mmc_host/mmc0/mmc0:aaaa/block/mmcblk0", "0");
-        Partition("179:1", "179:0", "mmcblk0p1");
+        partition("8:17", "8:16", "sdb1");
+        disk("8:48", pci + "0000:00:17.0/ata3/host2/target2:0:0/2:0:0:0/block/sdd", "1");
+        partition("8:49", "8:48", "sdd1");
+        disk("11:0", pci + "0000:00:17.0/ata2/host1/target1:0:0/1:0:0:0/block/sr0", "1");
+        disk("179:0", "devices/platform/fe320000.mmc/mmc_host/mmc0/mmc0:aaaa/block/mmcblk0", "0");
+        partition("179:1", "179:0", "mmcblk0p1");
     }
 
 private:
-    void Disk(const std::string& number, const std::string& devicePath, const char* removable)
+    void disk(const std::string& number, const std::string& devicePath, const char* removable)
     {
-        WriteFile(m_root / devicePath / "removable", removable);
-        Link(number, devicePath);
+        writeFile(m_root / devicePath / "removable", removable);
+        link(number, devicePath);
     }
-    void Partition(const std::string& number, const std::string& diskNumber, const char* name)
+    void partition(const std::string& number, const std::string& diskNumber, const char* name)
     {
         const std::string devicePath = m_paths.at(diskNumber) + "/" + name;
         fs::create_directories(m_root / devicePath);
-        Link(number, devicePath);
+        link(number, devicePath);
     }
-    void Link(const std::string& number, const std::string& devicePath)
+    void link(const std::string& number, const std::string& devicePath)
     {
         fs::create_directories(m_root / "dev/block");
         fs::create_directory_symlink("../../" + devicePath, m_root / "dev/block" / number);
@@ -103,9 +103,9 @@ private:
 TEST(SystemDriveProbe, TellsRemovableDevicesFromSysfs)
 {
     ScratchDir dir;
-    ASSERT_TRUE(dir.Made());
-    FakeSysfs sysfs(dir.Path());
-    SystemDriveProbe probe(dir.Path());
+    ASSERT_TRUE(dir.made());
+    FakeSysfs sysfs(dir.path());
+    SystemDriveProbe probe(dir.path());
     const struct {
         DeviceNumber device;
         bool removable;
@@ -121,30 +121,30 @@ TEST(SystemDriveProbe, TellsRemovableDevicesFromSysfs)
         {{179, 1}, true, "SD card partition on the MMC bus"},
         {{9, 9}, false, "unknown device"},
     };
-    for (const auto& c : cases) EXPECT_EQ(probe.IsRemovable(c.device), c.removable) << c.why;
+    for (const auto& c : cases) EXPECT_EQ(probe.isRemovable(c.device), c.removable) << c.why;
 }
 
 TEST(SystemDriveProbe, AnswersForRealPaths)
 {
     ScratchDir dir;
-    ASSERT_TRUE(dir.Made());
-    const std::string file = dir.Path() + "/file";
-    WriteFile(file, "x");
+    ASSERT_TRUE(dir.made());
+    const std::string file = dir.path() + "/file";
+    writeFile(file, "x");
     SystemDriveProbe probe;
 
-    EXPECT_TRUE(probe.CanCreateDirectoryIn(dir.Path()));
-    EXPECT_FALSE(probe.CanCreateDirectoryIn(file));
-    EXPECT_FALSE(probe.CanCreateDirectoryIn(dir.Path() + "/missing"));
-    EXPECT_TRUE(probe.IsNonDirectory(file));
-    EXPECT_FALSE(probe.IsNonDirectory(dir.Path()));
-    EXPECT_FALSE(probe.IsNonDirectory(dir.Path() + "/missing"));
-    EXPECT_EQ(probe.BlockDeviceOfNode(file), std::nullopt);
-    EXPECT_EQ(probe.BlockDeviceOfNode(dir.Path() + "/missing"), std::nullopt);
+    EXPECT_TRUE(probe.canCreateDirectoryIn(dir.path()));
+    EXPECT_FALSE(probe.canCreateDirectoryIn(file));
+    EXPECT_FALSE(probe.canCreateDirectoryIn(dir.path() + "/missing"));
+    EXPECT_TRUE(probe.isNonDirectory(file));
+    EXPECT_FALSE(probe.isNonDirectory(dir.path()));
+    EXPECT_FALSE(probe.isNonDirectory(dir.path() + "/missing"));
+    EXPECT_EQ(probe.blockDeviceOfNode(file), std::nullopt);
+    EXPECT_EQ(probe.blockDeviceOfNode(dir.path() + "/missing"), std::nullopt);
     if (geteuid() != 0) {
-        const std::string locked = dir.Path() + "/locked";
+        const std::string locked = dir.path() + "/locked";
         fs::create_directory(locked);
         chmod(locked.c_str(), 0500);
-        EXPECT_FALSE(probe.CanCreateDirectoryIn(locked));
+        EXPECT_FALSE(probe.canCreateDirectoryIn(locked));
         chmod(locked.c_str(), 0700);
     }
 }
@@ -152,32 +152,32 @@ TEST(SystemDriveProbe, AnswersForRealPaths)
 TEST(SystemDriveProbe, ReadsTheDeviceNumberOfABlockNode)
 {
     ScratchDir dir;
-    ASSERT_TRUE(dir.Made());
-    const std::string node = dir.Path() + "/sdb1";
+    ASSERT_TRUE(dir.made());
+    const std::string node = dir.path() + "/sdb1";
     if (mknod(node.c_str(), S_IFBLK | 0600, makedev(8, 17)) != 0) {
         GTEST_SKIP() << "making a device node needs privileges";
     }
     SystemDriveProbe probe;
-    EXPECT_EQ(probe.BlockDeviceOfNode(node), (DeviceNumber{8, 17}));
+    EXPECT_EQ(probe.blockDeviceOfNode(node), (DeviceNumber{8, 17}));
 }
 
 TEST(SystemDriveProbe, HomeDirectoryIsResolved)
 {
     ScratchDir dir;
-    ASSERT_TRUE(dir.Made());
-    const std::string real = dir.Path() + "/real/ann";
-    const std::string link = dir.Path() + "/link";
+    ASSERT_TRUE(dir.made());
+    const std::string real = dir.path() + "/real/ann";
+    const std::string link = dir.path() + "/link";
     fs::create_directories(real);
     fs::create_directory_symlink(real, link);
     SystemDriveProbe probe;
     {
         HomeOverride home(link.c_str());
-        EXPECT_EQ(probe.HomeDirectory(), fs::canonical(real).string());
+        EXPECT_EQ(probe.homeDirectory(), fs::canonical(real).string());
     }
     {
-        const std::string missing = dir.Path() + "/gone/ann/";
+        const std::string missing = dir.path() + "/gone/ann/";
         HomeOverride home(missing.c_str());
-        EXPECT_EQ(probe.HomeDirectory(), dir.Path() + "/gone/ann");
+        EXPECT_EQ(probe.homeDirectory(), dir.path() + "/gone/ann");
     }
     {
         HomeOverride home(nullptr);
@@ -185,7 +185,7 @@ TEST(SystemDriveProbe, HomeDirectoryIsResolved)
         ASSERT_NE(user, nullptr);
         std::error_code error;
         const auto expected = fs::canonical(user->pw_dir, error);
-        EXPECT_EQ(probe.HomeDirectory(), error ? std::string(user->pw_dir) : expected.string());
+        EXPECT_EQ(probe.homeDirectory(), error ? std::string(user->pw_dir) : expected.string());
     }
 }
 
@@ -199,7 +199,7 @@ public:
             m_locked = chmod(path.c_str(), 0500) == 0;
             return;
         }
-        m_locked = SetImmutable(true);
+        m_locked = setImmutable(true);
     }
     ~LockedDirectory()
     {
@@ -207,13 +207,13 @@ public:
         if (geteuid() != 0) {
             chmod(m_path.c_str(), 0700);
         } else {
-            SetImmutable(false);
+            setImmutable(false);
         }
     }
-    bool Locked() const { return m_locked; }
+    bool locked() const { return m_locked; }
 
 private:
-    bool SetImmutable(bool on)
+    bool setImmutable(bool on)
     {
         const int fd = open(m_path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (fd < 0) return false;
@@ -233,16 +233,16 @@ private:
 TEST(DiscoverDrives, UsesTheRealFileSystemForRootPaths)
 {
     ScratchDir dir;
-    ASSERT_TRUE(dir.Made());
-    const std::string base = fs::canonical(dir.Path()).string();
+    ASSERT_TRUE(dir.made());
+    const std::string base = fs::canonical(dir.path()).string();
     for (const char* sub : {"/open", "/with blank", "/sys", "/locked/ann"}) {
         fs::create_directories(base + sub);
     }
-    WriteFile(base + "/file", "x");
+    writeFile(base + "/file", "x");
     LockedDirectory locked(base + "/locked");
-    if (!locked.Locked()) GTEST_SKIP() << "cannot lock a directory here";
+    if (!locked.locked()) GTEST_SKIP() << "cannot lock a directory here";
     SystemDriveProbe probe(base + "/sys");
-    ASSERT_FALSE(probe.CanCreateDirectoryIn(base + "/locked"));
+    ASSERT_FALSE(probe.canCreateDirectoryIn(base + "/locked"));
 
     const std::string mountinfo =
         "1 0 8:1 / " + base + "/open rw - ext4 /dev/sdx1 rw\n" +
@@ -266,8 +266,8 @@ TEST(DiscoverDrives, UsesTheRealFileSystemForRootPaths)
         SCOPED_TRACE(c.home);
         HomeOverride home(c.home.c_str());
         std::vector<std::string> texts;
-        for (const DriveItem& item : DiscoverDrives(mountinfo, probe)) {
-            texts.push_back(item.ItemText());
+        for (const DriveItem& item : discoverDrives(mountinfo, probe)) {
+            texts.push_back(item.itemText());
         }
         EXPECT_EQ(texts, c.items);
     }
@@ -275,12 +275,12 @@ TEST(DiscoverDrives, UsesTheRealFileSystemForRootPaths)
 
 TEST(ListDrives, ListsThisMachine)
 {
-    const auto items = ListDrives();
+    const auto items = listDrives();
     ASSERT_FALSE(items.empty());
-    const int index = DefaultDriveIndex(items);
+    const int index = defaultDriveIndex(items);
     ASSERT_GE(index, 0);
     ASSERT_LT(index, static_cast<int>(items.size()));
-    EXPECT_TRUE(fs::is_directory(items[index].rootPath)) << items[index].ItemText();
+    EXPECT_TRUE(fs::is_directory(items[index].rootPath)) << items[index].itemText();
     for (const DriveItem& item : items) {
         EXPECT_FALSE(item.mountPoint.starts_with("/proc/") || item.mountPoint == "/proc");
         EXPECT_FALSE(item.mountPoint.starts_with("/sys/") || item.mountPoint == "/sys");

@@ -29,13 +29,13 @@ using test::ScratchDir;
 
 constexpr uid_t kNobody = 65534;
 
-void WriteFile(const std::string& path, size_t bytes)
+void writeFile(const std::string& path, size_t bytes)
 {
     std::ofstream(path, std::ios::binary) << std::string(bytes, 'x');
 }
 
 // A work directory as a run leaves it when it is killed.
-std::string MakeLeftover(const std::string& root, const std::string& name)
+std::string makeLeftover(const std::string& root, const std::string& name)
 {
     const std::string directory = root + "/" + name;
     EXPECT_EQ(::mkdir(directory.c_str(), 0700), 0);
@@ -57,7 +57,7 @@ struct Fixture {
 
 const std::string kName = "TRUSKEL.0A1B2C3D";
 
-bool AsRootOnly()
+bool asRootOnly()
 {
     return ::geteuid() != 0;
 }
@@ -65,35 +65,35 @@ bool AsRootOnly()
 const Fixture kFixtures[] = {
     {"a killed run's directory with its work file and a copy file",
      [](const std::string& root) {
-         const std::string dir = MakeLeftover(root, kName);
-         WriteFile(dir + "/VELMORA.0001F2A3", 3000);
-         WriteFile(dir + "/VELMORA.000", 2048);
+         const std::string dir = makeLeftover(root, kName);
+         writeFile(dir + "/VELMORA.0001F2A3", 3000);
+         writeFile(dir + "/VELMORA.000", 2048);
          return false;
      },
      true, 2, 5048},
-    {"an empty work directory", [](const std::string& root) { MakeLeftover(root, kName); return false; },
+    {"an empty work directory", [](const std::string& root) { makeLeftover(root, kName); return false; },
      true, 0, 0},
     {"lower-case digits, which a run never writes",
-     [](const std::string& root) { MakeLeftover(root, "TRUSKEL.0a1b2c3d"); return false; }, false},
-    {"seven digits", [](const std::string& root) { MakeLeftover(root, "TRUSKEL.0A1B2C3"); return false; },
+     [](const std::string& root) { makeLeftover(root, "TRUSKEL.0a1b2c3d"); return false; }, false},
+    {"seven digits", [](const std::string& root) { makeLeftover(root, "TRUSKEL.0A1B2C3"); return false; },
      false},
     {"mode 0755",
-     [](const std::string& root) { ::chmod(MakeLeftover(root, kName).c_str(), 0755); return false; },
+     [](const std::string& root) { ::chmod(makeLeftover(root, kName).c_str(), 0755); return false; },
      false, 0, 0, "its mode is 0755, not 0700 as a run makes it"},
     {"a link to a leftover-like directory",
      [](const std::string& root) {
-         MakeLeftover(root, "elsewhere");
+         makeLeftover(root, "elsewhere");
          return ::symlink("elsewhere", (root + "/" + kName).c_str()) != 0;
      },
      false, 0, 0, "it is not a directory"},
     {"a regular file of that name",
-     [](const std::string& root) { WriteFile(root + "/" + kName, 10); return false; }, false, 0, 0,
+     [](const std::string& root) { writeFile(root + "/" + kName, 10); return false; }, false, 0, 0,
      "it is not a directory"},
     {"a foreign file beside a work file",
      [](const std::string& root) {
-         const std::string dir = MakeLeftover(root, kName);
-         WriteFile(dir + "/VELMORA.0001F2A3", 100);
-         WriteFile(dir + "/thesis.odt", 100);
+         const std::string dir = makeLeftover(root, kName);
+         writeFile(dir + "/VELMORA.0001F2A3", 100);
+         writeFile(dir + "/thesis.odt", 100);
          return false;
      },
      false, 0, 0, "it holds thesis.odt, which no run makes"},
@@ -101,54 +101,54 @@ const Fixture kFixtures[] = {
     // mounting user's), the name is all that vouches for a file.
     {"a file of the user's named VELMORA.TXT",
      [](const std::string& root) {
-         WriteFile(MakeLeftover(root, kName) + "/VELMORA.TXT", 100);
+         writeFile(makeLeftover(root, kName) + "/VELMORA.TXT", 100);
          return false;
      },
      false, 0, 0, "it holds VELMORA.TXT, which no run makes"},
     {"names a run never writes: lower-case digits, seven digits, a padded number",
      [](const std::string& root) {
-         const std::string dir = MakeLeftover(root, kName);
-         WriteFile(dir + "/VELMORA.0001f2a3", 1);
-         WriteFile(dir + "/VELMORA.0001F2A", 1);
-         WriteFile(dir + "/VELMORA.0012", 1);
+         const std::string dir = makeLeftover(root, kName);
+         writeFile(dir + "/VELMORA.0001f2a3", 1);
+         writeFile(dir + "/VELMORA.0001F2A", 1);
+         writeFile(dir + "/VELMORA.0012", 1);
          return false;
      },
      false, 0, 0, "it holds VELMORA.0001F2A, which no run makes"},
     {"copy files numbered past 999",
      [](const std::string& root) {
-         const std::string dir = MakeLeftover(root, kName);
-         WriteFile(dir + "/VELMORA.999", 10);
-         WriteFile(dir + "/VELMORA.1000", 20);
+         const std::string dir = makeLeftover(root, kName);
+         writeFile(dir + "/VELMORA.999", 10);
+         writeFile(dir + "/VELMORA.1000", 20);
          return false;
      },
      true, 2, 30},
     {"a directory named like a work file",
      [](const std::string& root) {
-         return ::mkdir((MakeLeftover(root, kName) + "/VELMORA.000").c_str(), 0700) != 0;
+         return ::mkdir((makeLeftover(root, kName) + "/VELMORA.000").c_str(), 0700) != 0;
      },
      false, 0, 0, "it holds VELMORA.000, which is not a regular file"},
     {"a link named like a work file",
      [](const std::string& root) {
-         return ::symlink("/etc/passwd", (MakeLeftover(root, kName) + "/VELMORA.000").c_str()) != 0;
+         return ::symlink("/etc/passwd", (makeLeftover(root, kName) + "/VELMORA.000").c_str()) != 0;
      },
      false, 0, 0, "it holds VELMORA.000, which is not a regular file"},
     {"a work file with a second link elsewhere",
      [](const std::string& root) {
-         WriteFile(root + "/kept", 10);
-         return ::link((root + "/kept").c_str(), (MakeLeftover(root, kName) + "/VELMORA.000").c_str()) != 0;
+         writeFile(root + "/kept", 10);
+         return ::link((root + "/kept").c_str(), (makeLeftover(root, kName) + "/VELMORA.000").c_str()) != 0;
      },
      false, 0, 0, "it holds VELMORA.000, which has another link"},
     {"owned by another user",
      [](const std::string& root) {
-         if (AsRootOnly()) return true;
-         return ::chown(MakeLeftover(root, kName).c_str(), kNobody, kNobody) != 0;
+         if (asRootOnly()) return true;
+         return ::chown(makeLeftover(root, kName).c_str(), kNobody, kNobody) != 0;
      },
      false, 0, 0, "it belongs to another user"},
     {"a work file owned by another user",
      [](const std::string& root) {
-         if (AsRootOnly()) return true;
-         const std::string file = MakeLeftover(root, kName) + "/VELMORA.000";
-         WriteFile(file, 10);
+         if (asRootOnly()) return true;
+         const std::string file = makeLeftover(root, kName) + "/VELMORA.000";
+         writeFile(file, 10);
          return ::chown(file.c_str(), kNobody, kNobody) != 0;
      },
      false, 0, 0, "it holds VELMORA.000, which belongs to another user"},
@@ -161,19 +161,19 @@ TEST(Leftovers, OnlyADirectoryThatMeetsEveryConditionIsFoundAndRemoved)
     for (const Fixture& row : kFixtures) {
         SCOPED_TRACE(row.name);
         ScratchDir root;
-        ASSERT_TRUE(root.Made());
-        if (row.make(root.Path())) {
-            ASSERT_TRUE(AsRootOnly()) << "could not make the fixture";
+        ASSERT_TRUE(root.made());
+        if (row.make(root.path())) {
+            ASSERT_TRUE(asRootOnly()) << "could not make the fixture";
             continue;
         }
-        const std::vector<std::string> before = root.Tree();
+        const std::vector<std::string> before = root.tree();
 
-        const std::vector<Leftover> found = findLeftovers(root.Path());
-        const LeftoverCleanup cleanup = removeLeftovers(root.Path());
+        const std::vector<Leftover> found = findLeftovers(root.path());
+        const LeftoverCleanup cleanup = removeLeftovers(root.path());
         const std::vector<LeftoverRemoval>& removed = cleanup.removals;
         if (row.keptBecause) {
             ASSERT_EQ(cleanup.kept.size(), 1u);
-            EXPECT_EQ(cleanup.kept[0].path, root.Path() + "/" + kName);
+            EXPECT_EQ(cleanup.kept[0].path, root.path() + "/" + kName);
             EXPECT_EQ(cleanup.kept[0].reason, row.keptBecause);
         } else {
             EXPECT_TRUE(cleanup.kept.empty()) << keptText(cleanup.kept.front());
@@ -182,16 +182,16 @@ TEST(Leftovers, OnlyADirectoryThatMeetsEveryConditionIsFoundAndRemoved)
         if (!row.isLeftover) {
             EXPECT_TRUE(found.empty()) << leftoverText(found.front());
             EXPECT_TRUE(removed.empty());
-            EXPECT_EQ(root.Tree(), before);
+            EXPECT_EQ(root.tree(), before);
             continue;
         }
         ASSERT_EQ(found.size(), 1u);
-        EXPECT_EQ(found[0].path, root.Path() + "/" + kName);
+        EXPECT_EQ(found[0].path, root.path() + "/" + kName);
         EXPECT_EQ(found[0].files, row.files);
         EXPECT_EQ(found[0].bytes, row.bytes);
         ASSERT_EQ(removed.size(), 1u);
-        EXPECT_TRUE(removed[0].error.ok()) << ErrorText(removed[0].error.code());
-        EXPECT_TRUE(root.Tree().empty());
+        EXPECT_TRUE(removed[0].error.ok()) << errorText(removed[0].error.code());
+        EXPECT_TRUE(root.tree().empty());
     }
 }
 
@@ -201,19 +201,19 @@ TEST(Leftovers, OnlyADirectoryThatMeetsEveryConditionIsFoundAndRemoved)
 TEST(Leftovers, AWorkDirectoryIsNoLeftoverWhileItsRunHoldsIt)
 {
     ScratchDir root;
-    ASSERT_TRUE(root.Made());
+    ASSERT_TRUE(root.made());
     SystemFiles files;
     SystemTick tick;
     std::string directory;
     {
         BenchWorkspace workspace(files, tick);
-        ASSERT_TRUE(workspace.MakeWorkDirectory(root.Path()).ok());
-        directory = workspace.WorkDirectoryPath();
-        EXPECT_TRUE(findLeftovers(root.Path()).empty());
-        EXPECT_TRUE(removeLeftovers(root.Path()).removals.empty());
-        EXPECT_TRUE(test::PathExists(directory));
+        ASSERT_TRUE(workspace.makeWorkDirectory(root.path()).ok());
+        directory = workspace.workDirectoryPath();
+        EXPECT_TRUE(findLeftovers(root.path()).empty());
+        EXPECT_TRUE(removeLeftovers(root.path()).removals.empty());
+        EXPECT_TRUE(test::pathExists(directory));
     }
-    const std::vector<Leftover> found = findLeftovers(root.Path());
+    const std::vector<Leftover> found = findLeftovers(root.path());
     ASSERT_EQ(found.size(), 1u);
     EXPECT_EQ(found[0].path, directory);
 }
@@ -223,21 +223,21 @@ TEST(Leftovers, AWorkDirectoryIsNoLeftoverWhileItsRunHoldsIt)
 TEST(Leftovers, ALockedDirectoryIsLeftAlone)
 {
     ScratchDir root;
-    ASSERT_TRUE(root.Made());
-    const std::string directory = MakeLeftover(root.Path(), kName);
-    WriteFile(directory + "/VELMORA.000", 10);
+    ASSERT_TRUE(root.made());
+    const std::string directory = makeLeftover(root.path(), kName);
+    writeFile(directory + "/VELMORA.000", 10);
     const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY);
     ASSERT_GE(fd, 0);
     ASSERT_EQ(::flock(fd, LOCK_EX), 0);
-    EXPECT_TRUE(findLeftovers(root.Path()).empty());
-    const LeftoverCleanup whileLocked = removeLeftovers(root.Path());
+    EXPECT_TRUE(findLeftovers(root.path()).empty());
+    const LeftoverCleanup whileLocked = removeLeftovers(root.path());
     EXPECT_TRUE(whileLocked.removals.empty());
     ASSERT_EQ(whileLocked.kept.size(), 1u);
     EXPECT_EQ(whileLocked.kept[0].reason, "a run is using it");
-    EXPECT_TRUE(test::PathExists(directory + "/VELMORA.000"));
+    EXPECT_TRUE(test::pathExists(directory + "/VELMORA.000"));
     ::close(fd);
-    EXPECT_EQ(removeLeftovers(root.Path()).removals.size(), 1u);
-    EXPECT_FALSE(test::PathExists(directory));
+    EXPECT_EQ(removeLeftovers(root.path()).removals.size(), 1u);
+    EXPECT_FALSE(test::pathExists(directory));
 }
 
 TEST(Leftovers, TextNamesThePathTheFilesAndTheSize)

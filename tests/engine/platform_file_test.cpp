@@ -32,24 +32,24 @@ using test::ScratchDir;
 
 constexpr uint32_t kMiB = 1u << 20;
 
-std::string ReadAll(const std::string& path)
+std::string readAll(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-void WriteText(const std::string& path, const std::string& text)
+void writeText(const std::string& path, const std::string& text)
 {
     std::ofstream(path, std::ios::binary) << text;
 }
 
-bool HasODirect(const FileHandle& file)
+bool hasODirect(const FileHandle& file)
 {
     return (fcntl(file.fd(), F_GETFL) & O_DIRECT) != 0;
 }
 
 // Pages of the file that the page cache holds now.
-size_t ResidentPages(const std::string& path)
+size_t residentPages(const std::string& path)
 {
     int fd = ::open(path.c_str(), O_RDONLY);
     struct stat st {};
@@ -70,42 +70,42 @@ size_t ResidentPages(const std::string& path)
 struct Pages {
     SystemFiles& files;
     size_t bytes;
-    PageBuffer buffer = files.AllocatePages(bytes);
+    PageBuffer buffer = files.allocatePages(bytes);
     unsigned char* data = buffer.data();
 };
 
 class PlatformFileTest : public ::testing::Test {
 protected:
-    ScratchDir dir;
-    SystemFiles files;
-    std::string path = dir.Path() + "/work";
+    ScratchDir m_dir;
+    SystemFiles m_files;
+    std::string m_path = m_dir.path() + "/work";
 };
 
 TEST_F(PlatformFileTest, UnbufferedHandleOnExt4UsesODirectAndMovesItsPosition)
 {
-    Pages buffer{files, 2 * kMiB};
+    Pages buffer{m_files, 2 * kMiB};
     for (uint32_t i = 0; i < 2 * kMiB; ++i) buffer.data[i] = static_cast<unsigned char>(i * 7);
 
-    FileHandle file = files.Open(path, Access::ReadWrite, Disposition::CreateNew, true);
-    ASSERT_TRUE(file.valid()) << ErrorText(file.error().code());
+    FileHandle file = m_files.open(m_path, Access::ReadWrite, Disposition::CreateNew, true);
+    ASSERT_TRUE(file.valid()) << errorText(file.error().code());
     EXPECT_TRUE(file.direct());
-    EXPECT_TRUE(HasODirect(file));
+    EXPECT_TRUE(hasODirect(file));
 
     uint32_t doneBytes = 0;
-    ASSERT_TRUE(files.Write(file, buffer.data, kMiB, &doneBytes).ok());
+    ASSERT_TRUE(m_files.write(file, buffer.data, kMiB, &doneBytes).ok());
     EXPECT_EQ(doneBytes, kMiB);
     EXPECT_EQ(file.positionBytes(), kMiB);
-    files.Seek(file, 0);
-    ASSERT_TRUE(files.Read(file, buffer.data + kMiB, kMiB, &doneBytes).ok());
+    m_files.seek(file, 0);
+    ASSERT_TRUE(m_files.read(file, buffer.data + kMiB, kMiB, &doneBytes).ok());
     EXPECT_EQ(doneBytes, kMiB);
     EXPECT_EQ(std::memcmp(buffer.data, buffer.data + kMiB, kMiB), 0);
 
     // At the end of the file a read succeeds with nothing done.
-    ASSERT_TRUE(files.Read(file, buffer.data, kMiB, &doneBytes).ok());
+    ASSERT_TRUE(m_files.read(file, buffer.data, kMiB, &doneBytes).ok());
     EXPECT_EQ(doneBytes, 0u);
     EXPECT_EQ(file.positionBytes(), kMiB);
     EXPECT_TRUE(file.direct()) << "aligned transfers must not fall back";
-    file.Close();
+    file.close();
     EXPECT_FALSE(file.valid());
 }
 
@@ -128,18 +128,18 @@ TEST_F(PlatformFileTest, DispositionsCreateOpenAndEmpty)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ::unlink(path.c_str());
-        if (c.fileExists) WriteText(path, "old");
-        FileHandle file = files.Open(path, Access::ReadWrite, c.disposition, true);
+        ::unlink(m_path.c_str());
+        if (c.fileExists) writeText(m_path, "old");
+        FileHandle file = m_files.open(m_path, Access::ReadWrite, c.disposition, true);
         EXPECT_EQ(file.valid(), c.error == 0);
         if (c.error) {
             EXPECT_EQ(file.error().code(), c.error);
         }
-        file.Close();
+        file.close();
         if (c.textAfter) {
-            EXPECT_EQ(ReadAll(path), c.textAfter);
+            EXPECT_EQ(readAll(m_path), c.textAfter);
         } else {
-            EXPECT_NE(::access(path.c_str(), F_OK), 0);
+            EXPECT_NE(::access(m_path.c_str(), F_OK), 0);
         }
     }
 }
@@ -147,51 +147,51 @@ TEST_F(PlatformFileTest, DispositionsCreateOpenAndEmpty)
 TEST_F(PlatformFileTest, NewFilesAreMode0600)
 {
     mode_t old = umask(0);
-    FileHandle file = files.Open(path, Access::ReadWrite, Disposition::CreateNew, true);
+    FileHandle file = m_files.open(m_path, Access::ReadWrite, Disposition::CreateNew, true);
     umask(old);
-    file.Close();
+    file.close();
     struct stat st {};
-    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    ASSERT_EQ(::stat(m_path.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
 TEST_F(PlatformFileTest, OpenFileIsExclusiveAndIsNotEmptiedBySecondOpen)
 {
-    WriteText(path, "kept");
-    FileHandle first = files.Open(path, Access::Read, Disposition::OpenExisting, true);
+    writeText(m_path, "kept");
+    FileHandle first = m_files.open(m_path, Access::Read, Disposition::OpenExisting, true);
     ASSERT_TRUE(first.valid());
 
     for (Disposition d : {Disposition::OpenExisting, Disposition::CreateAlways}) {
-        FileHandle second = files.Open(path, Access::ReadWrite, d, true);
+        FileHandle second = m_files.open(m_path, Access::ReadWrite, d, true);
         EXPECT_FALSE(second.valid());
         EXPECT_EQ(second.error().code(), EBUSY);
     }
-    EXPECT_EQ(ReadAll(path), "kept");
+    EXPECT_EQ(readAll(m_path), "kept");
 
-    first.Close();
-    FileHandle again = files.Open(path, Access::Read, Disposition::OpenExisting, true);
+    first.close();
+    FileHandle again = m_files.open(m_path, Access::Read, Disposition::OpenExisting, true);
     EXPECT_TRUE(again.valid());
-    again.Close();
+    again.close();
 }
 
 // A handle closes its file once, when its last owner lets it go: a move hands
 // the file (and its lock) on, and assigning over a handle closes what it held.
 TEST_F(PlatformFileTest, HandleClosesItsFileOnceThroughTheLayerThatOpenedIt)
 {
-    FaultyFiles counted{files};
+    FaultyFiles counted{m_files};
     {
-        FileHandle first = counted.Open(path, Access::ReadWrite, Disposition::CreateNew, true);
+        FileHandle first = counted.open(m_path, Access::ReadWrite, Disposition::CreateNew, true);
         ASSERT_TRUE(first.valid());
         FileHandle second = std::move(first);
         EXPECT_FALSE(first.valid());
         EXPECT_TRUE(second.valid());
         EXPECT_EQ(counted.calls[Call::Close], 0);
-        EXPECT_FALSE(files.Open(path, Access::Read, Disposition::OpenExisting, true).valid())
+        EXPECT_FALSE(m_files.open(m_path, Access::Read, Disposition::OpenExisting, true).valid())
             << "the lock went with the move";
 
         second = FileHandle();
         EXPECT_EQ(counted.calls[Call::Close], 1);
-        FileHandle third = counted.Open(path, Access::Read, Disposition::OpenExisting, true);
+        FileHandle third = counted.open(m_path, Access::Read, Disposition::OpenExisting, true);
         EXPECT_TRUE(third.valid()) << "the close released the lock";
     }
     EXPECT_EQ(counted.calls[Call::Close], 2);
@@ -199,34 +199,34 @@ TEST_F(PlatformFileTest, HandleClosesItsFileOnceThroughTheLayerThatOpenedIt)
 
 TEST_F(PlatformFileTest, SymbolicLinksAreNotFollowed)
 {
-    std::string target = dir.Path() + "/target";
-    WriteText(target, "target");
-    ASSERT_EQ(::symlink(target.c_str(), path.c_str()), 0);
+    std::string target = m_dir.path() + "/target";
+    writeText(target, "target");
+    ASSERT_EQ(::symlink(target.c_str(), m_path.c_str()), 0);
 
-    FileHandle file = files.Open(path, Access::ReadWrite, Disposition::CreateAlways, true);
+    FileHandle file = m_files.open(m_path, Access::ReadWrite, Disposition::CreateAlways, true);
     EXPECT_FALSE(file.valid());
     EXPECT_EQ(file.error().code(), ELOOP);
-    EXPECT_FALSE(files.WriteWholeFileBuffered(path, "x", 1).ok());
-    EXPECT_EQ(ReadAll(target), "target");
+    EXPECT_FALSE(m_files.writeWholeFileBuffered(m_path, "x", 1).ok());
+    EXPECT_EQ(readAll(target), "target");
 }
 
 TEST_F(PlatformFileTest, SetEndOfFileGrowsWithAllocatedBlocksAndShrinks)
 {
-    FileHandle file = files.Open(path, Access::ReadWrite, Disposition::CreateNew, true);
-    files.Seek(file, 8 * kMiB);
-    ASSERT_TRUE(files.SetEndOfFile(file).ok());
+    FileHandle file = m_files.open(m_path, Access::ReadWrite, Disposition::CreateNew, true);
+    m_files.seek(file, 8 * kMiB);
+    ASSERT_TRUE(m_files.setEndOfFile(file).ok());
     uint64_t sizeBytes = 0;
-    ASSERT_TRUE(files.SizeOf(file, &sizeBytes).ok());
+    ASSERT_TRUE(m_files.sizeOf(file, &sizeBytes).ok());
     EXPECT_EQ(sizeBytes, 8 * kMiB);
     struct stat st {};
-    ::stat(path.c_str(), &st);
+    ::stat(m_path.c_str(), &st);
     EXPECT_GE(static_cast<uint64_t>(st.st_blocks) * 512, 8ull * kMiB) << "the file is sparse";
 
-    files.Seek(file, kMiB);
-    ASSERT_TRUE(files.SetEndOfFile(file).ok());
-    ASSERT_TRUE(files.SizeOf(file, &sizeBytes).ok());
+    m_files.seek(file, kMiB);
+    ASSERT_TRUE(m_files.setEndOfFile(file).ok());
+    ASSERT_TRUE(m_files.sizeOf(file, &sizeBytes).ok());
     EXPECT_EQ(sizeBytes, kMiB);
-    file.Close();
+    file.close();
 }
 
 TEST_F(PlatformFileTest, RefusedODirectOpenFallsBackToBufferedHandle)
@@ -235,11 +235,11 @@ TEST_F(PlatformFileTest, RefusedODirectOpenFallsBackToBufferedHandle)
     for (Disposition d : {Disposition::CreateNew, Disposition::OpenExisting,
                           Disposition::CreateAlways}) {
         SCOPED_TRACE(static_cast<int>(d));
-        FileHandle file = noDirect.Open(path, Access::ReadWrite, d, true);
-        ASSERT_TRUE(file.valid()) << ErrorText(file.error().code());
+        FileHandle file = noDirect.open(m_path, Access::ReadWrite, d, true);
+        ASSERT_TRUE(file.valid()) << errorText(file.error().code());
         EXPECT_FALSE(file.direct());
-        EXPECT_FALSE(HasODirect(file));
-        file.Close();
+        EXPECT_FALSE(hasODirect(file));
+        file.close();
     }
     EXPECT_EQ(noDirect.refusedOpens, 3);
 }
@@ -250,128 +250,128 @@ TEST_F(PlatformFileTest, FallbackCreateNewStillRefusesAnotherOwnersFile)
     // the fallback got to it and is not taken over.
     struct Racing final : public SystemFiles {
         std::string path;
-        int SystemOpen(const char* p, int flags, unsigned mode) override
+        int systemOpen(const char* p, int flags, unsigned mode) override
         {
-            if (!(flags & O_DIRECT)) return SystemFiles::SystemOpen(p, flags, mode);
+            if (!(flags & O_DIRECT)) return SystemFiles::systemOpen(p, flags, mode);
             std::ofstream(path) << "someone else's";
             errno = EINVAL;
             return -1;
         }
     } racing;
-    racing.path = path;
-    FileHandle file = racing.Open(path, Access::ReadWrite, Disposition::CreateNew, true);
+    racing.path = m_path;
+    FileHandle file = racing.open(m_path, Access::ReadWrite, Disposition::CreateNew, true);
     EXPECT_FALSE(file.valid());
     EXPECT_EQ(file.error().code(), EEXIST);
-    EXPECT_EQ(ReadAll(path), "someone else's");
+    EXPECT_EQ(readAll(m_path), "someone else's");
 }
 
 TEST_F(PlatformFileTest, RefusedTransferFallsBackAndStillMovesTheData)
 {
-    Pages buffer{files, 2 * kMiB};
+    Pages buffer{m_files, 2 * kMiB};
     std::memset(buffer.data, 0x5A, 2 * kMiB);
-    FileHandle file = files.Open(path, Access::ReadWrite, Disposition::CreateNew, true);
+    FileHandle file = m_files.open(m_path, Access::ReadWrite, Disposition::CreateNew, true);
     ASSERT_TRUE(file.direct());
 
     // An unaligned buffer makes ext4 refuse the O_DIRECT transfer with EINVAL.
     uint32_t doneBytes = 0;
-    ASSERT_TRUE(files.Write(file, buffer.data + 1, 4096, &doneBytes).ok());
+    ASSERT_TRUE(m_files.write(file, buffer.data + 1, 4096, &doneBytes).ok());
     EXPECT_EQ(doneBytes, 4096u);
     EXPECT_FALSE(file.direct());
-    EXPECT_FALSE(HasODirect(file));
-    file.Close();
-    EXPECT_EQ(ReadAll(path), std::string(4096, '\x5A'));
+    EXPECT_FALSE(hasODirect(file));
+    file.close();
+    EXPECT_EQ(readAll(m_path), std::string(4096, '\x5A'));
 }
 
 TEST_F(PlatformFileTest, BufferedHandleLeavesNoPagesInTheCache)
 {
     NoDirectFiles noDirect;
-    Pages buffer{files, kMiB};
+    Pages buffer{m_files, kMiB};
     std::memset(buffer.data, 0x33, kMiB);
-    FileHandle file = noDirect.Open(path, Access::ReadWrite, Disposition::CreateNew, true);
+    FileHandle file = noDirect.open(m_path, Access::ReadWrite, Disposition::CreateNew, true);
     ASSERT_FALSE(file.direct());
     uint32_t doneBytes = 0;
-    ASSERT_TRUE(noDirect.Write(file, buffer.data, kMiB, &doneBytes).ok());
-    ASSERT_TRUE(noDirect.Flush(file).ok());
-    EXPECT_EQ(ResidentPages(path), 0u) << "after a flush";
+    ASSERT_TRUE(noDirect.write(file, buffer.data, kMiB, &doneBytes).ok());
+    ASSERT_TRUE(noDirect.flush(file).ok());
+    EXPECT_EQ(residentPages(m_path), 0u) << "after a flush";
 
-    noDirect.Seek(file, 0);
-    ASSERT_TRUE(noDirect.Read(file, buffer.data, kMiB, &doneBytes).ok());
-    EXPECT_GT(ResidentPages(path), 0u);
-    noDirect.Seek(file, 0);
-    EXPECT_EQ(ResidentPages(path), 0u) << "after a seek back";
+    noDirect.seek(file, 0);
+    ASSERT_TRUE(noDirect.read(file, buffer.data, kMiB, &doneBytes).ok());
+    EXPECT_GT(residentPages(m_path), 0u);
+    noDirect.seek(file, 0);
+    EXPECT_EQ(residentPages(m_path), 0u) << "after a seek back";
 
-    ASSERT_TRUE(noDirect.Read(file, buffer.data, kMiB, &doneBytes).ok());
-    file.Close();
-    EXPECT_EQ(ResidentPages(path), 0u) << "after the close";
+    ASSERT_TRUE(noDirect.read(file, buffer.data, kMiB, &doneBytes).ok());
+    file.close();
+    EXPECT_EQ(residentPages(m_path), 0u) << "after the close";
 }
 
 TEST_F(PlatformFileTest, DirectoriesNamesAndDeletion)
 {
-    std::string sub = dir.Path() + "/sub";
-    EXPECT_FALSE(files.Exists(sub));
-    ASSERT_TRUE(files.CreateDirectory(sub).ok());
+    std::string sub = m_dir.path() + "/sub";
+    EXPECT_FALSE(m_files.exists(sub));
+    ASSERT_TRUE(m_files.createDirectory(sub).ok());
     struct stat st {};
     ::stat(sub.c_str(), &st);
     EXPECT_EQ(st.st_mode & 0777, 0700u);
-    EXPECT_TRUE(files.Exists(sub));
-    EXPECT_EQ(files.CreateDirectory(sub).code(), EEXIST);
+    EXPECT_TRUE(m_files.exists(sub));
+    EXPECT_EQ(m_files.createDirectory(sub).code(), EEXIST);
 
-    std::string dangling = dir.Path() + "/dangling";
+    std::string dangling = m_dir.path() + "/dangling";
     ASSERT_EQ(::symlink("/nonexistent/velmora", dangling.c_str()), 0);
-    EXPECT_TRUE(files.Exists(dangling)) << "a dangling link still takes the name";
+    EXPECT_TRUE(m_files.exists(dangling)) << "a dangling link still takes the name";
 
-    WriteText(sub + "/file", "x");
-    EXPECT_EQ(files.RemoveDirectory(sub).code(), ENOTEMPTY);
-    EXPECT_TRUE(files.DeleteFile(sub + "/file").ok());
-    EXPECT_EQ(files.DeleteFile(sub + "/file").code(), ENOENT);
-    EXPECT_TRUE(files.RemoveDirectory(sub).ok());
-    EXPECT_FALSE(files.Exists(sub));
+    writeText(sub + "/file", "x");
+    EXPECT_EQ(m_files.removeDirectory(sub).code(), ENOTEMPTY);
+    EXPECT_TRUE(m_files.deleteFile(sub + "/file").ok());
+    EXPECT_EQ(m_files.deleteFile(sub + "/file").code(), ENOENT);
+    EXPECT_TRUE(m_files.removeDirectory(sub).ok());
+    EXPECT_FALSE(m_files.exists(sub));
 }
 
 TEST_F(PlatformFileTest, CompressionFlagsOnExt4)
 {
-    WriteText(path, "data");
-    EXPECT_FALSE(files.IsCompressed(path));
-    EXPECT_FALSE(files.IsCompressed(dir.Path() + "/missing"));
-    FileHandle file = files.Open(path, Access::ReadWrite, Disposition::OpenExisting, true);
-    files.SetCompressionOff(file);
-    file.Close();
-    files.SetDirectoryCompressionOff(dir.Path());
-    EXPECT_FALSE(files.IsCompressed(path));
-    EXPECT_EQ(ReadAll(path), "data");
+    writeText(m_path, "data");
+    EXPECT_FALSE(m_files.isCompressed(m_path));
+    EXPECT_FALSE(m_files.isCompressed(m_dir.path() + "/missing"));
+    FileHandle file = m_files.open(m_path, Access::ReadWrite, Disposition::OpenExisting, true);
+    m_files.setCompressionOff(file);
+    file.close();
+    m_files.setDirectoryCompressionOff(m_dir.path());
+    EXPECT_FALSE(m_files.isCompressed(m_path));
+    EXPECT_EQ(readAll(m_path), "data");
 }
 
 // ext4 refuses FS_NOCOW_FL as not supported: that is no error; a directory
 // that is not there is.
 TEST_F(PlatformFileTest, CopyOnWriteOffOnExt4AndOnAMissingDirectory)
 {
-    EXPECT_TRUE(files.SetDirectoryCopyOnWriteOff(dir.Path()).ok());
-    EXPECT_EQ(files.SetDirectoryCopyOnWriteOff(dir.Path() + "/missing").code(), ENOENT);
+    EXPECT_TRUE(m_files.setDirectoryCopyOnWriteOff(m_dir.path()).ok());
+    EXPECT_EQ(m_files.setDirectoryCopyOnWriteOff(m_dir.path() + "/missing").code(), ENOENT);
 }
 
 TEST_F(PlatformFileTest, FreeSpaceOfTheFileSystemAndOfAMissingPath)
 {
     SpaceInfo space;
-    ASSERT_TRUE(files.FreeSpace(dir.Path(), &space).ok());
+    ASSERT_TRUE(m_files.freeSpace(m_dir.path(), &space).ok());
     EXPECT_GT(space.totalBytes, 0u);
     EXPECT_LE(space.availableBytes, space.totalBytes);
-    EXPECT_EQ(files.FreeSpace(dir.Path() + "/missing", &space).code(), ENOENT);
+    EXPECT_EQ(m_files.freeSpace(m_dir.path() + "/missing", &space).code(), ENOENT);
 }
 
 // It makes a new file only: a name that is taken stays whole.
 TEST_F(PlatformFileTest, WriteWholeFileBufferedMakesANewFileOnly)
 {
-    ASSERT_TRUE(files.WriteWholeFileBuffered(path, "new", 3).ok());
-    EXPECT_EQ(ReadAll(path), "new");
-    EXPECT_EQ(files.WriteWholeFileBuffered(path, "other", 5).code(), EEXIST);
-    EXPECT_EQ(ReadAll(path), "new");
-    EXPECT_EQ(files.WriteWholeFileBuffered(dir.Path() + "/no/such/dir", "x", 1).code(), ENOENT);
+    ASSERT_TRUE(m_files.writeWholeFileBuffered(m_path, "new", 3).ok());
+    EXPECT_EQ(readAll(m_path), "new");
+    EXPECT_EQ(m_files.writeWholeFileBuffered(m_path, "other", 5).code(), EEXIST);
+    EXPECT_EQ(readAll(m_path), "new");
+    EXPECT_EQ(m_files.writeWholeFileBuffered(m_dir.path() + "/no/such/dir", "x", 1).code(), ENOENT);
 }
 
 // The system's transparent huge page mode, e.g. "madvise", from "always [madvise] never".
-std::string HugePageMode()
+std::string hugePageMode()
 {
-    std::string text = ReadAll("/sys/kernel/mm/transparent_hugepage/enabled");
+    std::string text = readAll("/sys/kernel/mm/transparent_hugepage/enabled");
     size_t open = text.find('['), close = text.find(']');
     return open == std::string::npos || close == std::string::npos
                ? "never"
@@ -379,7 +379,7 @@ std::string HugePageMode()
 }
 
 // True when /proc/self/smaps says the mapping that starts at `start` may get huge pages.
-bool MayGetHugePages(const void* start)
+bool mayGetHugePages(const void* start)
 {
     std::ifstream smaps("/proc/self/smaps");
     char head[32];
@@ -393,7 +393,7 @@ bool MayGetHugePages(const void* start)
     return false;
 }
 
-bool Mapped(const void* start, size_t bytes)
+bool mapped(const void* start, size_t bytes)
 {
     std::vector<unsigned char> pages((bytes + 4095) / 4096);
     return mincore(const_cast<void*>(start), bytes, pages.data()) == 0;
@@ -415,24 +415,24 @@ TEST_F(PlatformFileTest, PagesAreAlignedZeroedFreedWholeOrRefused)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.bytes);
-        PageBuffer buffer = files.AllocatePages(c.bytes);
+        PageBuffer buffer = m_files.allocatePages(c.bytes);
         unsigned char* data = buffer.data();
         ASSERT_NE(data, nullptr);
         EXPECT_EQ(buffer.sizeBytes(), c.bytes);
         EXPECT_EQ(reinterpret_cast<uintptr_t>(data) % c.alignBytes, 0u);
         for (size_t i = 0; i < c.bytes; ++i) ASSERT_EQ(data[i], 0) << i;
         std::memset(data, 0x5A, c.bytes);
-        EXPECT_TRUE(Mapped(data, c.mappedBytes));
-        if (c.alignBytes > page && HugePageMode() != "never") {
-            EXPECT_TRUE(MayGetHugePages(data));
+        EXPECT_TRUE(mapped(data, c.mappedBytes));
+        if (c.alignBytes > page && hugePageMode() != "never") {
+            EXPECT_TRUE(mayGetHugePages(data));
         }
         buffer = PageBuffer();
-        EXPECT_FALSE(Mapped(data, page));
-        EXPECT_FALSE(Mapped(data + c.mappedBytes - page, page));
+        EXPECT_FALSE(mapped(data, page));
+        EXPECT_FALSE(mapped(data + c.mappedBytes - page, page));
     }
 
     for (size_t refusedBytes : {size_t{1} << 62, SIZE_MAX - 4096}) {
-        const PageBuffer refused = files.AllocatePages(refusedBytes);
+        const PageBuffer refused = m_files.allocatePages(refusedBytes);
         EXPECT_TRUE(refused.empty());
         EXPECT_EQ(refused.error().code(), ENOMEM);
     }
@@ -440,20 +440,20 @@ TEST_F(PlatformFileTest, PagesAreAlignedZeroedFreedWholeOrRefused)
 
 TEST_F(PlatformFileTest, BufferIsUnmappedOnceWhenItsLastOwnerGoes)
 {
-    FaultyFiles counted{files};
+    FaultyFiles counted{m_files};
     unsigned char* data = nullptr;
     {
-        PageBuffer first = counted.AllocatePages(kMiB);
+        PageBuffer first = counted.allocatePages(kMiB);
         data = first.data();
         ASSERT_NE(data, nullptr);
         PageBuffer second = std::move(first);
         EXPECT_TRUE(first.empty());
         EXPECT_EQ(second.data(), data);
         EXPECT_EQ(second.sizeBytes(), kMiB);
-        EXPECT_TRUE(Mapped(data, kMiB));
+        EXPECT_TRUE(mapped(data, kMiB));
         EXPECT_EQ(counted.calls[Call::Free], 0);
     }
-    EXPECT_FALSE(Mapped(data, 4096));
+    EXPECT_FALSE(mapped(data, 4096));
     EXPECT_EQ(counted.calls[Call::Free], 1);
 }
 
@@ -469,7 +469,7 @@ TEST(TickTest, ElapsedIsTheWrappingDifferenceReadAsSigned)
         {0xFFFFFFFFu, 0u, 1},
         {500, 400, -100},                   // a reading before the start
     };
-    for (const Case& c : cases) EXPECT_EQ(ElapsedMs(c.startMs, c.nowMs), c.elapsedMs);
+    for (const Case& c : cases) EXPECT_EQ(elapsedMs(c.startMs, c.nowMs), c.elapsedMs);
 }
 
 TEST(TickTest, SystemTickFollowsTheMonotonicClock)
@@ -478,7 +478,7 @@ TEST(TickTest, SystemTickFollowsTheMonotonicClock)
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
     uint32_t expectedMs = static_cast<uint32_t>(now.tv_sec * 1000ull + now.tv_nsec / 1000000);
-    int32_t driftMs = ElapsedMs(expectedMs, tick.NowMs());
+    int32_t driftMs = elapsedMs(expectedMs, tick.nowMs());
     EXPECT_GE(driftMs, 0);
     EXPECT_LT(driftMs, 60000);
 }
@@ -487,13 +487,13 @@ TEST(GeneratorTest, GivesTheClassicSequenceFromStateOne)
 {
     ClassicRandom generator;
     for (int expected : {41, 18467, 6334, 26500, 19169, 15724, 11478, 29358})
-        EXPECT_EQ(generator.Next(), expected);
+        EXPECT_EQ(generator.next(), expected);
 }
 
 TEST(ErrorTextTest, GivesTheSystemsWords)
 {
-    EXPECT_EQ(ErrorText(ENOENT), "No such file or directory");
-    EXPECT_EQ(ErrorText(EROFS), "Read-only file system");
+    EXPECT_EQ(errorText(ENOENT), "No such file or directory");
+    EXPECT_EQ(errorText(EROFS), "Read-only file system");
 }
 
 }  // namespace

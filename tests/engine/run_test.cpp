@@ -43,7 +43,7 @@ using Log = std::vector<std::string>;
 const std::regex kWorkFileName(R"(.*/TRUSKEL\.[0-9A-F]{8}/VELMORA\.[0-9A-F]{8}$)");
 
 // Write 100, Read 120, Random Read 30, Random Write 25; copies 180, 150, 60, 9.
-void SetWorkedExampleValues(MemoryHost& host)
+void setWorkedExampleValues(MemoryHost& host)
 {
     host.values = {{kScoreWrite, 100}, {kScoreRead, 120}, {kScoreRandomRead, 30},
                    {kScoreRandomWrite, 25}, {kScore2K, 180}, {kScore32K, 150},
@@ -54,17 +54,17 @@ class RunFixture : public ::testing::Test {
 public:  // the case tables set the fixture up through a reference
     void SetUp() override
     {
-        ASSERT_TRUE(scratch.Made());
-        host.driveRoot = scratch.Path();
+        ASSERT_TRUE(scratch.made());
+        host.driveRoot = scratch.path();
         host.copySizeBytes = 1u << 20;
         // Every reading of the clock is 100 ms later: the timed tests end after
         // a few passes and a one-second copy test after a few cycles.
-        tick.onRead = [](ManualTick& t) { t.Advance(100); };
+        tick.onRead = [](ManualTick& t) { t.advance(100); };
     }
 
-    RunOutcome Run(uint32_t mask) { return RunBenchmark(host, host.Request(mask), env); }
+    RunOutcome Run(uint32_t mask) { return runBenchmark(host, host.request(mask), env); }
 
-    std::vector<std::string> Messages(const RunOutcome& outcome) const
+    std::vector<std::string> messagesOf(const RunOutcome& outcome) const
     {
         std::vector<std::string> messages;
         for (const RunFailure& failure : outcome.failures) messages.push_back(failure.message);
@@ -132,8 +132,8 @@ TEST_F(RunFixture, TestsRunInTheirOrderAndScoresArriveAsEachEnds)
         EXPECT_TRUE(outcome.started);
         EXPECT_TRUE(outcome.tested);
         EXPECT_FALSE(outcome.cancelled);
-        EXPECT_FALSE(outcome.HasErrors()) << ::testing::PrintToString(Messages(outcome));
-        EXPECT_TRUE(scratch.Tree().empty()) << ::testing::PrintToString(scratch.Tree());
+        EXPECT_FALSE(outcome.hasErrors()) << ::testing::PrintToString(messagesOf(outcome));
+        EXPECT_TRUE(scratch.tree().empty()) << ::testing::PrintToString(scratch.tree());
     }
 }
 
@@ -186,8 +186,8 @@ TEST_F(RunFixture, ReadTestsWithTheWorkFileInThePageCacheAreNotBypassed)
         EXPECT_TRUE(record.cacheBypassed) << "unbuffered I/O was not refused";
     }
     EXPECT_EQ(files.calls[Call::CachedPages], 2) << "once after each read test";
-    EXPECT_FALSE(outcome.HasErrors());
-    EXPECT_EQ(Messages(outcome),
+    EXPECT_FALSE(outcome.hasErrors());
+    EXPECT_EQ(messagesOf(outcome),
               (std::vector<std::string>{
                   "Read: cache not bypassed (23% of the work file was in the page cache after the "
                   "test); the figure may show memory speed",
@@ -213,7 +213,7 @@ TEST_F(RunFixture, CopyOnlyRunStillMakesAndRemovesTheWorkFile)
 
     EXPECT_EQ(events, (Log{"mkdir", "open work file", "delete work file", "first copy source",
                            "rmdir"}));
-    EXPECT_TRUE(scratch.Tree().empty());
+    EXPECT_TRUE(scratch.tree().empty());
 }
 
 // Before a test writes, its files must fit beside the kept free space: 64 MiB,
@@ -221,9 +221,9 @@ TEST_F(RunFixture, CopyOnlyRunStillMakesAndRemovesTheWorkFile)
 // scores 0 and says why in MB (1,048,576 bytes, rounded down); the others run.
 TEST_F(RunFixture, TestsThatWouldEatIntoTheKeptFreeSpaceAreRefusedBeforeTheyWrite)
 {
-    constexpr uint64_t M = uint64_t{1} << 20;
-    constexpr uint64_t G = M << 10;
-    const std::string root = scratch.Path();
+    constexpr uint64_t kM = uint64_t{1} << 20;
+    constexpr uint64_t kG = kM << 10;
+    const std::string root = scratch.path();
     const std::string workFile = "Not enough free space in " + root + " for the 1 MB work file: ";
     const std::string variable =
         "Not enough free space in " + root + " for the Variable copy test (two 1 MB files): ";
@@ -237,31 +237,31 @@ TEST_F(RunFixture, TestsThatWouldEatIntoTheKeptFreeSpaceAreRefusedBeforeTheyWrit
         // the room of files just removed only then); none: the same.
         std::optional<SpaceInfo> synced = std::nullopt;
     } cases[] = {
-        {"fits", {G, 10 * G}, 0, {}, {}},
-        {"fits once the file system is synced", {0, G}, 0, {}, {}, SpaceInfo{G, 10 * G}},
+        {"fits", {kG, 10 * kG}, 0, {}, {}},
+        {"fits once the file system is synced", {0, kG}, 0, {}, {}, SpaceInfo{kG, 10 * kG}},
         // Variable needs two 1 MiB files, the most of the four.
-        {"fits exactly at the reserve boundary", {64 * M + 2 * M, G}, 0, {}, {}},
-        {"one byte short for the copy files", {64 * M + 2 * M - 1, G}, 0, {"Variable"},
+        {"fits exactly at the reserve boundary", {64 * kM + 2 * kM, kG}, 0, {}, {}},
+        {"one byte short for the copy files", {64 * kM + 2 * kM - 1, kG}, 0, {"Variable"},
          {variable + "65 MB free, 64 MB kept free"}},
-        {"does not fit", {64 * M + M / 2, G}, 0, {"Write", "Read", "Variable"},
+        {"does not fit", {64 * kM + kM / 2, kG}, 0, {"Write", "Read", "Variable"},
          {workFile + "64 MB free, 64 MB kept free", workFile + "64 MB free, 64 MB kept free",
           variable + "64 MB free, 64 MB kept free"}},
-        {"1% of a big file system is kept", {G + M, 100 * G}, 0, {"Variable"},
+        {"1% of a big file system is kept", {kG + kM, 100 * kG}, 0, {"Variable"},
          {variable + "1025 MB free, 1024 MB kept free"}},
-        {"no room at all", {0, G}, 0, {"Write", "Read", "2K", "Variable"},
+        {"no room at all", {0, kG}, 0, {"Write", "Read", "2K", "Variable"},
          {workFile + "0 MB free, 64 MB kept free", workFile + "0 MB free, 64 MB kept free",
           "Not enough free space in " + root +
               " for the 2K copy test (two 2 KB files): 0 MB free, 64 MB kept free",
           variable + "0 MB free, 64 MB kept free"}},
         {"a file system that tells no size", {0, 0}, 0, {}, {}},
-        {"free space unknown", {0, G}, EIO, {}, {}},
+        {"free space unknown", {0, kG}, EIO, {}, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         host = MemoryHost{};
         host.driveRoot = root;
         host.copySizeBytes = 1u << 20;
-        SetWorkedExampleValues(host);
+        setWorkedExampleValues(host);
         files.freeSpaceAnswer = c.space;
         files.fault = [&](Call call, const std::string&, int) {
             return call == Call::FreeSpace ? c.freeSpaceError : 0;
@@ -275,7 +275,7 @@ TEST_F(RunFixture, TestsThatWouldEatIntoTheKeptFreeSpaceAreRefusedBeforeTheyWrit
 
         const RunOutcome outcome = Run(kMaskWrite | kMaskRead | kMask2K | kMaskVariable);
 
-        EXPECT_EQ(Messages(outcome), c.messages);
+        EXPECT_EQ(messagesOf(outcome), c.messages);
         ASSERT_EQ(outcome.tests.size(), 4u);
         for (const TestRecord& record : outcome.tests) {
             SCOPED_TRACE(record.name);
@@ -292,7 +292,7 @@ TEST_F(RunFixture, TestsThatWouldEatIntoTheKeptFreeSpaceAreRefusedBeforeTheyWrit
         EXPECT_EQ(writes["copy"] == 0, c.refused.size() == 4u) << "copy tests that fit still run";
         EXPECT_EQ(host.pairs[kScoreVariable] == std::make_pair(0, 0),
                   std::ranges::find(c.refused, "Variable") != c.refused.end());
-        EXPECT_TRUE(scratch.Tree().empty()) << ::testing::PrintToString(scratch.Tree());
+        EXPECT_TRUE(scratch.tree().empty()) << ::testing::PrintToString(scratch.tree());
     }
 }
 
@@ -314,7 +314,7 @@ TEST(Composite, UnsignedSumPlusOneShifted)
         {{}, 0},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(Composite(c.values), c.expected)
+        EXPECT_EQ(composite(c.values), c.expected)
             << ::testing::PrintToString(c.values);
     }
 }
@@ -338,14 +338,14 @@ TEST_F(RunFixture, TheFileSystemIsSyncedOnceTheWorkDirectoryIsRemoved)
 
         Run(kMaskWrite);
 
-        EXPECT_EQ(calls, made ? (std::vector<std::string>{"remove", "sync " + scratch.Path()})
+        EXPECT_EQ(calls, made ? (std::vector<std::string>{"remove", "sync " + scratch.path()})
                               : std::vector<std::string>{});
     }
 }
 
 TEST_F(RunFixture, VariableWithoutCopySizeRecomputesTheCompositesOnly)
 {
-    SetWorkedExampleValues(host);
+    setWorkedExampleValues(host);
     host.copySizeBytes.reset();
 
     const RunOutcome outcome = Run(kMaskVariable);
@@ -356,7 +356,7 @@ TEST_F(RunFixture, VariableWithoutCopySizeRecomputesTheCompositesOnly)
     EXPECT_EQ(host.values[kScoreAll], 84);
     EXPECT_EQ(host.values[kScoreVariable], 9);
     EXPECT_TRUE(host.pairs.empty());
-    EXPECT_TRUE(scratch.Tree().empty());
+    EXPECT_TRUE(scratch.tree().empty());
 }
 
 TEST_F(RunFixture, DriveCompositeRoundsHalfDown)
@@ -381,7 +381,7 @@ TEST_F(RunFixture, TwoKRunRecomputesEveryCompositeFromTheButtons)
     for (bool earlierValues : {false, true}) {
         SCOPED_TRACE(earlierValues);
         host.values.clear();
-        if (earlierValues) SetWorkedExampleValues(host);
+        if (earlierValues) setWorkedExampleValues(host);
         const std::map<ScoreId, int32_t> before = host.values;
 
         Run(kMask2K);
@@ -408,7 +408,7 @@ TEST_F(RunFixture, CopyFiguresFollowTheUnitsReadAtTheStartOfTheCopyTests)
 {
     tick.onRead = nullptr;
     files.before = [&](Call call, const std::string&) {
-        if (call == Call::Open) tick.Advance(5);
+        if (call == Call::Open) tick.advance(5);
     };
     env.copySeconds = 10;
     for (bool opsPerMin : {true, false}) {
@@ -429,7 +429,7 @@ TEST_F(RunFixture, CopyFiguresFollowTheUnitsReadAtTheStartOfTheCopyTests)
 // not recomputed, and the controls are enabled again.
 TEST_F(RunFixture, EarlyEnds)
 {
-    const std::string root = scratch.Path();
+    const std::string root = scratch.path();
     const struct {
         const char* name;
         std::function<void(RunFixture&)> setUp;
@@ -473,14 +473,14 @@ TEST_F(RunFixture, EarlyEnds)
         RunFixture& fixture = *this;
         host = MemoryHost{};
         host.driveRoot = root;
-        SetWorkedExampleValues(host);
+        setWorkedExampleValues(host);
         host.values[kScoreDisk] = 777;  // composites that a recomputation would change
         host.values[kScoreCopy] = 777;
         host.values[kScoreAll] = 777;
         const std::map<ScoreId, int32_t> before = host.values;
         files.fault = nullptr;
         files.before = nullptr;
-        tick.onRead = [](ManualTick& t) { t.Advance(100); };
+        tick.onRead = [](ManualTick& t) { t.advance(100); };
         c.setUp(fixture);
 
         const RunOutcome outcome = Run(kMaskAll);
@@ -495,19 +495,19 @@ TEST_F(RunFixture, EarlyEnds)
             EXPECT_TRUE(outcome.failures.empty());
         } else {
             EXPECT_TRUE(outcome.started);
-            ASSERT_EQ(outcome.failures.size(), 1u) << ::testing::PrintToString(Messages(outcome));
+            ASSERT_EQ(outcome.failures.size(), 1u) << ::testing::PrintToString(messagesOf(outcome));
             EXPECT_TRUE(std::regex_match(outcome.failures[0].message, std::regex(c.expectedMessage)))
                 << outcome.failures[0].message;
-            EXPECT_TRUE(outcome.HasErrors());
+            EXPECT_TRUE(outcome.hasErrors());
         }
-        EXPECT_TRUE(scratch.Tree().empty()) << ::testing::PrintToString(scratch.Tree());
+        EXPECT_TRUE(scratch.tree().empty()) << ::testing::PrintToString(scratch.tree());
     }
 }
 
 // Failures inside tests reach the outcome as whole sentences, and the run goes on.
 TEST_F(RunFixture, FailuresAreCollectedInPlainWords)
 {
-    const std::string dir = scratch.Path() + "/TRUSKEL\\.[0-9A-F]{8}";
+    const std::string dir = scratch.path() + "/TRUSKEL\\.[0-9A-F]{8}";
     const struct {
         const char* name;
         uint32_t mask;
@@ -560,15 +560,15 @@ TEST_F(RunFixture, FailuresAreCollectedInPlainWords)
 
         const RunOutcome outcome = Run(c.mask);
 
-        const std::vector<std::string> messages = Messages(outcome);
+        const std::vector<std::string> messages = messagesOf(outcome);
         ASSERT_EQ(messages.size(), c.expectedMessages.size()) << ::testing::PrintToString(messages);
         for (size_t i = 0; i < messages.size(); ++i)
             EXPECT_TRUE(std::regex_match(messages[i], std::regex(c.expectedMessages[i])))
                 << messages[i];
-        EXPECT_EQ(outcome.HasErrors(), c.errors);
+        EXPECT_EQ(outcome.hasErrors(), c.errors);
         EXPECT_EQ(outcome.tests.size(), 2u - (c.mask == kMask2K));
         EXPECT_EQ(host.log.back(), "enable 1");
-        for (const std::string& name : scratch.Tree()) std::filesystem::remove_all(scratch.Path() + "/" + name);
+        for (const std::string& name : scratch.tree()) std::filesystem::remove_all(scratch.path() + "/" + name);
     }
 }
 
@@ -612,7 +612,7 @@ TEST_F(RunFixture, CancelStopsAfterTheCurrentTestAndCleansUp)
         EXPECT_EQ(outcome.tests.size(), c.stored.size());
         for (ScoreId id : c.stored) EXPECT_TRUE(host.values.count(id)) << id;
         EXPECT_EQ(host.values.count(kScoreRead) > 0, c.stored.size() > 1);
-        EXPECT_TRUE(scratch.Tree().empty()) << ::testing::PrintToString(scratch.Tree());
+        EXPECT_TRUE(scratch.tree().empty()) << ::testing::PrintToString(scratch.tree());
     }
 }
 
@@ -665,14 +665,14 @@ TEST_F(RunFixture, TheMachineStaysAwakeThroughTheRunAndIsFreeAfterIt)
         files.before = [&](Call call, const std::string& path) {
             if (std::count(host.log.begin(), host.log.end(), "inhibit") > 0) {
                 ++fileCalls;
-                heldCalls += inhibitor.Held() ? 1 : 0;
+                heldCalls += inhibitor.held() ? 1 : 0;
             }
             if (before) before(call, path);
         };
 
         const RunOutcome outcome = Run(kMaskWrite | kMaskRead);
 
-        EXPECT_FALSE(inhibitor.Held()) << "the lock outlived the run";
+        EXPECT_FALSE(inhibitor.held()) << "the lock outlived the run";
         EXPECT_EQ(std::count(host.log.begin(), host.log.end(), "inhibit"), c.asks ? 1 : 0);
         if (c.asks) {
             ASSERT_GE(host.log.size(), 2u);
@@ -681,7 +681,7 @@ TEST_F(RunFixture, TheMachineStaysAwakeThroughTheRunAndIsFreeAfterIt)
         }
         EXPECT_EQ(heldCalls, c.asks && !c.refuse ? fileCalls : 0);
         EXPECT_EQ(outcome.started, c.asks);
-        EXPECT_TRUE(scratch.Tree().empty()) << ::testing::PrintToString(scratch.Tree());
+        EXPECT_TRUE(scratch.tree().empty()) << ::testing::PrintToString(scratch.tree());
     }
 }
 
@@ -690,20 +690,20 @@ TEST_F(RunFixture, TheMachineStaysAwakeThroughTheRunAndIsFreeAfterIt)
 TEST(RunOnRealDrive, WholeRunLeavesTheDirectoryAsItWas)
 {
     ScratchDir scratch;
-    ASSERT_TRUE(scratch.Made());
-    std::ofstream(scratch.Path() + "/keep.txt") << "mine";
+    ASSERT_TRUE(scratch.made());
+    std::ofstream(scratch.path() + "/keep.txt") << "mine";
     SystemFiles files;
     SystemTick tick;
     MemoryHost host;
-    host.driveRoot = scratch.Path();
+    host.driveRoot = scratch.path();
     host.testSizeMb = 1;
     host.copySizeBytes = 1u << 20;
 
-    const RunOutcome outcome = RunBenchmark(host, host.Request(kMaskAll), RunEnvironment{{files, tick, nullptr}, 1});
+    const RunOutcome outcome = runBenchmark(host, host.request(kMaskAll), RunEnvironment{{files, tick, nullptr}, 1});
 
-    EXPECT_EQ(scratch.Tree(), std::vector<std::string>{"keep.txt"});
+    EXPECT_EQ(scratch.tree(), std::vector<std::string>{"keep.txt"});
     EXPECT_TRUE(outcome.tested);
-    EXPECT_FALSE(outcome.HasErrors());
+    EXPECT_FALSE(outcome.hasErrors());
     ASSERT_EQ(outcome.tests.size(), 8u);
     for (const TestRecord& record : outcome.tests) {
         EXPECT_GE(record.passes, 1u) << record.name;
@@ -718,21 +718,21 @@ TEST(RunOnRealDrive, WholeRunLeavesTheDirectoryAsItWas)
 TEST(RunOnRealDrive, MissingDriveRootIsReportedWithTheSystemsReason)
 {
     ScratchDir scratch;
-    ASSERT_TRUE(scratch.Made());
+    ASSERT_TRUE(scratch.made());
     SystemFiles files;
     SystemTick tick;
     MemoryHost host;
-    const std::string root = scratch.Path() + "/gone";
+    const std::string root = scratch.path() + "/gone";
     host.driveRoot = root;
 
-    const RunOutcome outcome = RunBenchmark(host, host.Request(kMaskAll), RunEnvironment{{files, tick, nullptr}, 1});
+    const RunOutcome outcome = runBenchmark(host, host.request(kMaskAll), RunEnvironment{{files, tick, nullptr}, 1});
 
     ASSERT_EQ(outcome.failures.size(), 1u);
     EXPECT_EQ(outcome.failures[0].message,
               "Cannot create the work directory in " + root + ": No such file or directory");
     EXPECT_EQ(outcome.failures[0].path, root);
     EXPECT_EQ(host.log, (Log{"enable 0", "enable 1"}));
-    EXPECT_TRUE(scratch.Tree().empty());
+    EXPECT_TRUE(scratch.tree().empty());
 }
 
 }  // namespace

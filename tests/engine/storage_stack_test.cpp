@@ -373,10 +373,10 @@ TEST_P(StorageStackTree, Probe)
 {
     const StackCase& row = GetParam();
     ScratchDir dir;
-    ASSERT_TRUE(dir.Made());
-    row.system.writeTo(dir.Path());
+    ASSERT_TRUE(dir.made());
+    row.system.writeTo(dir.path());
 
-    const StorageStack stack = probeStorageStack(row.directory, SystemRoot{dir.Path()});
+    const StorageStack stack = probeStorageStack(row.directory, SystemRoot{dir.path()});
     EXPECT_EQ(stack.family, row.family);
     if (!row.line.empty()) {
         EXPECT_EQ(describeStack(stack), row.line);
@@ -398,7 +398,7 @@ std::optional<MountEntry> realMountOf(const std::string& path)
     std::stringstream text;
     text << in.rdbuf();
     std::optional<MountEntry> found;
-    for (const MountEntry& entry : ParseMountInfo(text.str())) {
+    for (const MountEntry& entry : parseMountInfo(text.str())) {
         const std::string& point = entry.mountPoint;
         const bool above = point == "/" || path == point || path.rfind(point + "/", 0) == 0;
         if (above && (!found || point.size() >= found->mountPoint.size())) found = entry;
@@ -409,15 +409,15 @@ std::optional<MountEntry> realMountOf(const std::string& path)
 TEST(StorageStackSystem, AgreesWithStatAndTheMountTable)
 {
     ScratchDir dir;
-    ASSERT_TRUE(dir.Made());
+    ASSERT_TRUE(dir.made());
     char resolved[PATH_MAX];
-    ASSERT_NE(realpath(dir.Path().c_str(), resolved), nullptr);
+    ASSERT_NE(realpath(dir.path().c_str(), resolved), nullptr);
     struct stat status {};
     ASSERT_EQ(stat(resolved, &status), 0);
     const std::optional<MountEntry> mount = realMountOf(resolved);
     ASSERT_TRUE(mount);
 
-    const StorageStack stack = probeStorageStack(dir.Path());
+    const StorageStack stack = probeStorageStack(dir.path());
     EXPECT_EQ(stack.mountPoint, mount->mountPoint);
     EXPECT_EQ(stack.fsType, mount->fsType);
     EXPECT_EQ(stack.mountSource, mount->source);

@@ -23,7 +23,7 @@ namespace {
 
 using test::kMask8K;
 using test::kScore8K;
-using test::TableWith8K;
+using test::tableWith8K;
 
 // A button's press starts its own test, or every member of its composite.
 TEST(TestTable, PressMasksComeFromTheRows)
@@ -37,10 +37,10 @@ TEST(TestTable, PressMasksComeFromTheRows)
         {classicTests(), kScoreDisk, 0x0F},
         {classicTests(), kScoreCopy, 0xF0},
         {classicTests(), kScoreRandomRead, 0x04},
-        {TableWith8K(), kScoreAll, 0x1FF},
-        {TableWith8K(), kScoreDisk, 0x0F},
-        {TableWith8K(), kScoreCopy, 0x1F0},
-        {TableWith8K(), kScore8K, 0x100},
+        {tableWith8K(), kScoreAll, 0x1FF},
+        {tableWith8K(), kScoreDisk, 0x0F},
+        {tableWith8K(), kScoreCopy, 0x1F0},
+        {tableWith8K(), kScore8K, 0x100},
     };
     for (const auto& c : cases) {
         const TestRow* row = rowOf(c.tests, c.score);
@@ -52,7 +52,7 @@ TEST(TestTable, PressMasksComeFromTheRows)
 TEST(TestTable, RunOrderPutsWriteBeforeReadAndTheNewRowLast)
 {
     std::vector<std::string> order;
-    for (const TestRow* row : singleTestsInRunOrder(TableWith8K())) order.emplace_back(row->token);
+    for (const TestRow* row : singleTestsInRunOrder(tableWith8K())) order.emplace_back(row->token);
     EXPECT_EQ(order, (std::vector<std::string>{"write", "read", "rread", "rwrite", "2k", "32k",
                                                 "256k", "variable", "8k"}));
 }
@@ -62,19 +62,19 @@ TEST(TestTable, RunOrderPutsWriteBeforeReadAndTheNewRowLast)
 TEST(TestTable, NewRowRunsAndEntersTheComposites)
 {
     test::ScratchDir scratch;
-    ASSERT_TRUE(scratch.Made());
+    ASSERT_TRUE(scratch.made());
     SystemFiles real;
     test::ManualTick tick;
-    tick.onRead = [](test::ManualTick& t) { t.Advance(100); };
+    tick.onRead = [](test::ManualTick& t) { t.advance(100); };
     std::atomic<bool> cancel{false};
-    const RunEnvironment env{{real, tick, &cancel, test::localDiskStack}, 1, TableWith8K()};
+    const RunEnvironment env{{real, tick, &cancel, test::localDiskStack}, 1, tableWith8K()};
     test::MemoryHost host;
-    host.driveRoot = scratch.Path();
+    host.driveRoot = scratch.path();
     host.values = {{kScoreWrite, 100}, {kScoreRead, 120}, {kScoreRandomRead, 30},
                    {kScoreRandomWrite, 25}, {kScore2K, 180}, {kScore32K, 150},
                    {kScore256K, 60}, {kScoreVariable, 9}};
 
-    const RunOutcome outcome = RunBenchmark(host, host.Request(kMask8K), env);
+    const RunOutcome outcome = runBenchmark(host, host.request(kMask8K), env);
 
     ASSERT_EQ(outcome.tests.size(), 1u);
     EXPECT_EQ(outcome.tests[0].name, "8K");
@@ -86,7 +86,7 @@ TEST(TestTable, NewRowRunsAndEntersTheComposites)
     EXPECT_EQ(host.values[kScoreDisk], (100 + 120 + 30 + 25 + 1) / 4);
     EXPECT_EQ(host.values[kScoreCopy], (180 + 150 + 60 + 9 + eightK + 1) / 5);
     EXPECT_EQ(host.values[kScoreAll], (100 + 120 + 30 + 25 + 180 + 150 + 60 + 9 + eightK + 1) / 9);
-    EXPECT_TRUE(scratch.Tree().empty());
+    EXPECT_TRUE(scratch.tree().empty());
 }
 
 }  // namespace

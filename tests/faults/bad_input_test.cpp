@@ -33,37 +33,37 @@ class FaultBadInput : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_sandbox.Made());
-        cwd = m_sandbox.Path() + "/cwd";
-        ASSERT_EQ(mkdir(cwd.c_str(), 0755), 0);
-        std::ofstream(m_sandbox.Path() + "/file") << "a file";
-        ASSERT_EQ(symlink("missing", (m_sandbox.Path() + "/dangling").c_str()), 0);
-        ASSERT_EQ(symlink("file", (m_sandbox.Path() + "/to-file").c_str()), 0);
+        ASSERT_TRUE(m_sandbox.made());
+        m_cwd = m_sandbox.path() + "/cwd";
+        ASSERT_EQ(mkdir(m_cwd.c_str(), 0755), 0);
+        std::ofstream(m_sandbox.path() + "/file") << "a file";
+        ASSERT_EQ(symlink("missing", (m_sandbox.path() + "/dangling").c_str()), 0);
+        ASSERT_EQ(symlink("file", (m_sandbox.path() + "/to-file").c_str()), 0);
     }
 
     // The args with "@" replaced by the sandbox's path.
-    std::vector<std::string> Resolved(const std::vector<std::string>& args) const
+    std::vector<std::string> resolved(const std::vector<std::string>& args) const
     {
         std::vector<std::string> resolved;
         for (const std::string& arg : args) {
             const size_t at = arg.find('@');
             resolved.push_back(at == std::string::npos
                                    ? arg
-                                   : arg.substr(0, at) + m_sandbox.Path() + arg.substr(at + 1));
+                                   : arg.substr(0, at) + m_sandbox.path() + arg.substr(at + 1));
         }
         return resolved;
     }
 
     ChildResult Run(const std::vector<std::string>& args) const
     {
-        ChildOptions options = RunnerOptions(Resolved(args));
-        options.workingDirectory = cwd;
+        ChildOptions options = runnerOptions(resolved(args));
+        options.workingDirectory = m_cwd;
         ChildProcess child(options);
-        return child.Wait(120);
+        return child.wait(120);
     }
 
-    const std::string& Sandbox() const { return m_sandbox.Path(); }
-    std::string cwd;
+    const std::string& sandbox() const { return m_sandbox.path(); }
+    std::string m_cwd;
 
 private:
     test::ScratchDir m_sandbox;
@@ -108,7 +108,7 @@ TEST_F(FaultBadInput, RefusalsAreUsageErrorsOrClearMessagesAndMakeNothing)
         {{"--drive", "/proc/self", "--size", "1", "--tests", "write"}, kCannotTest,
          "Cannot create the work directory in /proc/self: "},
     };
-    const TreeState before = TreeState::Of(Sandbox());
+    const TreeState before = TreeState::of(sandbox());
     for (const BadCase& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.args));
         const ChildResult run = Run(c.args);
@@ -120,7 +120,7 @@ TEST_F(FaultBadInput, RefusalsAreUsageErrorsOrClearMessagesAndMakeNothing)
         EXPECT_EQ(run.err.find("Usage: velmora-cli") != std::string::npos, c.exitStatus == kUsage)
             << run.err;
     }
-    EXPECT_EQ(TreeDifference(before, TreeState::Of(Sandbox())), "");
+    EXPECT_EQ(treeDifference(before, TreeState::of(sandbox())), "");
 }
 
 // Paths that look odd but name a directory: the run works there and leaves
@@ -140,21 +140,21 @@ TEST_F(FaultBadInput, OddButValidDrivePathsWorkAndLeaveNothing)
         {"-starts-with-dash", "@/-starts-with-dash"},
         {"new\nline and\ttab", "@/new\nline and\ttab"},
     };
-    ASSERT_EQ(symlink("target", (Sandbox() + "/link-to-target").c_str()), 0);
-    for (const auto& c : cases) ASSERT_EQ(mkdir((Sandbox() + "/" + c.made).c_str(), 0755), 0);
+    ASSERT_EQ(symlink("target", (sandbox() + "/link-to-target").c_str()), 0);
+    for (const auto& c : cases) ASSERT_EQ(mkdir((sandbox() + "/" + c.made).c_str(), 0755), 0);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.made);
-        const std::string dir = Sandbox() + "/" + c.made;
+        const std::string dir = sandbox() + "/" + c.made;
         std::ofstream(dir + "/keep") << "kept";
-        const TreeState before = TreeState::Of(dir);
-        const TreeState cwdBefore = TreeState::Of(cwd);
+        const TreeState before = TreeState::of(dir);
+        const TreeState cwdBefore = TreeState::of(m_cwd);
 
         const ChildResult run = Run({"--drive", c.drive, "--size", "1", "--tests", "write"});
         EXPECT_EQ(run.killedBy, 0);
         EXPECT_EQ(run.exitStatus, 0) << run.err;
-        EXPECT_EQ(TreeDifference(before, TreeState::Of(dir)), "");
+        EXPECT_EQ(treeDifference(before, TreeState::of(dir)), "");
         if (std::string(c.made).rfind("cwd/", 0) != 0) {
-            EXPECT_EQ(TreeDifference(cwdBefore, TreeState::Of(cwd)), "");
+            EXPECT_EQ(treeDifference(cwdBefore, TreeState::of(m_cwd)), "");
         }
     }
 }
@@ -166,25 +166,25 @@ TEST_F(FaultBadInput, OddButValidDrivePathsWorkAndLeaveNothing)
 TEST_F(FaultBadInput, AMountPointWithControlCharactersIsListedEscapedOnOneLine)
 {
     if (::geteuid() != 0) GTEST_SKIP() << "mounting needs root (CI runs as root)";
-    const std::string mountPoint = Sandbox() + "/two\nlines\x1b[2J\\012";
+    const std::string mountPoint = sandbox() + "/two\nlines\x1b[2J\\012";
     ASSERT_EQ(mkdir(mountPoint.c_str(), 0755), 0);
-    ASSERT_EQ(test::RunCommand({"mount", "-t", "tmpfs", "-o", "size=80m", "velmora-odd", mountPoint}).exitStatus, 0);
+    ASSERT_EQ(test::runCommand({"mount", "-t", "tmpfs", "-o", "size=80m", "velmora-odd", mountPoint}).exitStatus, 0);
 
     const ChildResult list = Run({"--list-drives"});
     const ChildResult json = Run({"--list-drives", "--json"});
     const ChildResult run = Run({"--drive", mountPoint, "--size", "1", "--tests", "write"});
-    test::RunCommand({"umount", mountPoint});
+    test::runCommand({"umount", mountPoint});
 
     EXPECT_EQ(run.exitStatus, 0) << run.err;
     EXPECT_EQ(list.exitStatus, 0) << list.err;
-    const std::string shown = "  " + Sandbox() + "/two\\012lines\\033[2J\\134012 (RAM Disk)\n";
+    const std::string shown = "  " + sandbox() + "/two\\012lines\\033[2J\\134012 (RAM Disk)\n";
     EXPECT_NE(list.out.find(shown), std::string::npos) << list.out;
     EXPECT_EQ(list.out.find('\x1b'), std::string::npos);
     std::string error;
-    const auto object = test::ParseJson(json.out, &error);
+    const auto object = test::parseJson(json.out, &error);
     ASSERT_TRUE(object) << error;
     bool listed = false;
-    for (const auto& drive : (*object)["drives"].Array()) listed |= drive["root"].String() == mountPoint;
+    for (const auto& drive : (*object)["drives"].array()) listed |= drive["root"].string() == mountPoint;
     EXPECT_TRUE(listed) << json.out;
 }
 

@@ -65,66 +65,66 @@ const Case kCases[] = {
 
 // The failure the runner reports for a test: its caption, the work file in a
 // work directory of the drive, the reason, and the sentence made of them.
-void ExpectFailure(const test::JsonValue& failure, const FailingTest& test, const Case& c,
+void expectFailure(const test::JsonValue& failure, const FailingTest& test, const Case& c,
                    const std::string& drive)
 {
-    const std::string path = failure["path"].String();
-    EXPECT_EQ(failure["test"].String(), test.caption);
+    const std::string path = failure["path"].string();
+    EXPECT_EQ(failure["test"].string(), test.caption);
     EXPECT_TRUE(path.starts_with(drive + "/TRUSKEL.")) << path;
     EXPECT_NE(path.find("/VELMORA."), std::string::npos) << path;
-    EXPECT_EQ(failure["reason"].String(), c.reason);
+    EXPECT_EQ(failure["reason"].string(), c.reason);
     const std::string sentence = std::string(test.caption) + ": cannot " + test.operation;
-    EXPECT_EQ(failure["message"].String(), sentence + " " + path + ": " + c.reason);
+    EXPECT_EQ(failure["message"].string(), sentence + " " + path + ": " + c.reason);
 }
 
 // The failing tests complete no pass, and one whose fill failed read nothing
 // and scores 0; the passing ones ran to their end and have their figure.
-void ExpectFigures(const test::JsonValue& json, const Case& c)
+void expectFigures(const test::JsonValue& json, const Case& c)
 {
     for (const FailingTest& test : c.failing) {
         SCOPED_TRACE(test.token);
-        const test::JsonValue* entry = TestEntry(json, test.token);
+        const test::JsonValue* entry = testEntry(json, test.token);
         ASSERT_NE(entry, nullptr) << "the test did not run";
-        EXPECT_EQ((*entry)["passes"].Number(), 0);
+        EXPECT_EQ((*entry)["passes"].number(), 0);
         if (std::strcmp(test.operation, "fill") != 0) continue;
-        EXPECT_EQ((*entry)["bytes"].Number(), 0);
-        EXPECT_EQ(json["scores"][test.token].Number(), 0);
+        EXPECT_EQ((*entry)["bytes"].number(), 0);
+        EXPECT_EQ(json["scores"][test.token].number(), 0);
     }
     for (const std::string& token : c.passing) {
         SCOPED_TRACE(token);
-        const test::JsonValue* entry = TestEntry(json, token);
+        const test::JsonValue* entry = testEntry(json, token);
         ASSERT_NE(entry, nullptr) << "the test did not run";
-        EXPECT_GE((*entry)["passes"].Number(), 1);
-        EXPECT_GT(json["scores"][token].Number(), 0);
+        EXPECT_GE((*entry)["passes"].number(), 1);
+        EXPECT_GT(json["scores"][token].number(), 0);
     }
 }
 
 // One run of the case's tests with --json on a drive failing as it says.
-void ExpectEachTestEndsAtItsFirstError(MountedFileSystem& fs, const Case& c)
+void expectEachTestEndsAtItsFirstError(MountedFileSystem& fs, const Case& c)
 {
-    const TreeState before = TreeState::Of(fs.MountPoint());
+    const TreeState before = TreeState::of(fs.mountPoint());
     const Clock::time_point start = Clock::now();
     const ChildResult result =
-        RunRunner({"--drive", fs.MountPoint(), "--size", "20", "--tests", c.tests, "--json"});
+        runRunner({"--drive", fs.mountPoint(), "--size", "20", "--tests", c.tests, "--json"});
     const auto took = Clock::now() - start;
 
     EXPECT_EQ(result.killedBy, 0) << strsignal(result.killedBy);
     EXPECT_EQ(result.exitStatus, 1) << result.err;
     EXPECT_LT(took, kRunBound) << "the failing drive was kept busy";
-    EXPECT_EQ(CountOf(fs.FuseLog(), "slowfs: fail "), c.failing.size())
-        << "one failed request per test:\n" << fs.FuseLog();
-    EXPECT_EQ(TreeDifference(before, TreeState::Of(fs.MountPoint())), "");
+    EXPECT_EQ(countOf(fs.fuseLog(), "slowfs: fail "), c.failing.size())
+        << "one failed request per test:\n" << fs.fuseLog();
+    EXPECT_EQ(treeDifference(before, TreeState::of(fs.mountPoint())), "");
     std::string error;
-    const auto json = RunnerJson(result, &error);
+    const auto json = runnerJson(result, &error);
     ASSERT_TRUE(json) << error << "\n" << result.out;
-    const test::JsonArray& failures = (*json)["failures"].Array();
+    const test::JsonArray& failures = (*json)["failures"].array();
     EXPECT_EQ(failures.size(), c.failing.size()) << result.err;
     for (size_t i = 0; i < std::min(failures.size(), c.failing.size()); ++i) {
-        ExpectFailure(failures[i], c.failing[i], c, fs.MountPoint());
-        const std::string line = "velmora-cli: " + failures[i]["message"].String() + "\n";
+        expectFailure(failures[i], c.failing[i], c, fs.mountPoint());
+        const std::string line = "velmora-cli: " + failures[i]["message"].string() + "\n";
         EXPECT_NE(result.err.find(line), std::string::npos) << result.err;
     }
-    ExpectFigures(*json, c);
+    expectFigures(*json, c);
 }
 
 TEST(FaultFailingDrive, EachTestEndsAtItsFirstErrorTheNextStillRunAndNothingIsLeft)
@@ -133,8 +133,8 @@ TEST(FaultFailingDrive, EachTestEndsAtItsFirstErrorTheNextStillRunAndNothingIsLe
         SCOPED_TRACE(c.name);
         MountedFileSystem fs(FsRequest{.kind = FsKind::Slowed, .slowOperations = "",
                                        .failures = c.failures, .failDelayMs = kFailDelayMs});
-        if (!fs.Mounted()) GTEST_SKIP() << fs.Why();
-        ExpectEachTestEndsAtItsFirstError(fs, c);
+        if (!fs.mounted()) GTEST_SKIP() << fs.why();
+        expectEachTestEndsAtItsFirstError(fs, c);
     }
 }
 

@@ -29,9 +29,9 @@ namespace velmora::faults {
 namespace {
 
 #define SKIP_UNLESS_MOUNTED(fs) \
-    if (!(fs).Mounted()) GTEST_SKIP() << (fs).Name() << " not mounted: " << (fs).Why()
+    if (!(fs).mounted()) GTEST_SKIP() << (fs).name() << " not mounted: " << (fs).why()
 
-std::vector<std::string> Lines(const std::string& text)
+std::vector<std::string> linesOf(const std::string& text)
 {
     std::vector<std::string> lines;
     std::istringstream in(text);
@@ -39,7 +39,7 @@ std::vector<std::string> Lines(const std::string& text)
     return lines;
 }
 
-bool Contains(const std::string& text, const std::string& part)
+bool contains(const std::string& text, const std::string& part)
 {
     return text.find(part) != std::string::npos;
 }
@@ -48,32 +48,32 @@ TEST(FaultFileSystems, ReadOnlyFileSystemNamesTheDriveChangesNoScoreAndExitsOne)
 {
     MountedFileSystem fs({FsKind::Ext4, 16, true});
     SKIP_UNLESS_MOUNTED(fs);
-    const TreeState before = TreeState::Of(fs.MountPoint());
+    const TreeState before = TreeState::of(fs.mountPoint());
     const std::string message = "velmora-cli: Cannot create the work directory in " +
-                                fs.MountPoint() + ": Read-only file system\n";
+                                fs.mountPoint() + ": Read-only file system\n";
 
-    const ChildResult text = RunRunner({"--drive", fs.MountPoint(), "--size", "1"});
+    const ChildResult text = runRunner({"--drive", fs.mountPoint(), "--size", "1"});
     EXPECT_EQ(text.exitStatus, 1);
     EXPECT_EQ(text.out, "") << "no report: no score changed";
     EXPECT_EQ(text.err, message);
 
-    const ChildResult json = RunRunner({"--drive", fs.MountPoint(), "--size", "1", "--json"});
+    const ChildResult json = runRunner({"--drive", fs.mountPoint(), "--size", "1", "--json"});
     EXPECT_EQ(json.exitStatus, 1);
     EXPECT_EQ(json.err, message);
     std::string error;
-    const auto value = RunnerJson(json, &error);
+    const auto value = runnerJson(json, &error);
     ASSERT_TRUE(value) << error << "\n" << json.out;
-    EXPECT_FALSE((*value)["tested"].Boolean());
-    for (const auto& [name, score] : (*value)["scores"].Object())
-        EXPECT_EQ(score.Number(), 0) << name;
-    ASSERT_EQ((*value)["failures"].Array().size(), 1u);
-    EXPECT_EQ((*value)["failures"].Array()[0]["path"].String(), fs.MountPoint());
-    EXPECT_EQ((*value)["failures"].Array()[0]["reason"].String(), "Read-only file system");
+    EXPECT_FALSE((*value)["tested"].boolean());
+    for (const auto& [name, score] : (*value)["scores"].object())
+        EXPECT_EQ(score.number(), 0) << name;
+    ASSERT_EQ((*value)["failures"].array().size(), 1u);
+    EXPECT_EQ((*value)["failures"].array()[0]["path"].string(), fs.mountPoint());
+    EXPECT_EQ((*value)["failures"].array()[0]["reason"].string(), "Read-only file system");
 
-    EXPECT_EQ(TreeDifference(before, TreeState::Of(fs.MountPoint())), "");
+    EXPECT_EQ(treeDifference(before, TreeState::of(fs.mountPoint())), "");
 }
 
-uint64_t FreeBytes(const std::string& dir)
+uint64_t freeBytes(const std::string& dir)
 {
     struct statvfs info {};
     if (statvfs(dir.c_str(), &info) != 0) return 0;
@@ -82,17 +82,17 @@ uint64_t FreeBytes(const std::string& dir)
 
 // Runs the runner to its end, reading the file system's free space as often
 // as it can meanwhile; *lowestFreeBytes is the least it saw.
-ChildResult RunWatchingFreeSpace(const std::vector<std::string>& args, const std::string& dir,
+ChildResult runWatchingFreeSpace(const std::vector<std::string>& args, const std::string& dir,
                                  uint64_t* lowestFreeBytes)
 {
-    ChildProcess runner(RunnerOptions(args));
-    *lowestFreeBytes = FreeBytes(dir);
+    ChildProcess runner(runnerOptions(args));
+    *lowestFreeBytes = freeBytes(dir);
     const auto limit = std::chrono::steady_clock::now() + std::chrono::minutes(2);
-    while (!runner.OutputClosed() && std::chrono::steady_clock::now() < limit) {
-        runner.Pump(2);
-        *lowestFreeBytes = std::min(*lowestFreeBytes, FreeBytes(dir));
+    while (!runner.outputClosed() && std::chrono::steady_clock::now() < limit) {
+        runner.pump(2);
+        *lowestFreeBytes = std::min(*lowestFreeBytes, freeBytes(dir));
     }
-    return runner.Wait(10);
+    return runner.wait(10);
 }
 
 // A 500 MB work file on a 200 MiB file system: the four drive tests are
@@ -102,20 +102,20 @@ TEST(FaultFileSystems, WorkFileThatDoesNotFitIsRefusedAndTheDriveKeepsItsReserve
 {
     MountedFileSystem fs({FsKind::Ext4, 200, false});
     SKIP_UNLESS_MOUNTED(fs);
-    const TreeState treeBefore = TreeState::Of(fs.MountPoint());
-    const FreeCounts freeBefore = FreeCountsOf(fs.MountPoint());
+    const TreeState treeBefore = TreeState::of(fs.mountPoint());
+    const FreeCounts freeBefore = freeCountsOf(fs.mountPoint());
     constexpr uint64_t kKeptFreeBytes = uint64_t{64} << 20;
 
     uint64_t lowestFreeBytes = 0;
-    const ChildResult run = RunWatchingFreeSpace(
-        {"--drive", fs.MountPoint(), "--size", "500", "--tests", "all"}, fs.MountPoint(),
+    const ChildResult run = runWatchingFreeSpace(
+        {"--drive", fs.mountPoint(), "--size", "500", "--tests", "all"}, fs.mountPoint(),
         &lowestFreeBytes);
 
     EXPECT_EQ(run.exitStatus, 1) << run.err;
-    const std::string refusal = "velmora-cli: Not enough free space in " + fs.MountPoint() +
+    const std::string refusal = "velmora-cli: Not enough free space in " + fs.mountPoint() +
                                 " for the 500 MB work file: ";
     std::vector<std::string> messages;
-    for (const std::string& line : Lines(run.err)) {
+    for (const std::string& line : linesOf(run.err)) {
         if (!line.starts_with("velmora-cli: ")) continue;
         messages.push_back(line);
         EXPECT_TRUE(line.starts_with(refusal) && line.ends_with(" MB free, 64 MB kept free"))
@@ -126,12 +126,12 @@ TEST(FaultFileSystems, WorkFileThatDoesNotFitIsRefusedAndTheDriveKeepsItsReserve
     EXPECT_GE(lowestFreeBytes, kKeptFreeBytes);
     EXPECT_GT(run.out.size(), 0u) << "the copy tests' figures are reported";
 
-    EXPECT_EQ(TreeDifference(treeBefore, TreeState::Of(fs.MountPoint())), "");
-    EXPECT_EQ(FreeCountsOf(fs.MountPoint()), freeBefore) << "the file system is as empty as before";
+    EXPECT_EQ(treeDifference(treeBefore, TreeState::of(fs.mountPoint())), "");
+    EXPECT_EQ(freeCountsOf(fs.mountPoint()), freeBefore) << "the file system is as empty as before";
 }
 
 // Grows the file to take every block the file system still has free.
-void TakeAllFreeSpace(int fd)
+void takeAllFreeSpace(int fd)
 {
     struct stat st {};
     if (fstat(fd, &st) != 0) return;
@@ -148,40 +148,40 @@ TEST(FaultFileSystems, DriveFilledByAnotherProgramDuringACopyTestIsNamedAndAllIs
 {
     MountedFileSystem fs({FsKind::Ext4, kRoomyMiB, false});
     SKIP_UNLESS_MOUNTED(fs);
-    const TreeState treeBefore = TreeState::Of(fs.MountPoint());
-    const FreeCounts freeBefore = FreeCountsOf(fs.MountPoint());
+    const TreeState treeBefore = TreeState::of(fs.mountPoint());
+    const FreeCounts freeBefore = freeCountsOf(fs.mountPoint());
 
-    ChildProcess runner(RunnerOptions(
-        {"--drive", fs.MountPoint(), "--tests", "variable", "--copy-size", "10"}));
-    ASSERT_TRUE(runner.PumpUntil(
+    ChildProcess runner(runnerOptions(
+        {"--drive", fs.mountPoint(), "--tests", "variable", "--copy-size", "10"}));
+    ASSERT_TRUE(runner.pumpUntil(
         [&] {
             // A copy file (VELMORA.000, ...), not the drive tests' empty work file.
-            for (const std::string& dir : NamesStartingWith(fs.MountPoint(), "TRUSKEL.")) {
-                for (const std::string& name : NamesStartingWith(fs.MountPoint() + "/" + dir, "VELMORA."))
+            for (const std::string& dir : namesStartingWith(fs.mountPoint(), "TRUSKEL.")) {
+                for (const std::string& name : namesStartingWith(fs.mountPoint() + "/" + dir, "VELMORA."))
                     if (name.size() == 11) return true;
             }
             return false;
         },
         60000))
-        << runner.Err();
-    const std::string filler = fs.MountPoint() + "/filler";
+        << runner.err();
+    const std::string filler = fs.mountPoint() + "/filler";
     const int fd = open(filler.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600);
     ASSERT_GE(fd, 0) << strerror(errno);
     const auto limit = std::chrono::steady_clock::now() + std::chrono::minutes(2);
-    while (!runner.OutputClosed() && std::chrono::steady_clock::now() < limit) {
-        TakeAllFreeSpace(fd);  // whatever a deleted copy gives back is taken at once
-        runner.Pump(2);
+    while (!runner.outputClosed() && std::chrono::steady_clock::now() < limit) {
+        takeAllFreeSpace(fd);  // whatever a deleted copy gives back is taken at once
+        runner.pump(2);
     }
-    const ChildResult result = runner.Wait(10);
+    const ChildResult result = runner.wait(10);
     close(fd);
     unlink(filler.c_str());
 
     EXPECT_EQ(result.exitStatus, 1) << result.err;
-    EXPECT_TRUE(Contains(result.err, "velmora-cli: Variable: cannot ")) << result.err;
-    EXPECT_TRUE(Contains(result.err, ": No space left on device")) << result.err;
-    EXPECT_FALSE(Contains(result.err, "Not enough free space")) << result.err;
-    EXPECT_EQ(TreeDifference(treeBefore, TreeState::Of(fs.MountPoint())), "");
-    EXPECT_EQ(FreeCountsOf(fs.MountPoint()), freeBefore) << "the file system is as empty as before";
+    EXPECT_TRUE(contains(result.err, "velmora-cli: Variable: cannot ")) << result.err;
+    EXPECT_TRUE(contains(result.err, ": No space left on device")) << result.err;
+    EXPECT_FALSE(contains(result.err, "Not enough free space")) << result.err;
+    EXPECT_EQ(treeDifference(treeBefore, TreeState::of(fs.mountPoint())), "");
+    EXPECT_EQ(freeCountsOf(fs.mountPoint()), freeBefore) << "the file system is as empty as before";
 }
 
 // On btrfs the work directory is made without copy-on-write, so the files
@@ -191,27 +191,27 @@ TEST(FaultFileSystems, BtrfsWorkDirectoryHasCopyOnWriteOffDuringTheRun)
 {
     MountedFileSystem fs({FsKind::Btrfs, 512, false});
     SKIP_UNLESS_MOUNTED(fs);
-    const TreeState before = TreeState::Of(fs.MountPoint());
+    const TreeState before = TreeState::of(fs.mountPoint());
 
-    ChildProcess runner(RunnerOptions({"--drive", fs.MountPoint(), "--tests", "2k"}));
+    ChildProcess runner(runnerOptions({"--drive", fs.mountPoint(), "--tests", "2k"}));
     std::string workDir;
-    ASSERT_TRUE(runner.PumpUntil(
+    ASSERT_TRUE(runner.pumpUntil(
         [&] {
-            const std::vector<std::string> names = NamesStartingWith(fs.MountPoint(), "TRUSKEL.");
-            if (!names.empty()) workDir = fs.MountPoint() + "/" + names.front();
+            const std::vector<std::string> names = namesStartingWith(fs.mountPoint(), "TRUSKEL.");
+            if (!names.empty()) workDir = fs.mountPoint() + "/" + names.front();
             // Once a copy file is there, the directory's flags have been set.
-            return !workDir.empty() && !NamesStartingWith(workDir, "VELMORA.").empty();
+            return !workDir.empty() && !namesStartingWith(workDir, "VELMORA.").empty();
         },
         60000))
-        << runner.Err();
-    const ChildResult attributes = RunCommand({"lsattr", "-d", workDir});
-    const ChildResult result = runner.Wait(120);
+        << runner.err();
+    const ChildResult attributes = runCommand({"lsattr", "-d", workDir});
+    const ChildResult result = runner.wait(120);
 
     ASSERT_EQ(attributes.exitStatus, 0) << attributes.err;
     const std::string flags = attributes.out.substr(0, attributes.out.find(' '));
     EXPECT_NE(flags.find('C'), std::string::npos) << attributes.out;
     EXPECT_EQ(result.exitStatus, 0) << result.err;
-    EXPECT_EQ(TreeDifference(before, TreeState::Of(fs.MountPoint())), "");
+    EXPECT_EQ(treeDifference(before, TreeState::of(fs.mountPoint())), "");
 }
 
 // The room of a work file just removed shows as used on btrfs until its
@@ -226,21 +226,21 @@ TEST(FaultFileSystems, BackToBackRunsFindTheRoomTheRunBeforeGaveBack)
     } cases[] = {{FsKind::Btrfs, 1250}, {FsKind::Xfs, 2048}};
     for (const auto& c : cases) {
         MountedFileSystem fs({c.kind, c.sizeMiB, false});
-        SCOPED_TRACE(fs.Name());
-        if (!fs.Mounted()) {
-            std::cout << fs.Name() << " not mounted: " << fs.Why() << '\n';
+        SCOPED_TRACE(fs.name());
+        if (!fs.mounted()) {
+            std::cout << fs.name() << " not mounted: " << fs.why() << '\n';
             continue;
         }
-        const TreeState before = TreeState::Of(fs.MountPoint());
+        const TreeState before = TreeState::of(fs.mountPoint());
         for (int run = 1; run <= 3; ++run) {
             SCOPED_TRACE(run);
             const ChildResult result =
-                RunRunner({"--profile", "depth", "--drive", fs.MountPoint(), "--size", "1000", "--seconds", "1",
+                runRunner({"--profile", "depth", "--drive", fs.mountPoint(), "--size", "1000", "--seconds", "1",
                            "--warmup", "0", "--depth-tests", "seq1m-q1t1-write"});
             EXPECT_EQ(result.exitStatus, 0) << result.err;
-            EXPECT_FALSE(Contains(result.err, "Not enough free space")) << result.err;
+            EXPECT_FALSE(contains(result.err, "Not enough free space")) << result.err;
         }
-        EXPECT_EQ(TreeDifference(before, TreeState::Of(fs.MountPoint())), "");
+        EXPECT_EQ(treeDifference(before, TreeState::of(fs.mountPoint())), "");
     }
 }
 
@@ -265,32 +265,32 @@ TEST(FaultFileSystems, LoopDeviceWithoutDirectIoMarksEveryResultNotBypassed)
         SCOPED_TRACE(directLoop ? "direct-I/O loop" : "plain loop");
         MountedFileSystem fs({FsKind::Ext4, kRoomyMiB, false, directLoop});
         SKIP_UNLESS_MOUNTED(fs);
-        const TreeState before = TreeState::Of(fs.MountPoint());
+        const TreeState before = TreeState::of(fs.mountPoint());
 
-        const ChildResult run = RunRunner({"--drive", fs.MountPoint(), "--size", "1", "--tests",
+        const ChildResult run = runRunner({"--drive", fs.mountPoint(), "--size", "1", "--tests",
                                            "read,rread", "--json"});
         EXPECT_EQ(run.exitStatus, 0) << run.err;
         std::string error;
-        const auto value = RunnerJson(run, &error);
+        const auto value = runnerJson(run, &error);
         ASSERT_TRUE(value) << error << "\n" << run.out;
         const test::JsonValue& chain = (*value)["storage"]["chain"];
-        ASSERT_FALSE(chain.Array().empty()) << run.out;
-        EXPECT_EQ(chain.Array().at(0)["kind"].String(), "loop") << run.out;
-        EXPECT_EQ(chain.Array().at(0)["loopDirectIo"].Boolean(), directLoop) << run.out;
-        const std::string backing = chain.Array().at(0)["loopBackingFile"].String();
+        ASSERT_FALSE(chain.array().empty()) << run.out;
+        EXPECT_EQ(chain.array().at(0)["kind"].string(), "loop") << run.out;
+        EXPECT_EQ(chain.array().at(0)["loopDirectIo"].boolean(), directLoop) << run.out;
+        const std::string backing = chain.array().at(0)["loopBackingFile"].string();
         for (const char* token : {"read", "rread"}) {
-            const test::JsonValue* entry = TestEntry(*value, token);
+            const test::JsonValue* entry = testEntry(*value, token);
             ASSERT_NE(entry, nullptr) << token;
             const test::JsonValue& cache = (*entry)["cache"];
-            EXPECT_EQ(cache["verdict"].String(), directLoop ? "bypassed" : "not bypassed") << token;
+            EXPECT_EQ(cache["verdict"].string(), directLoop ? "bypassed" : "not bypassed") << token;
             if (!directLoop) {
-                EXPECT_EQ(cache["reason"].String(),
+                EXPECT_EQ(cache["reason"].string(),
                           "loop device over " + backing +
                               " without direct I/O: the page cache under it serves the data")
                     << token;
             }
         }
-        EXPECT_EQ(TreeDifference(before, TreeState::Of(fs.MountPoint())), "");
+        EXPECT_EQ(treeDifference(before, TreeState::of(fs.mountPoint())), "");
     }
 }
 
@@ -305,46 +305,46 @@ TEST_P(FaultFileSystemKinds, RunWorksAndMarksResultsWhereTheCacheIsNotBypassed)
 {
     MountedFileSystem fs({GetParam().kind, GetParam().sizeMiB, false});
     SKIP_UNLESS_MOUNTED(fs);
-    const bool refused = RefusesUnbufferedIo(fs.MountPoint());
+    const bool refused = refusesUnbufferedIo(fs.mountPoint());
     const bool memory = GetParam().kind == FsKind::Tmpfs || GetParam().kind == FsKind::Ramfs;
-    const bool fuse = fs.Name() == "vfat (fusefat)";
+    const bool fuse = fs.name() == "vfat (fusefat)";
     const std::string mark =
         refused  ? " (cache not bypassed: the file system refused unbuffered I/O)"
         : memory ? " (cache not bypassed: " + std::string(GetParam().name) + " keeps its files in memory)"
         : fuse   ? " (cache unverified: FUSE file system (fusefat): it may cache behind the kernel)"
                  : "";
     const std::string verdict = mark.empty() ? "bypassed" : fuse ? "unverified" : "not bypassed";
-    const TreeState before = TreeState::Of(fs.MountPoint());
+    const TreeState before = TreeState::of(fs.mountPoint());
     // fusefat cannot grow a file by truncation, which the random write test
     // does first; that failure is shown, so the test is left out there.
-    const std::string tests = fs.Name() == "vfat (fusefat)" ? "write,read,rread,2k" : "disk,2k";
+    const std::string tests = fs.name() == "vfat (fusefat)" ? "write,read,rread,2k" : "disk,2k";
 
     const ChildResult run =
-        RunRunner({"--drive", fs.MountPoint(), "--size", "1", "--tests", tests});
+        runRunner({"--drive", fs.mountPoint(), "--size", "1", "--tests", tests});
     EXPECT_EQ(run.exitStatus, 0) << run.err;
-    EXPECT_EQ(Lines(run.out).size(), 13u) << run.out;
-    const std::vector<std::string> results = Lines(run.err);
+    EXPECT_EQ(linesOf(run.out).size(), 13u) << run.out;
+    const std::vector<std::string> results = linesOf(run.err);
     EXPECT_EQ(results.size(), tests == "disk,2k" ? 5u : 4u) << run.err;
     for (const std::string& line : results) {
         if (!mark.empty()) {
-            EXPECT_TRUE(Contains(line, mark)) << line;
+            EXPECT_TRUE(contains(line, mark)) << line;
         }
-        EXPECT_EQ(Contains(line, " (cache "), !mark.empty()) << line;
-        EXPECT_FALSE(Contains(line, " 0 KB/s")) << line;
+        EXPECT_EQ(contains(line, " (cache "), !mark.empty()) << line;
+        EXPECT_FALSE(contains(line, " 0 KB/s")) << line;
     }
 
     // The JSON carries the same mark.
     const ChildResult json =
-        RunRunner({"--drive", fs.MountPoint(), "--size", "1", "--tests", "write", "--json"});
+        runRunner({"--drive", fs.mountPoint(), "--size", "1", "--tests", "write", "--json"});
     EXPECT_EQ(json.exitStatus, 0) << json.err;
     std::string error;
-    const auto value = RunnerJson(json, &error);
+    const auto value = runnerJson(json, &error);
     ASSERT_TRUE(value) << error << "\n" << json.out;
-    const test::JsonValue* write = TestEntry(*value, "write");
+    const test::JsonValue* write = testEntry(*value, "write");
     ASSERT_NE(write, nullptr) << json.out;
-    EXPECT_EQ((*write)["cacheBypassed"].Boolean(), !refused);
-    EXPECT_EQ((*write)["cache"]["verdict"].String(), verdict);
-    EXPECT_EQ(TreeDifference(before, TreeState::Of(fs.MountPoint())), "");
+    EXPECT_EQ((*write)["cacheBypassed"].boolean(), !refused);
+    EXPECT_EQ((*write)["cache"]["verdict"].string(), verdict);
+    EXPECT_EQ(treeDifference(before, TreeState::of(fs.mountPoint())), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, FaultFileSystemKinds,
@@ -378,7 +378,7 @@ void PrintTo(const StackCase& c, std::ostream* out)
     *out << c.name;
 }
 
-std::string Expanded(std::string text, const std::map<std::string, std::string>& values)
+std::string expanded(std::string text, const std::map<std::string, std::string>& values)
 {
     for (const auto& [token, value] : values) {
         for (size_t at = text.find(token); at != std::string::npos; at = text.find(token, at))
@@ -398,43 +398,43 @@ TEST_P(FaultStorageStacks, RunnerNamesTheStackAndJudgesTheCacheByIt)
     const StackCase& c = GetParam();
     MountedFileSystem fs({c.kind, c.sizeMiB, false});
     SKIP_UNLESS_MOUNTED(fs);
-    const bool refused = RefusesUnbufferedIo(fs.MountPoint());
-    const TreeState before = TreeState::Of(fs.MountPoint());
+    const bool refused = refusesUnbufferedIo(fs.mountPoint());
+    const TreeState before = TreeState::of(fs.mountPoint());
 
-    const ChildResult run = RunRunner(
-        {"--drive", fs.MountPoint(), "--size", "1", "--tests", "read,rread", "--json"});
+    const ChildResult run = runRunner(
+        {"--drive", fs.mountPoint(), "--size", "1", "--tests", "read,rread", "--json"});
     EXPECT_EQ(run.exitStatus, 0) << run.err;
     std::string error;
-    const auto value = RunnerJson(run, &error);
+    const auto value = runnerJson(run, &error);
     ASSERT_TRUE(value) << error << "\n" << run.out;
     const test::JsonValue& storage = (*value)["storage"];
-    EXPECT_EQ(storage["fsType"].String(), c.fsType) << run.out;
-    EXPECT_EQ(storage["family"].String(), c.family) << run.out;
-    EXPECT_EQ(storage["overlayUpperFsType"].String(), c.upperFsType) << run.out;
-    const test::JsonArray& chain = storage["chain"].Array();
+    EXPECT_EQ(storage["fsType"].string(), c.fsType) << run.out;
+    EXPECT_EQ(storage["family"].string(), c.family) << run.out;
+    EXPECT_EQ(storage["overlayUpperFsType"].string(), c.upperFsType) << run.out;
+    const test::JsonArray& chain = storage["chain"].array();
     ASSERT_EQ(chain.empty(), std::string(c.firstDevice).empty()) << run.out;
-    std::map<std::string, std::string> values{{"{image}", fs.Image()}, {"{base}", fs.Base()}};
+    std::map<std::string, std::string> values{{"{image}", fs.image()}, {"{base}", fs.base()}};
     if (!chain.empty()) {
-        EXPECT_EQ(chain[0]["kind"].String(), c.firstDevice) << run.out;
-        values["{first}"] = chain[0]["name"].String();
-        values["{dm}"] = chain[0]["dmName"].String();
-        if (chain.size() > 1) values["{second}"] = chain[1]["name"].String();
+        EXPECT_EQ(chain[0]["kind"].string(), c.firstDevice) << run.out;
+        values["{first}"] = chain[0]["name"].string();
+        values["{dm}"] = chain[0]["dmName"].string();
+        if (chain.size() > 1) values["{second}"] = chain[1]["name"].string();
     }
-    const std::string line = Expanded(c.line, values);
-    const std::string description = storage["description"].String();
+    const std::string line = expanded(c.line, values);
+    const std::string description = storage["description"].string();
     EXPECT_TRUE(description == line || description.starts_with(line + " on "))
         << description << "\nexpected: " << line;
 
     for (const char* token : {"read", "rread"}) {
-        const test::JsonValue* entry = TestEntry(*value, token);
+        const test::JsonValue* entry = testEntry(*value, token);
         ASSERT_NE(entry, nullptr) << token;
         const test::JsonValue& cache = (*entry)["cache"];
-        EXPECT_EQ(cache["verdict"].String(), refused ? "not bypassed" : c.verdict) << token;
-        EXPECT_EQ(cache["reason"].String(),
+        EXPECT_EQ(cache["verdict"].string(), refused ? "not bypassed" : c.verdict) << token;
+        EXPECT_EQ(cache["reason"].string(),
                   refused ? "the file system refused unbuffered I/O" : c.reason)
             << token;
     }
-    EXPECT_EQ(TreeDifference(before, TreeState::Of(fs.MountPoint())), "");
+    EXPECT_EQ(treeDifference(before, TreeState::of(fs.mountPoint())), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -28,17 +28,17 @@ namespace {
 
 using test::ScratchDir;
 
-bool Contains(const std::string& text, const std::string& part)
+bool contains(const std::string& text, const std::string& part)
 {
     return text.find(part) != std::string::npos;
 }
 
-void WriteFile(const std::string& path, const std::string& content)
+void writeFile(const std::string& path, const std::string& content)
 {
     std::ofstream(path) << content;
 }
 
-std::string Hex8(uint32_t value)
+std::string hex8(uint32_t value)
 {
     char text[16];
     std::snprintf(text, sizeof text, "%08X", value);
@@ -46,17 +46,17 @@ std::string Hex8(uint32_t value)
 }
 
 // The runner's work directory in a root that held none before; "" while there is none.
-std::string WorkDirectoryIn(const std::string& root)
+std::string workDirectoryIn(const std::string& root)
 {
-    const std::vector<std::string> names = NamesStartingWith(root, "TRUSKEL.");
+    const std::vector<std::string> names = namesStartingWith(root, "TRUSKEL.");
     return names.empty() ? "" : root + "/" + names.front();
 }
 
 // The highest copy file number now in dir (VELMORA.000, VELMORA.001, ...); -1 for none.
-int HighestCopyNumber(const std::string& dir)
+int highestCopyNumber(const std::string& dir)
 {
     int highest = -1;
-    for (const std::string& name : NamesStartingWith(dir, "VELMORA.")) {
+    for (const std::string& name : namesStartingWith(dir, "VELMORA.")) {
         const std::string digits = name.substr(8);
         if (digits.size() < 3 || digits.size() > 6 ||
             digits.find_first_not_of("0123456789") != std::string::npos)
@@ -69,12 +69,12 @@ int HighestCopyNumber(const std::string& dir)
 // Symbolic links TRUSKEL.<tick> in root for every tick of the next
 // `spanMs` milliseconds, so the runner must pass over them all to find a
 // name. Half point at `target`, half at nothing.
-void PlantWorkDirectoryLinks(const std::string& root, const std::string& target, uint32_t spanMs)
+void plantWorkDirectoryLinks(const std::string& root, const std::string& target, uint32_t spanMs)
 {
     SystemTick tick;
-    const uint32_t nowMs = tick.NowMs();
+    const uint32_t nowMs = tick.nowMs();
     for (uint32_t i = 0; i < spanMs; ++i) {
-        const std::string link = root + "/TRUSKEL." + Hex8(nowMs + i);
+        const std::string link = root + "/TRUSKEL." + hex8(nowMs + i);
         const std::string to = i % 2 ? target : root + "/nothing-here";
         ASSERT_EQ(symlink(to.c_str(), link.c_str()), 0) << link;
     }
@@ -83,37 +83,37 @@ void PlantWorkDirectoryLinks(const std::string& root, const std::string& target,
 TEST(FaultInterference, WorkDirectoryRemovedDuringACopyTestEndsThatTestWithAMessage)
 {
     ScratchDir root;
-    ASSERT_TRUE(root.Made());
-    const TreeState before = TreeState::Of(root.Path());
+    ASSERT_TRUE(root.made());
+    const TreeState before = TreeState::of(root.path());
 
-    ChildProcess runner(RunnerOptions({"--drive", root.Path(), "--tests", "2k,32k"}));
+    ChildProcess runner(runnerOptions({"--drive", root.path(), "--tests", "2k,32k"}));
     std::string workDir;
-    ASSERT_TRUE(runner.PumpUntil(
+    ASSERT_TRUE(runner.pumpUntil(
         [&] {
-            if (workDir.empty()) workDir = WorkDirectoryIn(root.Path());
-            return !workDir.empty() && HighestCopyNumber(workDir) >= 2;
+            if (workDir.empty()) workDir = workDirectoryIn(root.path());
+            return !workDir.empty() && highestCopyNumber(workDir) >= 2;
         },
         60000))
-        << runner.Err();
+        << runner.err();
     // Another program takes it away at once, however busy the copies keep it
     // (rm -rf alone loses the race while new copies keep appearing), and
     // removes what it took once the runner has ended.
-    const std::string takenAway = root.Path() + "/taken-away";
-    RunCommand({"mv", workDir, takenAway});
+    const std::string takenAway = root.path() + "/taken-away";
+    runCommand({"mv", workDir, takenAway});
     EXPECT_FALSE(std::filesystem::exists(workDir));
 
-    const ChildResult result = runner.Wait(120);
-    RunCommand({"rm", "-rf", takenAway});
+    const ChildResult result = runner.wait(120);
+    runCommand({"rm", "-rf", takenAway});
     EXPECT_EQ(result.killedBy, 0);
     EXPECT_EQ(result.exitStatus, 1) << result.err;
-    EXPECT_TRUE(Contains(result.err, "velmora-cli: 2K: cannot ")) << result.err;
-    EXPECT_TRUE(Contains(result.err, workDir + "/VELMORA.")) << result.err;
-    EXPECT_TRUE(Contains(result.err, ": No such file or directory")) << result.err;
-    EXPECT_TRUE(Contains(result.err, "velmora-cli: The work directory " + workDir +
+    EXPECT_TRUE(contains(result.err, "velmora-cli: 2K: cannot ")) << result.err;
+    EXPECT_TRUE(contains(result.err, workDir + "/VELMORA.")) << result.err;
+    EXPECT_TRUE(contains(result.err, ": No such file or directory")) << result.err;
+    EXPECT_TRUE(contains(result.err, "velmora-cli: The work directory " + workDir +
                                          " was gone at the end of the run"))
         << result.err;
-    EXPECT_FALSE(Contains(result.err, "left on the drive")) << result.err;
-    EXPECT_EQ(TreeDifference(before, TreeState::Of(root.Path())), "");
+    EXPECT_FALSE(contains(result.err, "left on the drive")) << result.err;
+    EXPECT_EQ(treeDifference(before, TreeState::of(root.path())), "");
 }
 
 // Files and directories with the runner's own name patterns, and links where
@@ -122,27 +122,27 @@ TEST(FaultInterference, WorkDirectoryRemovedDuringACopyTestEndsThatTestWithAMess
 TEST(FaultInterference, DecoysAndPlantedLinksInTheRootAreLeftUntouched)
 {
     ScratchDir scratch;
-    ASSERT_TRUE(scratch.Made());
-    const std::string root = scratch.Path() + "/root";
-    const std::string victim = scratch.Path() + "/victim";
+    ASSERT_TRUE(scratch.made());
+    const std::string root = scratch.path() + "/root";
+    const std::string victim = scratch.path() + "/victim";
     ASSERT_EQ(mkdir(root.c_str(), 0755), 0);
     ASSERT_EQ(mkdir(victim.c_str(), 0755), 0);
-    WriteFile(victim + "/precious", "not the runner's");
-    WriteFile(root + "/TRUSKEL.00000000", "a file named like a work directory");
+    writeFile(victim + "/precious", "not the runner's");
+    writeFile(root + "/TRUSKEL.00000000", "a file named like a work directory");
     ASSERT_EQ(mkdir((root + "/TRUSKEL.FFFFFFFF").c_str(), 0700), 0);
-    WriteFile(root + "/TRUSKEL.FFFFFFFF/VELMORA.000", "inside a decoy directory");
-    WriteFile(root + "/VELMORA.000", "a file named like a copy");
-    WriteFile(root + "/VELMORA.12345678", "a file named like a work file");
+    writeFile(root + "/TRUSKEL.FFFFFFFF/VELMORA.000", "inside a decoy directory");
+    writeFile(root + "/VELMORA.000", "a file named like a copy");
+    writeFile(root + "/VELMORA.12345678", "a file named like a work file");
     ASSERT_EQ(mkdir((root + "/VELMORA.001").c_str(), 0755), 0);
     ASSERT_EQ(symlink((victim + "/precious").c_str(), (root + "/VELMORA.002").c_str()), 0);
-    PlantWorkDirectoryLinks(root, victim, 1500);
-    const TreeState rootBefore = TreeState::Of(root);
-    const TreeState victimBefore = TreeState::Of(victim);
+    plantWorkDirectoryLinks(root, victim, 1500);
+    const TreeState rootBefore = TreeState::of(root);
+    const TreeState victimBefore = TreeState::of(victim);
 
-    const ChildResult run = RunRunner({"--drive", root, "--size", "1", "--tests", "write,read,2k"});
+    const ChildResult run = runRunner({"--drive", root, "--size", "1", "--tests", "write,read,2k"});
     EXPECT_EQ(run.exitStatus, 0) << run.err;
-    EXPECT_EQ(TreeDifference(rootBefore, TreeState::Of(root)), "");
-    EXPECT_EQ(TreeDifference(victimBefore, TreeState::Of(victim)), "");
+    EXPECT_EQ(treeDifference(rootBefore, TreeState::of(root)), "");
+    EXPECT_EQ(treeDifference(victimBefore, TreeState::of(victim)), "");
 }
 
 struct PlantCase {
@@ -160,41 +160,41 @@ TEST(FaultInterference, FilesPlantedInTheWorkDirectoryDuringARunAreLeftUntouched
                               PlantCase{"file at a copy name", false}}) {
         SCOPED_TRACE(c.name);
         ScratchDir scratch;
-        ASSERT_TRUE(scratch.Made());
-        const std::string root = scratch.Path() + "/root";
-        const std::string victim = scratch.Path() + "/victim";
+        ASSERT_TRUE(scratch.made());
+        const std::string root = scratch.path() + "/root";
+        const std::string victim = scratch.path() + "/victim";
         ASSERT_EQ(mkdir(root.c_str(), 0755), 0);
-        WriteFile(victim, "not the runner's");
+        writeFile(victim, "not the runner's");
 
-        ChildProcess runner(RunnerOptions({"--drive", root, "--tests", "2k,32k"}));
+        ChildProcess runner(runnerOptions({"--drive", root, "--tests", "2k,32k"}));
         std::string workDir;
-        ASSERT_TRUE(runner.PumpUntil(
+        ASSERT_TRUE(runner.pumpUntil(
             [&] {
-                if (workDir.empty()) workDir = WorkDirectoryIn(root);
-                return !workDir.empty() && HighestCopyNumber(workDir) >= 2;
+                if (workDir.empty()) workDir = workDirectoryIn(root);
+                return !workDir.empty() && highestCopyNumber(workDir) >= 2;
             },
             60000))
-            << runner.Err();
+            << runner.err();
         char number[16];
-        std::snprintf(number, sizeof number, "%03d", HighestCopyNumber(workDir) + 100);
+        std::snprintf(number, sizeof number, "%03d", highestCopyNumber(workDir) + 100);
         const std::string copyName = workDir + "/VELMORA." + number;
         const std::string firstSource = workDir + "/VELMORA.000";
         const std::string& linkAt = c.linkAtCopyName ? copyName : firstSource;
         const std::string& fileAt = c.linkAtCopyName ? firstSource : copyName;
         ASSERT_EQ(symlink(victim.c_str(), linkAt.c_str()), 0);
-        WriteFile(fileAt, "planted");
-        const std::vector<std::string> planted = {EntryOf(linkAt), EntryOf(fileAt), EntryOf(victim)};
+        writeFile(fileAt, "planted");
+        const std::vector<std::string> planted = {entryOf(linkAt), entryOf(fileAt), entryOf(victim)};
 
-        const ChildResult result = runner.Wait(120);
+        const ChildResult result = runner.wait(120);
         EXPECT_EQ(result.exitStatus, 1) << result.err;
-        EXPECT_TRUE(Contains(result.err, "velmora-cli: 2K: cannot create " + copyName))
+        EXPECT_TRUE(contains(result.err, "velmora-cli: 2K: cannot create " + copyName))
             << result.err;
-        EXPECT_TRUE(Contains(result.err, "velmora-cli: 32K: cannot create " + firstSource))
+        EXPECT_TRUE(contains(result.err, "velmora-cli: 32K: cannot create " + firstSource))
             << result.err;
-        EXPECT_TRUE(Contains(result.err, "velmora-cli: Cannot remove the work directory " +
+        EXPECT_TRUE(contains(result.err, "velmora-cli: Cannot remove the work directory " +
                                              workDir + " (left on the drive)"))
             << result.err;
-        EXPECT_EQ((std::vector<std::string>{EntryOf(linkAt), EntryOf(fileAt), EntryOf(victim)}),
+        EXPECT_EQ((std::vector<std::string>{entryOf(linkAt), entryOf(fileAt), entryOf(victim)}),
                   planted);
     }
 }
@@ -207,36 +207,36 @@ TEST(FaultInterference, RunnersStartedTogetherOnOneDriveEachMakeTheirOwnWorkDire
 {
     constexpr size_t kRunners = 4;
     ScratchDir scratch;
-    ASSERT_TRUE(scratch.Made());
-    const std::string root = scratch.Path() + "/root";
+    ASSERT_TRUE(scratch.made());
+    const std::string root = scratch.path() + "/root";
     ASSERT_EQ(mkdir(root.c_str(), 0755), 0);
-    PlantWorkDirectoryLinks(root, scratch.Path(), 1000);
-    const std::vector<std::string> planted = NamesStartingWith(root, "TRUSKEL.");
-    const TreeState before = TreeState::Of(root);
+    plantWorkDirectoryLinks(root, scratch.path(), 1000);
+    const std::vector<std::string> planted = namesStartingWith(root, "TRUSKEL.");
+    const TreeState before = TreeState::of(root);
 
     const std::vector<std::string> args = {"--drive", root, "--size", "1", "--tests", "read,rread"};
     std::vector<std::unique_ptr<ChildProcess>> runners;
     for (size_t i = 0; i < kRunners; ++i)
-        runners.push_back(std::make_unique<ChildProcess>(RunnerOptions(args)));
+        runners.push_back(std::make_unique<ChildProcess>(runnerOptions(args)));
     std::vector<std::string> seen;
     auto running = [&] {
         return std::any_of(runners.begin(), runners.end(),
-                           [](const auto& runner) { return !runner->OutputClosed(); });
+                           [](const auto& runner) { return !runner->outputClosed(); });
     };
     while (running()) {
-        for (auto& runner : runners) runner->Pump(1);
-        for (const std::string& name : NamesStartingWith(root, "TRUSKEL.")) {
+        for (auto& runner : runners) runner->pump(1);
+        for (const std::string& name : namesStartingWith(root, "TRUSKEL.")) {
             if (std::find(planted.begin(), planted.end(), name) == planted.end() &&
                 std::find(seen.begin(), seen.end(), name) == seen.end())
                 seen.push_back(name);
         }
     }
     for (auto& runner : runners) {
-        const ChildResult result = runner->Wait(120);
+        const ChildResult result = runner->wait(120);
         EXPECT_EQ(result.exitStatus, 0) << result.err;
     }
     EXPECT_EQ(seen.size(), kRunners) << ::testing::PrintToString(seen);
-    EXPECT_EQ(TreeDifference(before, TreeState::Of(root)), "");
+    EXPECT_EQ(treeDifference(before, TreeState::of(root)), "");
 }
 
 }  // namespace

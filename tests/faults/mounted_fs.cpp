@@ -22,22 +22,22 @@ namespace velmora::faults {
 using test::ChildOptions;
 using test::ChildProcess;
 using test::ChildResult;
-using test::RunCommand;
+using test::runCommand;
 
 namespace {
 
-std::string Trimmed(const std::string& text)
+std::string trimmed(const std::string& text)
 {
     size_t end = text.find_last_not_of(" \n");
     return end == std::string::npos ? text : text.substr(0, end + 1);
 }
 
 // "" when the command succeeded, else what it said.
-std::string Run(const std::vector<std::string>& argv)
+std::string run(const std::vector<std::string>& argv)
 {
-    const ChildResult result = RunCommand(argv);
+    const ChildResult result = runCommand(argv);
     if (result.exitStatus == 0) return "";
-    std::string said = Trimmed(result.err + result.out);
+    std::string said = trimmed(result.err + result.out);
     if (result.exitStatus == 127) said = argv[0] + " not found";
     return argv[0] + " failed: " + (said.empty() ? "status " + std::to_string(result.exitStatus)
                                                   : said);
@@ -46,35 +46,35 @@ std::string Run(const std::vector<std::string>& argv)
 // A loop device over the image that reads and writes it with direct I/O, so
 // the page cache under the loop device serves nothing and a run on it
 // measures the image's drive; "" and the reason in *why when it fails.
-std::string AttachDirectLoop(const std::string& image, bool readOnly, std::string* why)
+std::string attachDirectLoop(const std::string& image, bool readOnly, std::string* why)
 {
     std::vector<std::string> argv{"losetup", "--find", "--show", "--direct-io=on"};
     if (readOnly) argv.push_back("--read-only");
     argv.push_back(image);
-    const ChildResult result = RunCommand(argv);
-    const std::string device = Trimmed(result.out);
+    const ChildResult result = runCommand(argv);
+    const std::string device = trimmed(result.out);
     if (result.exitStatus == 0 && !device.empty()) return device;
-    *why = "losetup failed: " + Trimmed(result.err + result.out);
+    *why = "losetup failed: " + trimmed(result.err + result.out);
     return "";
 }
 
 // mount -t TYPE [-o ro] DEVICE DIR over a direct-I/O loop device of the image.
-std::string MountOnDirectLoop(const std::string& type, const std::string& image, bool readOnly,
+std::string mountOnDirectLoop(const std::string& type, const std::string& image, bool readOnly,
                               const std::string& mountPoint)
 {
     std::string why;
-    const std::string device = AttachDirectLoop(image, readOnly, &why);
+    const std::string device = attachDirectLoop(image, readOnly, &why);
     if (device.empty()) return why;
     std::vector<std::string> argv{"mount", "-t", type};
     if (readOnly) argv.insert(argv.end(), {"-o", "ro"});
     argv.insert(argv.end(), {device, mountPoint});
-    return Run(argv);
+    return run(argv);
 }
 
-std::string SlowFsPath() { return test::BuiltPath("tests/faults/slowfs/slowfs"); }
+std::string slowFsPath() { return test::builtPath("tests/faults/slowfs/slowfs"); }
 
 // Why slowfs cannot be mounted here, "" when it can.
-std::string SlowFsUnavailableReason(const std::string& program)
+std::string slowFsUnavailableReason(const std::string& program)
 {
     if (access("/dev/fuse", R_OK | W_OK) != 0)
         return "no /dev/fuse (the kernel has no FUSE, or this container hides it)";
@@ -85,7 +85,7 @@ std::string SlowFsUnavailableReason(const std::string& program)
 
 }  // namespace
 
-bool RefusesUnbufferedIo(const std::string& dir)
+bool refusesUnbufferedIo(const std::string& dir)
 {
     const std::string path = dir + "/direct-probe";
     const int fd = open(path.c_str(), O_CREAT | O_EXCL | O_RDWR | O_DIRECT | O_CLOEXEC, 0600);
@@ -102,7 +102,7 @@ bool RefusesUnbufferedIo(const std::string& dir)
     return refused;
 }
 
-std::string MountUnavailableReason()
+std::string mountUnavailableReason()
 {
     if (geteuid() != 0) return "mounting test file systems needs root (CI runs as root)";
     return "";
@@ -114,14 +114,14 @@ MountedFileSystem::MountedFileSystem(FsRequest request)
                                          "btrfs",  "xfs",     "overlay", "bindfs",
                                          "slowfs", "dm-linear", "dm-crypt"};
     m_name = kNames[static_cast<int>(request.kind)];
-    m_why = MountUnavailableReason();
+    m_why = mountUnavailableReason();
     if (!m_why.empty()) return;
-    if (!m_scratch.Made()) {
+    if (!m_scratch.made()) {
         m_why = "cannot make a scratch directory under /tmp";
         return;
     }
-    m_mountPoint = m_scratch.Path() + "/mnt";
-    m_image = m_scratch.Path() + "/image";
+    m_mountPoint = m_scratch.path() + "/mnt";
+    m_image = m_scratch.path() + "/image";
     if (mkdir(m_mountPoint.c_str(), 0755) != 0) {
         m_why = "cannot make the mount point: " + std::string(strerror(errno));
         return;
@@ -129,21 +129,21 @@ MountedFileSystem::MountedFileSystem(FsRequest request)
     switch (request.kind) {
     case FsKind::Ext4:
     case FsKind::Btrfs:
-    case FsKind::Xfs: m_mounted = MakeImage(request) && MountImage(request); break;
+    case FsKind::Xfs: m_mounted = makeImage(request) && mountImage(request); break;
     case FsKind::Overlay:
-        m_mounted = MakeImage(request) && MountBase(request) && MountOverlay(request);
+        m_mounted = makeImage(request) && mountBase(request) && mountOverlay(request);
         break;
     case FsKind::Bindfs:
-        m_mounted = MakeImage(request) && MountBase(request) && MountBindfs(request);
+        m_mounted = makeImage(request) && mountBase(request) && mountBindfs(request);
         break;
     case FsKind::Slowed:
-        m_mounted = MakeImage(request) && MountBase(request) && MountSlowed(request);
+        m_mounted = makeImage(request) && mountBase(request) && mountSlowed(request);
         break;
     case FsKind::DmLinear:
-    case FsKind::DmCrypt: m_mounted = MakeImage(request) && MountOnDeviceMapper(request); break;
-    case FsKind::Vfat: m_mounted = MakeImage(request) && MountVfat(request); break;
+    case FsKind::DmCrypt: m_mounted = makeImage(request) && mountOnDeviceMapper(request); break;
+    case FsKind::Vfat: m_mounted = makeImage(request) && mountVfat(request); break;
     case FsKind::Tmpfs:
-    case FsKind::Ramfs: m_mounted = MountMemory(request); break;
+    case FsKind::Ramfs: m_mounted = mountMemory(request); break;
     }
 }
 
@@ -152,14 +152,14 @@ MountedFileSystem::MountedFileSystem(FsRequest request)
 // device-mapper device, the loop devices.
 MountedFileSystem::~MountedFileSystem()
 {
-    if (m_mounted) Unmount(m_mountPoint);
-    StopFuseProgram();
-    if (m_baseMounted) Unmount(m_base);
-    RemoveDeviceMapper();
-    DetachLoopDevices();
+    if (m_mounted) unmount(m_mountPoint);
+    stopFuseProgram();
+    if (m_baseMounted) unmount(m_base);
+    removeDeviceMapper();
+    detachLoopDevices();
 }
 
-bool MountedFileSystem::MakeImage(const FsRequest& request)
+bool MountedFileSystem::makeImage(const FsRequest& request)
 {
     const int fd = open(m_image.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600);
     const bool sized = fd >= 0 && ftruncate(fd, off_t{request.sizeMiB} << 20) == 0;
@@ -172,56 +172,56 @@ bool MountedFileSystem::MakeImage(const FsRequest& request)
     case FsKind::Ext4:
     case FsKind::Overlay:
     case FsKind::Bindfs:
-    case FsKind::Slowed: m_why = Run({"mkfs.ext4", "-q", "-F", "-m", "0", m_image}); break;
+    case FsKind::Slowed: m_why = run({"mkfs.ext4", "-q", "-F", "-m", "0", m_image}); break;
     case FsKind::DmLinear:
     case FsKind::DmCrypt: break;  // the file system goes on the device-mapper device
     case FsKind::Xfs:
-        m_why = Run({"mkfs.xfs", "-q", "-f", m_image});
+        m_why = run({"mkfs.xfs", "-q", "-f", m_image});
         if (m_why.find("not found") != std::string::npos) m_why += " (Debian package xfsprogs)";
         break;
     case FsKind::Btrfs:
-        m_why = Run({"mkfs.btrfs", "-q", "-f", m_image});
+        m_why = run({"mkfs.btrfs", "-q", "-f", m_image});
         if (m_why.find("not found") != std::string::npos) m_why += " (Debian package btrfs-progs)";
         break;
-    default: m_why = Run({"mkfs.vfat", m_image}); break;
+    default: m_why = run({"mkfs.vfat", m_image}); break;
     }
     return m_why.empty();
 }
 
-bool MountedFileSystem::MountImage(const FsRequest& request)
+bool MountedFileSystem::mountImage(const FsRequest& request)
 {
     m_why = request.directLoop
-                ? MountOnDirectLoop(m_name, m_image, request.readOnly, m_mountPoint)
-                : Run({"mount", "-t", m_name, "-o", request.readOnly ? "loop,ro" : "loop", m_image,
+                ? mountOnDirectLoop(m_name, m_image, request.readOnly, m_mountPoint)
+                : run({"mount", "-t", m_name, "-o", request.readOnly ? "loop,ro" : "loop", m_image,
                        m_mountPoint});
     return m_why.empty();
 }
 
 // The kernel's vfat where it has one (a module loads on demand), else the
 // FUSE driver fusefat.
-bool MountedFileSystem::MountVfat(const FsRequest& request)
+bool MountedFileSystem::mountVfat(const FsRequest& request)
 {
-    const std::string kernelWhy = MountOnDirectLoop("vfat", m_image, request.readOnly, m_mountPoint);
+    const std::string kernelWhy = mountOnDirectLoop("vfat", m_image, request.readOnly, m_mountPoint);
     if (kernelWhy.empty()) {
         m_name = "vfat (kernel)";
         return true;
     }
     m_name = "vfat (fusefat)";
-    m_why = Run({"fusefat", "-o", request.readOnly ? "ro" : "rw+", m_image, m_mountPoint});
+    m_why = run({"fusefat", "-o", request.readOnly ? "ro" : "rw+", m_image, m_mountPoint});
     if (!m_why.empty()) {
         m_why = kernelWhy + "; and " + m_why + " (Debian package fusefat)";
         return false;
     }
-    return WaitForFuse("fusefat");
+    return waitForFuse("fusefat");
 }
 
 // A FUSE driver answers once its daemon is up; until then the directory is
 // the bare mount point. One that never comes up is detached.
-bool MountedFileSystem::WaitForFuse(const std::string& program)
+bool MountedFileSystem::waitForFuse(const std::string& program)
 {
     for (int i = 0; i < 100; ++i) {
         struct stat point {}, parent {};
-        if (stat(m_mountPoint.c_str(), &point) == 0 && stat(Scratch().c_str(), &parent) == 0 &&
+        if (stat(m_mountPoint.c_str(), &point) == 0 && stat(scratch().c_str(), &parent) == 0 &&
             point.st_dev != parent.st_dev)
             return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -233,23 +233,23 @@ bool MountedFileSystem::WaitForFuse(const std::string& program)
 
 // The ext4 image on its direct-I/O loop device, mounted beside the mount
 // point, for the overlay or bindfs on top.
-bool MountedFileSystem::MountBase(const FsRequest& request)
+bool MountedFileSystem::mountBase(const FsRequest& request)
 {
-    m_base = Scratch() + "/base";
+    m_base = scratch() + "/base";
     if (mkdir(m_base.c_str(), 0755) != 0) {
         m_why = "cannot make the image's mount point: " + std::string(strerror(errno));
         return false;
     }
-    m_why = MountOnDirectLoop("ext4", m_image, request.readOnly, m_base);
+    m_why = mountOnDirectLoop("ext4", m_image, request.readOnly, m_base);
     m_baseMounted = m_why.empty();
     return m_baseMounted;
 }
 
 // overlayfs with its upper and work directories on the ext4 image (they must
 // share a file system) and its lower one a plain directory beside it.
-bool MountedFileSystem::MountOverlay(const FsRequest& request)
+bool MountedFileSystem::mountOverlay(const FsRequest& request)
 {
-    const std::string lower = Scratch() + "/lower";
+    const std::string lower = scratch() + "/lower";
     const std::string upper = m_base + "/upper";
     const std::string work = m_base + "/work";
     for (const std::string& dir : {lower, upper, work}) {
@@ -269,7 +269,7 @@ bool MountedFileSystem::MountOverlay(const FsRequest& request)
 
 // The directory of the ext4 image that bindfs or slowfs shows (the image's
 // root holds lost+found).
-bool MountedFileSystem::MakeShownTree(std::string* tree)
+bool MountedFileSystem::makeShownTree(std::string* tree)
 {
     *tree = m_base + "/tree";
     if (mkdir(tree->c_str(), 0755) == 0) return true;
@@ -278,26 +278,26 @@ bool MountedFileSystem::MakeShownTree(std::string* tree)
 }
 
 // bindfs showing a directory of the ext4 image, the way a user mounts it.
-bool MountedFileSystem::MountBindfs(const FsRequest& request)
+bool MountedFileSystem::mountBindfs(const FsRequest& request)
 {
     std::string tree;
-    if (!MakeShownTree(&tree)) return false;
+    if (!makeShownTree(&tree)) return false;
     std::vector<std::string> argv{"bindfs"};
     if (request.readOnly) argv.insert(argv.end(), {"-o", "ro"});
     argv.insert(argv.end(), {tree, m_mountPoint});
-    m_why = Run(argv);
+    m_why = run(argv);
     if (m_why.find("not found") != std::string::npos) m_why += " (Debian package bindfs)";
-    return m_why.empty() && WaitForFuse("bindfs");
+    return m_why.empty() && waitForFuse("bindfs");
 }
 
 // slowfs over a directory of the ext4 image, run in the foreground as a
 // child of the test, so its log can be read and it never outlives the test.
-bool MountedFileSystem::MountSlowed(const FsRequest& request)
+bool MountedFileSystem::mountSlowed(const FsRequest& request)
 {
-    const std::string program = SlowFsPath();
-    m_why = SlowFsUnavailableReason(program);
+    const std::string program = slowFsPath();
+    m_why = slowFsUnavailableReason(program);
     std::string tree;
-    if (!m_why.empty() || !MakeShownTree(&tree)) return false;
+    if (!m_why.empty() || !makeShownTree(&tree)) return false;
     ChildOptions options;
     options.argv = {program, "--delay-ms", std::to_string(request.delayMs), "--slow",
                     request.slowOperations};
@@ -307,75 +307,75 @@ bool MountedFileSystem::MountSlowed(const FsRequest& request)
     }
     options.argv.insert(options.argv.end(), {tree, m_mountPoint});
     m_fuseProgram = std::make_unique<ChildProcess>(options);
-    if (WaitForFuse("slowfs")) return true;
-    m_fuseProgram->Pump(100);
-    m_why += ": " + Trimmed(m_fuseProgram->Err());
+    if (waitForFuse("slowfs")) return true;
+    m_fuseProgram->pump(100);
+    m_why += ": " + trimmed(m_fuseProgram->err());
     return false;
 }
 
-std::string MountedFileSystem::FuseLog()
+std::string MountedFileSystem::fuseLog()
 {
     if (!m_fuseProgram) return "";
     // All it has said so far: a pump reads the pipe a piece at a time.
-    for (size_t said = std::string::npos; said != m_fuseProgram->Err().size();) {
-        said = m_fuseProgram->Err().size();
-        m_fuseProgram->Pump(0);
+    for (size_t said = std::string::npos; said != m_fuseProgram->err().size();) {
+        said = m_fuseProgram->err().size();
+        m_fuseProgram->pump(0);
     }
-    return m_fuseProgram->Err();
+    return m_fuseProgram->err();
 }
 
 // slowfs ends by itself once unmounted; one that does not is killed.
-void MountedFileSystem::StopFuseProgram()
+void MountedFileSystem::stopFuseProgram()
 {
-    if (m_fuseProgram) m_fuseProgram->Wait(10);
+    if (m_fuseProgram) m_fuseProgram->wait(10);
     m_fuseProgram.reset();
 }
 
 // ext4 on a device-mapper device over the image's direct-I/O loop device: a
 // linear mapping, or dm-crypt in plain mode with a throwaway random key.
-bool MountedFileSystem::MountOnDeviceMapper(const FsRequest& request)
+bool MountedFileSystem::mountOnDeviceMapper(const FsRequest& request)
 {
     if (access("/dev/mapper/control", F_OK) != 0) {
         m_why = "the kernel has no device-mapper";
         return false;
     }
-    m_why = Run({"dmsetup", "targets"});
+    m_why = run({"dmsetup", "targets"});
     if (m_why.find("not found") != std::string::npos) m_why += " (Debian package dmsetup)";
     if (!m_why.empty()) return false;
-    const std::string loop = AttachDirectLoop(m_image, false, &m_why);
+    const std::string loop = attachDirectLoop(m_image, false, &m_why);
     if (loop.empty()) return false;
     static int made = 0;
     const std::string name =
         "velmora-test-" + std::to_string(getpid()) + "-" + std::to_string(made++);
     if (request.kind == FsKind::DmLinear) {
         const std::string sectors = std::to_string(uint64_t{request.sizeMiB} << 11);
-        m_why = Run({"dmsetup", "create", name, "--table", "0 " + sectors + " linear " + loop + " 0"});
+        m_why = run({"dmsetup", "create", name, "--table", "0 " + sectors + " linear " + loop + " 0"});
     } else {
-        m_why = Run({"cryptsetup", "open", "--type", "plain", "--cipher", "aes-xts-plain64",
+        m_why = run({"cryptsetup", "open", "--type", "plain", "--cipher", "aes-xts-plain64",
                      "--key-size", "256", "--key-file", "/dev/urandom", loop, name});
         if (m_why.find("not found") != std::string::npos) m_why += " (Debian package cryptsetup-bin)";
     }
     if (!m_why.empty()) return false;
     m_dmDevice = name;
     const std::string device = "/dev/mapper/" + name;
-    m_why = Run({"mkfs.ext4", "-q", "-F", "-m", "0", device});
+    m_why = run({"mkfs.ext4", "-q", "-F", "-m", "0", device});
     if (m_why.empty()) {
         std::vector<std::string> argv{"mount", "-t", "ext4"};
         if (request.readOnly) argv.insert(argv.end(), {"-o", "ro"});
         argv.insert(argv.end(), {device, m_mountPoint});
-        m_why = Run(argv);
+        m_why = run(argv);
     }
     return m_why.empty();
 }
 
-void MountedFileSystem::RemoveDeviceMapper()
+void MountedFileSystem::removeDeviceMapper()
 {
     if (m_dmDevice.empty()) return;
-    RunCommand({"dmsetup", "remove", "--retry", m_dmDevice});
+    runCommand({"dmsetup", "remove", "--retry", m_dmDevice});
     m_dmDevice.clear();
 }
 
-bool MountedFileSystem::MountMemory(const FsRequest& request)
+bool MountedFileSystem::mountMemory(const FsRequest& request)
 {
     const bool tmpfs = request.kind == FsKind::Tmpfs;
     const std::string data = tmpfs ? "size=" + std::to_string(request.sizeMiB) + "m" : "";
@@ -388,7 +388,7 @@ bool MountedFileSystem::MountMemory(const FsRequest& request)
 }
 
 // A busy file system is detached lazily rather than left mounted.
-void MountedFileSystem::Unmount(const std::string& mountPoint)
+void MountedFileSystem::unmount(const std::string& mountPoint)
 {
     for (int attempt = 0; attempt < 50; ++attempt) {
         if (umount2(mountPoint.c_str(), 0) == 0 || errno == EINVAL || errno == ENOENT) return;
@@ -398,14 +398,14 @@ void MountedFileSystem::Unmount(const std::string& mountPoint)
 }
 
 // The loop devices over the image, detached once it is unmounted.
-void MountedFileSystem::DetachLoopDevices()
+void MountedFileSystem::detachLoopDevices()
 {
     if (m_image.empty() || access(m_image.c_str(), F_OK) != 0) return;
-    const ChildResult list = RunCommand({"losetup", "-j", m_image});
+    const ChildResult list = runCommand({"losetup", "-j", m_image});
     std::istringstream lines(list.out);
     for (std::string line; std::getline(lines, line);) {
         const size_t colon = line.find(':');
-        if (colon != std::string::npos) RunCommand({"losetup", "-d", line.substr(0, colon)});
+        if (colon != std::string::npos) runCommand({"losetup", "-d", line.substr(0, colon)});
     }
 }
 

@@ -10,7 +10,7 @@
 // over the loop device. Unmounted, slowfs's program ended, device-mapper
 // devices removed and loop devices detached, in the reverse order of their
 // making, and its directory removed when the object goes, also when the test
-// has failed. Mounting needs root; when it cannot be done, Why() says why,
+// has failed. Mounting needs root; when it cannot be done, why() says why,
 // for the test's skip message.
 
 #include <cstdint>
@@ -57,40 +57,40 @@ public:
     MountedFileSystem(const MountedFileSystem&) = delete;
     MountedFileSystem& operator=(const MountedFileSystem&) = delete;
 
-    bool Mounted() const { return m_mounted; }
-    const std::string& Why() const { return m_why; }
-    const std::string& MountPoint() const { return m_mountPoint; }
+    bool mounted() const { return m_mounted; }
+    const std::string& why() const { return m_why; }
+    const std::string& mountPoint() const { return m_mountPoint; }
     // The directory that holds the mount point (and the image), mode 0700.
-    const std::string& Scratch() const { return m_scratch.Path(); }
+    const std::string& scratch() const { return m_scratch.path(); }
     // "ext4", "vfat (kernel)", "vfat (fusefat)", "tmpfs", "ramfs", "btrfs",
     // "xfs", "overlay", "bindfs", "slowfs", "dm-linear", "dm-crypt".
-    const std::string& Name() const { return m_name; }
+    const std::string& name() const { return m_name; }
     // The image file of the loop device, "" for tmpfs and ramfs.
-    const std::string& Image() const { return m_image; }
+    const std::string& image() const { return m_image; }
     // overlay, bindfs and slowfs: the ext4 image's mount point, which holds
     // the upper and work directories or the directory bindfs or slowfs shows.
-    const std::string& Base() const { return m_base; }
+    const std::string& base() const { return m_base; }
     // slowfs: what its program has said so far, a "slowfs: start OP PATH" line
     // as each slow request begins and "slowfs: end OP PATH" as it ends, and
     // "slowfs: fail OP PATH: REASON" for each request made to fail.
-    std::string FuseLog();
+    std::string fuseLog();
 
 private:
-    bool MakeImage(const FsRequest& request);
-    bool MountImage(const FsRequest& request);
-    bool MountVfat(const FsRequest& request);
-    bool MountMemory(const FsRequest& request);
-    bool MountOverlay(const FsRequest& request);
-    bool MountBindfs(const FsRequest& request);
-    bool MountSlowed(const FsRequest& request);
-    bool MakeShownTree(std::string* tree);
-    void StopFuseProgram();
-    bool MountOnDeviceMapper(const FsRequest& request);
-    bool MountBase(const FsRequest& request);
-    bool WaitForFuse(const std::string& program);
-    static void Unmount(const std::string& mountPoint);
-    void RemoveDeviceMapper();
-    void DetachLoopDevices();
+    bool makeImage(const FsRequest& request);
+    bool mountImage(const FsRequest& request);
+    bool mountVfat(const FsRequest& request);
+    bool mountMemory(const FsRequest& request);
+    bool mountOverlay(const FsRequest& request);
+    bool mountBindfs(const FsRequest& request);
+    bool mountSlowed(const FsRequest& request);
+    bool makeShownTree(std::string* tree);
+    void stopFuseProgram();
+    bool mountOnDeviceMapper(const FsRequest& request);
+    bool mountBase(const FsRequest& request);
+    bool waitForFuse(const std::string& program);
+    static void unmount(const std::string& mountPoint);
+    void removeDeviceMapper();
+    void detachLoopDevices();
 
     test::ScratchDir m_scratch;  // declared first: removed after the unmount
     std::string m_image;
@@ -106,9 +106,9 @@ private:
 
 // Whether the file system holding dir refuses an unbuffered open or transfer
 // the way the kernel says it: EINVAL.
-bool RefusesUnbufferedIo(const std::string& dir);
+bool refusesUnbufferedIo(const std::string& dir);
 
 // Why mounting cannot be tried at all ("" when it can): not root.
-std::string MountUnavailableReason();
+std::string mountUnavailableReason();
 
 }  // namespace velmora::faults

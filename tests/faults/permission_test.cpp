@@ -22,7 +22,7 @@
 namespace velmora::faults {
 namespace {
 
-std::vector<std::string> Lines(const std::string& text)
+std::vector<std::string> linesOf(const std::string& text)
 {
     std::vector<std::string> lines;
     std::istringstream in(text);
@@ -42,14 +42,14 @@ public:
         m_gid = user->pw_gid;
         m_program = scratch + "/velmora-cli";
         std::error_code error;
-        std::filesystem::copy_file(RunnerPath(), m_program, error);
+        std::filesystem::copy_file(runnerPath(), m_program, error);
         m_ready = !error && chmod(m_program.c_str(), 0755) == 0 && chmod(scratch.c_str(), 0755) == 0;
     }
-    bool Ready() const { return m_ready; }
-    uid_t Uid() const { return m_uid; }
-    gid_t Gid() const { return m_gid; }
+    bool ready() const { return m_ready; }
+    uid_t uid() const { return m_uid; }
+    gid_t gid() const { return m_gid; }
 
-    ChildResult Run(const std::vector<std::string>& args) const
+    ChildResult run(const std::vector<std::string>& args) const
     {
         ChildOptions options;
         options.argv.push_back(m_program);
@@ -59,7 +59,7 @@ public:
         options.uid = m_uid;
         options.gid = m_gid;
         ChildProcess child(options);
-        return child.Wait(120);
+        return child.wait(120);
     }
 
 private:
@@ -73,41 +73,41 @@ private:
 TEST(FaultPermissions, UnwritableMountPointFallsBackToTheHomeDirectoryOrSaysPermissionDenied)
 {
     MountedFileSystem fs({FsKind::Ext4, kRoomyMiB, false});
-    if (!fs.Mounted()) GTEST_SKIP() << fs.Name() << " not mounted: " << fs.Why();
-    const std::string home = fs.MountPoint() + "/home";
-    AsNobody nobody(fs.Scratch(), home);
-    ASSERT_TRUE(nobody.Ready()) << "no user nobody, or the runner cannot be copied for it";
+    if (!fs.mounted()) GTEST_SKIP() << fs.name() << " not mounted: " << fs.why();
+    const std::string home = fs.mountPoint() + "/home";
+    AsNobody nobody(fs.scratch(), home);
+    ASSERT_TRUE(nobody.ready()) << "no user nobody, or the runner cannot be copied for it";
     ASSERT_EQ(mkdir(home.c_str(), 0755), 0);
-    ASSERT_EQ(chown(home.c_str(), nobody.Uid(), nobody.Gid()), 0);
-    ASSERT_EQ(chmod(fs.MountPoint().c_str(), 0755), 0);
-    const TreeState before = TreeState::Of(home);
+    ASSERT_EQ(chown(home.c_str(), nobody.uid(), nobody.gid()), 0);
+    ASSERT_EQ(chmod(fs.mountPoint().c_str(), 0755), 0);
+    const TreeState before = TreeState::of(home);
 
     // The drive list offers the home directory for this file system, as the default.
-    const ChildResult list = nobody.Run({"--list-drives"});
+    const ChildResult list = nobody.run({"--list-drives"});
     ASSERT_EQ(list.exitStatus, 0) << list.err;
     bool listed = false;
-    for (const std::string& line : Lines(list.out)) {
-        EXPECT_NE(line.find(fs.MountPoint() + " ("), 2u) << "the bare mount point: " << line;
+    for (const std::string& line : linesOf(list.out)) {
+        EXPECT_NE(line.find(fs.mountPoint() + " ("), 2u) << "the bare mount point: " << line;
         listed = listed || line.rfind("* " + home + " (", 0) == 0;
     }
     EXPECT_TRUE(listed) << list.out;
 
     // So the run with the default drive works there and leaves nothing.
-    const ChildResult run = nobody.Run({"--size", "1", "--tests", "write,read"});
+    const ChildResult run = nobody.run({"--size", "1", "--tests", "write,read"});
     EXPECT_EQ(run.exitStatus, 0) << run.err;
-    const std::vector<std::string> report = Lines(run.out);
+    const std::vector<std::string> report = linesOf(run.out);
     ASSERT_GE(report.size(), 2u) << run.out;
     EXPECT_EQ(report[1], "Drive " + home);
 
     // Named at the mount point, the run explains why it cannot test.
-    const ChildResult refused = nobody.Run({"--drive", fs.MountPoint(), "--size", "1"});
+    const ChildResult refused = nobody.run({"--drive", fs.mountPoint(), "--size", "1"});
     EXPECT_EQ(refused.exitStatus, 1);
     EXPECT_EQ(refused.out, "");
-    EXPECT_EQ(refused.err, "velmora-cli: Cannot create the work directory in " + fs.MountPoint() +
+    EXPECT_EQ(refused.err, "velmora-cli: Cannot create the work directory in " + fs.mountPoint() +
                                ": Permission denied\n");
 
-    EXPECT_EQ(TreeDifference(before, TreeState::Of(home)), "");
-    EXPECT_EQ(NamesStartingWith(fs.MountPoint(), ""), (std::vector<std::string>{"home", "lost+found"}));
+    EXPECT_EQ(treeDifference(before, TreeState::of(home)), "");
+    EXPECT_EQ(namesStartingWith(fs.mountPoint(), ""), (std::vector<std::string>{"home", "lost+found"}));
 }
 
 }  // namespace

@@ -8,36 +8,36 @@
 
 namespace velmora::faults {
 
-std::string RunnerPath() { return test::BuiltPath("cli/velmora-cli"); }
+std::string runnerPath() { return test::builtPath("cli/velmora-cli"); }
 
-ChildOptions RunnerOptions(const std::vector<std::string>& args)
+ChildOptions runnerOptions(const std::vector<std::string>& args)
 {
     ChildOptions options;
-    options.argv.push_back(RunnerPath());
+    options.argv.push_back(runnerPath());
     options.argv.insert(options.argv.end(), args.begin(), args.end());
     return options;
 }
 
-ChildResult RunRunner(const std::vector<std::string>& args)
+ChildResult runRunner(const std::vector<std::string>& args)
 {
-    ChildProcess child(RunnerOptions(args));
-    return child.Wait(120);
+    ChildProcess child(runnerOptions(args));
+    return child.wait(120);
 }
 
-std::optional<test::JsonValue> RunnerJson(const ChildResult& result, std::string* error)
+std::optional<test::JsonValue> runnerJson(const ChildResult& result, std::string* error)
 {
-    return test::ParseJson(result.out, error);
+    return test::parseJson(result.out, error);
 }
 
-const test::JsonValue* TestEntry(const test::JsonValue& json, const std::string& name)
+const test::JsonValue* testEntry(const test::JsonValue& json, const std::string& name)
 {
-    for (const test::JsonValue& test : json["tests"].Array()) {
-        if (test["test"].String() == name) return &test;
+    for (const test::JsonValue& test : json["tests"].array()) {
+        if (test["test"].string() == name) return &test;
     }
     return nullptr;
 }
 
-size_t CountOf(const std::string& text, const std::string& part)
+size_t countOf(const std::string& text, const std::string& part)
 {
     size_t count = 0;
     for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;

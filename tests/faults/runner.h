@@ -18,24 +18,24 @@ namespace velmora::faults {
 using test::ChildOptions;
 using test::ChildProcess;
 using test::ChildResult;
-using test::RunCommand;
+using test::runCommand;
 
 // ${VELMORA_BUILD_DIR}/cli/velmora-cli, else the one in this program's build tree.
-std::string RunnerPath();
+std::string runnerPath();
 
 // The runner with args, stderr on a pipe, as the test's own user.
-ChildOptions RunnerOptions(const std::vector<std::string>& args);
+ChildOptions runnerOptions(const std::vector<std::string>& args);
 
 // Runs the runner to its end (limit: two minutes).
-ChildResult RunRunner(const std::vector<std::string>& args);
+ChildResult runRunner(const std::vector<std::string>& args);
 
 // The JSON object the runner printed; nullopt (and the reason in *error) if none.
-std::optional<test::JsonValue> RunnerJson(const ChildResult& result, std::string* error);
+std::optional<test::JsonValue> runnerJson(const ChildResult& result, std::string* error);
 
 // How a test of the runner's JSON went: its "tests" entry by short name.
-const test::JsonValue* TestEntry(const test::JsonValue& json, const std::string& name);
+const test::JsonValue* testEntry(const test::JsonValue& json, const std::string& name);
 
 // How often part shows in text: a line in the runner's or slowfs's output.
-size_t CountOf(const std::string& text, const std::string& part);
+size_t countOf(const std::string& text, const std::string& part);
 
 }  // namespace velmora::faults

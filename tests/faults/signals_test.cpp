@@ -37,21 +37,21 @@ constexpr char kInterrupted[] = "velmora-cli: interrupted\n";
 // A run of every test on 100 MB under root, stderr on a terminal.
 ChildOptions fullRunOptions(const std::string& root)
 {
-    ChildOptions options = RunnerOptions({"--drive", root, "--size", "100", "--tests", "all"});
+    ChildOptions options = runnerOptions({"--drive", root, "--size", "100", "--tests", "all"});
     options.stderrOnTerminal = true;
     return options;
 }
 
 bool waitForLine(ChildProcess& runner, const std::string& line)
 {
-    return runner.PumpUntil([&] { return runner.Err().find(line) != std::string::npos; }, 120000);
+    return runner.pumpUntil([&] { return runner.err().find(line) != std::string::npos; }, 120000);
 }
 
 // Reads the runner's output for ms milliseconds.
 void pumpFor(ChildProcess& runner, int ms)
 {
     const Clock::time_point until = Clock::now() + std::chrono::milliseconds(ms);
-    runner.PumpUntil([&] { return Clock::now() >= until; }, ms + 1000);
+    runner.pumpUntil([&] { return Clock::now() >= until; }, ms + 1000);
 }
 
 // Ended by its own hand with this status, the stopping line said once.
@@ -60,7 +60,7 @@ void expectStoppedCleanly(const ChildResult& result, int exitStatus)
     EXPECT_EQ(result.killedBy, 0) << strsignal(result.killedBy);
     EXPECT_EQ(result.exitStatus, exitStatus) << result.err;
     EXPECT_EQ(result.out, "");
-    EXPECT_EQ(CountOf(result.err, kStopping), 1u) << result.err;
+    EXPECT_EQ(countOf(result.err, kStopping), 1u) << result.err;
     EXPECT_TRUE(result.err.ends_with(kInterrupted)) << result.err;
 }
 
@@ -82,10 +82,10 @@ constexpr Phase kPhases[] = {
 };
 
 // Links at TRUSKEL.<tick> for the next spanMs milliseconds of the tick.
-void PlantNames(const std::string& root, uint32_t spanMs)
+void plantNames(const std::string& root, uint32_t spanMs)
 {
     SystemTick tick;
-    const uint32_t nowMs = tick.NowMs();
+    const uint32_t nowMs = tick.nowMs();
     for (uint32_t i = 0; i < spanMs; ++i) {
         char name[32];
         std::snprintf(name, sizeof name, "/TRUSKEL.%08X", nowMs + i);
@@ -93,9 +93,9 @@ void PlantNames(const std::string& root, uint32_t spanMs)
     }
 }
 
-bool HasOwnWorkDirectory(const std::string& root, const std::vector<std::string>& planted)
+bool hasOwnWorkDirectory(const std::string& root, const std::vector<std::string>& planted)
 {
-    for (const std::string& name : NamesStartingWith(root, "TRUSKEL.")) {
+    for (const std::string& name : namesStartingWith(root, "TRUSKEL.")) {
         if (std::find(planted.begin(), planted.end(), name) == planted.end()) return true;
     }
     return false;
@@ -107,28 +107,28 @@ TEST(FaultSignals, SigintAndSigtermInEveryPhaseLeaveNothingAndGiveTheirStatus)
         for (const int signal : {SIGINT, SIGTERM}) {
             SCOPED_TRACE(std::string(phase.name) + ", " + strsignal(signal));
             test::ScratchDir root;
-            ASSERT_TRUE(root.Made());
-            if (phase.plantNames) PlantNames(root.Path(), 1500);
-            const std::vector<std::string> planted = NamesStartingWith(root.Path(), "TRUSKEL.");
-            const TreeState before = TreeState::Of(root.Path());
+            ASSERT_TRUE(root.made());
+            if (phase.plantNames) plantNames(root.path(), 1500);
+            const std::vector<std::string> planted = namesStartingWith(root.path(), "TRUSKEL.");
+            const TreeState before = TreeState::of(root.path());
 
-            ChildProcess runner(fullRunOptions(root.Path()));
-            ASSERT_TRUE(waitForLine(runner, phase.progress)) << runner.Err();
+            ChildProcess runner(fullRunOptions(root.path()));
+            ASSERT_TRUE(waitForLine(runner, phase.progress)) << runner.err();
             const Clock::time_point signalAt = Clock::now() + std::chrono::milliseconds(phase.delayMs);
-            runner.PumpUntil([&] { return Clock::now() >= signalAt; }, phase.delayMs + 1000);
+            runner.pumpUntil([&] { return Clock::now() >= signalAt; }, phase.delayMs + 1000);
             if (phase.plantNames) {
-                EXPECT_FALSE(HasOwnWorkDirectory(root.Path(), planted)) << "still choosing";
+                EXPECT_FALSE(hasOwnWorkDirectory(root.path(), planted)) << "still choosing";
             }
-            runner.Signal(signal);
+            runner.signal(signal);
 
-            const ChildResult result = runner.Wait(120);
+            const ChildResult result = runner.wait(120);
             expectStoppedCleanly(result, 128 + signal);
             if (phase.lastsHalfASecond) {
                 const std::string lastLines =
                     std::string(phase.progress) + "\n" + kStopping + kInterrupted;
                 EXPECT_TRUE(result.err.ends_with(lastLines)) << result.err;
             }
-            EXPECT_EQ(TreeDifference(before, TreeState::Of(root.Path())), "");
+            EXPECT_EQ(treeDifference(before, TreeState::of(root.path())), "");
         }
     }
 }
@@ -139,15 +139,15 @@ TEST(FaultSignals, EveryStopSignalDuringATestLeavesNothingAndGivesItsStatus)
     for (const int signal : {SIGQUIT, SIGHUP, SIGXCPU}) {
         SCOPED_TRACE(strsignal(signal));
         test::ScratchDir root;
-        ASSERT_TRUE(root.Made());
-        const TreeState before = TreeState::Of(root.Path());
-        ChildProcess runner(fullRunOptions(root.Path()));
-        ASSERT_TRUE(waitForLine(runner, "Read (2/8)")) << runner.Err();
-        runner.Pump(200);
-        runner.Signal(signal);
+        ASSERT_TRUE(root.made());
+        const TreeState before = TreeState::of(root.path());
+        ChildProcess runner(fullRunOptions(root.path()));
+        ASSERT_TRUE(waitForLine(runner, "Read (2/8)")) << runner.err();
+        runner.pump(200);
+        runner.signal(signal);
 
-        expectStoppedCleanly(runner.Wait(120), 128 + signal);
-        EXPECT_EQ(TreeDifference(before, TreeState::Of(root.Path())), "");
+        expectStoppedCleanly(runner.wait(120), 128 + signal);
+        EXPECT_EQ(treeDifference(before, TreeState::of(root.path())), "");
     }
 }
 
@@ -173,35 +173,35 @@ TEST(FaultSignals, ASecondSignalWhileCleaningUpKeepsTheFirstStatusAndLeavesNothi
         SCOPED_TRACE(std::string(c.progress) + ", " + strsignal(c.first) + " then " +
                      strsignal(c.second) + ", gap " + std::to_string(c.gapMs));
         test::ScratchDir root;
-        ASSERT_TRUE(root.Made());
-        const TreeState before = TreeState::Of(root.Path());
-        ChildProcess runner(fullRunOptions(root.Path()));
-        ASSERT_TRUE(waitForLine(runner, c.progress)) << runner.Err();
-        runner.Signal(c.first);
+        ASSERT_TRUE(root.made());
+        const TreeState before = TreeState::of(root.path());
+        ChildProcess runner(fullRunOptions(root.path()));
+        ASSERT_TRUE(waitForLine(runner, c.progress)) << runner.err();
+        runner.signal(c.first);
         if (c.gapMs < 0) {
-            EXPECT_TRUE(waitForLine(runner, kStopping)) << runner.Err();
+            EXPECT_TRUE(waitForLine(runner, kStopping)) << runner.err();
         } else {
             usleep(static_cast<useconds_t>(c.gapMs) * 1000);
         }
-        runner.Signal(c.second);
+        runner.signal(c.second);
 
-        expectStoppedCleanly(runner.Wait(120), 128 + c.first);
-        EXPECT_EQ(TreeDifference(before, TreeState::Of(root.Path())), "");
+        expectStoppedCleanly(runner.wait(120), 128 + c.first);
+        EXPECT_EQ(treeDifference(before, TreeState::of(root.path())), "");
     }
 }
 
 // slowfs's log from the moment this was made: how often a line shows since.
 class LogSince {
 public:
-    explicit LogSince(MountedFileSystem& fs) : m_fs(fs), m_before(fs.FuseLog()) {}
-    size_t Count(const std::string& line)
+    explicit LogSince(MountedFileSystem& fs) : m_fs(fs), m_before(fs.fuseLog()) {}
+    size_t count(const std::string& line)
     {
-        return CountOf(m_fs.FuseLog(), line) - CountOf(m_before, line);
+        return countOf(m_fs.fuseLog(), line) - countOf(m_before, line);
     }
     // Reads the runner's output until the line shows.
-    bool WaitFor(ChildProcess& runner, const std::string& line)
+    bool waitFor(ChildProcess& runner, const std::string& line)
     {
-        return runner.PumpUntil([&] { return Count(line) > 0; }, 20000);
+        return runner.pumpUntil([&] { return count(line) > 0; }, 20000);
     }
 
 private:
@@ -218,29 +218,29 @@ TEST(FaultSignals, ASecondSignalDuringASlowRemovalKeepsTheFirstStatusAndLeavesNo
 {
     MountedFileSystem fs(FsRequest{.kind = FsKind::Slowed, .delayMs = 1500,
                                    .slowOperations = "write=100,unlink,rmdir"});
-    if (!fs.Mounted()) GTEST_SKIP() << fs.Why();
+    if (!fs.mounted()) GTEST_SKIP() << fs.why();
     const struct {
         int second;
         std::string during;  // the slow request the second signal lands in
     } cases[] = {{SIGINT, "unlink"}, {SIGTERM, "unlink"}, {SIGINT, "rmdir"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(strsignal(c.second)) + " during " + c.during);
-        const TreeState before = TreeState::Of(fs.MountPoint());
+        const TreeState before = TreeState::of(fs.mountPoint());
         LogSince log(fs);
         ChildProcess runner(
-            RunnerOptions({"--drive", fs.MountPoint(), "--size", "1", "--tests", "write"}));
+            runnerOptions({"--drive", fs.mountPoint(), "--size", "1", "--tests", "write"}));
 
-        ASSERT_TRUE(log.WaitFor(runner, "slowfs: start write ")) << runner.Err() << fs.FuseLog();
-        runner.Signal(SIGINT);
-        ASSERT_TRUE(waitForLine(runner, kStopping)) << runner.Err();
-        ASSERT_TRUE(log.WaitFor(runner, "slowfs: start " + c.during + " ")) << fs.FuseLog();
+        ASSERT_TRUE(log.waitFor(runner, "slowfs: start write ")) << runner.err() << fs.fuseLog();
+        runner.signal(SIGINT);
+        ASSERT_TRUE(waitForLine(runner, kStopping)) << runner.err();
+        ASSERT_TRUE(log.waitFor(runner, "slowfs: start " + c.during + " ")) << fs.fuseLog();
         pumpFor(runner, 300);
-        runner.Signal(c.second);
-        EXPECT_EQ(log.Count("slowfs: end " + c.during + " "), 0u)
-            << "the removal was over before the second signal:\n" << fs.FuseLog();
+        runner.signal(c.second);
+        EXPECT_EQ(log.count("slowfs: end " + c.during + " "), 0u)
+            << "the removal was over before the second signal:\n" << fs.fuseLog();
 
-        expectStoppedCleanly(runner.Wait(60), 128 + SIGINT);
-        EXPECT_EQ(TreeDifference(before, TreeState::Of(fs.MountPoint())), "");
+        expectStoppedCleanly(runner.wait(60), 128 + SIGINT);
+        EXPECT_EQ(treeDifference(before, TreeState::of(fs.mountPoint())), "");
     }
 }
 
@@ -249,18 +249,18 @@ TEST(FaultSignals, ASecondSignalDuringASlowRemovalKeepsTheFirstStatusAndLeavesNo
 TEST(FaultSignals, AWritePastTheFileSizeLimitIsAWriteErrorAndLeavesNothing)
 {
     test::ScratchDir root;
-    ASSERT_TRUE(root.Made());
-    const TreeState before = TreeState::Of(root.Path());
-    ChildOptions options = RunnerOptions({"--drive", root.Path(), "--size", "20", "--tests", "write"});
+    ASSERT_TRUE(root.made());
+    const TreeState before = TreeState::of(root.path());
+    ChildOptions options = runnerOptions({"--drive", root.path(), "--size", "20", "--tests", "write"});
     options.fileSizeLimit = 10 * 1024 * 1024;
     ChildProcess runner(options);
 
-    const ChildResult result = runner.Wait(120);
+    const ChildResult result = runner.wait(120);
     EXPECT_EQ(result.killedBy, 0) << strsignal(result.killedBy);
     EXPECT_EQ(result.exitStatus, 1) << result.err;
     EXPECT_NE(result.err.find("Write: cannot write "), std::string::npos) << result.err;
     EXPECT_NE(result.err.find(": File too large"), std::string::npos) << result.err;
-    EXPECT_EQ(TreeDifference(before, TreeState::Of(root.Path())), "");
+    EXPECT_EQ(treeDifference(before, TreeState::of(root.path())), "");
 }
 
 }  // namespace

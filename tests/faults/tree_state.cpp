@@ -19,7 +19,7 @@ namespace velmora::faults {
 namespace {
 
 // FNV-1a over the file's bytes, read without following a link.
-uint64_t ContentSum(const std::string& path)
+uint64_t contentSum(const std::string& path)
 {
     uint64_t sum = 14695981039346656037ull;
     const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
@@ -32,13 +32,13 @@ uint64_t ContentSum(const std::string& path)
     return sum;
 }
 
-std::string LinkTarget(const std::string& path)
+std::string linkTarget(const std::string& path)
 {
     std::error_code error;
     return std::filesystem::read_symlink(path, error).string();
 }
 
-std::string Describe(const std::string& path, const std::string& name)
+std::string describe(const std::string& path, const std::string& name)
 {
     struct stat info {};
     std::ostringstream line;
@@ -49,26 +49,26 @@ std::string Describe(const std::string& path, const std::string& name)
          << " links=" << info.st_nlink << " mtime=" << info.st_mtim.tv_sec << "."
          << info.st_mtim.tv_nsec << " ctime=" << info.st_ctim.tv_sec << "."
          << info.st_ctim.tv_nsec;
-    if (S_ISREG(info.st_mode)) line << " sum=" << std::hex << ContentSum(path);
-    if (S_ISLNK(info.st_mode)) line << " ->" << LinkTarget(path);
+    if (S_ISREG(info.st_mode)) line << " sum=" << std::hex << contentSum(path);
+    if (S_ISLNK(info.st_mode)) line << " ->" << linkTarget(path);
     return line.str();
 }
 
 }  // namespace
 
-std::string EntryOf(const std::string& path)
+std::string entryOf(const std::string& path)
 {
-    return Describe(path, path);
+    return describe(path, path);
 }
 
-TreeState TreeState::Of(const std::string& root)
+TreeState TreeState::of(const std::string& root)
 {
     TreeState state;
     std::error_code error;
     for (auto it = std::filesystem::recursive_directory_iterator(root, error);
          !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
         const std::string path = it->path().string();
-        state.entries.push_back(Describe(path, path.substr(root.size())));
+        state.entries.push_back(describe(path, path.substr(root.size())));
     }
     if (error) state.entries.push_back("(unreadable: " + error.message() + ")");
     std::sort(state.entries.begin(), state.entries.end());
@@ -82,7 +82,7 @@ std::ostream& operator<<(std::ostream& out, const TreeState& state)
     return out;
 }
 
-std::string TreeDifference(const TreeState& before, const TreeState& after)
+std::string treeDifference(const TreeState& before, const TreeState& after)
 {
     std::vector<std::string> lines;
     std::set_difference(before.entries.begin(), before.entries.end(), after.entries.begin(),
@@ -103,7 +103,7 @@ std::ostream& operator<<(std::ostream& out, const FreeCounts& counts)
     return out << counts.blocks << " free blocks, " << counts.inodes << " free inodes";
 }
 
-FreeCounts FreeCountsOf(const std::string& path)
+FreeCounts freeCountsOf(const std::string& path)
 {
     const int fd = open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0) {
@@ -115,7 +115,7 @@ FreeCounts FreeCountsOf(const std::string& path)
     return FreeCounts{info.f_bfree, info.f_ffree};
 }
 
-std::vector<std::string> NamesStartingWith(const std::string& dir, const std::string& prefix)
+std::vector<std::string> namesStartingWith(const std::string& dir, const std::string& prefix)
 {
     std::vector<std::string> names;
     std::error_code error;

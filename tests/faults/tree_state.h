@@ -22,18 +22,18 @@ struct TreeState {
     // entry below the root (the root itself is left out: a run changes its times).
     std::vector<std::string> entries;
 
-    static TreeState Of(const std::string& root);
+    static TreeState of(const std::string& root);
     friend bool operator==(const TreeState&, const TreeState&) = default;
 };
 
 std::ostream& operator<<(std::ostream& out, const TreeState& state);
 
 // One entry as TreeState describes it, by its full path ("... (gone)" when missing).
-std::string EntryOf(const std::string& path);
+std::string entryOf(const std::string& path);
 
 // "" when the two are equal; else the entries only before ("- ...") and only
 // after ("+ ..."), the first twenty of them.
-std::string TreeDifference(const TreeState& before, const TreeState& after);
+std::string treeDifference(const TreeState& before, const TreeState& after);
 
 struct FreeCounts {
     uint64_t blocks = 0;
@@ -44,9 +44,9 @@ struct FreeCounts {
 std::ostream& operator<<(std::ostream& out, const FreeCounts& counts);
 
 // The free blocks and inodes of the file system that holds path, once it is synced.
-FreeCounts FreeCountsOf(const std::string& path);
+FreeCounts freeCountsOf(const std::string& path);
 
 // The names directly in dir that begin with prefix.
-std::vector<std::string> NamesStartingWith(const std::string& dir, const std::string& prefix);
+std::vector<std::string> namesStartingWith(const std::string& dir, const std::string& prefix);
 
 }  // namespace velmora::faults

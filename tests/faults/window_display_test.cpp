@@ -28,7 +28,7 @@ using test::ChildOptions;
 using test::ChildProcess;
 using test::ChildResult;
 
-std::string ProgramPath() { return test::BuiltPath("tests/faults/display_loss_window"); }
+std::string programPath() { return test::builtPath("tests/faults/display_loss_window"); }
 
 // An X server of the test's own, on a display it chooses free itself.
 class VirtualDisplay {
@@ -37,13 +37,13 @@ public:
         : m_server(ChildOptions{{"/usr/bin/Xvfb", "-displayfd", "1", "-screen", "0", "1024x768x24",
                                  "-nolisten", "tcp"}})
     {
-        m_server.PumpUntil([this] { return m_server.Out().find('\n') != std::string::npos; }, 30000);
-        const size_t end = m_server.Out().find('\n');
-        if (end != std::string::npos) m_name = ":" + m_server.Out().substr(0, end);
+        m_server.pumpUntil([this] { return m_server.out().find('\n') != std::string::npos; }, 30000);
+        const size_t end = m_server.out().find('\n');
+        if (end != std::string::npos) m_name = ":" + m_server.out().substr(0, end);
     }
-    bool Ready() const { return !m_name.empty(); }
-    const std::string& Name() const { return m_name; }
-    void End() { m_server.Signal(SIGTERM); }
+    bool ready() const { return !m_name.empty(); }
+    const std::string& name() const { return m_name; }
+    void end() { m_server.signal(SIGTERM); }
 
 private:
     ChildProcess m_server;
@@ -51,7 +51,7 @@ private:
 };
 
 // A work file of the run in root, once the run has made it.
-bool RunIsWriting(const std::string& root)
+bool runIsWriting(const std::string& root)
 {
     std::error_code error;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(root, error)) {
@@ -66,13 +66,13 @@ struct DisplayLoss {
 };
 
 const DisplayLoss kLosses[] = {
-    {"the X server ends", [](VirtualDisplay& display, pid_t) { display.End(); }},
+    {"the X server ends", [](VirtualDisplay& display, pid_t) { display.end(); }},
     // --sync: the window's X requests may still be on their way when its run
     // has made the work file.
     {"the window is killed (xdotool windowkill)",
      [](VirtualDisplay& display, pid_t window) {
-         test::RunCommand({"/bin/sh", "-c",
-                           "DISPLAY=" + display.Name() + " xdotool search --sync --pid " +
+         test::runCommand({"/bin/sh", "-c",
+                           "DISPLAY=" + display.name() + " xdotool search --sync --pid " +
                                std::to_string(window) + " --name VELMORA windowkill"});
      }},
 };
@@ -90,38 +90,38 @@ const RunningWindow kWindows[] = {
 
 // Starts the window's run on a display of its own, takes the display away
 // while the run writes, and checks that the run removed its files.
-void LoseTheDisplayDuringARun(const RunningWindow& running, const DisplayLoss& loss)
+void loseTheDisplayDuringARun(const RunningWindow& running, const DisplayLoss& loss)
 {
     VirtualDisplay display;
-    ASSERT_TRUE(display.Ready()) << "Xvfb did not start";
+    ASSERT_TRUE(display.ready()) << "Xvfb did not start";
     test::ScratchDir root;
-    ASSERT_TRUE(root.Made());
-    const TreeState before = TreeState::Of(root.Path());
-    ChildOptions options{{ProgramPath(), root.Path()}};
+    ASSERT_TRUE(root.made());
+    const TreeState before = TreeState::of(root.path());
+    ChildOptions options{{programPath(), root.path()}};
     for (const std::string& argument : running.extraArguments) options.argv.push_back(argument);
     // Under AddressSanitizer: what Qt keeps until exit is not this test's subject.
-    options.extraEnv = {"DISPLAY=" + display.Name(), "QT_QPA_PLATFORM=xcb", "ASAN_OPTIONS=detect_leaks=0"};
+    options.extraEnv = {"DISPLAY=" + display.name(), "QT_QPA_PLATFORM=xcb", "ASAN_OPTIONS=detect_leaks=0"};
     ChildProcess window(options);
-    ASSERT_TRUE(window.PumpUntil([&] { return RunIsWriting(root.Path()); }, 60000)) << window.Err();
+    ASSERT_TRUE(window.pumpUntil([&] { return runIsWriting(root.path()); }, 60000)) << window.err();
 
-    loss.take(display, window.Pid());
-    const ChildResult result = window.Wait(120);
+    loss.take(display, window.pid());
+    const ChildResult result = window.wait(120);
 
     EXPECT_EQ(result.killedBy, 0) << strsignal(result.killedBy) << "\n" << result.err;
     EXPECT_NE(result.exitStatus, 0) << result.err;
     EXPECT_NE(result.err.find("velmora: the display went away during a run"), std::string::npos)
         << result.err;
-    EXPECT_EQ(TreeDifference(before, TreeState::Of(root.Path())), "");
+    EXPECT_EQ(treeDifference(before, TreeState::of(root.path())), "");
 }
 
 TEST(FaultWindowDisplay, LosingTheDisplayDuringARunRemovesItsFilesAndFails)
 {
-    if (!test::PathExists("/usr/bin/Xvfb") || !test::PathExists("/usr/bin/xdotool"))
+    if (!test::pathExists("/usr/bin/Xvfb") || !test::pathExists("/usr/bin/xdotool"))
         GTEST_SKIP() << "Xvfb and xdotool are needed (scripts/test installs them)";
     for (const RunningWindow& running : kWindows) {
         for (const DisplayLoss& loss : kLosses) {
             SCOPED_TRACE(std::string(running.name) + ", " + loss.name);
-            LoseTheDisplayDuringARun(running, loss);
+            loseTheDisplayDuringARun(running, loss);
         }
     }
 }

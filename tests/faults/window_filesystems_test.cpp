@@ -22,10 +22,10 @@ namespace velmora::faults {
 namespace {
 
 using test::DialogFixture;
-using test::DriveAt;
+using test::driveAt;
 
 #define SKIP_UNLESS_MOUNTED(fs) \
-    if (!(fs).Mounted()) GTEST_SKIP() << (fs).Name() << " not mounted: " << (fs).Why()
+    if (!(fs).mounted()) GTEST_SKIP() << (fs).name() << " not mounted: " << (fs).why()
 
 constexpr ScoreId kEveryScore[] = {kScoreRead, kScoreWrite, kScoreRandomRead, kScoreRandomWrite,
                                    kScore2K,   kScore32K,   kScore256K,       kScoreVariable,
@@ -33,41 +33,41 @@ constexpr ScoreId kEveryScore[] = {kScoreRead, kScoreWrite, kScoreRandomRead, kS
 
 class WindowFaultTest : public DialogFixture {
 protected:
-    WindowFaultTest() { probeStack = nullptr; }  // the real mounts' own stacks
+    WindowFaultTest() { m_probeStack = nullptr; }  // the real mounts' own stacks
 
     // The failure box's lines; empty when the run showed none. Its text above
     // the lines is kept in boxText.
-    std::vector<std::string> BoxLines()
+    std::vector<std::string> boxLines()
     {
         std::vector<std::string> lines;
-        auto* box = dialog->findChild<QMessageBox*>();
+        auto* box = m_dialog->findChild<QMessageBox*>();
         if (!box) return lines;
-        boxText = box->text().toStdString();
+        m_boxText = box->text().toStdString();
         for (const QString& line : box->informativeText().split(QLatin1Char('\n')))
             lines.push_back(line.toStdString());
         box->close();
         return lines;
     }
 
-    std::string boxText;
+    std::string m_boxText;
 
     // Picks the 1 MB entry of the size list (the list starts at 100 MB).
-    void ChooseOneMegabyte()
+    void chooseOneMegabyte()
     {
-        auto& sizes = Get<QComboBox>("m_comboSize");
+        auto& sizes = get<QComboBox>("m_comboSize");
         sizes.setCurrentIndex(sizes.findData(1u));
         ASSERT_EQ(sizes.currentData().toUInt(), 1u);
     }
 
-    std::map<ScoreId, int32_t> Scores()
+    std::map<ScoreId, int32_t> scores()
     {
         std::map<ScoreId, int32_t> scores;
-        for (ScoreId id : kEveryScore) scores[id] = dialog->GetValue(id);
+        for (ScoreId id : kEveryScore) scores[id] = m_dialog->getValue(id);
         return scores;
     }
 };
 
-bool Contains(const std::string& text, const std::string& part)
+bool contains(const std::string& text, const std::string& part)
 {
     return text.find(part) != std::string::npos;
 }
@@ -76,18 +76,18 @@ TEST_F(WindowFaultTest, ReadOnlyFileSystemIsNamedInTheBoxAndNoScoreChanges)
 {
     MountedFileSystem fs({FsKind::Ext4, 16, true});
     SKIP_UNLESS_MOUNTED(fs);
-    BenchDialog& dlg = MakeDialog({DriveAt(fs.MountPoint())});
+    BenchDialog& dlg = makeDialog({driveAt(fs.mountPoint())});
     dlg.show();
-    for (ScoreId id : kEveryScore) dlg.SetValue(id, 100 + id % 100);
-    const std::map<ScoreId, int32_t> before = Scores();
+    for (ScoreId id : kEveryScore) dlg.setValue(id, 100 + id % 100);
+    const std::map<ScoreId, int32_t> before = scores();
 
-    dlg.StartRun(kMaskAll);
-    ASSERT_TRUE(WaitForIdle());
+    dlg.startRun(kMaskAll);
+    ASSERT_TRUE(waitForIdle());
 
-    EXPECT_EQ(BoxLines(), std::vector<std::string>{"Cannot create the work directory in " +
-                                                   fs.MountPoint() + ": Read-only file system"});
-    EXPECT_EQ(Scores(), before);
-    EXPECT_TRUE(Get("m_btnAll").isEnabled());
+    EXPECT_EQ(boxLines(), std::vector<std::string>{"Cannot create the work directory in " +
+                                                   fs.mountPoint() + ": Read-only file system"});
+    EXPECT_EQ(scores(), before);
+    EXPECT_TRUE(get("m_btnAll").isEnabled());
 }
 
 // The 100 MB drive tests on a 16 MiB file system are refused before they
@@ -96,28 +96,28 @@ TEST_F(WindowFaultTest, WorkFileThatDoesNotFitIsRefusedAndNothingIsWritten)
 {
     MountedFileSystem fs({FsKind::Ext4, 16, false});
     SKIP_UNLESS_MOUNTED(fs);
-    const TreeState treeBefore = TreeState::Of(fs.MountPoint());
-    const FreeCounts freeBefore = FreeCountsOf(fs.MountPoint());
-    BenchDialog& dlg = MakeDialog({DriveAt(fs.MountPoint())});
+    const TreeState treeBefore = TreeState::of(fs.mountPoint());
+    const FreeCounts freeBefore = freeCountsOf(fs.mountPoint());
+    BenchDialog& dlg = makeDialog({driveAt(fs.mountPoint())});
     dlg.show();
     for (ScoreId id : {kScoreWrite, kScoreRead, kScoreRandomRead, kScoreRandomWrite})
-        dlg.SetValue(id, 100);
+        dlg.setValue(id, 100);
 
-    dlg.StartRun(kMaskDisk);
-    ASSERT_TRUE(WaitForIdle());
+    dlg.startRun(kMaskDisk);
+    ASSERT_TRUE(waitForIdle());
 
-    const std::vector<std::string> lines = BoxLines();
+    const std::vector<std::string> lines = boxLines();
     EXPECT_EQ(lines.size(), 4u) << ::testing::PrintToString(lines);
     for (const std::string& line : lines) {
-        EXPECT_TRUE(line.starts_with("Not enough free space in " + fs.MountPoint() +
+        EXPECT_TRUE(line.starts_with("Not enough free space in " + fs.mountPoint() +
                                      " for the 100 MB work file: "))
             << line;
         EXPECT_TRUE(line.ends_with(" MB free, 64 MB kept free")) << line;
     }
     for (ScoreId id : {kScoreWrite, kScoreRead, kScoreRandomRead, kScoreRandomWrite})
-        EXPECT_EQ(dlg.GetValue(id), 0) << id;
-    EXPECT_EQ(TreeDifference(treeBefore, TreeState::Of(fs.MountPoint())), "");
-    EXPECT_EQ(FreeCountsOf(fs.MountPoint()), freeBefore);
+        EXPECT_EQ(dlg.getValue(id), 0) << id;
+    EXPECT_EQ(treeDifference(treeBefore, TreeState::of(fs.mountPoint())), "");
+    EXPECT_EQ(freeCountsOf(fs.mountPoint()), freeBefore);
 }
 
 struct KindCase {
@@ -142,29 +142,29 @@ TEST_P(WindowFaultKinds, RunWorksAndTheBoxMarksWhereTheCacheIsNotBypassed)
     MountedFileSystem fs({GetParam().kind, GetParam().sizeMiB, false});
     SKIP_UNLESS_MOUNTED(fs);
     // fusefat cannot grow a file by truncation, which the random write test does first.
-    const bool fusefat = fs.Name() == "vfat (fusefat)";
-    const bool marked = RefusesUnbufferedIo(fs.MountPoint()) || GetParam().kind == FsKind::Tmpfs ||
+    const bool fusefat = fs.name() == "vfat (fusefat)";
+    const bool marked = refusesUnbufferedIo(fs.mountPoint()) || GetParam().kind == FsKind::Tmpfs ||
                         GetParam().kind == FsKind::Ramfs || fusefat;
-    const TreeState before = TreeState::Of(fs.MountPoint());
-    BenchDialog& dlg = MakeDialog({DriveAt(fs.MountPoint())});
+    const TreeState before = TreeState::of(fs.mountPoint());
+    BenchDialog& dlg = makeDialog({driveAt(fs.mountPoint())});
     dlg.show();
-    ChooseOneMegabyte();
+    chooseOneMegabyte();
     const uint32_t mask = kMask2K | (fusefat ? kMaskRead | kMaskWrite | kMaskRandomRead : kMaskDisk);
 
-    dlg.StartRun(mask);
-    ASSERT_TRUE(WaitForIdle());
+    dlg.startRun(mask);
+    ASSERT_TRUE(waitForIdle());
 
-    const std::vector<std::string> lines = BoxLines();
+    const std::vector<std::string> lines = boxLines();
     EXPECT_EQ(lines.size(), marked ? (fusefat ? 4u : 5u) : 0u) << ::testing::PrintToString(lines);
     const std::string cacheMark = fusefat ? ": cache unverified (FUSE" : ": cache not bypassed (";
-    for (const std::string& line : lines) EXPECT_TRUE(Contains(line, cacheMark)) << line;
+    for (const std::string& line : lines) EXPECT_TRUE(contains(line, cacheMark)) << line;
     const std::string storage = fusefat ? "Storage: fuse" : "Storage: " + std::string(GetParam().name);
     if (marked) {
-        EXPECT_TRUE(Contains(boxText, storage)) << boxText;
+        EXPECT_TRUE(contains(m_boxText, storage)) << m_boxText;
     }
     for (ScoreId id : {kScoreWrite, kScoreRead, kScoreRandomRead, kScore2K})
-        EXPECT_GT(dlg.GetValue(id), 0) << id;
-    EXPECT_EQ(TreeDifference(before, TreeState::Of(fs.MountPoint())), "");
+        EXPECT_GT(dlg.getValue(id), 0) << id;
+    EXPECT_EQ(treeDifference(before, TreeState::of(fs.mountPoint())), "");
 }
 
 // An image behind a loop device without direct I/O: the box marks every
@@ -173,24 +173,24 @@ TEST_F(WindowFaultTest, LoopDeviceWithoutDirectIoIsNamedInTheBox)
 {
     MountedFileSystem fs({FsKind::Ext4, kRoomyMiB, false, false});
     SKIP_UNLESS_MOUNTED(fs);
-    const TreeState before = TreeState::Of(fs.MountPoint());
-    BenchDialog& dlg = MakeDialog({DriveAt(fs.MountPoint())});
+    const TreeState before = TreeState::of(fs.mountPoint());
+    BenchDialog& dlg = makeDialog({driveAt(fs.mountPoint())});
     dlg.show();
-    ChooseOneMegabyte();
+    chooseOneMegabyte();
 
-    dlg.StartRun(kMaskRead | kMaskRandomRead);
-    ASSERT_TRUE(WaitForIdle());
+    dlg.startRun(kMaskRead | kMaskRandomRead);
+    ASSERT_TRUE(waitForIdle());
 
-    const std::vector<std::string> lines = BoxLines();
+    const std::vector<std::string> lines = boxLines();
     ASSERT_EQ(lines.size(), 2u) << ::testing::PrintToString(lines);
     for (const std::string& line : lines) {
-        EXPECT_TRUE(Contains(line, ": cache not bypassed (loop device over ")) << line;
-        EXPECT_TRUE(Contains(line, " without direct I/O: the page cache under it serves the data)"))
+        EXPECT_TRUE(contains(line, ": cache not bypassed (loop device over ")) << line;
+        EXPECT_TRUE(contains(line, " without direct I/O: the page cache under it serves the data)"))
             << line;
     }
-    EXPECT_TRUE(Contains(boxText, "Storage: ext4 on loop")) << boxText;
-    EXPECT_TRUE(Contains(boxText, "no direct I/O")) << boxText;
-    EXPECT_EQ(TreeDifference(before, TreeState::Of(fs.MountPoint())), "");
+    EXPECT_TRUE(contains(m_boxText, "Storage: ext4 on loop")) << m_boxText;
+    EXPECT_TRUE(contains(m_boxText, "no direct I/O")) << m_boxText;
+    EXPECT_EQ(treeDifference(before, TreeState::of(fs.mountPoint())), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, WindowFaultKinds,
@@ -206,22 +206,22 @@ TEST_F(WindowFaultTest, EnterDuringARunEndsTheDialogAfterTheRunLeavingNothing)
 {
     MountedFileSystem fs({FsKind::Ext4, kRoomyMiB, false});
     SKIP_UNLESS_MOUNTED(fs);
-    const TreeState before = TreeState::Of(fs.MountPoint());
-    const FreeCounts freeBefore = FreeCountsOf(fs.MountPoint());
-    BenchDialog& dlg = MakeDialog({DriveAt(fs.MountPoint())});
-    HoldAtFirstCopy();
+    const TreeState before = TreeState::of(fs.mountPoint());
+    const FreeCounts freeBefore = freeCountsOf(fs.mountPoint());
+    BenchDialog& dlg = makeDialog({driveAt(fs.mountPoint())});
+    holdAtFirstCopy();
     QTimer::singleShot(0, &dlg, [&] {
-        dlg.StartRun(kMaskWrite | kMask2K);
-        test::PumpUntil([this] { return gate.Reached(); });
-        QTimer::singleShot(50, [this] { gate.Open(); });
+        dlg.startRun(kMaskWrite | kMask2K);
+        test::pumpUntil([this] { return m_gate.reached(); });
+        QTimer::singleShot(50, [this] { m_gate.open(); });
         QTest::keyClick(&dlg, Qt::Key_Return);
     });
 
     EXPECT_EQ(dlg.exec(), QDialog::Accepted);
-    EXPECT_FALSE(dlg.IsBusy());
-    EXPECT_GT(dlg.GetValue(kScore2K), 0);
-    EXPECT_EQ(TreeDifference(before, TreeState::Of(fs.MountPoint())), "");
-    EXPECT_EQ(FreeCountsOf(fs.MountPoint()), freeBefore);
+    EXPECT_FALSE(dlg.isBusy());
+    EXPECT_GT(dlg.getValue(kScore2K), 0);
+    EXPECT_EQ(treeDifference(before, TreeState::of(fs.mountPoint())), "");
+    EXPECT_EQ(freeCountsOf(fs.mountPoint()), freeBefore);
 }
 
 // The dialog destroyed while its worker is inside a copy test waits for the
@@ -230,17 +230,17 @@ TEST_F(WindowFaultTest, DialogDestroyedDuringARunLeavesNothing)
 {
     MountedFileSystem fs({FsKind::Ext4, kRoomyMiB, false});
     SKIP_UNLESS_MOUNTED(fs);
-    const TreeState before = TreeState::Of(fs.MountPoint());
-    BenchDialog& dlg = MakeDialog({DriveAt(fs.MountPoint())});
-    HoldAtFirstCopy();
+    const TreeState before = TreeState::of(fs.mountPoint());
+    BenchDialog& dlg = makeDialog({driveAt(fs.mountPoint())});
+    holdAtFirstCopy();
     dlg.show();
-    dlg.StartRun(kMask2K);
-    ASSERT_TRUE(test::PumpUntil([this] { return gate.Reached(); }));
-    EXPECT_FALSE(NamesStartingWith(fs.MountPoint(), "TRUSKEL.").empty());
+    dlg.startRun(kMask2K);
+    ASSERT_TRUE(test::pumpUntil([this] { return m_gate.reached(); }));
+    EXPECT_FALSE(namesStartingWith(fs.mountPoint(), "TRUSKEL.").empty());
 
-    QTimer::singleShot(50, [this] { gate.Open(); });
-    dialog.reset();
-    EXPECT_EQ(TreeDifference(before, TreeState::Of(fs.MountPoint())), "");
+    QTimer::singleShot(50, [this] { m_gate.open(); });
+    m_dialog.reset();
+    EXPECT_EQ(treeDifference(before, TreeState::of(fs.mountPoint())), "");
 }
 
 }  // namespace

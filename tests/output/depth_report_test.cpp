@@ -13,9 +13,9 @@
 namespace velmora {
 namespace {
 
-using test::CrLfLines;
+using test::crLfLines;
 
-DepthFigures Figures(double mbPerSec, double iops, double meanUs, double p50Us, double p99Us,
+DepthFigures figures(double mbPerSec, double iops, double meanUs, double p50Us, double p99Us,
                      double p999Us)
 {
     DepthFigures figures;
@@ -29,7 +29,7 @@ DepthFigures Figures(double mbPerSec, double iops, double meanUs, double p50Us, 
     return figures;
 }
 
-DepthReportHeader Header()
+DepthReportHeader sampleHeader()
 {
     return {"/media/ann/USB", "1000MB", "5s", "io_uring", "huge pages, 8 MiB", "4242",
             "2026-05-04 13:02:11"};
@@ -38,8 +38,8 @@ DepthReportHeader Header()
 TEST(BuildDepthReport, ReproducesTheWorkedExampleByteForByte)
 {
     const std::vector<DepthReportLine> lines = {
-        {"SEQ1M Q8T1 Read", Figures(3512.25, 3349.5, 2387.4, 2301.0, 4102.5, 9876.5)},
-        {"RND4K Q32T1 Write", Figures(0.5, 122.07, 262144.0, 255000.0, 1000000.0, 2097152.5)},
+        {"SEQ1M Q8T1 Read", figures(3512.25, 3349.5, 2387.4, 2301.0, 4102.5, 9876.5)},
+        {"RND4K Q32T1 Write", figures(0.5, 122.07, 262144.0, 255000.0, 1000000.0, 2097152.5)},
         {"RND4K Q1T1 Read", std::nullopt},
     };
     const std::string expected =
@@ -57,7 +57,7 @@ TEST(BuildDepthReport, ReproducesTheWorkedExampleByteForByte)
         "SEQ1M Q8T1 Read       3512.25     3349.50      2387.4      2301.0      4102.5      9876.5\r\n"
         "RND4K Q32T1 Write        0.50      122.07    262144.0    255000.0   1000000.0   2097152.5\r\n"
         "RND4K Q1T1 Read             -           -           -           -           -           -\r\n";
-    EXPECT_EQ(BuildDepthReport(Header(), lines), expected);
+    EXPECT_EQ(buildDepthReport(sampleHeader(), lines), expected);
 }
 
 // Figures too wide for their column push the line right instead of being cut;
@@ -65,8 +65,8 @@ TEST(BuildDepthReport, ReproducesTheWorkedExampleByteForByte)
 TEST(BuildDepthReport, WideFiguresAreNeverCut)
 {
     const std::vector<DepthReportLine> lines = {
-        {"SEQ1M Q8T1 Read", Figures(123456789012.5, 1, 1, 1, 1, 1)}};
-    const auto text = CrLfLines(BuildDepthReport(Header(), lines));
+        {"SEQ1M Q8T1 Read", figures(123456789012.5, 1, 1, 1, 1, 1)}};
+    const auto text = crLfLines(buildDepthReport(sampleHeader(), lines));
     ASSERT_EQ(text.size(), 12u);
     EXPECT_EQ(text[11].substr(0, 32), "SEQ1M Q8T1 Read 123456789012.50 ");
 }
@@ -75,9 +75,9 @@ TEST(BuildDepthReport, WideFiguresAreNeverCut)
 // a newline in a mount point cannot add a line.
 TEST(BuildDepthReport, DriveLineShowsTheEscapedRoot)
 {
-    DepthReportHeader header = Header();
+    DepthReportHeader header = sampleHeader();
     header.driveRoot = "/mnt/a\nb";
-    const auto text = CrLfLines(BuildDepthReport(header, {{"SEQ1M Q1T1 Write", Figures(1.5, 0, 0, 0, 0, 0)}}));
+    const auto text = crLfLines(buildDepthReport(header, {{"SEQ1M Q1T1 Write", figures(1.5, 0, 0, 0, 0, 0)}}));
     ASSERT_EQ(text.size(), 12u);
     EXPECT_EQ(text[1], "Drive    /mnt/a\\012b");
     EXPECT_EQ(text[11].substr(0, 28), "SEQ1M Q1T1 Write        1.50");

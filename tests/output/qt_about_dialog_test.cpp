@@ -19,9 +19,9 @@ namespace velmora {
 namespace {
 
 // The maker's notice as the report's first line carries it.
-QString NoticeInReportLine1()
+QString noticeInReportLine1()
 {
-    const std::string report = BuildReport(ReportFigures{}, "", "", "");
+    const std::string report = buildReport(ReportFigures{}, "", "", "");
     const std::string line1 = report.substr(0, report.find("\r\n"));
     const std::string head = "***** VELMORA Ver 1.01 ";
     const std::string tail = " *****";
@@ -34,18 +34,18 @@ TEST(AboutBoxTest, ShowsCaptionVersionNoticeAndIconInTheUiGothicFace)
     AboutDialog box;
 
     EXPECT_EQ(box.windowTitle(), QString::fromUtf8("バージョン情報 VELMORA"));
-    EXPECT_EQ(box.VersionLabel()->text(), QStringLiteral("VELMORA Version 1.01"));
-    EXPECT_FALSE(NoticeInReportLine1().isEmpty());
-    EXPECT_EQ(box.NoticeLabel()->text(), NoticeInReportLine1());
-    for (QWidget* text : {static_cast<QWidget*>(box.VersionLabel()), static_cast<QWidget*>(box.NoticeLabel())}) {
+    EXPECT_EQ(box.versionLabel()->text(), QStringLiteral("VELMORA Version 1.01"));
+    EXPECT_FALSE(noticeInReportLine1().isEmpty());
+    EXPECT_EQ(box.noticeLabel()->text(), noticeInReportLine1());
+    for (QWidget* text : {static_cast<QWidget*>(box.versionLabel()), static_cast<QWidget*>(box.noticeLabel())}) {
         const QFontInfo face(text->font());
         EXPECT_EQ(face.family(), QStringLiteral("IPAPGothic"));
         EXPECT_EQ(face.pointSize(), 9);
     }
-    const QPixmap icon = box.IconLabel()->pixmap();
+    const QPixmap icon = box.iconLabel()->pixmap();
     ASSERT_FALSE(icon.isNull());
     EXPECT_EQ(icon.deviceIndependentSize().toSize(), QSize(32, 32));
-    EXPECT_EQ(icon.toImage(), LoadResourceIcon(kIconApp, 32).toImage());
+    EXPECT_EQ(icon.toImage(), loadResourceIcon(kIconApp, 32).toImage());
 }
 
 TEST(AboutBoxTest, OkIsTheDefaultButtonAndAcceptsTheBox)
@@ -53,9 +53,9 @@ TEST(AboutBoxTest, OkIsTheDefaultButtonAndAcceptsTheBox)
     AboutDialog box;
     box.show();
 
-    EXPECT_EQ(box.OkButton()->text(), QStringLiteral("OK"));
-    EXPECT_TRUE(box.OkButton()->isDefault());
-    QTest::mouseClick(box.OkButton(), Qt::LeftButton);
+    EXPECT_EQ(box.okButton()->text(), QStringLiteral("OK"));
+    EXPECT_TRUE(box.okButton()->isDefault());
+    QTest::mouseClick(box.okButton(), Qt::LeftButton);
 
     EXPECT_FALSE(box.isVisible());
     EXPECT_EQ(box.result(), QDialog::Accepted);
@@ -96,7 +96,7 @@ struct OpenBoxSeen {
     bool workerCallServed = false;
 };
 
-AboutDialog* OpenAboutBox()
+AboutDialog* openAboutBox()
 {
     for (QWidget* window : QApplication::topLevelWidgets()) {
         auto* box = qobject_cast<AboutDialog*>(window);
@@ -116,7 +116,7 @@ TEST(AboutBoxTest, ShowAboutBoxIsModalToItsParentAndKeepsServingAWorker)
     const int kOpenings = 2;
     for (int opening = 0; opening < kOpenings; ++opening) {
         QTimer::singleShot(0, [&] {
-            AboutDialog* box = OpenAboutBox();
+            AboutDialog* box = openAboutBox();
             seen.push_back({box != nullptr, box ? box->windowModality() : Qt::NonModal,
                             box ? box->parentWidget() : nullptr, false});
             if (box == nullptr) return;
@@ -128,12 +128,12 @@ TEST(AboutBoxTest, ShowAboutBoxIsModalToItsParentAndKeepsServingAWorker)
                     &guiSide,
                     [&seen] {
                         seen.back().workerCallServed = true;
-                        if (AboutDialog* open = OpenAboutBox()) QTest::keyClick(open, Qt::Key_Escape);
+                        if (AboutDialog* open = openAboutBox()) QTest::keyClick(open, Qt::Key_Escape);
                     },
                     Qt::BlockingQueuedConnection);
             });
         });
-        ShowAboutBox(&owner);
+        showAboutBox(&owner);
     }
     if (worker.joinable()) worker.join();
 

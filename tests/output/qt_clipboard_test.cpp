@@ -13,14 +13,14 @@
 namespace velmora {
 namespace {
 
-std::string SampleReport(const std::string& driveRoot)
+std::string sampleReport(const std::string& driveRoot)
 {
     ReportFigures figures;
     figures.disk = 324;
     figures.read = 730;
     figures.copyOpsPerMin[0] = 840;
     figures.copyKbPerSec[3] = 960;
-    return BuildReport(figures, driveRoot, "100MB", "1MB");
+    return buildReport(figures, driveRoot, "100MB", "1MB");
 }
 
 struct ClipboardCase {
@@ -37,7 +37,7 @@ TEST_P(ClipboardTest, HoldsExactlyTheReportBytesAsPlainText)
     const std::string& text = GetParam().text;
     QGuiApplication::clipboard()->setText(QStringLiteral("former content"));
 
-    PlaceReportOnClipboard(text);
+    placeReportOnClipboard(text);
 
     QClipboard* clipboard = QGuiApplication::clipboard();
     EXPECT_EQ(clipboard->text().toStdString(), text);
@@ -51,9 +51,9 @@ TEST_P(ClipboardTest, HoldsExactlyTheReportBytesAsPlainText)
 
 INSTANTIATE_TEST_SUITE_P(
     Reports, ClipboardTest,
-    ::testing::Values(ClipboardCase{"AsciiDrive", SampleReport("/")},
-                      ClipboardCase{"JapaneseMountPoint", SampleReport("/media/ann/ドライブ")},
-                      ClipboardCase{"NoDriveSelected", SampleReport("")}),
+    ::testing::Values(ClipboardCase{"AsciiDrive", sampleReport("/")},
+                      ClipboardCase{"JapaneseMountPoint", sampleReport("/media/ann/ドライブ")},
+                      ClipboardCase{"NoDriveSelected", sampleReport("")}),
     [](const ::testing::TestParamInfo<ClipboardCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -27,7 +27,7 @@ struct PdfLine {
     double yMinPt = 0;
     std::vector<PdfWord> words;  // left to right
 
-    QString Text() const
+    QString text() const
     {
         QStringList parts;
         for (const PdfWord& word : words) parts << word.text;
@@ -41,7 +41,7 @@ struct PdfInfo {
 };
 
 // Runs a poppler tool; its standard output, or "" with *error set.
-inline QString RunTool(const QString& program, const QStringList& args, QString* error)
+inline QString runTool(const QString& program, const QStringList& args, QString* error)
 {
     QProcess process;
     process.start(program, args);
@@ -54,7 +54,7 @@ inline QString RunTool(const QString& program, const QStringList& args, QString*
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
-inline QString DecodeEntities(QString text)
+inline QString decodeEntities(QString text)
 {
     text.replace(QStringLiteral("&lt;"), QStringLiteral("<"));
     text.replace(QStringLiteral("&gt;"), QStringLiteral(">"));
@@ -65,16 +65,16 @@ inline QString DecodeEntities(QString text)
 }
 
 // The words of all pages, grouped into lines by their top (top to bottom).
-inline std::vector<PdfLine> ReadPdfLines(const QString& pdfPath, QString* error)
+inline std::vector<PdfLine> readPdfLines(const QString& pdfPath, QString* error)
 {
-    const QString xhtml = RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdfPath, QStringLiteral("-")}, error);
+    const QString xhtml = runTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdfPath, QStringLiteral("-")}, error);
     static const QRegularExpression wordPattern(QStringLiteral(
         R"re(<word xMin="([-\d.]+)" yMin="([-\d.]+)" xMax="([-\d.]+)" yMax="([-\d.]+)">([^<]*)</word>)re"));
     std::vector<PdfWord> words;
     for (auto it = wordPattern.globalMatch(xhtml); it.hasNext();) {
         const auto match = it.next();
         words.push_back({match.captured(1).toDouble(), match.captured(2).toDouble(), match.captured(3).toDouble(),
-                         match.captured(4).toDouble(), DecodeEntities(match.captured(5))});
+                         match.captured(4).toDouble(), decodeEntities(match.captured(5))});
     }
     std::vector<PdfLine> lines;
     for (const PdfWord& word : words) {
@@ -91,9 +91,9 @@ inline std::vector<PdfLine> ReadPdfLines(const QString& pdfPath, QString* error)
     return lines;
 }
 
-inline PdfInfo ReadPdfInfo(const QString& pdfPath, QString* error)
+inline PdfInfo readPdfInfo(const QString& pdfPath, QString* error)
 {
-    const QString text = RunTool(QStringLiteral("pdfinfo"), {pdfPath}, error);
+    const QString text = runTool(QStringLiteral("pdfinfo"), {pdfPath}, error);
     PdfInfo info;
     for (const QString& row : text.split(QLatin1Char('\n'))) {
         const qsizetype colon = row.indexOf(QLatin1Char(':'));
@@ -107,9 +107,9 @@ inline PdfInfo ReadPdfInfo(const QString& pdfPath, QString* error)
 }
 
 // The font names the PDF uses (subset prefixes such as ABCDEF+ removed).
-inline QStringList ReadPdfFontNames(const QString& pdfPath, QString* error)
+inline QStringList readPdfFontNames(const QString& pdfPath, QString* error)
 {
-    const QString text = RunTool(QStringLiteral("pdffonts"), {pdfPath}, error);
+    const QString text = runTool(QStringLiteral("pdffonts"), {pdfPath}, error);
     QStringList names;
     const QStringList rows = text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     for (qsizetype i = 2; i < rows.size(); ++i) {

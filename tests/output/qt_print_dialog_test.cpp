@@ -36,7 +36,7 @@ struct DialogScript {
 DialogScript g_script;
 int g_errorBoxes = 0;
 
-bool ScriptedDialog(QPrinter& printer, QWidget*)
+bool scriptedDialog(QPrinter& printer, QWidget*)
 {
     ++g_script.calls;
     g_script.outputFilesSeen << printer.outputFileName();
@@ -47,7 +47,7 @@ bool ScriptedDialog(QPrinter& printer, QWidget*)
     return g_script.accept;
 }
 
-void CountErrorBox(QWidget*) { ++g_errorBoxes; }
+void countErrorBox(QWidget*) { ++g_errorBoxes; }
 
 class PrintCommandTest : public ::testing::Test {
 protected:
@@ -60,21 +60,21 @@ protected:
     }
 
     QTemporaryDir m_dir{QStringLiteral("/tmp/velmora-printcmd-XXXXXX")};
-    const PrintOptions m_scripted{&ScriptedDialog, &CountErrorBox};
+    const PrintOptions m_scripted{&scriptedDialog, &countErrorBox};
 };
 
-std::string Report(int32_t disk)
+std::string reportOf(int32_t disk)
 {
     ReportFigures figures;
     figures.disk = disk;
-    return BuildReport(figures, "/", "100MB", "1MB");
+    return buildReport(figures, "/", "100MB", "1MB");
 }
 
 TEST_F(PrintCommandTest, CancelledDialogPrintsAndShowsNothing)
 {
     g_script.accept = false;
 
-    PrintReportWithDialog(nullptr, Report(324), m_scripted);
+    printReportWithDialog(nullptr, reportOf(324), m_scripted);
 
     EXPECT_EQ(g_script.calls, 1);
     EXPECT_FALSE(QFileInfo::exists(g_script.pdfPath));
@@ -83,30 +83,30 @@ TEST_F(PrintCommandTest, CancelledDialogPrintsAndShowsNothing)
 
 TEST_F(PrintCommandTest, PrintsTheReportTakenBeforeTheDialogOpened)
 {
-    std::string report = Report(324);
+    std::string report = reportOf(324);
     const std::string original = report;
     g_script.accept = true;
     g_script.reportSource = &report;
 
-    PrintReportWithDialog(nullptr, report, m_scripted);
+    printReportWithDialog(nullptr, report, m_scripted);
 
     QString error;
-    const auto info = test::ReadPdfInfo(g_script.pdfPath, &error);
+    const auto info = test::readPdfInfo(g_script.pdfPath, &error);
     ASSERT_TRUE(error.isEmpty()) << error.toStdString();
     EXPECT_EQ(info.pages, 1);
     EXPECT_EQ(info.title, QStringLiteral("VELMORA"));
-    const auto lines = test::ReadPdfLines(g_script.pdfPath, &error);
+    const auto lines = test::readPdfLines(g_script.pdfPath, &error);
     ASSERT_EQ(lines.size(), 9u);
-    EXPECT_EQ(lines[0].Text(), QString::fromUtf8(original.substr(0, original.find("\r\n"))).simplified());
-    EXPECT_EQ(lines[4].Text(), QStringLiteral("324 0 0 0 0"));
+    EXPECT_EQ(lines[0].text(), QString::fromUtf8(original.substr(0, original.find("\r\n"))).simplified());
+    EXPECT_EQ(lines[4].text(), QStringLiteral("324 0 0 0 0"));
 }
 
 TEST_F(PrintCommandTest, EveryCommandStartsFromTheSystemDefaultPrinter)
 {
     g_script.accept = true;
 
-    PrintReportWithDialog(nullptr, Report(1), m_scripted);
-    PrintReportWithDialog(nullptr, Report(2), m_scripted);
+    printReportWithDialog(nullptr, reportOf(1), m_scripted);
+    printReportWithDialog(nullptr, reportOf(2), m_scripted);
 
     ASSERT_EQ(g_script.calls, 2);
     EXPECT_TRUE(g_script.outputFilesSeen[1].isEmpty()) << "the first command's choice carried over";
@@ -119,7 +119,7 @@ TEST(PrintDialogTest, OffersAllPagesAndPrintToFileWithoutPageNumbersOrSelection)
     QPrinter printer(QPrinter::HighResolution);
     printer.setPrintRange(QPrinter::Selection);
 
-    const auto dialog = MakeReportPrintDialog(printer, nullptr);
+    const auto dialog = makeReportPrintDialog(printer, nullptr);
 
     EXPECT_EQ(printer.printRange(), QPrinter::AllPages);
     EXPECT_TRUE(dialog->testOption(QAbstractPrintDialog::PrintToFile));
@@ -143,7 +143,7 @@ TEST_F(PrintCommandTest, TheRealDialogsPageRangeHoldsTheOnePageOnly)
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(g_script.pdfPath);
-    const auto dialog = MakeReportPrintDialog(printer, nullptr);
+    const auto dialog = makeReportPrintDialog(printer, nullptr);
     QString typed;
     QTimer::singleShot(0, dialog.get(), [&] {
         auto* range = dialog->findChild<QRadioButton*>(QStringLiteral("printRange"));
@@ -162,15 +162,15 @@ TEST_F(PrintCommandTest, TheRealDialogsPageRangeHoldsTheOnePageOnly)
     ASSERT_FALSE(typed.isEmpty()) << "the dialog has no page range widgets named printRange, from, to";
     EXPECT_EQ(typed.toStdString(), "1-1");
 
-    ASSERT_TRUE(PrintReportOn(printer, Report(324), nullptr, m_scripted));
+    ASSERT_TRUE(printReportOn(printer, reportOf(324), nullptr, m_scripted));
     QString error;
-    EXPECT_EQ(test::ReadPdfInfo(g_script.pdfPath, &error).pages, 1) << error.toStdString();
+    EXPECT_EQ(test::readPdfInfo(g_script.pdfPath, &error).pages, 1) << error.toStdString();
 }
 
 TEST(StartDocErrorBoxTest, IsAWarningWithOkUnderTheProgramTitle)
 {
     QWidget owner;
-    const auto box = MakeStartDocErrorBox(&owner);
+    const auto box = makeStartDocErrorBox(&owner);
 
     EXPECT_EQ(box->text(), QStringLiteral("Error :StartDoc"));
     EXPECT_EQ(box->windowTitle(), QStringLiteral("VELMORA"));
@@ -196,7 +196,7 @@ TEST(StartDocErrorBoxTest, RealBoxIsModalAndClosesWithOk)
         }
     });
 
-    ShowStartDocError(&owner);
+    showStartDocError(&owner);
 
     EXPECT_EQ(shownText, QStringLiteral("Error :StartDoc"));
     EXPECT_TRUE(wasModal);

@@ -22,14 +22,14 @@ namespace velmora {
 namespace {
 
 using velmora::test::PdfLine;
-using velmora::test::ReadPdfFontNames;
-using velmora::test::ReadPdfInfo;
-using velmora::test::ReadPdfLines;
+using velmora::test::readPdfFontNames;
+using velmora::test::readPdfInfo;
+using velmora::test::readPdfLines;
 
-std::string SampleReport()
+std::string sampleReport()
 {
     ReportFigures figures{324, 730, 410, 95, 60, {28, 320, 900, 960}, {840, 600, 300, 12}};
-    return BuildReport(figures, "/media/ann/USB", "100MB", "1MB");
+    return buildReport(figures, "/media/ann/USB", "100MB", "1MB");
 }
 
 // The report's lines as the page should show them: index on the page (the
@@ -39,7 +39,7 @@ struct ExpectedLine {
     QString words;
 };
 
-std::vector<ExpectedLine> NonEmptyLines(const std::string& report)
+std::vector<ExpectedLine> nonEmptyLines(const std::string& report)
 {
     std::vector<ExpectedLine> lines;
     int index = 0;
@@ -57,7 +57,7 @@ struct ErrorBoxLog {
 };
 ErrorBoxLog g_errorBoxLog;
 
-void RecordErrorBox(QWidget* parent)
+void recordErrorBox(QWidget* parent)
 {
     ++g_errorBoxLog.shown;
     g_errorBoxLog.parent = parent;
@@ -72,11 +72,11 @@ protected:
         g_errorBoxLog = {};
     }
 
-    QString PathIn(const QString& name) const { return m_dir.filePath(name); }
-    QStringList FilesLeft() const { return QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot); }
+    QString pathIn(const QString& name) const { return m_dir.filePath(name); }
+    QStringList filesLeft() const { return QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot); }
 
     QTemporaryDir m_dir{QStringLiteral("/tmp/velmora-print-XXXXXX")};
-    const PrintOptions m_recorded{RunReportPrintDialog, &RecordErrorBox};
+    const PrintOptions m_recorded{runReportPrintDialog, &recordErrorBox};
 };
 
 struct PageCase {
@@ -91,7 +91,7 @@ void PrintTo(const PageCase& page, std::ostream* out) { *out << page.name; }
 
 class PrintedPageTest : public PrintTest, public ::testing::WithParamInterface<PageCase> {
 protected:
-    void SetUpPrinter(QPrinter& printer, const QString& pdfPath) const
+    void setUpPrinter(QPrinter& printer, const QString& pdfPath) const
     {
         const PageCase& page = GetParam();
         printer.setOutputFormat(QPrinter::PdfFormat);
@@ -105,9 +105,9 @@ protected:
 TEST_P(PrintedPageTest, ReportLinesStandAtMarginPlusLinePitchOnOnePage)
 {
     const PageCase& page = GetParam();
-    const QString pdf = PathIn(QStringLiteral("report.pdf"));
+    const QString pdf = pathIn(QStringLiteral("report.pdf"));
     QPrinter printer(QPrinter::HighResolution);
-    SetUpPrinter(printer, pdf);
+    setUpPrinter(printer, pdf);
     const QFontMetrics defaultFont(QFont(), &printer);
     const int pitchPx = defaultFont.height() + defaultFont.leading();
     if (page.expectedMarginPx >= 0) {
@@ -117,25 +117,25 @@ TEST_P(PrintedPageTest, ReportLinesStandAtMarginPlusLinePitchOnOnePage)
     const QPointF printableOriginPx = printer.pageRect(QPrinter::DevicePixel).topLeft();
     const double pxPerPt = page.dpi / 72.0;
 
-    const std::string report = SampleReport();
-    ASSERT_TRUE(PrintReportOn(printer, report, nullptr, m_recorded));
+    const std::string report = sampleReport();
+    ASSERT_TRUE(printReportOn(printer, report, nullptr, m_recorded));
 
     EXPECT_EQ(g_errorBoxLog.shown, 0);
     QString error;
-    const auto info = ReadPdfInfo(pdf, &error);
+    const auto info = readPdfInfo(pdf, &error);
     ASSERT_TRUE(error.isEmpty()) << error.toStdString();
     EXPECT_EQ(info.pages, 1);
     EXPECT_EQ(info.title, QStringLiteral("VELMORA"));
-    EXPECT_EQ(ReadPdfFontNames(pdf, &error), QStringList{QStringLiteral("IPAGothic")});
+    EXPECT_EQ(readPdfFontNames(pdf, &error), QStringList{QStringLiteral("IPAGothic")});
 
-    const std::vector<PdfLine> printed = ReadPdfLines(pdf, &error);
+    const std::vector<PdfLine> printed = readPdfLines(pdf, &error);
     ASSERT_TRUE(error.isEmpty()) << error.toStdString();
-    const std::vector<ExpectedLine> expected = NonEmptyLines(report);
+    const std::vector<ExpectedLine> expected = nonEmptyLines(report);
     ASSERT_EQ(expected.size(), 9u);
     ASSERT_EQ(printed.size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i) {
         SCOPED_TRACE("report line " + std::to_string(expected[i].index + 1));
-        EXPECT_EQ(printed[i].Text(), expected[i].words);
+        EXPECT_EQ(printed[i].text(), expected[i].words);
         const double topPx = printed[i].yMinPt * pxPerPt - printableOriginPx.y();
         EXPECT_NEAR(topPx, marginPx + expected[i].index * pitchPx, 1.0);
         if (expected[i].index < 3) {
@@ -157,16 +157,16 @@ TEST_F(PrintTest, UnstartableJobShowsStartDocErrorOnceAndWritesNothing)
 {
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
-    const QString pdf = PathIn(QStringLiteral("missing-dir/report.pdf"));
+    const QString pdf = pathIn(QStringLiteral("missing-dir/report.pdf"));
     printer.setOutputFileName(pdf);
     QWidget owner;
 
-    EXPECT_FALSE(PrintReportOn(printer, SampleReport(), &owner, m_recorded));
+    EXPECT_FALSE(printReportOn(printer, sampleReport(), &owner, m_recorded));
 
     EXPECT_EQ(g_errorBoxLog.shown, 1);
     EXPECT_EQ(g_errorBoxLog.parent, &owner);
     EXPECT_FALSE(QFileInfo::exists(pdf));
-    EXPECT_TRUE(FilesLeft().isEmpty()) << FilesLeft().join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(filesLeft().isEmpty()) << filesLeft().join(QLatin1Char(' ')).toStdString();
 }
 
 TEST(PrintLayoutTest, PrintFontIsTheFixedPitchGothicWhoseCellFitsTheLinePitch)
@@ -178,7 +178,7 @@ TEST(PrintLayoutTest, PrintFontIsTheFixedPitchGothicWhoseCellFitsTheLinePitch)
         printer.setResolution(dpi);
         const QFontMetrics defaultFont(QFont(), &printer);
 
-        const PrintLayout layout = MakePrintLayout(printer);
+        const PrintLayout layout = makePrintLayout(printer);
 
         EXPECT_EQ(layout.linePitchPx, defaultFont.height() + defaultFont.leading());
         const QFontInfo face(layout.font);
@@ -208,7 +208,7 @@ TEST(SplitCrLfLinesTest, LinesEndAtEachCrLfAndTheTailIsDropped)
         {"lone\nfeed\r\n", {"lone\nfeed"}},
         {"ドライブ\r\n", {"ドライブ"}},
     };
-    for (const Case& c : cases) EXPECT_EQ(SplitCrLfLines(c.text), c.lines) << c.text;
+    for (const Case& c : cases) EXPECT_EQ(splitCrLfLines(c.text), c.lines) << c.text;
 }
 
 }  // namespace

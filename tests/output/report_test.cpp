@@ -18,9 +18,9 @@
 namespace velmora {
 namespace {
 
-using test::CrLfLines;
+using test::crLfLines;
 
-ReportFigures WorkedExample()
+ReportFigures workedExample()
 {
     ReportFigures f;
     f.disk = 324;
@@ -53,12 +53,12 @@ TEST(BuildReport, ReproducesTheWorkedExampleByteForByte)
         "  Copy    2k   32k  256k    1MB (Kbyte/Sec) \r\n"
         "   552    28   320   900    960\r\n"
         "\r\n";
-    EXPECT_EQ(BuildReport(WorkedExample(), "D:\\", "100MB", "1MB"), expected);
+    EXPECT_EQ(buildReport(workedExample(), "D:\\", "100MB", "1MB"), expected);
 }
 
 TEST(BuildReport, ZeroStateBeforeAnyRun)
 {
-    const auto lines = CrLfLines(BuildReport(ReportFigures{}, "/", "100MB", "1MB"));
+    const auto lines = crLfLines(buildReport(ReportFigures{}, "/", "100MB", "1MB"));
     ASSERT_EQ(lines.size(), 13u);
     EXPECT_EQ(lines[1], "Drive /");
     EXPECT_EQ(lines[5], "     0     0     0      0      0");
@@ -69,9 +69,9 @@ TEST(BuildReport, ZeroStateBeforeAnyRun)
 
 TEST(BuildReport, SixDigitDiskFigurePushesTheLineRight)
 {
-    ReportFigures f = WorkedExample();
+    ReportFigures f = workedExample();
     f.disk = 123456;
-    const auto lines = CrLfLines(BuildReport(f, "/", "100MB", "1MB"));
+    const auto lines = crLfLines(buildReport(f, "/", "100MB", "1MB"));
     ASSERT_EQ(lines.size(), 13u);
     EXPECT_EQ(lines[5], " 123456   730   410     95     60");
 }
@@ -81,15 +81,15 @@ TEST(BuildReport, NegativeAndLargestFiguresKeepTheirSign)
     ReportFigures f;
     f.read = -5;
     f.write = INT32_MAX;
-    const auto lines = CrLfLines(BuildReport(f, "", "", ""));
+    const auto lines = crLfLines(buildReport(f, "", "", ""));
     ASSERT_EQ(lines.size(), 13u);
     EXPECT_EQ(lines[5], "     0    -5 2147483647      0      0");
 }
 
 TEST(BuildReport, EmptySelectionsLeaveEmptyTexts)
 {
-    const std::string report = BuildReport(ReportFigures{}, "", "", "");
-    const auto lines = CrLfLines(report);
+    const std::string report = buildReport(ReportFigures{}, "", "", "");
+    const auto lines = crLfLines(report);
     ASSERT_EQ(lines.size(), 13u);
     EXPECT_EQ(lines[1], "Drive ");
     EXPECT_EQ(lines[2], "Drive Size ");
@@ -110,7 +110,7 @@ TEST(BuildReport, DriveLineShowsTheRoot)
         {"/mnt/a\r\nb", "Drive /mnt/a\\015\\012b"},
     };
     for (const auto& c : cases) {
-        const auto lines = CrLfLines(BuildReport(ReportFigures{}, c.root, "1MB", "1MB"));
+        const auto lines = crLfLines(buildReport(ReportFigures{}, c.root, "1MB", "1MB"));
         ASSERT_EQ(lines.size(), 13u) << c.root;
         EXPECT_EQ(lines.at(1), c.line);
     }
@@ -118,16 +118,16 @@ TEST(BuildReport, DriveLineShowsTheRoot)
 
 TEST(BuildReport, SizeTextsAreRightAlignedAndNeverCut)
 {
-    const auto lines = CrLfLines(BuildReport(ReportFigures{}, "/", "2000MB", "40MB"));
+    const auto lines = crLfLines(buildReport(ReportFigures{}, "/", "2000MB", "40MB"));
     EXPECT_EQ(lines.at(2), "Drive Size 2000MB");
     EXPECT_EQ(lines.at(7), "  Copy    2k   32k  256k   40MB (Operations/min) ");
-    const auto wide = CrLfLines(BuildReport(ReportFigures{}, "/", "1MB", "1000MB"));
+    const auto wide = crLfLines(buildReport(ReportFigures{}, "/", "1MB", "1000MB"));
     EXPECT_EQ(wide.at(10), "  Copy    2k   32k  256k  1000MB (Kbyte/Sec) ");
 }
 
 TEST(BuildReport, FirstLineCarriesVersionAndNotice)
 {
-    const auto lines = CrLfLines(BuildReport(ReportFigures{}, "", "", ""));
+    const auto lines = crLfLines(buildReport(ReportFigures{}, "", "", ""));
     EXPECT_EQ(lines.at(0), std::string("***** VELMORA Ver ") + kVersionText + " " + kMakersNotice +
                                " *****");
 }
@@ -137,20 +137,20 @@ TEST(BuildReport, FirstLineCarriesVersionAndNotice)
 TEST(BuildReport, VersionKeepsItsPointInADecimalCommaLocale)
 {
     velmora::test::ScratchDir dir;
-    ASSERT_TRUE(dir.Made());
-    const std::string command = "localedef -i de_DE -f UTF-8 " + dir.Path() +
+    ASSERT_TRUE(dir.made());
+    const std::string command = "localedef -i de_DE -f UTF-8 " + dir.path() +
                                 "/de_DE.UTF-8 >/dev/null 2>&1";
     if (std::system(command.c_str()) != 0) GTEST_SKIP() << "localedef cannot make de_DE";
-    setenv("LOCPATH", dir.Path().c_str(), 1);
+    setenv("LOCPATH", dir.path().c_str(), 1);
     const bool switched = std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr;
     unsetenv("LOCPATH");
     ASSERT_TRUE(switched);
     char probe[16];
     std::snprintf(probe, sizeof probe, "%3.2Lf", 1.01L);
-    const std::string report = BuildReport(ReportFigures{}, "", "", "");
+    const std::string report = buildReport(ReportFigures{}, "", "", "");
     std::setlocale(LC_ALL, "C");
     ASSERT_STREQ(probe, "1,01");  // the locale is really in force
-    EXPECT_EQ(CrLfLines(report).at(0).substr(0, 23), "***** VELMORA Ver 1.01 ");
+    EXPECT_EQ(crLfLines(report).at(0).substr(0, 23), "***** VELMORA Ver 1.01 ");
 }
 
 // The first figure of both copy rows: the composite of the four beside it.
@@ -174,7 +174,7 @@ TEST(BuildReport, CopyCompositeRoundsAQuarterOfSumPlusOneDown)
         ReportFigures figures;
         figures.copyOpsPerMin = c.figures;
         figures.copyKbPerSec = c.figures;
-        const auto lines = CrLfLines(BuildReport(figures, "", "", ""));
+        const auto lines = crLfLines(buildReport(figures, "", "", ""));
         for (size_t row : {8u, 11u}) {
             EXPECT_EQ(std::stol(lines.at(row)), c.composite)
                 << ::testing::PrintToString(c.figures) << " in line " << row;
@@ -193,12 +193,12 @@ TEST(reportFiguresOf, CopyTestsOfTheTableEnterTheCompositeInButtonOrder)
                   {kScoreVariable, {960, 12}}, {test::kScore8K, {500, 1000}}};
 
     const ReportFigures classic = reportFiguresOf(host);
-    EXPECT_EQ(BuildReport(classic, "D:\\", "100MB", "1MB"),
-              BuildReport(WorkedExample(), "D:\\", "100MB", "1MB"));
+    EXPECT_EQ(buildReport(classic, "D:\\", "100MB", "1MB"),
+              buildReport(workedExample(), "D:\\", "100MB", "1MB"));
 
-    const ReportFigures extended = reportFiguresOf(host, test::TableWith8K());
+    const ReportFigures extended = reportFiguresOf(host, test::tableWith8K());
     EXPECT_EQ(extended.copyOpsPerMin, (std::vector<int32_t>{840, 600, 300, 12, 1000}));
-    const auto lines = CrLfLines(BuildReport(extended, "", "", ""));
+    const auto lines = crLfLines(buildReport(extended, "", "", ""));
     EXPECT_EQ(lines.at(8), "   550   840   600   300     12");  // (2752 + 1) / 5
     EXPECT_EQ(lines.at(11), "   541    28   320   900    960");  // (2708 + 1) / 5
 }

@@ -22,7 +22,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadFile(const fs::path& path)
+std::string readFile(const fs::path& path)
 {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
@@ -30,7 +30,7 @@ std::string ReadFile(const fs::path& path)
     return text.str();
 }
 
-uint32_t BigEndian32(const std::string& bytes, size_t at)
+uint32_t bigEndian32(const std::string& bytes, size_t at)
 {
     uint32_t value = 0;
     for (size_t i = 0; i < 4; ++i) value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
@@ -38,10 +38,10 @@ uint32_t BigEndian32(const std::string& bytes, size_t at)
 }
 
 // The keys of the [Desktop Entry] group.
-std::map<std::string, std::string> DesktopEntry(const fs::path& path)
+std::map<std::string, std::string> desktopEntry(const fs::path& path)
 {
     std::map<std::string, std::string> keys;
-    std::istringstream lines(ReadFile(path));
+    std::istringstream lines(readFile(path));
     std::string line;
     bool inEntry = false;
     while (std::getline(lines, line)) {
@@ -57,33 +57,33 @@ class InstallTree : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(prefix.Made());
-        ASSERT_FALSE(BuildDir().empty()) << "VELMORA_BUILD_DIR is not set";
+        ASSERT_TRUE(m_prefix.made());
+        ASSERT_FALSE(buildDir().empty()) << "VELMORA_BUILD_DIR is not set";
         const CommandResult install =
-            RunCommand({VELMORA_CMAKE, "--install", BuildDir(), "--prefix", prefix.Path()});
+            runCommand({VELMORA_CMAKE, "--install", buildDir(), "--prefix", m_prefix.path()});
         ASSERT_EQ(install.exitStatus, 0) << install.output;
     }
 
-    fs::path At(const std::string& relative) const { return fs::path(prefix.Path()) / relative; }
+    fs::path at(const std::string& relative) const { return fs::path(m_prefix.path()) / relative; }
 
-    ScratchDir prefix;
+    ScratchDir m_prefix;
 };
 
 TEST_F(InstallTree, HoldsTheProgramsDesktopEntryMetainfoIconsManPagesAndDocs)
 {
     std::set<std::string> expected;
-    for (const InstalledFile& file : InstalledFiles()) expected.insert(file.path);
+    for (const InstalledFile& file : installedFiles()) expected.insert(file.path);
     std::set<std::string> found;
-    for (const std::string& path : prefix.Tree()) {
-        if (fs::is_regular_file(At(path))) found.insert(path);
+    for (const std::string& path : m_prefix.tree()) {
+        if (fs::is_regular_file(at(path))) found.insert(path);
     }
     EXPECT_EQ(found, expected);
 
-    for (const InstalledFile& file : InstalledFiles()) {
+    for (const InstalledFile& file : installedFiles()) {
         SCOPED_TRACE(file.path);
-        const std::string bytes = ReadFile(At(file.path));
+        const std::string bytes = readFile(at(file.path));
         struct stat info {};
-        ASSERT_EQ(stat(At(file.path).c_str(), &info), 0);
+        ASSERT_EQ(stat(at(file.path).c_str(), &info), 0);
         const bool executable = (info.st_mode & 0111) == 0111;
         switch (file.kind) {
         case FileKind::Program:
@@ -94,8 +94,8 @@ TEST_F(InstallTree, HoldsTheProgramsDesktopEntryMetainfoIconsManPagesAndDocs)
             ASSERT_GE(bytes.size(), 24u);
             EXPECT_EQ(bytes.substr(0, 8), "\x89PNG\r\n\x1a\n");
             EXPECT_EQ(bytes.substr(12, 4), "IHDR");
-            EXPECT_EQ(BigEndian32(bytes, 16), static_cast<uint32_t>(file.sizePx)) << "width";
-            EXPECT_EQ(BigEndian32(bytes, 20), static_cast<uint32_t>(file.sizePx)) << "height";
+            EXPECT_EQ(bigEndian32(bytes, 16), static_cast<uint32_t>(file.sizePx)) << "width";
+            EXPECT_EQ(bigEndian32(bytes, 20), static_cast<uint32_t>(file.sizePx)) << "height";
             EXPECT_FALSE(executable);
             break;
         case FileKind::Gzip:
@@ -113,13 +113,13 @@ TEST_F(InstallTree, HoldsTheProgramsDesktopEntryMetainfoIconsManPagesAndDocs)
 
 TEST_F(InstallTree, DesktopEntryValidatesAndNamesTheInstalledProgramAndIcon)
 {
-    const fs::path entry = At("share/applications/io.github.velmora.Velmora.desktop");
-    const CommandResult validate = RunCommand({"desktop-file-validate", entry.string()});
+    const fs::path entry = at("share/applications/io.github.velmora.Velmora.desktop");
+    const CommandResult validate = runCommand({"desktop-file-validate", entry.string()});
     ASSERT_NE(validate.exitStatus, 127) << "desktop-file-validate is missing (Debian desktop-file-utils)";
     EXPECT_EQ(validate.exitStatus, 0) << validate.output;
     EXPECT_EQ(validate.output.find("error:"), std::string::npos) << validate.output;
 
-    const std::map<std::string, std::string> keys = DesktopEntry(entry);
+    const std::map<std::string, std::string> keys = desktopEntry(entry);
     const std::pair<const char*, const char*> fixed[] = {
         {"Type", "Application"}, {"Name", "VELMORA"},  {"Exec", "velmora"},
         {"Icon", "velmora"},     {"Terminal", "false"}, {"Categories", "System;Utility;"},
@@ -131,16 +131,16 @@ TEST_F(InstallTree, DesktopEntryValidatesAndNamesTheInstalledProgramAndIcon)
     ASSERT_TRUE(keys.count("Comment"));
     EXPECT_FALSE(keys.at("Comment").empty());
 
-    EXPECT_TRUE(fs::exists(At("bin/" + keys.at("Exec"))));
+    EXPECT_TRUE(fs::exists(at("bin/" + keys.at("Exec"))));
     for (const char* size : {"16x16", "32x32", "48x48", "256x256"}) {
-        EXPECT_TRUE(fs::exists(At(std::string("share/icons/hicolor/") + size + "/apps/" +
+        EXPECT_TRUE(fs::exists(at(std::string("share/icons/hicolor/") + size + "/apps/" +
                                   keys.at("Icon") + ".png")))
             << size;
     }
 }
 
 // The texts of every <tag>...</tag> in an XML document, in order.
-std::vector<std::string> ElementTexts(const std::string& xml, const std::string& tag)
+std::vector<std::string> elementTexts(const std::string& xml, const std::string& tag)
 {
     const std::regex element("<" + tag + "(?: [^>]*)?>([^<]*)</" + tag + ">");
     std::vector<std::string> texts;
@@ -154,33 +154,33 @@ std::vector<std::string> ElementTexts(const std::string& xml, const std::string&
 TEST_F(InstallTree, MetainfoValidatesAndNamesTheEntryProgramsReleaseAndScreenshot)
 {
     const std::string id = "io.github.velmora.Velmora";
-    const fs::path metainfo = At("share/metainfo/" + id + ".metainfo.xml");
+    const fs::path metainfo = at("share/metainfo/" + id + ".metainfo.xml");
     for (const std::vector<std::string>& command :
          {std::vector<std::string>{"appstreamcli", "validate", "--no-net", "--strict", metainfo.string()},
-          std::vector<std::string>{"appstreamcli", "validate-tree", "--no-net", prefix.Path()}}) {
-        const CommandResult validate = RunCommand(command);
+          std::vector<std::string>{"appstreamcli", "validate-tree", "--no-net", m_prefix.path()}}) {
+        const CommandResult validate = runCommand(command);
         ASSERT_NE(validate.exitStatus, 127) << "appstreamcli is missing (Debian appstream)";
         EXPECT_EQ(validate.exitStatus, 0) << command[1] << ":\n" << validate.output;
     }
 
-    const std::string xml = ReadFile(metainfo);
-    EXPECT_EQ(ElementTexts(xml, "id"), std::vector<std::string>{id});
-    const std::vector<std::string> launchables = ElementTexts(xml, "launchable");
+    const std::string xml = readFile(metainfo);
+    EXPECT_EQ(elementTexts(xml, "id"), std::vector<std::string>{id});
+    const std::vector<std::string> launchables = elementTexts(xml, "launchable");
     ASSERT_EQ(launchables.size(), 1u);
     EXPECT_EQ(launchables[0], id + ".desktop");
-    EXPECT_TRUE(fs::exists(At("share/applications/" + launchables[0]))) << launchables[0];
+    EXPECT_TRUE(fs::exists(at("share/applications/" + launchables[0]))) << launchables[0];
 
-    const std::vector<std::string> binaries = ElementTexts(xml, "binary");
+    const std::vector<std::string> binaries = elementTexts(xml, "binary");
     EXPECT_EQ(std::set<std::string>(binaries.begin(), binaries.end()),
               (std::set<std::string>{"velmora", "velmora-cli"}));
-    for (const std::string& binary : binaries) EXPECT_TRUE(fs::exists(At("bin/" + binary))) << binary;
+    for (const std::string& binary : binaries) EXPECT_TRUE(fs::exists(at("bin/" + binary))) << binary;
 
     std::smatch release;
     ASSERT_TRUE(std::regex_search(xml, release, std::regex(R"re(<release version="([^"]+)")re")));
     EXPECT_EQ(release[1], VELMORA_VERSION) << "the newest release";
     EXPECT_NE(xml.find("<content_rating type=\"oars-1.1\""), std::string::npos);
 
-    const std::vector<std::string> images = ElementTexts(xml, "image");
+    const std::vector<std::string> images = elementTexts(xml, "image");
     ASSERT_EQ(images.size(), 1u);
     const std::string picture = "/docs/screenshot.png";
     ASSERT_GT(images[0].size(), picture.size());
@@ -191,9 +191,9 @@ TEST_F(InstallTree, MetainfoValidatesAndNamesTheEntryProgramsReleaseAndScreensho
 // Every option that `velmora-cli --help` names is described in its man page.
 TEST_F(InstallTree, ManPageDescribesEveryOptionOfTheInstalledRunner)
 {
-    const CommandResult help = RunCommand({At("bin/velmora-cli").string(), "--help"});
+    const CommandResult help = runCommand({at("bin/velmora-cli").string(), "--help"});
     ASSERT_EQ(help.exitStatus, 0) << help.output;
-    const CommandResult page = RunCommand({"gzip", "-dc", At("share/man/man1/velmora-cli.1.gz").string()});
+    const CommandResult page = runCommand({"gzip", "-dc", at("share/man/man1/velmora-cli.1.gz").string()});
     ASSERT_EQ(page.exitStatus, 0) << page.output;
 
     const std::regex option("--[a-z][a-z-]*");
@@ -219,8 +219,8 @@ TEST_F(InstallTree, ManPagesRenderWithoutWarnings)
 {
     for (const char* page : {"velmora.1.gz", "velmora-cli.1.gz"}) {
         SCOPED_TRACE(page);
-        const std::string path = At(std::string("share/man/man1/") + page).string();
-        const CommandResult man = RunCommand(
+        const std::string path = at(std::string("share/man/man1/") + page).string();
+        const CommandResult man = runCommand(
             {"/bin/sh", "-c", "MANWIDTH=80 LC_ALL=C.UTF-8 man --warnings -E UTF-8 -l -Tutf8 -Z \"$0\" 2>&1 >/dev/null", path});
         EXPECT_EQ(man.exitStatus, 0) << man.output;
         EXPECT_EQ(man.output, "") << "man (Debian man-db) says:\n" << man.output;
@@ -229,7 +229,7 @@ TEST_F(InstallTree, ManPagesRenderWithoutWarnings)
 
 TEST_F(InstallTree, InstalledRunnerListsDrives)
 {
-    const CommandResult drives = RunCommand({At("bin/velmora-cli").string(), "--list-drives"});
+    const CommandResult drives = runCommand({at("bin/velmora-cli").string(), "--list-drives"});
     EXPECT_EQ(drives.exitStatus, 0) << drives.output;
     EXPECT_NE(drives.output.find("* "), std::string::npos) << "a default entry:\n" << drives.output;
 }

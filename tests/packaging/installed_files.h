@@ -20,7 +20,7 @@ struct InstalledFile {
     int sizePx = 0;    // Png: width and height
 };
 
-inline const std::vector<InstalledFile>& InstalledFiles()
+inline const std::vector<InstalledFile>& installedFiles()
 {
     static const std::vector<InstalledFile> files = {
         {"bin/velmora", FileKind::Program},
@@ -40,7 +40,7 @@ inline const std::vector<InstalledFile>& InstalledFiles()
     return files;
 }
 
-inline std::string BuildDir()
+inline std::string buildDir()
 {
     const char* dir = std::getenv("VELMORA_BUILD_DIR");
     return dir ? dir : "";

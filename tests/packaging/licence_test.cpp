@@ -35,7 +35,7 @@ struct IgnoreRule {
     bool directoryOnly = false;
 };
 
-std::vector<IgnoreRule> ReadIgnoreRules(const fs::path& file)
+std::vector<IgnoreRule> readIgnoreRules(const fs::path& file)
 {
     std::vector<IgnoreRule> rules;
     std::ifstream in(file);
@@ -56,7 +56,7 @@ std::vector<IgnoreRule> ReadIgnoreRules(const fs::path& file)
     return rules;
 }
 
-bool Ignored(const std::vector<IgnoreRule>& rules, const fs::directory_entry& entry, bool atTop)
+bool ignored(const std::vector<IgnoreRule>& rules, const fs::directory_entry& entry, bool atTop)
 {
     const std::string name = entry.path().filename().string();
     if (name == ".git") return true;
@@ -69,11 +69,11 @@ bool Ignored(const std::vector<IgnoreRule>& rules, const fs::directory_entry& en
 }
 
 // Copies the source tree into target, leaving out what .gitignore names.
-void CopySourceTree(const fs::path& source, const fs::path& target)
+void copySourceTree(const fs::path& source, const fs::path& target)
 {
-    const std::vector<IgnoreRule> rules = ReadIgnoreRules(source / ".gitignore");
+    const std::vector<IgnoreRule> rules = readIgnoreRules(source / ".gitignore");
     for (auto it = fs::recursive_directory_iterator(source); it != fs::recursive_directory_iterator(); ++it) {
-        if (Ignored(rules, *it, it.depth() == 0)) {
+        if (ignored(rules, *it, it.depth() == 0)) {
             it.disable_recursion_pending();
             continue;
         }
@@ -87,14 +87,14 @@ void CopySourceTree(const fs::path& source, const fs::path& target)
     }
 }
 
-CommandResult Lint(const std::string& root) { return RunCommand({"reuse", "--root", root, "lint"}); }
+CommandResult lintOf(const std::string& root) { return runCommand({"reuse", "--root", root, "lint"}); }
 
 TEST(Licence, EveryFileOfTheSourceTreeCarriesItsLicence)
 {
     ScratchDir tree;
-    ASSERT_TRUE(tree.Made());
-    CopySourceTree(VELMORA_SOURCE_DIR, tree.Path());
-    const CommandResult lint = Lint(tree.Path());
+    ASSERT_TRUE(tree.made());
+    copySourceTree(VELMORA_SOURCE_DIR, tree.path());
+    const CommandResult lint = lintOf(tree.path());
     EXPECT_EQ(lint.exitStatus, 0) << lint.output;
 }
 
@@ -102,10 +102,10 @@ TEST(Licence, EveryFileOfTheSourceTreeCarriesItsLicence)
 TEST(Licence, AFileWithoutItsLicenceFailsTheLint)
 {
     ScratchDir tree;
-    ASSERT_TRUE(tree.Made());
-    CopySourceTree(VELMORA_SOURCE_DIR, tree.Path());
-    std::ofstream(tree.Path() + "/engine/unlicensed.cpp") << "int unlicensed;\n";
-    const CommandResult lint = Lint(tree.Path());
+    ASSERT_TRUE(tree.made());
+    copySourceTree(VELMORA_SOURCE_DIR, tree.path());
+    std::ofstream(tree.path() + "/engine/unlicensed.cpp") << "int unlicensed;\n";
+    const CommandResult lint = lintOf(tree.path());
     EXPECT_NE(lint.exitStatus, 0);
     EXPECT_NE(lint.output.find("engine/unlicensed.cpp"), std::string::npos) << lint.output;
 }

@@ -21,7 +21,7 @@ struct CommandResult {
     std::string output;
 };
 
-inline CommandResult RunCommand(const std::vector<std::string>& argv)
+inline CommandResult runCommand(const std::vector<std::string>& argv)
 {
     CommandResult result;
     int fds[2];

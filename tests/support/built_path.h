@@ -16,7 +16,7 @@ namespace velmora::test {
 // relative below the build: $VELMORA_BUILD_DIR (ctest sets it; the sanitizer
 // stages point it at their own build), else the build holding this test
 // program, which lies at <build>/tests/<folder>/<program>.
-inline std::string BuiltPath(const std::string& relative)
+inline std::string builtPath(const std::string& relative)
 {
     if (const char* buildDir = std::getenv("VELMORA_BUILD_DIR"); buildDir && *buildDir)
         return std::string(buildDir) + "/" + relative;
@@ -26,7 +26,7 @@ inline std::string BuiltPath(const std::string& relative)
 }
 
 // True when anything, a dangling link too, has that name.
-inline bool PathExists(const std::string& path)
+inline bool pathExists(const std::string& path)
 {
     struct stat st {};
     return ::lstat(path.c_str(), &st) == 0;

@@ -24,26 +24,26 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-std::string NameOf(const std::string& assignment)
+std::string nameOf(const std::string& assignment)
 {
     return assignment.substr(0, assignment.find('='));
 }
 
 // The inherited environment with the extra assignments in place of their names.
-std::vector<std::string> Environment(const std::vector<std::string>& extra)
+std::vector<std::string> environment(const std::vector<std::string>& extra)
 {
     std::vector<std::string> env;
     for (char** entry = environ; *entry; ++entry) {
         const std::string assignment = *entry;
         bool replaced = false;
-        for (const std::string& e : extra) replaced = replaced || NameOf(e) == NameOf(assignment);
+        for (const std::string& e : extra) replaced = replaced || nameOf(e) == nameOf(assignment);
         if (!replaced) env.push_back(assignment);
     }
     env.insert(env.end(), extra.begin(), extra.end());
     return env;
 }
 
-std::vector<char*> Pointers(std::vector<std::string>& strings)
+std::vector<char*> pointers(std::vector<std::string>& strings)
 {
     std::vector<char*> pointers;
     for (std::string& s : strings) pointers.push_back(s.data());
@@ -52,7 +52,7 @@ std::vector<char*> Pointers(std::vector<std::string>& strings)
 }
 
 // The read end and the child's end of a terminal for stderr.
-bool OpenTerminal(int* masterFd, int* slaveFd)
+bool openTerminal(int* masterFd, int* slaveFd)
 {
     *masterFd = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (*masterFd < 0) return false;
@@ -70,7 +70,7 @@ bool OpenTerminal(int* masterFd, int* slaveFd)
 }
 
 // A program name without a slash, looked up where system tools live too.
-std::string FindProgram(const std::string& name)
+std::string findProgram(const std::string& name)
 {
     if (name.find('/') != std::string::npos) return name;
     std::string path = getenv("PATH") ? getenv("PATH") : "";
@@ -83,13 +83,13 @@ std::string FindProgram(const std::string& name)
     return name;
 }
 
-void CloseFd(int* fd)
+void closeFd(int* fd)
 {
     if (*fd >= 0) close(*fd);
     *fd = -1;
 }
 
-std::string WithoutCarriageReturns(const std::string& text)
+std::string withoutCarriageReturns(const std::string& text)
 {
     std::string clean;
     for (char c : text)
@@ -107,26 +107,26 @@ bool limitFileSize(rlim_t bytes)
 
 ChildProcess::ChildProcess(ChildOptions options)
 {
-    Launch(options);
+    launch(options);
 }
 
 ChildProcess::~ChildProcess()
 {
     if (m_pid > 0 && !m_reaped) {
         kill(m_pid, SIGKILL);
-        Reap(true);
+        reap(true);
     }
-    CloseFd(&m_outFd);
-    CloseFd(&m_errFd);
+    closeFd(&m_outFd);
+    closeFd(&m_errFd);
 }
 
-void ChildProcess::Launch(const ChildOptions& options)
+void ChildProcess::launch(const ChildOptions& options)
 {
     int outPipe[2];
     int errRead = -1, errWrite = -1;
     if (pipe2(outPipe, O_CLOEXEC) != 0) return;
     int errPipe[2];
-    const bool haveErr = options.stderrOnTerminal ? OpenTerminal(&errRead, &errWrite)
+    const bool haveErr = options.stderrOnTerminal ? openTerminal(&errRead, &errWrite)
                                                   : pipe2(errPipe, O_CLOEXEC) == 0;
     if (!haveErr) {
         close(outPipe[0]);
@@ -139,10 +139,10 @@ void ChildProcess::Launch(const ChildOptions& options)
     }
 
     std::vector<std::string> args = options.argv;
-    std::vector<std::string> env = Environment(options.extraEnv);
-    std::vector<char*> argv = Pointers(args);
-    std::vector<char*> envp = Pointers(env);
-    const std::string program = FindProgram(args.empty() ? "" : args[0]);
+    std::vector<std::string> env = environment(options.extraEnv);
+    std::vector<char*> argv = pointers(args);
+    std::vector<char*> envp = pointers(env);
+    const std::string program = findProgram(args.empty() ? "" : args[0]);
 
     m_pid = fork();
     if (m_pid == 0) {
@@ -164,15 +164,15 @@ void ChildProcess::Launch(const ChildOptions& options)
     m_outFd = outPipe[0];
     m_errFd = errRead;
     if (m_pid < 0) {
-        CloseFd(&m_outFd);
-        CloseFd(&m_errFd);
+        closeFd(&m_outFd);
+        closeFd(&m_errFd);
     }
 }
 
-void ChildProcess::Pump(int waitMs)
+void ChildProcess::pump(int waitMs)
 {
     pollfd fds[2] = {{m_outFd, POLLIN, 0}, {m_errFd, POLLIN, 0}};
-    if (OutputClosed()) {
+    if (outputClosed()) {
         if (waitMs > 0) poll(nullptr, 0, waitMs);
         return;
     }
@@ -186,28 +186,28 @@ void ChildProcess::Pump(int waitMs)
         if (n > 0) {
             sinks[i]->append(buffer, static_cast<size_t>(n));
         } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
-            CloseFd(fdsOwned[i]);  // a terminal says EIO once the child has gone
+            closeFd(fdsOwned[i]);  // a terminal says EIO once the child has gone
         }
     }
-    m_result.err = WithoutCarriageReturns(m_result.err);
+    m_result.err = withoutCarriageReturns(m_result.err);
 }
 
-bool ChildProcess::PumpUntil(const std::function<bool()>& ready, int limitMs)
+bool ChildProcess::pumpUntil(const std::function<bool()>& ready, int limitMs)
 {
     const Clock::time_point limit = Clock::now() + std::chrono::milliseconds(limitMs);
     while (!ready()) {
-        if (OutputClosed() || Clock::now() >= limit) return ready();
-        Pump(5);
+        if (outputClosed() || Clock::now() >= limit) return ready();
+        pump(5);
     }
     return true;
 }
 
-void ChildProcess::Signal(int signal)
+void ChildProcess::signal(int signal)
 {
     if (m_pid > 0 && !m_reaped) kill(m_pid, signal);
 }
 
-void ChildProcess::Reap(bool block)
+void ChildProcess::reap(bool block)
 {
     int status = 0;
     if (waitpid(m_pid, &status, block ? 0 : WNOHANG) != m_pid) return;
@@ -216,30 +216,30 @@ void ChildProcess::Reap(bool block)
     if (WIFSIGNALED(status)) m_result.killedBy = WTERMSIG(status);
 }
 
-ChildResult ChildProcess::Wait(int limitSeconds)
+ChildResult ChildProcess::wait(int limitSeconds)
 {
     if (m_pid <= 0) return m_result;
     const Clock::time_point limit = Clock::now() + std::chrono::seconds(limitSeconds);
     while (!m_reaped) {
-        Pump(20);
-        if (OutputClosed()) Reap(false);
+        pump(20);
+        if (outputClosed()) reap(false);
         if (!m_reaped && Clock::now() >= limit) {
             kill(m_pid, SIGKILL);
-            Reap(true);
+            reap(true);
         }
     }
     // What it wrote before it ended; a daemon it left behind may keep the pipes.
     const Clock::time_point drained = Clock::now() + std::chrono::seconds(2);
-    while (!OutputClosed() && Clock::now() < drained) Pump(20);
+    while (!outputClosed() && Clock::now() < drained) pump(20);
     return m_result;
 }
 
-ChildResult RunCommand(const std::vector<std::string>& argv)
+ChildResult runCommand(const std::vector<std::string>& argv)
 {
     ChildOptions options;
     options.argv = argv;
     ChildProcess child(options);
-    return child.Wait(120);
+    return child.wait(120);
 }
 
 }  // namespace velmora::test

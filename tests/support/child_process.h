@@ -42,24 +42,24 @@ public:
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;
 
-    bool Started() const { return m_pid > 0; }
-    pid_t Pid() const { return m_pid; }
+    bool started() const { return m_pid > 0; }
+    pid_t pid() const { return m_pid; }
     // Reads what the child has written, waiting at most waitMs for something.
-    void Pump(int waitMs);
+    void pump(int waitMs);
     // Pumps until ready() holds or limitMs have passed; false at the limit
     // or when the child has closed its output first.
-    bool PumpUntil(const std::function<bool()>& ready, int limitMs);
-    void Signal(int signal);
+    bool pumpUntil(const std::function<bool()>& ready, int limitMs);
+    void signal(int signal);
     // Pumps until the child ends; a child still running after limitSeconds
     // is killed (the result then shows SIGKILL).
-    ChildResult Wait(int limitSeconds);
-    const std::string& Out() const { return m_result.out; }
-    const std::string& Err() const { return m_result.err; }
-    bool OutputClosed() const { return m_outFd < 0 && m_errFd < 0; }
+    ChildResult wait(int limitSeconds);
+    const std::string& out() const { return m_result.out; }
+    const std::string& err() const { return m_result.err; }
+    bool outputClosed() const { return m_outFd < 0 && m_errFd < 0; }
 
 private:
-    void Launch(const ChildOptions& options);
-    void Reap(bool block);
+    void launch(const ChildOptions& options);
+    void reap(bool block);
 
     pid_t m_pid = -1;
     int m_outFd = -1;
@@ -69,6 +69,6 @@ private:
 };
 
 // Runs a command to its end (a limit of two minutes) and returns what it did.
-ChildResult RunCommand(const std::vector<std::string>& argv);
+ChildResult runCommand(const std::vector<std::string>& argv);
 
 }  // namespace velmora::test

@@ -17,7 +17,7 @@ namespace velmora::test {
 inline constexpr ScoreId kScore8K = static_cast<ScoreId>(1020);
 inline constexpr uint32_t kMask8K = 0x100;
 
-inline TestTable TableWith8K()
+inline TestTable tableWith8K()
 {
     static const std::vector<TestRow> table = [] {
         std::vector<TestRow> rows(std::begin(kClassicTests), std::end(kClassicTests));

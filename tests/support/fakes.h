@@ -26,13 +26,13 @@ namespace velmora::test {
 class ManualTick final : public TickSource {
 public:
     explicit ManualTick(uint32_t startMs = 0) : currentMs(startMs) {}
-    uint32_t NowMs() override
+    uint32_t nowMs() override
     {
         ++reads;
         if (onRead) onRead(*this);
         return currentMs;
     }
-    void Advance(uint32_t ms) { currentMs += ms; }
+    void advance(uint32_t ms) { currentMs += ms; }
 
     uint32_t currentMs;
     int reads = 0;
@@ -71,153 +71,153 @@ public:
     // FreeSpace: answer this instead of asking the file system.
     std::optional<SpaceInfo> freeSpaceAnswer;
 
-    Errno Read(FileHandle& f, void* b, uint32_t n, uint32_t* done) override
+    Errno read(FileHandle& f, void* b, uint32_t n, uint32_t* done) override
     {
         if (beforeTransfer) beforeTransfer(Call::Read, f, n);
-        if (const Errno e = Injected(Call::Read, PathOf(f)); !e.ok()) { if (done) *done = 0; return e; }
-        return m_real.Read(f, b, Limited(Call::Read, n), done);
+        if (const Errno e = injected(Call::Read, pathOf(f)); !e.ok()) { if (done) *done = 0; return e; }
+        return m_real.read(f, b, limited(Call::Read, n), done);
     }
-    Errno Write(FileHandle& f, const void* b, uint32_t n, uint32_t* done) override
+    Errno write(FileHandle& f, const void* b, uint32_t n, uint32_t* done) override
     {
         if (beforeTransfer) beforeTransfer(Call::Write, f, n);
-        if (const Errno e = Injected(Call::Write, PathOf(f)); !e.ok()) { if (done) *done = 0; return e; }
-        return m_real.Write(f, b, Limited(Call::Write, n), done);
+        if (const Errno e = injected(Call::Write, pathOf(f)); !e.ok()) { if (done) *done = 0; return e; }
+        return m_real.write(f, b, limited(Call::Write, n), done);
     }
-    void Seek(FileHandle& f, uint64_t pos) override
+    void seek(FileHandle& f, uint64_t pos) override
     {
-        if (Injected(Call::Seek, PathOf(f)).ok()) m_real.Seek(f, pos);
+        if (injected(Call::Seek, pathOf(f)).ok()) m_real.seek(f, pos);
     }
-    Errno SetEndOfFile(FileHandle& f) override
+    Errno setEndOfFile(FileHandle& f) override
     {
-        return Through(Call::SetEndOfFile, PathOf(f), [&] { return m_real.SetEndOfFile(f); });
+        return through(Call::SetEndOfFile, pathOf(f), [&] { return m_real.setEndOfFile(f); });
     }
-    Errno Flush(FileHandle& f) override
+    Errno flush(FileHandle& f) override
     {
-        return Through(Call::Flush, PathOf(f), [&] { return m_real.Flush(f); });
+        return through(Call::Flush, pathOf(f), [&] { return m_real.flush(f); });
     }
-    Errno DeleteFile(const std::string& p) override
+    Errno deleteFile(const std::string& p) override
     {
-        return Through(Call::DeleteFile, p, [&] { return m_real.DeleteFile(p); });
+        return through(Call::DeleteFile, p, [&] { return m_real.deleteFile(p); });
     }
-    Errno CreateDirectory(const std::string& p) override
+    Errno createDirectory(const std::string& p) override
     {
-        return Through(Call::CreateDirectory, p, [&] { return m_real.CreateDirectory(p); });
+        return through(Call::CreateDirectory, p, [&] { return m_real.createDirectory(p); });
     }
-    Errno RemoveDirectory(const std::string& p) override
+    Errno removeDirectory(const std::string& p) override
     {
-        return Through(Call::RemoveDirectory, p, [&] { return m_real.RemoveDirectory(p); });
+        return through(Call::RemoveDirectory, p, [&] { return m_real.removeDirectory(p); });
     }
-    bool Exists(const std::string& p) override
+    bool exists(const std::string& p) override
     {
-        return Injected(Call::Exists, p).ok() && m_real.Exists(p);
+        return injected(Call::Exists, p).ok() && m_real.exists(p);
     }
-    bool IsCompressed(const std::string& p) override
+    bool isCompressed(const std::string& p) override
     {
-        return Injected(Call::IsCompressed, p).ok() && m_real.IsCompressed(p);
+        return injected(Call::IsCompressed, p).ok() && m_real.isCompressed(p);
     }
-    Errno SizeOf(const FileHandle& f, uint64_t* sizeBytes) override
+    Errno sizeOf(const FileHandle& f, uint64_t* sizeBytes) override
     {
-        return Through(Call::SizeOf, PathOf(f), [&] { return m_real.SizeOf(f, sizeBytes); });
+        return through(Call::SizeOf, pathOf(f), [&] { return m_real.sizeOf(f, sizeBytes); });
     }
-    Errno CachedPages(const std::string& p, uint64_t* resident, uint64_t* total) override
+    Errno cachedPages(const std::string& p, uint64_t* resident, uint64_t* total) override
     {
-        return Through(Call::CachedPages, p, [&] {
-            if (!cachedPagesAnswer) return m_real.CachedPages(p, resident, total);
+        return through(Call::CachedPages, p, [&] {
+            if (!cachedPagesAnswer) return m_real.cachedPages(p, resident, total);
             *resident = cachedPagesAnswer->first;
             *total = cachedPagesAnswer->second;
             return Errno();
         });
     }
-    void SetCompressionOff(const FileHandle& f) override
+    void setCompressionOff(const FileHandle& f) override
     {
-        if (Injected(Call::SetCompressionOff, PathOf(f)).ok()) m_real.SetCompressionOff(f);
+        if (injected(Call::SetCompressionOff, pathOf(f)).ok()) m_real.setCompressionOff(f);
     }
-    void SetDirectoryCompressionOff(const std::string& p) override
+    void setDirectoryCompressionOff(const std::string& p) override
     {
-        if (Injected(Call::SetCompressionOff, p).ok()) m_real.SetDirectoryCompressionOff(p);
+        if (injected(Call::SetCompressionOff, p).ok()) m_real.setDirectoryCompressionOff(p);
     }
-    Errno SetDirectoryCopyOnWriteOff(const std::string& p) override
+    Errno setDirectoryCopyOnWriteOff(const std::string& p) override
     {
-        return Through(Call::SetCopyOnWriteOff, p,
-                       [&] { return m_real.SetDirectoryCopyOnWriteOff(p); });
+        return through(Call::SetCopyOnWriteOff, p,
+                       [&] { return m_real.setDirectoryCopyOnWriteOff(p); });
     }
-    Errno FreeSpace(const std::string& p, SpaceInfo* info) override
+    Errno freeSpace(const std::string& p, SpaceInfo* info) override
     {
-        return Through(Call::FreeSpace, p, [&] {
-            if (!freeSpaceAnswer) return m_real.FreeSpace(p, info);
+        return through(Call::FreeSpace, p, [&] {
+            if (!freeSpaceAnswer) return m_real.freeSpace(p, info);
             *info = *freeSpaceAnswer;
             return Errno();
         });
     }
-    Errno SyncFileSystem(const std::string& p) override
+    Errno syncFileSystem(const std::string& p) override
     {
-        return Through(Call::SyncFileSystem, p, [&] { return m_real.SyncFileSystem(p); });
+        return through(Call::SyncFileSystem, p, [&] { return m_real.syncFileSystem(p); });
     }
-    Errno WriteWholeFileBuffered(const std::string& p, const void* b, size_t n) override
+    Errno writeWholeFileBuffered(const std::string& p, const void* b, size_t n) override
     {
-        return Through(Call::WriteWholeFileBuffered, p,
-                       [&] { return m_real.WriteWholeFileBuffered(p, b, n); });
+        return through(Call::WriteWholeFileBuffered, p,
+                       [&] { return m_real.writeWholeFileBuffered(p, b, n); });
     }
 
 protected:
-    FileHandle OpenFile(const std::string& path, Access access, Disposition disposition,
+    FileHandle openFile(const std::string& path, Access access, Disposition disposition,
                         bool unbuffered) override
     {
-        if (const Errno e = Injected(Call::Open, path); !e.ok()) return FileHandle(e);
-        FileHandle h = m_real.Open(path, access, disposition, unbuffered && !refuseDirect);
+        if (const Errno e = injected(Call::Open, path); !e.ok()) return FileHandle(e);
+        FileHandle h = m_real.open(path, access, disposition, unbuffered && !refuseDirect);
         m_paths[h.fd()] = path;
         return h;
     }
-    FileHandle OpenLockedDirectory(const std::string& path) override
+    FileHandle openLockedDirectory(const std::string& path) override
     {
-        if (const Errno e = Injected(Call::LockDirectory, path); !e.ok()) return FileHandle(e);
-        FileHandle h = m_real.LockDirectory(path);
+        if (const Errno e = injected(Call::LockDirectory, path); !e.ok()) return FileHandle(e);
+        FileHandle h = m_real.lockDirectory(path);
         if (h.valid()) m_directoryLocks.insert(h.fd());
         return h;
     }
-    void CloseFile(const FileHandle& f) override
+    void closeFile(const FileHandle& f) override
     {
         // A workspace lets its directory's lock go when it goes, which may be
         // after the test's hooks are gone: passed on, never announced.
         if (m_directoryLocks.erase(f.fd())) {
-            CloseFileOn(m_real, f);
+            closeFileOn(m_real, f);
             return;
         }
-        (void)Injected(Call::Close, PathOf(f));  // counted and announced; a close cannot fail
+        (void)injected(Call::Close, pathOf(f));  // counted and announced; a close cannot fail
         m_paths.erase(f.fd());
-        CloseFileOn(m_real, f);
+        closeFileOn(m_real, f);
     }
-    PageBuffer MapPages(size_t n) override
+    PageBuffer mapPages(size_t n) override
     {
-        const Errno e = Injected(Call::Allocate, "");
-        return e.ok() ? m_real.AllocatePages(n) : PageBuffer(e);
+        const Errno e = injected(Call::Allocate, "");
+        return e.ok() ? m_real.allocatePages(n) : PageBuffer(e);
     }
-    void UnmapPages(void* p, size_t n) override
+    void unmapPages(void* p, size_t n) override
     {
         ++calls[Call::Free];
-        UnmapPagesOn(m_real, p, n);
+        unmapPagesOn(m_real, p, n);
     }
 
 private:
     // Counts the call, runs `before` and asks `fault` whether it is to fail.
-    Errno Injected(Call call, const std::string& path)
+    Errno injected(Call call, const std::string& path)
     {
         int number = ++calls[call];
         if (before) before(call, path);
         return Errno(fault ? fault(call, path, number) : 0);
     }
     template <typename Real>
-    Errno Through(Call call, const std::string& path, Real&& real)
+    Errno through(Call call, const std::string& path, Real&& real)
     {
-        const Errno e = Injected(call, path);
+        const Errno e = injected(call, path);
         return e.ok() ? real() : e;
     }
-    uint32_t Limited(Call call, uint32_t countBytes) const
+    uint32_t limited(Call call, uint32_t countBytes) const
     {
         return transferLimitBytes ? std::min(countBytes, transferLimitBytes(call, countBytes))
                                   : countBytes;
     }
-    std::string PathOf(const FileHandle& f) const
+    std::string pathOf(const FileHandle& f) const
     {
         auto it = m_paths.find(f.fd());
         return it == m_paths.end() ? std::string() : it->second;
@@ -235,10 +235,10 @@ public:
     int refusedOpens = 0;
 
 protected:
-    int SystemOpen(const char* path, int flags, unsigned mode) override
+    int systemOpen(const char* path, int flags, unsigned mode) override
     {
-        if (!(flags & O_DIRECT)) return SystemFiles::SystemOpen(path, flags, mode);
-        int fd = SystemFiles::SystemOpen(path, flags & ~O_DIRECT, mode);
+        if (!(flags & O_DIRECT)) return SystemFiles::systemOpen(path, flags, mode);
+        int fd = SystemFiles::systemOpen(path, flags & ~O_DIRECT, mode);
         if (fd < 0) return fd;
         ::close(fd);
         ++refusedOpens;

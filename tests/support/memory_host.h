@@ -31,38 +31,38 @@ public:
     std::vector<std::string> log;
 
     // The request a press of a button with this mask takes.
-    RunRequest Request(uint32_t mask) const { return {driveRoot, testSizeMb, copySizeBytes, std::nullopt, mask}; }
+    RunRequest request(uint32_t mask) const { return {driveRoot, testSizeMb, copySizeBytes, std::nullopt, mask}; }
 
-    bool UnitsOpsPerMin() override
+    bool unitsOpsPerMin() override
     {
         log.push_back("units");
         return opsPerMin;
     }
-    void EnableControls(bool enable) override
+    void enableControls(bool enable) override
     {
         log.push_back(enable ? "enable 1" : "enable 0");
     }
-    int32_t GetValue(ScoreId id) override
+    int32_t getValue(ScoreId id) override
     {
         auto it = values.find(id);
         return it == values.end() ? 0 : it->second;
     }
-    void SetValue(ScoreId id, int32_t value) override
+    void setValue(ScoreId id, int32_t value) override
     {
         log.push_back("set " + std::to_string(id));
         values[id] = value;
     }
-    void SetPair(ScoreId id, int32_t kbPerSec, int32_t opsPerMin) override
+    void setPair(ScoreId id, int32_t kbPerSec, int32_t opsPerMin) override
     {
         log.push_back("pair " + std::to_string(id));
         pairs[id] = {kbPerSec, opsPerMin};
     }
-    ScorePair GetPair(ScoreId id) override
+    ScorePair getPair(ScoreId id) override
     {
         auto it = pairs.find(id);
         return it == pairs.end() ? ScorePair{} : ScorePair{it->second.first, it->second.second};
     }
-    void TestStarting(const std::string& name, int number, int count) override
+    void testStarting(const std::string& name, int number, int count) override
     {
         log.push_back("start " + name + " " + std::to_string(number) + "/" +
                       std::to_string(count));

@@ -35,16 +35,16 @@ public:
         Workspace& workspace = scope.workspace();
         for (int i = 0; i < m_count && !scope.stopRequested(); ++i) {
             const std::string name = "VELMORA.00" + std::to_string(i);
-            const std::string path = JoinPath(workspace.WorkDirectoryPath(), name);
+            const std::string path = joinPath(workspace.workDirectoryPath(), name);
             const std::string text = "note " + std::to_string(i);
             scope.testStarting(name, i + 1, m_count);
-            if (const Errno error = workspace.Files().WriteWholeFileBuffered(path, text.data(), text.size());
+            if (const Errno error = workspace.files().writeWholeFileBuffered(path, text.data(), text.size());
                 !error.ok()) {
                 scope.fail(path, error, "Cannot write the note " + path);
                 continue;
             }
             m_outcome.notes.push_back({name, text.size()});
-            (void)workspace.Files().DeleteFile(path);
+            (void)workspace.files().deleteFile(path);
         }
     }
 
@@ -54,7 +54,7 @@ private:
 };
 
 // A run of `count` notes on driveRoot.
-inline NoteOutcome RunNotes(RunControls& controls, const std::string& driveRoot, const RunSetting& setting,
+inline NoteOutcome runNotes(RunControls& controls, const std::string& driveRoot, const RunSetting& setting,
                             int count)
 {
     NoteOutcome outcome;

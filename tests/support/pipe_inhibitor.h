@@ -25,7 +25,7 @@ public:
     {
         if (m_readEnd >= 0) close(m_readEnd);
     }
-    int Inhibit() override
+    int inhibit() override
     {
         m_log.push_back("inhibit");
         int ends[2];
@@ -33,7 +33,7 @@ public:
         m_readEnd = ends[0];
         return ends[1];
     }
-    bool Held() const
+    bool held() const
     {
         pollfd watch{m_readEnd, POLLIN, 0};
         return m_readEnd >= 0 && poll(&watch, 1, 0) == 0;

@@ -19,7 +19,7 @@ public:
     {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
         m_app = std::make_unique<QApplication>(m_argc, m_argv);
-        QApplication::setFont(velmora::GothicUiFont(9));
+        QApplication::setFont(velmora::gothicUiFont(9));
     }
     void TearDown() override { m_app.reset(); }
 

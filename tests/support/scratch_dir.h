@@ -30,13 +30,13 @@ public:
     ScratchDir(const ScratchDir&) = delete;
     ScratchDir& operator=(const ScratchDir&) = delete;
 
-    bool Made() const { return !m_path.empty(); }
-    const std::string& Path() const { return m_path; }
+    bool made() const { return !m_path.empty(); }
+    const std::string& path() const { return m_path; }
 
     // Every path below the directory, relative to it, sorted.
-    std::vector<std::string> Tree() const { return TreeOf(m_path); }
+    std::vector<std::string> tree() const { return treeOf(m_path); }
 
-    static std::vector<std::string> TreeOf(const std::string& directory)
+    static std::vector<std::string> treeOf(const std::string& directory)
     {
         std::vector<std::string> names;
         std::error_code error;

@@ -14,7 +14,7 @@
 namespace velmora::test {
 
 // Lines ending in LF; a last line without one counts too.
-inline std::vector<std::string> Lines(const std::string& text)
+inline std::vector<std::string> linesOf(const std::string& text)
 {
     std::vector<std::string> lines;
     std::istringstream in(text);
@@ -23,7 +23,7 @@ inline std::vector<std::string> Lines(const std::string& text)
 }
 
 // A report's lines; each must end in CR LF.
-inline std::vector<std::string> CrLfLines(const std::string& report)
+inline std::vector<std::string> crLfLines(const std::string& report)
 {
     std::vector<std::string> lines;
     size_t start = 0;

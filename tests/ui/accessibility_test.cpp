@@ -23,7 +23,7 @@ namespace {
 const QString kKbPerSec = QStringLiteral("KB/s");
 const QString kOpsPerMin = QStringLiteral("operations per minute");
 
-QAccessibleInterface* Accessible(QWidget& widget)
+QAccessibleInterface* accessible(QWidget& widget)
 {
     QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(&widget);
     if (!iface) throw std::runtime_error("no accessible interface");
@@ -31,9 +31,9 @@ QAccessibleInterface* Accessible(QWidget& widget)
 }
 
 // "Read: 730 KB/s", or the caption alone when the button reads no figure.
-QString Reading(ScoreButton& button)
+QString reading(ScoreButton& button)
 {
-    QAccessibleInterface* iface = Accessible(button);
+    QAccessibleInterface* iface = accessible(button);
     const QString name = iface->text(QAccessible::Name);
     const QString value = iface->text(QAccessible::Value);
     return value.isEmpty() ? name : name + QStringLiteral(": ") + value;
@@ -58,50 +58,50 @@ const struct {
 
 class DialogAccessibility : public DialogFixture {
 protected:
-    BenchDialog& RunAll()
+    BenchDialog& runAll()
     {
-        BenchDialog& dlg = MakeDialog();
-        Get<QComboBox>("m_comboSize").setCurrentIndex(0);  // 1MB
+        BenchDialog& dlg = makeDialog();
+        get<QComboBox>("m_comboSize").setCurrentIndex(0);  // 1MB
         dlg.show();
-        dlg.StartRun(kMaskAll);
-        if (!WaitForIdle()) throw std::runtime_error("the run did not end");
+        dlg.startRun(kMaskAll);
+        if (!waitForIdle()) throw std::runtime_error("the run did not end");
         return dlg;
     }
 
     // What each score button must read, the copy buttons in copyUnit.
-    void ExpectReadings(BenchDialog& dlg, const QString& copyUnit)
+    void expectReadings(BenchDialog& dlg, const QString& copyUnit)
     {
         for (const auto& row : kReadings) {
             ScoreButton& button = dlg.scoreButton(row.id);
             QString expected = QString::fromLatin1(row.caption);
             if (row.unit != Unit::None) {
                 const QString unit = row.unit == Unit::Copy ? copyUnit : kKbPerSec;
-                expected += QStringLiteral(": %1 %2").arg(button.GetValue()).arg(unit);
+                expected += QStringLiteral(": %1 %2").arg(button.getValue()).arg(unit);
             }
-            EXPECT_EQ(Reading(button).toStdString(), expected.toStdString());
+            EXPECT_EQ(reading(button).toStdString(), expected.toStdString());
         }
     }
 };
 
 TEST_F(DialogAccessibility, ScoreButtonsReadTheirFiguresAfterARun)
 {
-    BenchDialog& dlg = RunAll();
+    BenchDialog& dlg = runAll();
     for (ScoreId id : {kScoreRead, kScoreWrite, kScoreRandomRead, kScoreRandomWrite, kScore2K,
                        kScore32K, kScore256K, kScoreVariable, kScoreDisk, kScoreCopy, kScoreAll}) {
-        EXPECT_GT(dlg.GetValue(id), 0) << "score " << id << " was stored";
+        EXPECT_GT(dlg.getValue(id), 0) << "score " << id << " was stored";
     }
-    ExpectReadings(dlg, kOpsPerMin);
-    EXPECT_EQ(Reading(dlg.scoreButton(kScoreAll)), QStringLiteral("ALL")) << "ALL shows no figure";
+    expectReadings(dlg, kOpsPerMin);
+    EXPECT_EQ(reading(dlg.scoreButton(kScoreAll)), QStringLiteral("ALL")) << "ALL shows no figure";
 
-    QTest::mouseClick(&Get<QRadioButton>("m_radioKBPerSec"), Qt::LeftButton);
-    ExpectReadings(dlg, kKbPerSec);
+    QTest::mouseClick(&get<QRadioButton>("m_radioKBPerSec"), Qt::LeftButton);
+    expectReadings(dlg, kKbPerSec);
     int32_t kbPerSec = 0;
-    dlg.scoreButton(kScore32K).GetPair(&kbPerSec, nullptr);
-    EXPECT_EQ(Accessible(dlg.scoreButton(kScore32K))->text(QAccessible::Value),
+    dlg.scoreButton(kScore32K).getPair(&kbPerSec, nullptr);
+    EXPECT_EQ(accessible(dlg.scoreButton(kScore32K))->text(QAccessible::Value),
               QStringLiteral("%1 KB/s").arg(kbPerSec));
 
-    QTest::mouseClick(&Get<QRadioButton>("m_radioOpsPerMin"), Qt::LeftButton);
-    ExpectReadings(dlg, kOpsPerMin);
+    QTest::mouseClick(&get<QRadioButton>("m_radioOpsPerMin"), Qt::LeftButton);
+    expectReadings(dlg, kOpsPerMin);
 }
 
 // Switched while the copy phase runs: the buttons converted by the switch
@@ -109,23 +109,23 @@ TEST_F(DialogAccessibility, ScoreButtonsReadTheirFiguresAfterARun)
 // run read the units when the phase began, and read so.
 TEST_F(DialogAccessibility, CopyResultAfterAMidRunSwitchReadsTheRunsUnit)
 {
-    BenchDialog& dlg = MakeDialog();
+    BenchDialog& dlg = makeDialog();
     dlg.show();
-    HoldAtFirstCopy();
-    dlg.StartRun(kMask2K | kMask32K);
-    ASSERT_TRUE(PumpUntil([this] { return gate.Reached(); }));
-    QTest::mouseClick(&Get<QRadioButton>("m_radioKBPerSec"), Qt::LeftButton);
-    EXPECT_EQ(Accessible(dlg.scoreButton(kScore2K))->text(QAccessible::Value), QStringLiteral("0 KB/s"));
-    files.before = nullptr;
-    gate.Open();
-    ASSERT_TRUE(WaitForIdle());
+    holdAtFirstCopy();
+    dlg.startRun(kMask2K | kMask32K);
+    ASSERT_TRUE(pumpUntil([this] { return m_gate.reached(); }));
+    QTest::mouseClick(&get<QRadioButton>("m_radioKBPerSec"), Qt::LeftButton);
+    EXPECT_EQ(accessible(dlg.scoreButton(kScore2K))->text(QAccessible::Value), QStringLiteral("0 KB/s"));
+    m_files.before = nullptr;
+    m_gate.open();
+    ASSERT_TRUE(waitForIdle());
 
     for (ScoreId id : {kScore2K, kScore32K}) {
         int32_t opsPerMin = 0;
-        dlg.scoreButton(id).GetPair(nullptr, &opsPerMin);
+        dlg.scoreButton(id).getPair(nullptr, &opsPerMin);
         ASSERT_GT(opsPerMin, 0);
-        EXPECT_EQ(dlg.GetValue(id), opsPerMin);
-        EXPECT_EQ(Accessible(dlg.scoreButton(id))->text(QAccessible::Value),
+        EXPECT_EQ(dlg.getValue(id), opsPerMin);
+        EXPECT_EQ(accessible(dlg.scoreButton(id))->text(QAccessible::Value),
                   QStringLiteral("%1 operations per minute").arg(opsPerMin));
     }
 }
@@ -135,31 +135,31 @@ TEST_F(DialogAccessibility, CopyResultAfterAMidRunSwitchReadsTheRunsUnit)
 // whose figure enters COPY.
 TEST_F(DialogAccessibility, NewTableRowGetsAButtonThatRunsAndReadsItsFigure)
 {
-    BenchDialog& dlg = MakeDialog({DriveAt(scratch.Path())}, TableWith8K());
+    BenchDialog& dlg = makeDialog({driveAt(m_scratch.path())}, tableWith8K());
     dlg.show();
-    ScoreButton& button = Get<ScoreButton>("m_btn8K");
-    EXPECT_EQ(button.Caption(), QStringLiteral("8K"));
+    ScoreButton& button = get<ScoreButton>("m_btn8K");
+    EXPECT_EQ(button.caption(), QStringLiteral("8K"));
     EXPECT_EQ(button.geometry(), QRect(635, 137, 123, 40));
-    EXPECT_EQ(Reading(button), QStringLiteral("8K: 0 operations per minute"));
+    EXPECT_EQ(reading(button), QStringLiteral("8K: 0 operations per minute"));
 
     QTest::mouseClick(&button, Qt::LeftButton);
-    ASSERT_TRUE(WaitForIdle());
-    const int32_t opsPerMin = dlg.GetValue(kScore8K);
+    ASSERT_TRUE(waitForIdle());
+    const int32_t opsPerMin = dlg.getValue(kScore8K);
     EXPECT_GT(opsPerMin, 0);
-    EXPECT_EQ(Reading(button), QStringLiteral("8K: %1 operations per minute").arg(opsPerMin));
-    EXPECT_EQ(dlg.GetValue(kScoreCopy), (opsPerMin + 1) / 5);
+    EXPECT_EQ(reading(button), QStringLiteral("8K: %1 operations per minute").arg(opsPerMin));
+    EXPECT_EQ(dlg.getValue(kScoreCopy), (opsPerMin + 1) / 5);
 
-    QTest::mouseClick(&Get<QRadioButton>("m_radioKBPerSec"), Qt::LeftButton);
-    EXPECT_EQ(Reading(button), QStringLiteral("8K: %1 KB/s").arg(dlg.GetPair(kScore8K).kbPerSec));
+    QTest::mouseClick(&get<QRadioButton>("m_radioKBPerSec"), Qt::LeftButton);
+    EXPECT_EQ(reading(button), QStringLiteral("8K: %1 KB/s").arg(dlg.getPair(kScore8K).kbPerSec));
 }
 
 // Every button, list and radio of the window, reached from the window as a
 // screen reader walks it, has a name; the lists and radios the ones below.
 TEST_F(DialogAccessibility, EveryControlIsNamed)
 {
-    BenchDialog& dlg = MakeDialog();
+    BenchDialog& dlg = makeDialog();
     dlg.show();
-    QAccessibleInterface* window = Accessible(dlg);
+    QAccessibleInterface* window = accessible(dlg);
     int controls = 0;
     for (int i = 0; i < window->childCount(); ++i) {
         QAccessibleInterface* child = window->child(i);
@@ -178,7 +178,7 @@ TEST_F(DialogAccessibility, EveryControlIsNamed)
         {"m_btnDepth", "Depth"},
     };
     for (const auto& [member, name] : names) {
-        EXPECT_EQ(Accessible(Get(member))->text(QAccessible::Name), QString::fromLatin1(name)) << member;
+        EXPECT_EQ(accessible(get(member))->text(QAccessible::Name), QString::fromLatin1(name)) << member;
     }
 
     // A list's name is its current item; its label comes through the label
@@ -186,7 +186,7 @@ TEST_F(DialogAccessibility, EveryControlIsNamed)
     const std::pair<const char*, const char*> labels[] = {
         {"m_comboDrive", "Drive"}, {"m_comboSize", "Test size"}, {"m_comboCopySize", "Copy size"}};
     for (const auto& [member, label] : labels) {
-        QAccessibleInterface* list = Accessible(Get(member));
+        QAccessibleInterface* list = accessible(get(member));
         const auto relations = list->relations(QAccessible::Label);
         ASSERT_EQ(relations.size(), 1) << member;
         EXPECT_EQ(relations.front().first->text(QAccessible::Name), QString::fromLatin1(label)) << member;

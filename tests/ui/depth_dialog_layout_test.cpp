@@ -22,12 +22,12 @@ namespace {
 
 class DepthDialogLayoutTest : public DepthDialogFixture {};
 
-QString FromView(std::string_view text)
+QString fromView(std::string_view text)
 {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-QRect RightOf(QWidget& widget)
+QRect rightOf(QWidget& widget)
 {
     return QRect(widget.x() + widget.width(), widget.y(), widget.width(), widget.height());
 }
@@ -37,11 +37,11 @@ QRect RightOf(QWidget& widget)
 // holds the rest of the classic places).
 TEST_F(DepthDialogLayoutTest, DepthButtonSitsRightOfVersion)
 {
-    MakeDialog();
-    EXPECT_EQ(Get("m_btnDepth").geometry(), RightOf(Get("m_btnVersion")));
-    EXPECT_EQ(Get("m_btnDepth").geometry(), QRect(204, 0, 68, 24));
-    EXPECT_EQ(Get<IconButton>("m_btnDepth").Caption(), QStringLiteral("Depth"));
-    EXPECT_EQ(Get("m_btnDepth").accessibleName(), QStringLiteral("Depth"));
+    makeDialog();
+    EXPECT_EQ(get("m_btnDepth").geometry(), rightOf(get("m_btnVersion")));
+    EXPECT_EQ(get("m_btnDepth").geometry(), QRect(204, 0, 68, 24));
+    EXPECT_EQ(get<IconButton>("m_btnDepth").caption(), QStringLiteral("Depth"));
+    EXPECT_EQ(get("m_btnDepth").accessibleName(), QStringLiteral("Depth"));
 }
 
 // The button and the menu entry both open the one dialog, window-modal over
@@ -52,16 +52,16 @@ TEST_F(DepthDialogLayoutTest, ButtonAndMenuEntryOpenTheDialog)
         const char* how;
         std::function<void(BenchDialog&)> open;
     } openers[] = {
-        {"button", [this](BenchDialog&) { QTest::mouseClick(&Get("m_btnDepth"), Qt::LeftButton); }},
+        {"button", [this](BenchDialog&) { QTest::mouseClick(&get("m_btnDepth"), Qt::LeftButton); }},
         {"menu",
          [](BenchDialog& dlg) {
-             const std::unique_ptr<QMenu> menu = dlg.CreateContextMenu();
+             const std::unique_ptr<QMenu> menu = dlg.createContextMenu();
              menu->actions().front()->trigger();
          }},
     };
     for (const auto& opener : openers) {
         SCOPED_TRACE(opener.how);
-        BenchDialog& dlg = MakeDialog();
+        BenchDialog& dlg = makeDialog();
         dlg.show();
         opener.open(dlg);
         const QList<DepthDialog*> opened = dlg.findChildren<DepthDialog*>();
@@ -70,7 +70,7 @@ TEST_F(DepthDialogLayoutTest, ButtonAndMenuEntryOpenTheDialog)
         EXPECT_TRUE(depth.isVisible());
         EXPECT_EQ(depth.windowModality(), Qt::WindowModal);
         EXPECT_EQ(depth.windowTitle(), QStringLiteral("VELMORA - Queue depth"));
-        EXPECT_TRUE(InDepth<QLabel>("m_labelDrive").text().contains(QString::fromStdString(scratch.Path())));
+        EXPECT_TRUE(inDepth<QLabel>("m_labelDrive").text().contains(QString::fromStdString(m_scratch.path())));
 
         depth.reject();
         EXPECT_FALSE(depth.isVisible());
@@ -87,33 +87,33 @@ TEST_F(DepthDialogLayoutTest, ButtonAndMenuEntryOpenTheDialog)
 // buttons, just above them.
 TEST_F(DepthDialogLayoutTest, ButtonsAndBandsComeFromTheTable)
 {
-    DepthDialog& depth = OpenDepth();
+    DepthDialog& depth = openDepth();
     const TestTable tests = depthTests();
     const TestRow& all = tests.front();
     ASSERT_TRUE(isComposite(all));
     int buttons = 0;
     for (const TestRow& row : tests) {
-        const QString member = QStringLiteral("m_btn") + FromView(row.name);
+        const QString member = QStringLiteral("m_btn") + fromView(row.name);
         ScoreButton* button = depth.findChild<ScoreButton*>(member);
         const bool shown = &row == &all || isMemberOf(row, all);
         ASSERT_EQ(button != nullptr, shown) << member.toStdString();
         if (!shown || isComposite(row)) continue;
         ++buttons;
-        EXPECT_EQ(button->Caption(), QString::fromLatin1(depthDirectionText(row.depth.direction)));
-        EXPECT_EQ(button->accessibleName(), FromView(row.caption));
+        EXPECT_EQ(button->caption(), QString::fromLatin1(depthDirectionText(row.depth.direction)));
+        EXPECT_EQ(button->accessibleName(), fromView(row.caption));
         EXPECT_EQ(button->size(), QSize(123, 40));
 
-        QLabel* band = depth.findChild<QLabel*>(QStringLiteral("m_band") + FromView(row.depth.testToken));
+        QLabel* band = depth.findChild<QLabel*>(QStringLiteral("m_band") + fromView(row.depth.testToken));
         ASSERT_NE(band, nullptr) << row.caption;
-        EXPECT_EQ(band->text(), FromView(row.depth.test));
+        EXPECT_EQ(band->text(), fromView(row.depth.test));
         EXPECT_EQ(band->geometry().bottom() + 2, button->y()) << row.caption;
         EXPECT_LE(band->x(), button->x()) << row.caption;
         EXPECT_GE(band->geometry().right(), button->geometry().right()) << row.caption;
         EXPECT_EQ(band->width(), 2 * 123 + 2) << row.caption;
     }
     EXPECT_EQ(buttons, 8);
-    EXPECT_EQ(depth.scoreButton(all.score).Caption(), QStringLiteral("ALL"));
-    EXPECT_TRUE(depth.scoreButton(all.score).IsBlank());
+    EXPECT_EQ(depth.scoreButton(all.score).caption(), QStringLiteral("ALL"));
+    EXPECT_TRUE(depth.scoreButton(all.score).isBlank());
 }
 
 // A test added to the table's default group gets its block, its band and two
@@ -130,24 +130,24 @@ TEST_F(DepthDialogLayoutTest, ARowPairAddedToTheTableGetsItsBlock)
         }
         return rows;
     }();
-    const int defaultHeight = OpenDepth().height();
-    dialog.reset();
-    depthOptions.tests = table;
-    DepthDialog& depth = OpenDepth();
+    const int defaultHeight = openDepth().height();
+    m_dialog.reset();
+    m_depthOptions.tests = table;
+    DepthDialog& depth = openDepth();
 
-    QLabel& band = InDepth<QLabel>("m_bandrnd4k-q32t16");
+    QLabel& band = inDepth<QLabel>("m_bandrnd4k-q32t16");
     EXPECT_EQ(band.text(), QStringLiteral("RND4K Q32T16"));
-    EXPECT_EQ(InDepth("m_btnRnd4kQ32T16Read").geometry(), QRect(135, band.y() + 16, 123, 40));
-    EXPECT_EQ(InDepth("m_btnRnd4kQ32T16Write").geometry(), QRect(260, band.y() + 16, 123, 40));
+    EXPECT_EQ(inDepth("m_btnRnd4kQ32T16Read").geometry(), QRect(135, band.y() + 16, 123, 40));
+    EXPECT_EQ(inDepth("m_btnRnd4kQ32T16Write").geometry(), QRect(260, band.y() + 16, 123, 40));
     EXPECT_GT(depth.height(), defaultHeight);
-    EXPECT_TRUE(depth.rect().contains(InDepth("m_btnRnd4kQ32T16Write").geometry()));
+    EXPECT_TRUE(depth.rect().contains(inDepth("m_btnRnd4kQ32T16Write").geometry()));
 }
 
 // No two controls overlap and none reaches past the client area; the right
 // column lines up with the classic one.
 TEST_F(DepthDialogLayoutTest, ControlsStayApartAndInsideTheWindow)
 {
-    DepthDialog& depth = OpenDepth();
+    DepthDialog& depth = openDepth();
     QList<QWidget*> controls;
     for (QWidget* child : depth.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         if (child->isWindow() || child->isHidden()) continue;
@@ -160,35 +160,35 @@ TEST_F(DepthDialogLayoutTest, ControlsStayApartAndInsideTheWindow)
                 << controls[i]->objectName().toStdString() << " and " << controls[j]->objectName().toStdString();
         }
     }
-    EXPECT_EQ(depth.width(), 640 + InDepth("m_comboSize").width() + 14);
+    EXPECT_EQ(depth.width(), 640 + inDepth("m_comboSize").width() + 14);
     EXPECT_EQ(depth.minimumSize(), depth.maximumSize());
     for (const char* member : {"m_comboSize", "m_comboSeconds", "m_radioMbPerSec", "m_radioIops",
                                "m_radioMeanUs", "m_radioP99Us"}) {
-        EXPECT_EQ(InDepth(member).x(), 640) << member;
+        EXPECT_EQ(inDepth(member).x(), 640) << member;
     }
-    EXPECT_EQ(InDepth<QComboBox>("m_comboSeconds").currentText(), QStringLiteral("5s"));
-    EXPECT_EQ(InDepth<QComboBox>("m_comboSize").currentText(), QStringLiteral("1000MB"));
-    EXPECT_TRUE(InDepth<QRadioButton>("m_radioMbPerSec").isChecked());
+    EXPECT_EQ(inDepth<QComboBox>("m_comboSeconds").currentText(), QStringLiteral("5s"));
+    EXPECT_EQ(inDepth<QComboBox>("m_comboSize").currentText(), QStringLiteral("1000MB"));
+    EXPECT_TRUE(inDepth<QRadioButton>("m_radioMbPerSec").isChecked());
 }
 
 // While a classic run goes on, neither the Depth button nor the menu entry
 // opens the dialog: one run at a time on the drive. Both are back after it.
 TEST_F(DepthDialogLayoutTest, NoQueueDepthDuringAClassicRun)
 {
-    BenchDialog& dlg = MakeDialog();
+    BenchDialog& dlg = makeDialog();
     dlg.show();
-    HoldAtFirstCopy();
-    dlg.StartRun(kMask2K);
-    ASSERT_TRUE(PumpUntil([this] { return gate.Reached(); }));
-    EXPECT_FALSE(Get("m_btnDepth").isEnabled());
-    EXPECT_FALSE(dlg.CreateContextMenu()->actions().front()->isEnabled());
-    dlg.OnDepth();
+    holdAtFirstCopy();
+    dlg.startRun(kMask2K);
+    ASSERT_TRUE(pumpUntil([this] { return m_gate.reached(); }));
+    EXPECT_FALSE(get("m_btnDepth").isEnabled());
+    EXPECT_FALSE(dlg.createContextMenu()->actions().front()->isEnabled());
+    dlg.onDepth();
     EXPECT_EQ(dlg.findChild<DepthDialog*>(), nullptr);
 
-    gate.Open();
-    ASSERT_TRUE(WaitForIdle());
-    EXPECT_TRUE(Get("m_btnDepth").isEnabled());
-    EXPECT_TRUE(dlg.CreateContextMenu()->actions().front()->isEnabled());
+    m_gate.open();
+    ASSERT_TRUE(waitForIdle());
+    EXPECT_TRUE(get("m_btnDepth").isEnabled());
+    EXPECT_TRUE(dlg.createContextMenu()->actions().front()->isEnabled());
 }
 
 }  // namespace

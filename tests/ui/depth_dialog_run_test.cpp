@@ -23,15 +23,15 @@ namespace {
 class DepthDialogRunTest : public DepthDialogFixture {
 protected:
     // The smallest size and the shortest time.
-    DepthDialog& OpenShortest()
+    DepthDialog& openShortest()
     {
-        DepthDialog& depth = OpenDepth();
-        InDepth<QComboBox>("m_comboSize").setCurrentIndex(0);
-        InDepth<QComboBox>("m_comboSeconds").setCurrentIndex(0);
+        DepthDialog& depth = openDepth();
+        inDepth<QComboBox>("m_comboSize").setCurrentIndex(0);
+        inDepth<QComboBox>("m_comboSeconds").setCurrentIndex(0);
         return depth;
     }
 
-    static std::vector<const TestRow*> WindowTests()
+    static std::vector<const TestRow*> windowTests()
     {
         std::vector<const TestRow*> rows;
         for (const TestRow& row : depthTests()) {
@@ -42,7 +42,7 @@ protected:
 
     // Disabled while a run goes on: the score buttons and the lists; the
     // radios and Copy stay usable.
-    static void ExpectRunState(DepthDialog& depth, bool running)
+    static void expectRunState(DepthDialog& depth, bool running)
     {
         for (const char* member : {"m_btnDepthAll", "m_btnSeq1mQ8T1Read", "m_btnRnd4kQ1T1Write",
                                    "m_comboSize", "m_comboSeconds"}) {
@@ -51,7 +51,7 @@ protected:
         for (const char* member : {"m_radioMbPerSec", "m_radioP99Us", "m_btnCopyText"}) {
             EXPECT_TRUE(depth.findChild<QWidget*>(QString::fromLatin1(member))->isEnabled()) << member;
         }
-        EXPECT_EQ(BandOf(depth.scoreButton(kScoreDepthAll)),
+        EXPECT_EQ(bandOf(depth.scoreButton(kScoreDepthAll)),
                   running ? QColor(192, 113, 155) : QColor(192, 213, 255));
     }
 };
@@ -62,19 +62,19 @@ protected:
 // nothing is left in the directory.
 TEST_F(DepthDialogRunTest, AllFillsEveryButtonAndTheReport)
 {
-    DepthDialog& depth = OpenShortest();
+    DepthDialog& depth = openShortest();
     QStringList titles;
     QObject::connect(&depth, &QWidget::windowTitleChanged, &depth, [&](const QString& title) {
-        if (titles.isEmpty()) ExpectRunState(depth, true);
+        if (titles.isEmpty()) expectRunState(depth, true);
         titles << title;
     });
     QTest::mouseClick(&depth.scoreButton(kScoreDepthAll), Qt::LeftButton);
-    EXPECT_TRUE(depth.IsBusy());
-    ASSERT_TRUE(WaitForDepthIdle(depth));
+    EXPECT_TRUE(depth.isBusy());
+    ASSERT_TRUE(waitForDepthIdle(depth));
     ASSERT_EQ(depth.findChild<QMessageBox*>(), nullptr)
         << depth.findChild<QMessageBox*>()->informativeText().toStdString();
 
-    const std::vector<const TestRow*> tests = WindowTests();
+    const std::vector<const TestRow*> tests = windowTests();
     ASSERT_EQ(titles.size(), static_cast<qsizetype>(tests.size()) + 1);
     for (size_t i = 0; i < tests.size(); ++i) {
         EXPECT_EQ(titles[static_cast<qsizetype>(i)],
@@ -82,26 +82,26 @@ TEST_F(DepthDialogRunTest, AllFillsEveryButtonAndTheReport)
                                                                                tests[i]->caption.size())).arg(i + 1));
     }
     EXPECT_EQ(titles.back(), QStringLiteral("VELMORA - Queue depth"));
-    ExpectRunState(depth, false);
+    expectRunState(depth, false);
 
     QGuiApplication::clipboard()->clear();
-    QTest::mouseClick(&InDepth("m_btnCopyText"), Qt::LeftButton);
+    QTest::mouseClick(&inDepth("m_btnCopyText"), Qt::LeftButton);
     const QString report = QGuiApplication::clipboard()->text();
     for (const TestRow* row : tests) {
         SCOPED_TRACE(row->caption);
-        const std::optional<DepthFigures> figures = depth.FiguresOf(row->score);
+        const std::optional<DepthFigures> figures = depth.figuresOf(row->score);
         ASSERT_TRUE(figures.has_value());
         EXPECT_GT(figures->mbPerSec, 0);
         EXPECT_GT(figures->p99LatencyUs, 0);
         ScoreButton& button = depth.scoreButton(row->score);
-        EXPECT_EQ(button.GetValue(), std::lround(figures->mbPerSec));
+        EXPECT_EQ(button.getValue(), std::lround(figures->mbPerSec));
         QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(&button);
-        EXPECT_EQ(iface->text(QAccessible::Value), QStringLiteral("%1 MB/s").arg(button.GetValue()));
+        EXPECT_EQ(iface->text(QAccessible::Value), QStringLiteral("%1 MB/s").arg(button.getValue()));
         const QString line = QStringLiteral("\r\n%1 ").arg(QString::fromUtf8(row->caption.data(), row->caption.size()));
         EXPECT_TRUE(report.contains(line)) << report.toStdString();
         EXPECT_FALSE(report.contains(line + QStringLiteral("          -"))) << "measured";
     }
-    EXPECT_TRUE(report.contains(QString::fromStdString("Drive    " + scratch.Path() + "\r\n")));
+    EXPECT_TRUE(report.contains(QString::fromStdString("Drive    " + m_scratch.path() + "\r\n")));
     EXPECT_TRUE(report.contains(QStringLiteral("Size     1MB\r\n")));
     EXPECT_TRUE(report.contains(QStringLiteral("Seconds  1s\r\n")));
     EXPECT_TRUE(report.contains(QStringLiteral("Engine   io_uring\r\n")) ||
@@ -112,31 +112,31 @@ TEST_F(DepthDialogRunTest, AllFillsEveryButtonAndTheReport)
                     .match(report)
                     .hasMatch())
         << report.toStdString();
-    EXPECT_TRUE(scratch.Tree().empty());
+    EXPECT_TRUE(m_scratch.tree().empty());
 }
 
 // While a test is held: a second press and Escape do nothing, the close
 // button is refused; released, the run ends with every button filled.
 TEST_F(DepthDialogRunTest, WhileARunGoesOn)
 {
-    depthOptions.engineFactory = &held;
-    DepthDialog& depth = OpenShortest();
-    depth.StartRun(maskOf(depthTests().front(), depthTests()));
-    ASSERT_TRUE(PumpUntil([this] { return held.Holding(); }));
+    m_depthOptions.engineFactory = &m_held;
+    DepthDialog& depth = openShortest();
+    depth.startRun(maskOf(depthTests().front(), depthTests()));
+    ASSERT_TRUE(pumpUntil([this] { return m_held.holding(); }));
 
     EXPECT_EQ(depth.windowTitle(), QStringLiteral("VELMORA - SEQ1M Q8T1 Read (1/8)"));
-    ExpectRunState(depth, true);
-    depth.StartRun(rowOf(depthTests(), kScoreSeq1mQ1T1Read)->maskBit);
-    QTest::keyClick(&InDepth("m_radioIops"), Qt::Key_Escape);
+    expectRunState(depth, true);
+    depth.startRun(rowOf(depthTests(), kScoreSeq1mQ1T1Read)->maskBit);
+    QTest::keyClick(&inDepth("m_radioIops"), Qt::Key_Escape);
     EXPECT_FALSE(depth.close());
     EXPECT_TRUE(depth.isVisible());
-    EXPECT_TRUE(depth.IsBusy());
+    EXPECT_TRUE(depth.isBusy());
 
-    held.Release();
-    ASSERT_TRUE(WaitForDepthIdle(depth));
-    EXPECT_EQ(held.Measured(), 8);
-    for (const TestRow* row : WindowTests()) EXPECT_TRUE(depth.FiguresOf(row->score).has_value()) << row->caption;
-    EXPECT_TRUE(scratch.Tree().empty());
+    m_held.release();
+    ASSERT_TRUE(waitForDepthIdle(depth));
+    EXPECT_EQ(m_held.measured(), 8);
+    for (const TestRow* row : windowTests()) EXPECT_TRUE(depth.figuresOf(row->score).has_value()) << row->caption;
+    EXPECT_TRUE(m_scratch.tree().empty());
     QTest::keyClick(&depth, Qt::Key_Escape);
     EXPECT_FALSE(depth.isVisible());
 }
@@ -151,25 +151,25 @@ TEST_F(DepthDialogRunTest, EndingDuringARunStopsItAndRemovesItsFiles)
         std::function<void(BenchDialog&, DepthDialog&)> end;
     } enders[] = {
         {"Enter in the dialog", [](BenchDialog&, DepthDialog& depth) { QTest::keyClick(&depth, Qt::Key_Return); }},
-        {"the classic window ends", [](BenchDialog& dlg, DepthDialog&) { dlg.StopAndClose(); }},
+        {"the classic window ends", [](BenchDialog& dlg, DepthDialog&) { dlg.stopAndClose(); }},
     };
     for (const auto& ender : enders) {
         SCOPED_TRACE(ender.how);
-        depthOptions.engineFactory = &held;
-        MakeDialog();
-        DepthDialog& depth = OpenShortest();
-        depth.StartRun(maskOf(depthTests().front(), depthTests()));
-        ASSERT_TRUE(PumpUntil([this] { return held.Holding(); }));
-        ASSERT_FALSE(scratch.Tree().empty()) << "the work file is there while the test runs";
+        m_depthOptions.engineFactory = &m_held;
+        makeDialog();
+        DepthDialog& depth = openShortest();
+        depth.startRun(maskOf(depthTests().front(), depthTests()));
+        ASSERT_TRUE(pumpUntil([this] { return m_held.holding(); }));
+        ASSERT_FALSE(m_scratch.tree().empty()) << "the work file is there while the test runs";
 
-        ender.end(*dialog, depth);
+        ender.end(*m_dialog, depth);
 
         EXPECT_FALSE(depth.isVisible());
-        EXPECT_FALSE(depth.IsBusy());
-        EXPECT_EQ(held.Measured(), 1);
-        EXPECT_TRUE(scratch.Tree().empty());
-        dialog.reset();
-        held.Reset();
+        EXPECT_FALSE(depth.isBusy());
+        EXPECT_EQ(m_held.measured(), 1);
+        EXPECT_TRUE(m_scratch.tree().empty());
+        m_dialog.reset();
+        m_held.reset();
     }
 }
 
@@ -177,19 +177,19 @@ TEST_F(DepthDialogRunTest, EndingDuringARunStopsItAndRemovesItsFiles)
 // back, and one box names the path and the system's reason.
 TEST_F(DepthDialogRunTest, FailuresAreListedInOneBox)
 {
-    const std::string missing = scratch.Path() + "/missing";
-    MakeDialog({DriveAt(missing)});
-    DepthDialog& depth = OpenShortest();
-    depth.StartRun(maskOf(depthTests().front(), depthTests()));
-    ASSERT_TRUE(WaitForDepthIdle(depth));
+    const std::string missing = m_scratch.path() + "/missing";
+    makeDialog({driveAt(missing)});
+    DepthDialog& depth = openShortest();
+    depth.startRun(maskOf(depthTests().front(), depthTests()));
+    ASSERT_TRUE(waitForDepthIdle(depth));
 
     const QList<QMessageBox*> boxes = depth.findChildren<QMessageBox*>();
     ASSERT_EQ(boxes.size(), 1);
     const QString text = boxes.front()->informativeText();
     EXPECT_TRUE(text.contains(QString::fromStdString(missing))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("No such file or directory"))) << text.toStdString();
-    EXPECT_FALSE(depth.FiguresOf(kScoreSeq1mQ8T1Read).has_value());
-    ExpectRunState(depth, false);
+    EXPECT_FALSE(depth.figuresOf(kScoreSeq1mQ8T1Read).has_value());
+    expectRunState(depth, false);
     boxes.front()->close();
 }
 

@@ -24,17 +24,17 @@ namespace velmora::test {
 // 20 s) and then gives 1000 transfers of 0.1 to 1 ms in 100 ms. It is its own factory.
 class HeldEngine final : public DepthEngineFactory {
 public:
-    void Release() { m_released.store(true); }
+    void release() { m_released.store(true); }
     // Holds again, for a new dialog; no test may be held.
-    void Reset()
+    void reset()
     {
         m_released.store(false);
         m_measured.store(0);
     }
-    bool Holding() const { return m_holding.load(); }
-    int Measured() const { return m_measured.load(); }
+    bool holding() const { return m_holding.load(); }
+    int measured() const { return m_measured.load(); }
 
-    std::unique_ptr<DepthEngine> Make(Errno* error) override
+    std::unique_ptr<DepthEngine> make(Errno* error) override
     {
         *error = Errno();
         return std::make_unique<Engine>(*this);
@@ -45,7 +45,7 @@ private:
     public:
         explicit Engine(HeldEngine& owner) : m_owner(owner) {}
         const char* name() const override { return "held"; }
-        DepthMeasurement Measure(const DepthJob& job) override
+        DepthMeasurement measure(const DepthJob& job) override
         {
             m_owner.m_holding.store(true);
             // A run nobody stops goes on after a while, so a fault fails the
@@ -57,7 +57,7 @@ private:
             m_owner.m_holding.store(false);
             ++m_owner.m_measured;
             DepthMeasurement m;
-            for (uint64_t i = 0; i < 1000; ++i) m.latency.Add(100000 + i * 900);
+            for (uint64_t i = 0; i < 1000; ++i) m.latency.add(100000 + i * 900);
             m.transfers = m.issued = m.completed = 1000;
             m.bytes = 1000ull * job.spec.blockBytes;
             m.elapsedNs = 100000000;
@@ -80,32 +80,32 @@ class DepthDialogFixture : public DialogFixture {
 protected:
     DepthDialogFixture()
     {
-        depthOptions.files = &files;
-        depthOptions.tick = &tick;
-        depthOptions.warmupSeconds = 0;
-        depthOptions.probeStack = localDiskStack;
+        m_depthOptions.files = &m_files;
+        m_depthOptions.tick = &m_tick;
+        m_depthOptions.warmupSeconds = 0;
+        m_depthOptions.probeStack = localDiskStack;
     }
     void TearDown() override
     {
-        held.Release();
+        m_held.release();
         DialogFixture::TearDown();
     }
 
     // The classic dialog shown, and its Depth button clicked.
-    DepthDialog& OpenDepth()
+    DepthDialog& openDepth()
     {
-        if (!dialog) MakeDialog();
-        dialog->show();
-        QTest::mouseClick(&Get("m_btnDepth"), Qt::LeftButton);
-        DepthDialog* depth = dialog->findChild<DepthDialog*>();
+        if (!m_dialog) makeDialog();
+        m_dialog->show();
+        QTest::mouseClick(&get("m_btnDepth"), Qt::LeftButton);
+        DepthDialog* depth = m_dialog->findChild<DepthDialog*>();
         if (!depth) throw std::runtime_error("the Depth button opened no dialog");
         return *depth;
     }
 
     template <typename Widget = QWidget>
-    Widget& InDepth(const char* memberName)
+    Widget& inDepth(const char* memberName)
     {
-        DepthDialog* depth = dialog->findChild<DepthDialog*>();
+        DepthDialog* depth = m_dialog->findChild<DepthDialog*>();
         if (!depth) throw std::runtime_error("no queue-depth dialog");
         Widget* widget = depth->findChild<Widget*>(QString::fromLatin1(memberName));
         if (!widget) throw std::runtime_error(std::string("no control ") + memberName);
@@ -113,14 +113,14 @@ protected:
     }
 
     // Until the depth run has ended and its worker is joined; false on a hang.
-    static bool WaitForDepthIdle(DepthDialog& depth)
+    static bool waitForDepthIdle(DepthDialog& depth)
     {
-        if (!PumpUntil([&] { return !depth.IsBusy(); })) return false;
-        depth.WaitForRunToEnd();
+        if (!pumpUntil([&] { return !depth.isBusy(); })) return false;
+        depth.waitForRunToEnd();
         return true;
     }
 
-    HeldEngine held;
+    HeldEngine m_held;
 };
 
 }  // namespace velmora::test

@@ -22,7 +22,7 @@ class DepthDialogUnitsTest : public DepthDialogFixture {
 protected:
     // Figures no two of which round alike, told to the dialog as a run's
     // worker would (on the window's thread the call runs at once).
-    static DepthTestRecord Measured(ScoreId id, double scale)
+    static DepthTestRecord recordOf(ScoreId id, double scale)
     {
         DepthTestRecord record;
         record.score = id;
@@ -36,7 +36,7 @@ protected:
         return record;
     }
 
-    static QString Value(ScoreButton& button)
+    static QString value(ScoreButton& button)
     {
         return QAccessible::queryAccessibleInterface(&button)->text(QAccessible::Value);
     }
@@ -44,9 +44,9 @@ protected:
 
 TEST_F(DepthDialogUnitsTest, ButtonsShowAndReadTheChosenFigure)
 {
-    DepthDialog& depth = OpenDepth();
-    depth.TestFinished(Measured(kScoreRnd4kQ32T1Read, 1.0));
-    depth.TestFinished(Measured(kScoreSeq1mQ1T1Write, 0.5));
+    DepthDialog& depth = openDepth();
+    depth.testFinished(recordOf(kScoreRnd4kQ32T1Read, 1.0));
+    depth.testFinished(recordOf(kScoreSeq1mQ1T1Write, 0.5));
     ScoreButton& measured = depth.scoreButton(kScoreRnd4kQ32T1Read);
     ScoreButton& half = depth.scoreButton(kScoreSeq1mQ1T1Write);
     ScoreButton& unmeasured = depth.scoreButton(kScoreRnd4kQ1T1Read);
@@ -64,28 +64,28 @@ TEST_F(DepthDialogUnitsTest, ButtonsShowAndReadTheChosenFigure)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.radio);
-        QTest::mouseClick(&InDepth<QRadioButton>(c.radio), Qt::LeftButton);
-        EXPECT_EQ(measured.GetValue(), c.measured);
-        EXPECT_EQ(half.GetValue(), c.half);
-        EXPECT_EQ(unmeasured.GetValue(), 0);
-        EXPECT_EQ(Value(measured), QStringLiteral("%1 %2").arg(c.measured).arg(QLatin1String(c.unit)));
-        EXPECT_EQ(Value(unmeasured), QStringLiteral("0 %1").arg(QLatin1String(c.unit)));
+        QTest::mouseClick(&inDepth<QRadioButton>(c.radio), Qt::LeftButton);
+        EXPECT_EQ(measured.getValue(), c.measured);
+        EXPECT_EQ(half.getValue(), c.half);
+        EXPECT_EQ(unmeasured.getValue(), 0);
+        EXPECT_EQ(value(measured), QStringLiteral("%1 %2").arg(c.measured).arg(QLatin1String(c.unit)));
+        EXPECT_EQ(value(unmeasured), QStringLiteral("0 %1").arg(QLatin1String(c.unit)));
     }
-    EXPECT_TRUE(Value(depth.scoreButton(kScoreDepthAll)).isEmpty()) << "ALL shows no figure";
+    EXPECT_TRUE(value(depth.scoreButton(kScoreDepthAll)).isEmpty()) << "ALL shows no figure";
 
     // A figure arriving now shows in the unit checked.
-    QTest::mouseClick(&InDepth<QRadioButton>("m_radioP99Us"), Qt::LeftButton);
-    depth.TestFinished(Measured(kScoreRnd4kQ1T1Read, 2.0));
-    EXPECT_EQ(unmeasured.GetValue(), 9136);
+    QTest::mouseClick(&inDepth<QRadioButton>("m_radioP99Us"), Qt::LeftButton);
+    depth.testFinished(recordOf(kScoreRnd4kQ1T1Read, 2.0));
+    EXPECT_EQ(unmeasured.getValue(), 9136);
 }
 
 TEST_F(DepthDialogUnitsTest, CopyReportsEveryFigureOfEveryTest)
 {
-    DepthDialog& depth = OpenDepth();
-    depth.TestFinished(Measured(kScoreRnd4kQ32T1Read, 1.0));
-    QTest::mouseClick(&InDepth<QRadioButton>("m_radioIops"), Qt::LeftButton);
+    DepthDialog& depth = openDepth();
+    depth.testFinished(recordOf(kScoreRnd4kQ32T1Read, 1.0));
+    QTest::mouseClick(&inDepth<QRadioButton>("m_radioIops"), Qt::LeftButton);
     QGuiApplication::clipboard()->clear();
-    QTest::mouseClick(&InDepth("m_btnCopyText"), Qt::LeftButton);
+    QTest::mouseClick(&inDepth("m_btnCopyText"), Qt::LeftButton);
 
     const QStringList lines = QGuiApplication::clipboard()->text().split(QStringLiteral("\r\n"));
     const auto lineOf = [&](const char* test) {
@@ -107,7 +107,7 @@ TEST_F(DepthDialogUnitsTest, CopyReportsEveryFigureOfEveryTest)
 // has a name; a list's label comes through the label relation.
 TEST_F(DepthDialogUnitsTest, EveryControlIsNamed)
 {
-    DepthDialog& depth = OpenDepth();
+    DepthDialog& depth = openDepth();
     QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&depth);
     int controls = 0;
     for (int i = 0; i < window->childCount(); ++i) {
@@ -121,10 +121,10 @@ TEST_F(DepthDialogUnitsTest, EveryControlIsNamed)
     EXPECT_EQ(controls, 9 + 1 + 2 + 4);
     EXPECT_EQ(QAccessible::queryAccessibleInterface(&depth.scoreButton(kScoreSeq1mQ8T1Write))->text(QAccessible::Name),
               QStringLiteral("SEQ1M Q8T1 Write"));
-    EXPECT_EQ(QAccessible::queryAccessibleInterface(&InDepth("m_radioMbPerSec"))->text(QAccessible::Description),
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(&inDepth("m_radioMbPerSec"))->text(QAccessible::Description),
               QStringLiteral("MB/s: 10^6 bytes per second"));
     for (const auto& [member, label] : {std::pair{"m_comboSize", "Test size"}, std::pair{"m_comboSeconds", "Seconds per test"}}) {
-        const auto relations = QAccessible::queryAccessibleInterface(&InDepth(member))->relations(QAccessible::Label);
+        const auto relations = QAccessible::queryAccessibleInterface(&inDepth(member))->relations(QAccessible::Label);
         ASSERT_EQ(relations.size(), 1) << member;
         EXPECT_EQ(relations.front().first->text(QAccessible::Name), QString::fromLatin1(label)) << member;
     }

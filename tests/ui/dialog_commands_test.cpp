@@ -24,7 +24,7 @@ class DialogCommandsTest : public DialogFixture {
 protected:
     // Clicks the button; returns the class name of the modal window that opened
     // (closing it), or an empty string.
-    std::string ModalOpenedBy(const char* member)
+    std::string modalOpenedBy(const char* member)
     {
         std::string opened;
         QTimer watcher;
@@ -36,25 +36,25 @@ protected:
             }
         });
         watcher.start(50);
-        QTest::mouseClick(&Get(member), Qt::LeftButton);
+        QTest::mouseClick(&get(member), Qt::LeftButton);
         return opened;
     }
 };
 
 TEST_F(DialogCommandsTest, CopyPutsTheReportOfTheShownScoresOnTheClipboard)
 {
-    BenchDialog& dlg = MakeDialog();
+    BenchDialog& dlg = makeDialog();
     dlg.show();
-    Get<QComboBox>("m_comboSize").setCurrentIndex(2);
-    dlg.SetValue(kScoreDisk, 69);
-    dlg.SetValue(kScoreRead, 120);
-    dlg.SetPair(kScore2K, 1234, 600);
+    get<QComboBox>("m_comboSize").setCurrentIndex(2);
+    dlg.setValue(kScoreDisk, 69);
+    dlg.setValue(kScoreRead, 120);
+    dlg.setPair(kScore2K, 1234, 600);
     QGuiApplication::clipboard()->clear();
 
-    QTest::mouseClick(&Get("m_btnCopyText"), Qt::LeftButton);
+    QTest::mouseClick(&get("m_btnCopyText"), Qt::LeftButton);
 
     const QString report = QGuiApplication::clipboard()->text();
-    EXPECT_TRUE(report.contains(QString::fromStdString("Drive " + scratch.Path() + "\r\n")))
+    EXPECT_TRUE(report.contains(QString::fromStdString("Drive " + m_scratch.path() + "\r\n")))
         << report.toStdString();
     EXPECT_TRUE(report.contains(QStringLiteral("Drive Size 4MB\r\n"))) << report.toStdString();
     EXPECT_TRUE(report.contains(QStringLiteral("    69   120"))) << report.toStdString();
@@ -64,10 +64,10 @@ TEST_F(DialogCommandsTest, CopyPutsTheReportOfTheShownScoresOnTheClipboard)
 
 TEST_F(DialogCommandsTest, VersionOpensTheAboutBox)
 {
-    BenchDialog& dlg = MakeDialog();
+    BenchDialog& dlg = makeDialog();
     dlg.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
-    EXPECT_EQ(ModalOpenedBy("m_btnVersion"), "velmora::AboutDialog");
+    EXPECT_EQ(modalOpenedBy("m_btnVersion"), "velmora::AboutDialog");
 }
 
 // Qt's print dialog watches the file system from a thread of its own, which the
@@ -78,10 +78,10 @@ TEST_F(DialogCommandsTest, DISABLED_PrintOpensThePrintDialog)
 TEST_F(DialogCommandsTest, PrintOpensThePrintDialog)
 #endif
 {
-    BenchDialog& dlg = MakeDialog();
+    BenchDialog& dlg = makeDialog();
     dlg.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
-    EXPECT_EQ(ModalOpenedBy("m_btnPrint"), "QPrintDialog");
+    EXPECT_EQ(modalOpenedBy("m_btnPrint"), "QPrintDialog");
 }
 
 }  // namespace

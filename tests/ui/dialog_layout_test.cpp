@@ -18,7 +18,7 @@ class DialogLayoutTest : public DialogFixture {};
 
 TEST_F(DialogLayoutTest, ScoreButtonsAndRightColumnAnchors)
 {
-    MakeDialog();
+    makeDialog();
     struct Case {
         const char* member;
         QRect geometry;
@@ -37,59 +37,59 @@ TEST_F(DialogLayoutTest, ScoreButtonsAndRightColumnAnchors)
         {"m_btnVariable", {510, 137, 123, 40}},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(Get(c.member).geometry(), c.geometry) << c.member;
+        EXPECT_EQ(get(c.member).geometry(), c.geometry) << c.member;
     }
-    EXPECT_EQ(Get("m_comboDrive").pos(), QPoint(640, 87));
-    EXPECT_EQ(Get("m_comboCopySize").pos(), QPoint(640, 137));
+    EXPECT_EQ(get("m_comboDrive").pos(), QPoint(640, 87));
+    EXPECT_EQ(get("m_comboCopySize").pos(), QPoint(640, 137));
 
     // One column width for lists and radios: at least 90, and the radios'
     // texts fit.
-    const int columnWidthPx = Get("m_comboDrive").width();
+    const int columnWidthPx = get("m_comboDrive").width();
     EXPECT_GE(columnWidthPx, 90);
     for (const char* member : {"m_comboDrive", "m_comboSize", "m_comboCopySize"}) {
-        EXPECT_EQ(Get(member).x(), 640) << member;
-        EXPECT_EQ(Get(member).size(), QSize(columnWidthPx, 24)) << member;
+        EXPECT_EQ(get(member).x(), 640) << member;
+        EXPECT_EQ(get(member).size(), QSize(columnWidthPx, 24)) << member;
     }
     for (const char* member : {"m_radioOpsPerMin", "m_radioKBPerSec"}) {
-        EXPECT_EQ(Get(member).x(), 640) << member;
-        EXPECT_EQ(Get(member).size(), QSize(columnWidthPx, 15)) << member;
-        EXPECT_GE(columnWidthPx, Get(member).sizeHint().width()) << member;
+        EXPECT_EQ(get(member).x(), 640) << member;
+        EXPECT_EQ(get(member).size(), QSize(columnWidthPx, 15)) << member;
+        EXPECT_GE(columnWidthPx, get(member).sizeHint().width()) << member;
     }
-    EXPECT_EQ(Get("m_btnPrint").size(), QSize(68, 24));
+    EXPECT_EQ(get("m_btnPrint").size(), QSize(68, 24));
 }
 
 TEST_F(DialogLayoutTest, ListsAndRadiosStackOnePixelApartAndIconButtonsTouch)
 {
-    MakeDialog();
+    makeDialog();
     const auto bottom = [this](const char* member) {
-        const QRect r = Get(member).geometry();
+        const QRect r = get(member).geometry();
         return r.y() + r.height();
     };
     const auto right = [this](const char* member) {
-        const QRect r = Get(member).geometry();
+        const QRect r = get(member).geometry();
         return r.x() + r.width();
     };
-    EXPECT_EQ(Get("m_comboSize").y(), bottom("m_comboDrive") + 1);
-    EXPECT_EQ(Get("m_radioOpsPerMin").y(), bottom("m_comboCopySize") + 1);
-    EXPECT_EQ(Get("m_radioKBPerSec").y(), bottom("m_radioOpsPerMin") + 1);
+    EXPECT_EQ(get("m_comboSize").y(), bottom("m_comboDrive") + 1);
+    EXPECT_EQ(get("m_radioOpsPerMin").y(), bottom("m_comboCopySize") + 1);
+    EXPECT_EQ(get("m_radioKBPerSec").y(), bottom("m_radioOpsPerMin") + 1);
 
-    EXPECT_EQ(Get("m_btnPrint").pos(), QPoint(0, 0));
-    EXPECT_EQ(Get("m_btnCopyText").x(), right("m_btnPrint"));
-    EXPECT_EQ(Get("m_btnVersion").x(), right("m_btnCopyText"));
-    EXPECT_EQ(Get("m_btnCopyText").y(), 0);
-    EXPECT_EQ(Get("m_btnVersion").y(), 0);
+    EXPECT_EQ(get("m_btnPrint").pos(), QPoint(0, 0));
+    EXPECT_EQ(get("m_btnCopyText").x(), right("m_btnPrint"));
+    EXPECT_EQ(get("m_btnVersion").x(), right("m_btnCopyText"));
+    EXPECT_EQ(get("m_btnCopyText").y(), 0);
+    EXPECT_EQ(get("m_btnVersion").y(), 0);
 
     // Nothing reaches past the client area.
-    for (QWidget* child : dialog->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    for (QWidget* child : m_dialog->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         if (child->isWindow()) continue;
-        EXPECT_TRUE(dialog->rect().contains(child->geometry())) << child->objectName().toStdString();
+        EXPECT_TRUE(m_dialog->rect().contains(child->geometry())) << child->objectName().toStdString();
     }
 }
 
 TEST_F(DialogLayoutTest, WindowIsFixedCentredAndHasNoMaximiseButton)
 {
-    BenchDialog& dlg = MakeDialog();
-    const int driveWidthPx = Get("m_comboDrive").width();
+    BenchDialog& dlg = makeDialog();
+    const int driveWidthPx = get("m_comboDrive").width();
     EXPECT_EQ(dlg.size(), QSize(640 + driveWidthPx + 14, 203));
     EXPECT_EQ(dlg.minimumSize(), dlg.size());
     EXPECT_EQ(dlg.maximumSize(), dlg.size());

@@ -24,7 +24,7 @@ namespace {
 
 class DialogListsTest : public DialogFixture {};
 
-std::vector<QString> TextsOf(QComboBox& list)
+std::vector<QString> textsOf(QComboBox& list)
 {
     std::vector<QString> texts;
     for (int i = 0; i < list.count(); ++i) texts.push_back(list.itemText(i));
@@ -33,7 +33,7 @@ std::vector<QString> TextsOf(QComboBox& list)
 
 TEST_F(DialogListsTest, SizeListsHoldTheirTextsValuesAndDefaults)
 {
-    BenchDialog& dlg = MakeDialog();
+    BenchDialog& dlg = makeDialog();
     struct Case {
         const char* member;
         std::vector<std::pair<const char*, uint32_t>> items;
@@ -51,7 +51,7 @@ TEST_F(DialogListsTest, SizeListsHoldTheirTextsValuesAndDefaults)
          0},
     };
     for (const Case& c : cases) {
-        QComboBox& list = Get<QComboBox>(c.member);
+        QComboBox& list = get<QComboBox>(c.member);
         EXPECT_FALSE(list.isEditable()) << c.member;
         ASSERT_EQ(list.count(), static_cast<int>(c.items.size())) << c.member;
         for (int i = 0; i < list.count(); ++i) {
@@ -61,29 +61,29 @@ TEST_F(DialogListsTest, SizeListsHoldTheirTextsValuesAndDefaults)
         EXPECT_EQ(list.currentIndex(), c.defaultIndex) << c.member;
     }
     // What a press takes for the run: a count of MB, and a count of bytes.
-    const RunRequest request = dlg.TakeRequest(kMaskAll);
+    const RunRequest request = dlg.takeRequest(kMaskAll);
     EXPECT_EQ(request.sizeMb, std::optional<uint32_t>(100));
     EXPECT_EQ(request.copySizeBytes, std::optional<uint32_t>(1048576));
 }
 
 TEST_F(DialogListsTest, DriveItemsInOrderWithTheHomeFileSystemSelected)
 {
-    BenchDialog& dlg = MakeDialog({DriveAt("/"), DriveAt("/home/ann", "Hard Disk", true),
-                                 DriveAt("/media/ann/USB", "Removable")});
-    QComboBox& drives = Get<QComboBox>("m_comboDrive");
-    EXPECT_EQ(TextsOf(drives), (std::vector<QString>{QStringLiteral("/ (Hard Disk)"),
+    BenchDialog& dlg = makeDialog({driveAt("/"), driveAt("/home/ann", "Hard Disk", true),
+                                 driveAt("/media/ann/USB", "Removable")});
+    QComboBox& drives = get<QComboBox>("m_comboDrive");
+    EXPECT_EQ(textsOf(drives), (std::vector<QString>{QStringLiteral("/ (Hard Disk)"),
                                                      QStringLiteral("/home/ann (Hard Disk)"),
                                                      QStringLiteral("/media/ann/USB (Removable)")}));
     EXPECT_EQ(drives.currentIndex(), 1);
-    EXPECT_EQ(dlg.TakeRequest(kMaskAll).driveRoot, std::optional<std::string>("/home/ann"));
+    EXPECT_EQ(dlg.takeRequest(kMaskAll).driveRoot, std::optional<std::string>("/home/ann"));
 }
 
 // A mount path that is not UTF-8 reaches the run byte for byte.
 TEST_F(DialogListsTest, DriveTextKeepsItsBytes)
 {
     const std::string latin1Path = "/media/caf\xe9";
-    BenchDialog& dlg = MakeDialog({DriveAt(latin1Path, "Removable")});
-    EXPECT_EQ(dlg.TakeRequest(kMaskAll).driveRoot, std::optional<std::string>(latin1Path));
+    BenchDialog& dlg = makeDialog({driveAt(latin1Path, "Removable")});
+    EXPECT_EQ(dlg.takeRequest(kMaskAll).driveRoot, std::optional<std::string>(latin1Path));
 }
 
 // A mount point with a newline or an escape character shows them escaped, on
@@ -92,33 +92,33 @@ TEST_F(DialogListsTest, DriveTextKeepsItsBytes)
 TEST_F(DialogListsTest, ControlCharactersInADriveNameAreShownEscaped)
 {
     const std::string oddPath = "/media/ann/two\nlines\x1b[2J\\012";
-    BenchDialog& dlg = MakeDialog({DriveAt(oddPath, "Removable")});
-    EXPECT_EQ(Get<QComboBox>("m_comboDrive").itemText(0),
+    BenchDialog& dlg = makeDialog({driveAt(oddPath, "Removable")});
+    EXPECT_EQ(get<QComboBox>("m_comboDrive").itemText(0),
               QStringLiteral("/media/ann/two\\012lines\\033[2J\\134012 (Removable)"));
-    EXPECT_EQ(dlg.TakeRequest(kMaskAll).driveRoot, std::optional<std::string>(oddPath));
+    EXPECT_EQ(dlg.takeRequest(kMaskAll).driveRoot, std::optional<std::string>(oddPath));
 }
 
 // With no drive there is no selection, and a run ends at once: nothing is
 // disabled, no score changes, the dialog is idle again.
 TEST_F(DialogListsTest, EmptyDriveListMakesRunsEndAtOnce)
 {
-    BenchDialog& dlg = MakeDialog({});
-    EXPECT_EQ(Get<QComboBox>("m_comboDrive").currentIndex(), -1);
-    EXPECT_EQ(dlg.TakeRequest(kMaskAll).driveRoot, std::nullopt);
+    BenchDialog& dlg = makeDialog({});
+    EXPECT_EQ(get<QComboBox>("m_comboDrive").currentIndex(), -1);
+    EXPECT_EQ(dlg.takeRequest(kMaskAll).driveRoot, std::nullopt);
 
-    dlg.SetValue(kScoreDisk, 7);
-    dlg.StartRun(kMaskAll);
-    ASSERT_TRUE(WaitForIdle());
-    EXPECT_EQ(dlg.GetValue(kScoreDisk), 7);
-    EXPECT_FALSE(Get("m_btnRead").isEnabled());  // EnableControls(true) never came
-    EXPECT_EQ(files.calls[Call::CreateDirectory], 0);
+    dlg.setValue(kScoreDisk, 7);
+    dlg.startRun(kMaskAll);
+    ASSERT_TRUE(waitForIdle());
+    EXPECT_EQ(dlg.getValue(kScoreDisk), 7);
+    EXPECT_FALSE(get("m_btnRead").isEnabled());  // enableControls(true) never came
+    EXPECT_EQ(m_files.calls[Call::CreateDirectory], 0);
 }
 
 // A drive item too wide for the closed list keeps its kind whole and loses the
 // middle of its path; one that fits, or a list wide enough, shows it whole.
 TEST(DriveItemElision, TheKindStaysWholeAndThePathLosesItsMiddle)
 {
-    const QFontMetrics metrics(GothicUiFont(9));
+    const QFontMetrics metrics(gothicUiFont(9));
     const QString ellipsis(QChar(0x2026));
     const struct {
         const char* text;
@@ -137,7 +137,7 @@ TEST(DriveItemElision, TheKindStaysWholeAndThePathLosesItsMiddle)
         const QString text = QString::fromUtf8(c.text);
         const QString kind = QString::fromUtf8(c.kind);
         SCOPED_TRACE(std::string(c.text) + " in " + std::to_string(c.widthPx));
-        const QString shown = ElideDriveItem(text, metrics, c.widthPx);
+        const QString shown = elideDriveItem(text, metrics, c.widthPx);
         if (metrics.horizontalAdvance(text) <= c.widthPx) {
             EXPECT_EQ(shown, text);
             continue;
@@ -149,9 +149,9 @@ TEST(DriveItemElision, TheKindStaysWholeAndThePathLosesItsMiddle)
             EXPECT_LE(metrics.horizontalAdvance(shown), c.widthPx) << shown.toStdString();
         }
     }
-    EXPECT_EQ(ElideDriveItem(QStringLiteral("/media/ann/USB stick (Removable)"), metrics, 30),
+    EXPECT_EQ(elideDriveItem(QStringLiteral("/media/ann/USB stick (Removable)"), metrics, 30),
               ellipsis + QStringLiteral("(Removable)"));
-    const QString roomForSome = ElideDriveItem(QStringLiteral("/media/ann/USB stick (Removable)"), metrics,
+    const QString roomForSome = elideDriveItem(QStringLiteral("/media/ann/USB stick (Removable)"), metrics,
                                                metrics.horizontalAdvance(QStringLiteral("/med…ck(Removable)")));
     EXPECT_TRUE(roomForSome.startsWith(QStringLiteral("/m")) && roomForSome.contains(QStringLiteral("k(Removable)")))
         << roomForSome.toStdString();
@@ -169,20 +169,20 @@ TEST_F(DialogListsTest, LongDriveItemsShowTheirKindClosedAndWholeOpen)
         {"/home/ann/data/projects/measurements", "Hard Disk"},
     };
     std::vector<DriveItem> items;
-    for (const auto& [path, kind] : drives) items.push_back(DriveAt(path, kind));
-    MakeDialog(items).show();
-    auto& list = Get<DriveList>("m_comboDrive");
-    EXPECT_EQ(list.width(), Get<QComboBox>("m_comboSize").width());
+    for (const auto& [path, kind] : drives) items.push_back(driveAt(path, kind));
+    makeDialog(items).show();
+    auto& list = get<DriveList>("m_comboDrive");
+    EXPECT_EQ(list.width(), get<QComboBox>("m_comboSize").width());
 
     for (int i = 0; i < list.count(); ++i) {
         list.setCurrentIndex(i);
         const QString whole = list.itemText(i);
         SCOPED_TRACE(whole.toStdString());
-        EXPECT_TRUE(list.ClosedText().endsWith(QStringLiteral("(%1)").arg(QString::fromUtf8(drives[i].second))))
-            << list.ClosedText().toStdString();
-        QComboBox plain(dialog.get());
+        EXPECT_TRUE(list.closedText().endsWith(QStringLiteral("(%1)").arg(QString::fromUtf8(drives[i].second))))
+            << list.closedText().toStdString();
+        QComboBox plain(m_dialog.get());
         plain.setGeometry(list.geometry());
-        plain.addItem(list.ClosedText());
+        plain.addItem(list.closedText());
         EXPECT_EQ(list.grab().toImage(), plain.grab().toImage()) << "the closed face shows the shortened text";
         EXPECT_TRUE(list.accessibleDescription().startsWith(whole + QLatin1Char('\n')))
             << list.accessibleDescription().toStdString();
@@ -207,9 +207,9 @@ TEST_F(DialogListsTest, LongDriveItemsShowTheirKindClosedAndWholeOpen)
 TEST(DialogListsOfThisMachine, DefaultDriveHoldsTheHomeDirectory)
 {
     BenchDialog dlg;
-    auto& drives = Control<QComboBox>(dlg, "m_comboDrive");
+    auto& drives = control<QComboBox>(dlg, "m_comboDrive");
     ASSERT_GT(drives.count(), 0);
-    const std::optional<std::string> selected = dlg.TakeRequest(kMaskAll).driveRoot;
+    const std::optional<std::string> selected = dlg.takeRequest(kMaskAll).driveRoot;
     ASSERT_TRUE(selected);
     struct stat root {}, home {};
     ASSERT_EQ(stat(selected->c_str(), &root), 0) << *selected;

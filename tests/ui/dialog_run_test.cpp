@@ -25,61 +25,61 @@ namespace {
 class DialogRunTest : public DialogFixture {
 protected:
     // Earlier scores: the run's composites must count them.
-    void SetEarlierScores()
+    void setEarlierScores()
     {
         const std::pair<ScoreId, int32_t> earlier[] = {
             {kScoreWrite, 100}, {kScoreRead, 120}, {kScoreRandomRead, 30},
             {kScoreRandomWrite, 25}, {kScore32K, 150}, {kScore256K, 60}, {kScoreVariable, 9}};
-        for (const auto& [id, value] : earlier) dialog->SetValue(id, value);
+        for (const auto& [id, value] : earlier) m_dialog->setValue(id, value);
     }
 };
 
 TEST_F(DialogRunTest, TwoKRunStoresItsScoreAndRecomputesTheComposites)
 {
-    BenchDialog& dlg = MakeDialog();
+    BenchDialog& dlg = makeDialog();
     dlg.show();
-    SetEarlierScores();
+    setEarlierScores();
 
-    QTest::mouseClick(&Get("m_btn2K"), Qt::LeftButton);
-    EXPECT_TRUE(dlg.IsBusy());
-    ASSERT_TRUE(WaitForIdle());
+    QTest::mouseClick(&get("m_btn2K"), Qt::LeftButton);
+    EXPECT_TRUE(dlg.isBusy());
+    ASSERT_TRUE(waitForIdle());
 
-    const int32_t twoK = dlg.GetValue(kScore2K);
+    const int32_t twoK = dlg.getValue(kScore2K);
     EXPECT_GT(twoK, 0);
     int32_t kbPerSec = 0, opsPerMin = 0;
-    dlg.scoreButton(kScore2K).GetPair(&kbPerSec, &opsPerMin);
+    dlg.scoreButton(kScore2K).getPair(&kbPerSec, &opsPerMin);
     EXPECT_GT(kbPerSec, 0);
     EXPECT_EQ(opsPerMin, twoK);  // "Operation/min" was checked
     EXPECT_EQ(opsPerMin % 6, 0);
 
-    EXPECT_EQ(dlg.GetValue(kScoreDisk), (275 + 1) >> 2);
-    EXPECT_EQ(dlg.GetValue(kScoreCopy), (twoK + 150 + 60 + 9 + 1) >> 2);
-    EXPECT_EQ(dlg.GetValue(kScoreAll), (275 + twoK + 219 + 1) >> 3);
-    EXPECT_EQ(dlg.GetValue(kScoreRead), 120);
+    EXPECT_EQ(dlg.getValue(kScoreDisk), (275 + 1) >> 2);
+    EXPECT_EQ(dlg.getValue(kScoreCopy), (twoK + 150 + 60 + 9 + 1) >> 2);
+    EXPECT_EQ(dlg.getValue(kScoreAll), (275 + twoK + 219 + 1) >> 3);
+    EXPECT_EQ(dlg.getValue(kScoreRead), 120);
 
     // The controls are enabled again, the four drive tests now as well.
     for (const char* member : {"m_btnRead", "m_btnWrite", "m_btnRandomRead", "m_btnRandomWrite",
                                "m_btnAll", "m_btn2K", "m_comboDrive", "m_comboSize"}) {
-        EXPECT_TRUE(Get(member).isEnabled()) << member;
+        EXPECT_TRUE(get(member).isEnabled()) << member;
     }
-    EXPECT_EQ(BandOf(dlg.scoreButton(kScore2K)), QColor(212, 233, 255));
+    EXPECT_EQ(bandOf(dlg.scoreButton(kScore2K)), QColor(212, 233, 255));
     EXPECT_EQ(dlg.windowTitle(), QStringLiteral("VELMORA"));
-    EXPECT_EQ(files.calls[Call::CreateDirectory], 1);
-    EXPECT_TRUE(scratch.Tree().empty());
+    EXPECT_EQ(m_files.calls[Call::CreateDirectory], 1);
+    EXPECT_TRUE(m_scratch.tree().empty());
     EXPECT_EQ(dlg.findChild<QMessageBox*>(), nullptr);
 }
 
 TEST_F(DialogRunTest, CopyResultsShowInTheUnitCheckedWhenTheCopyPhaseStarts)
 {
-    BenchDialog& dlg = MakeDialog();
+    BenchDialog& dlg = makeDialog();
     dlg.show();
-    QTest::mouseClick(&Get<QRadioButton>("m_radioKBPerSec"), Qt::LeftButton);
-    dlg.StartRun(kMask2K);
-    ASSERT_TRUE(WaitForIdle());
+    QTest::mouseClick(&get<QRadioButton>("m_radioKBPerSec"), Qt::LeftButton);
+    dlg.startRun(kMask2K);
+    ASSERT_TRUE(waitForIdle());
     int32_t kbPerSec = 0, opsPerMin = 0;
-    dlg.scoreButton(kScore2K).GetPair(&kbPerSec, &opsPerMin);
+    dlg.scoreButton(kScore2K).getPair(&kbPerSec, &opsPerMin);
     EXPECT_GT(kbPerSec, 0);
-    EXPECT_EQ(dlg.GetValue(kScore2K), kbPerSec);
+    EXPECT_EQ(dlg.getValue(kScore2K), kbPerSec);
 }
 
 // While the worker is held inside the copy test: the title names the test, the
@@ -87,34 +87,34 @@ TEST_F(DialogRunTest, CopyResultsShowInTheUnitCheckedWhenTheCopyPhaseStarts)
 // press and Escape do nothing.
 TEST_F(DialogRunTest, WhileARunGoesOn)
 {
-    BenchDialog& dlg = MakeDialog();
+    BenchDialog& dlg = makeDialog();
     dlg.show();
-    SetEarlierScores();
-    HoldAtFirstCopy();
-    dlg.StartRun(kMask2K);
-    ASSERT_TRUE(PumpUntil([this] { return gate.Reached(); }));
+    setEarlierScores();
+    holdAtFirstCopy();
+    dlg.startRun(kMask2K);
+    ASSERT_TRUE(pumpUntil([this] { return m_gate.reached(); }));
 
     EXPECT_EQ(dlg.windowTitle(), QStringLiteral("VELMORA - 2K (1/1)"));
     for (const char* member : {"m_btnAll", "m_btnDisk", "m_btnCopy", "m_btn2K", "m_btnVariable",
                                "m_comboDrive", "m_comboSize", "m_comboCopySize"}) {
-        EXPECT_FALSE(Get(member).isEnabled()) << member;
+        EXPECT_FALSE(get(member).isEnabled()) << member;
     }
-    EXPECT_EQ(BandOf(dlg.scoreButton(kScoreAll)), QColor(192, 113, 155));
+    EXPECT_EQ(bandOf(dlg.scoreButton(kScoreAll)), QColor(192, 113, 155));
     for (const char* member : {"m_radioOpsPerMin", "m_radioKBPerSec", "m_btnPrint",
                                "m_btnCopyText", "m_btnVersion"}) {
-        EXPECT_TRUE(Get(member).isEnabled()) << member;
+        EXPECT_TRUE(get(member).isEnabled()) << member;
     }
 
-    dlg.StartRun(kMaskCopy);  // past the disabled button, straight to the handler
-    QTest::keyClick(&Get("m_radioKBPerSec"), Qt::Key_Escape);
+    dlg.startRun(kMaskCopy);  // past the disabled button, straight to the handler
+    QTest::keyClick(&get("m_radioKBPerSec"), Qt::Key_Escape);
     EXPECT_FALSE(dlg.close());
     EXPECT_TRUE(dlg.isVisible());
-    EXPECT_TRUE(dlg.IsBusy());
+    EXPECT_TRUE(dlg.isBusy());
 
-    gate.Open();
-    ASSERT_TRUE(WaitForIdle());
-    EXPECT_EQ(files.calls[Call::CreateDirectory], 1);  // one run only
-    EXPECT_EQ(dlg.GetValue(kScore32K), 150);            // the second press ran nothing
+    m_gate.open();
+    ASSERT_TRUE(waitForIdle());
+    EXPECT_EQ(m_files.calls[Call::CreateDirectory], 1);  // one run only
+    EXPECT_EQ(dlg.getValue(kScore32K), 150);            // the second press ran nothing
     EXPECT_TRUE(dlg.isVisible());
 
     // Idle again, Escape closes.
@@ -139,24 +139,24 @@ TEST_F(DialogRunTest, TheFocusReturnsToTheControlThatHadItWhenTheRunStarted)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.member);
-        BenchDialog& dlg = MakeDialog();
+        BenchDialog& dlg = makeDialog();
         int runs = 0;
         QObject::connect(&dlg, &BenchDialog::runEnded, &dlg, [&] { ++runs; });
         dlg.show();
         dlg.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
-        QWidget& control = Get(c.member);
+        QWidget& control = get(c.member);
         control.setFocus();
         ASSERT_EQ(QApplication::focusWidget(), &control);
 
-        dlg.StartRun(c.mask);
-        ASSERT_TRUE(WaitForIdle());
+        dlg.startRun(c.mask);
+        ASSERT_TRUE(waitForIdle());
         EXPECT_EQ(QApplication::focusWidget(), &control)
             << "focus on " << QApplication::focusWidget()->objectName().toStdString();
 
         if (qobject_cast<ScoreButton*>(&control)) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
-            ASSERT_TRUE(WaitForIdle());
+            ASSERT_TRUE(waitForIdle());
             EXPECT_EQ(runs, 2) << "Space repeated the test";
         }
     }
@@ -169,17 +169,17 @@ TEST_F(DialogRunTest, ReturnOnAFocusedButtonAcceptsTheDialog)
     for (const char* member : {"m_btnAll", "m_btnCopyText"}) {
         for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
             SCOPED_TRACE(std::string(member) + (key == Qt::Key_Return ? " Return" : " Enter"));
-            BenchDialog& dlg = MakeDialog();
+            BenchDialog& dlg = makeDialog();
             int runs = 0;
             QObject::connect(&dlg, &BenchDialog::runEnded, &dlg, [&] { ++runs; });
             QTimer::singleShot(0, &dlg, [&] {
-                Get(member).setFocus();
-                QTest::keyClick(&Get(member), key,
+                get(member).setFocus();
+                QTest::keyClick(&get(member), key,
                                 key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
             });
             EXPECT_EQ(dlg.exec(), QDialog::Accepted);
             EXPECT_EQ(runs, 0);
-            EXPECT_FALSE(dlg.IsBusy());
+            EXPECT_FALSE(dlg.isBusy());
         }
     }
 }
@@ -188,14 +188,14 @@ TEST_F(DialogRunTest, ReturnOnAFocusedButtonAcceptsTheDialog)
 // only after the run has ended and removed its files.
 TEST_F(DialogRunTest, ReturnDuringARunEndsTheDialogAfterTheRun)
 {
-    BenchDialog& dlg = MakeDialog();
-    HoldAtFirstCopy();
+    BenchDialog& dlg = makeDialog();
+    holdAtFirstCopy();
     bool hiddenWhileBusy = false;
     QTimer::singleShot(0, &dlg, [&] {
-        dlg.StartRun(kMask2K);
-        PumpUntil([this] { return gate.Reached(); });
-        QTimer::singleShot(50, [this] { gate.Open(); });
-        QTest::keyClick(&Get("m_radioOpsPerMin"), Qt::Key_Return);
+        dlg.startRun(kMask2K);
+        pumpUntil([this] { return m_gate.reached(); });
+        QTimer::singleShot(50, [this] { m_gate.open(); });
+        QTest::keyClick(&get("m_radioOpsPerMin"), Qt::Key_Return);
     });
     QObject::connect(&dlg, &BenchDialog::runEnded, &dlg, [&] { hiddenWhileBusy = !dlg.isVisible(); });
 
@@ -203,50 +203,50 @@ TEST_F(DialogRunTest, ReturnDuringARunEndsTheDialogAfterTheRun)
 
     EXPECT_EQ(result, QDialog::Accepted);
     EXPECT_TRUE(hiddenWhileBusy);
-    EXPECT_FALSE(dlg.IsBusy());
-    EXPECT_GT(dlg.GetValue(kScore2K), 0);
-    EXPECT_TRUE(scratch.Tree().empty());
+    EXPECT_FALSE(dlg.isBusy());
+    EXPECT_GT(dlg.getValue(kScore2K), 0);
+    EXPECT_TRUE(m_scratch.tree().empty());
 }
 
 // A drive root with no directory: nothing is tested, the scores stay, the
 // controls come back, and one box names the path and the system's reason.
 TEST_F(DialogRunTest, FailuresAreListedInOneBox)
 {
-    const std::string missing = scratch.Path() + "/missing";
-    BenchDialog& dlg = MakeDialog({DriveAt(missing)});
+    const std::string missing = m_scratch.path() + "/missing";
+    BenchDialog& dlg = makeDialog({driveAt(missing)});
     dlg.show();
-    SetEarlierScores();
-    dlg.StartRun(kMaskAll);
-    ASSERT_TRUE(WaitForIdle());
+    setEarlierScores();
+    dlg.startRun(kMaskAll);
+    ASSERT_TRUE(waitForIdle());
 
     const QList<QMessageBox*> boxes = dlg.findChildren<QMessageBox*>();
     ASSERT_EQ(boxes.size(), 1);
     const QString text = boxes.front()->informativeText();
     EXPECT_TRUE(text.contains(QString::fromStdString(missing))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("No such file or directory"))) << text.toStdString();
-    EXPECT_EQ(dlg.GetValue(kScoreRead), 120);
-    EXPECT_EQ(dlg.GetValue(kScoreDisk), 0);
-    EXPECT_TRUE(Get("m_btnAll").isEnabled());
+    EXPECT_EQ(dlg.getValue(kScoreRead), 120);
+    EXPECT_EQ(dlg.getValue(kScoreDisk), 0);
+    EXPECT_TRUE(get("m_btnAll").isEnabled());
     boxes.front()->close();
 }
 
 // A call that fails inside a test is reported with the test's name.
 TEST_F(DialogRunTest, FailureInsideATestNamesTheTest)
 {
-    BenchDialog& dlg = MakeDialog();
+    BenchDialog& dlg = makeDialog();
     dlg.show();
-    files.fault = [](Call call, const std::string&, int) {
+    m_files.fault = [](Call call, const std::string&, int) {
         return call == Call::WriteWholeFileBuffered ? ENOSPC : 0;
     };
-    dlg.StartRun(kMask2K);
-    ASSERT_TRUE(WaitForIdle());
+    dlg.startRun(kMask2K);
+    ASSERT_TRUE(waitForIdle());
     auto* box = dlg.findChild<QMessageBox*>();
     ASSERT_NE(box, nullptr);
     const QString text = box->informativeText();
     EXPECT_TRUE(text.startsWith(QStringLiteral("2K: "))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("No space left on device"))) << text.toStdString();
-    EXPECT_EQ(dlg.GetValue(kScore2K), 0);
-    EXPECT_TRUE(scratch.Tree().empty());
+    EXPECT_EQ(dlg.getValue(kScore2K), 0);
+    EXPECT_TRUE(m_scratch.tree().empty());
     box->close();
 }
 
@@ -254,16 +254,16 @@ TEST_F(DialogRunTest, FailureInsideATestNamesTheTest)
 // run; its button removes that and nothing else, and says what it kept and why.
 TEST_F(DialogRunTest, LeftoversOfAnEarlierRunAreNamedAndRemovedFromTheBox)
 {
-    const std::string leftover = scratch.Path() + "/TRUSKEL.0000BEEF";
-    const std::string decoy = scratch.Path() + "/TRUSKEL.0000CAFE";
+    const std::string leftover = m_scratch.path() + "/TRUSKEL.0000BEEF";
+    const std::string decoy = m_scratch.path() + "/TRUSKEL.0000CAFE";
     for (const std::string& directory : {leftover, decoy}) ASSERT_EQ(::mkdir(directory.c_str(), 0700), 0);
     std::ofstream(leftover + "/VELMORA.0000BEF0") << std::string(2u << 20, 'x');
     std::ofstream(decoy + "/letter.txt") << "mine";
-    const std::vector<std::string> decoyTree = ScratchDir::TreeOf(decoy);
-    BenchDialog& dlg = MakeDialog();
+    const std::vector<std::string> decoyTree = ScratchDir::treeOf(decoy);
+    BenchDialog& dlg = makeDialog();
     dlg.show();
-    dlg.StartRun(kMask2K);
-    ASSERT_TRUE(WaitForIdle());
+    dlg.startRun(kMask2K);
+    ASSERT_TRUE(waitForIdle());
 
     auto* box = dlg.findChild<QMessageBox*>(QStringLiteral("runFailures"));
     ASSERT_NE(box, nullptr);
@@ -275,8 +275,8 @@ TEST_F(DialogRunTest, LeftoversOfAnEarlierRunAreNamedAndRemovedFromTheBox)
     ASSERT_NE(remove, nullptr);
     QTest::mouseClick(remove, Qt::LeftButton);
 
-    EXPECT_EQ(scratch.Tree(), (std::vector<std::string>{"TRUSKEL.0000CAFE", "TRUSKEL.0000CAFE/letter.txt"}));
-    EXPECT_EQ(ScratchDir::TreeOf(decoy), decoyTree);
+    EXPECT_EQ(m_scratch.tree(), (std::vector<std::string>{"TRUSKEL.0000CAFE", "TRUSKEL.0000CAFE/letter.txt"}));
+    EXPECT_EQ(ScratchDir::treeOf(decoy), decoyTree);
     auto* removed = dlg.findChild<QMessageBox*>(QStringLiteral("leftoversRemoved"));
     ASSERT_NE(removed, nullptr);
     EXPECT_EQ(removed->informativeText(),

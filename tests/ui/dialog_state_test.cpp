@@ -31,7 +31,7 @@ const char* const kDriveTestButtons[] = {"m_btnRead", "m_btnWrite", "m_btnRandom
 
 TEST_F(DialogStateTest, CaptionsOfTheScoreAndIconButtons)
 {
-    MakeDialog();
+    makeDialog();
     const std::pair<const char*, const char*> scoreCaptions[] = {
         {"m_btnAll", "ALL"},           {"m_btnDisk", "ReadWrite"},
         {"m_btnRead", "Read"},         {"m_btnWrite", "Write"},
@@ -41,79 +41,79 @@ TEST_F(DialogStateTest, CaptionsOfTheScoreAndIconButtons)
         {"m_btnVariable", "Variable"},
     };
     for (const auto& [member, caption] : scoreCaptions) {
-        EXPECT_EQ(Get<ScoreButton>(member).Caption(), QString::fromLatin1(caption)) << member;
+        EXPECT_EQ(get<ScoreButton>(member).caption(), QString::fromLatin1(caption)) << member;
     }
     const std::pair<const char*, const char*> iconCaptions[] = {
         {"m_btnPrint", "Print"}, {"m_btnCopyText", "Copy"}, {"m_btnVersion", "Version"}};
     for (const auto& [member, caption] : iconCaptions) {
-        EXPECT_EQ(Get<IconButton>(member).Caption(), QString::fromLatin1(caption)) << member;
+        EXPECT_EQ(get<IconButton>(member).caption(), QString::fromLatin1(caption)) << member;
     }
 }
 
 TEST_F(DialogStateTest, StartsWithDriveTestsDisabledOpsPerMinCheckedAndFocusOnAll)
 {
-    BenchDialog& dlg = MakeDialog();
-    for (const char* member : kDriveTestButtons) EXPECT_FALSE(Get(member).isEnabled()) << member;
+    BenchDialog& dlg = makeDialog();
+    for (const char* member : kDriveTestButtons) EXPECT_FALSE(get(member).isEnabled()) << member;
     for (const char* member : {"m_btnAll", "m_btnDisk", "m_btnCopy", "m_btn2K", "m_btn32K",
                                "m_btn256K", "m_btnVariable", "m_comboDrive", "m_comboSize",
                                "m_comboCopySize", "m_radioOpsPerMin", "m_radioKBPerSec",
                                "m_btnPrint", "m_btnCopyText", "m_btnVersion"}) {
-        EXPECT_TRUE(Get(member).isEnabled()) << member;
+        EXPECT_TRUE(get(member).isEnabled()) << member;
     }
-    EXPECT_TRUE(Get<QRadioButton>("m_radioOpsPerMin").isChecked());
-    EXPECT_FALSE(Get<QRadioButton>("m_radioKBPerSec").isChecked());
-    EXPECT_FALSE(dlg.IsBusy());
+    EXPECT_TRUE(get<QRadioButton>("m_radioOpsPerMin").isChecked());
+    EXPECT_FALSE(get<QRadioButton>("m_radioKBPerSec").isChecked());
+    EXPECT_FALSE(dlg.isBusy());
 
     dlg.show();
     dlg.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
-    EXPECT_EQ(QApplication::focusWidget(), &Get("m_btnAll"));
+    EXPECT_EQ(QApplication::focusWidget(), &get("m_btnAll"));
 
     // The radios are no tab stops: Tab from the copy-size list skips them.
-    Get("m_comboCopySize").setFocus();
+    get("m_comboCopySize").setFocus();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget(), &Get("m_btnCopyText"));
+    EXPECT_EQ(QApplication::focusWidget(), &get("m_btnCopyText"));
 }
 
 TEST_F(DialogStateTest, ColoursFollowEnableControls)
 {
-    BenchDialog& dlg = MakeDialog();
+    BenchDialog& dlg = makeDialog();
     const auto expectColours = [this](QColor composite, QColor single, const char* when) {
         for (const char* member : kCompositeButtons) {
-            EXPECT_EQ(BandOf(Get<ScoreButton>(member)), composite) << member << " " << when;
+            EXPECT_EQ(bandOf(get<ScoreButton>(member)), composite) << member << " " << when;
         }
         for (const char* member : kSingleButtons) {
-            EXPECT_EQ(BandOf(Get<ScoreButton>(member)), single) << member << " " << when;
+            EXPECT_EQ(bandOf(get<ScoreButton>(member)), single) << member << " " << when;
         }
     };
     // The drive-test buttons start disabled but drawn in the enabled colour.
     expectColours(QColor(192, 213, 255), QColor(212, 233, 255), "at start");
 
-    dlg.EnableControls(false);
+    dlg.enableControls(false);
     expectColours(QColor(192, 113, 155), QColor(112, 133, 155), "disabled");
     for (const char* member : {"m_btnAll", "m_btnDisk", "m_btnCopy", "m_btn2K", "m_btn32K",
                                "m_btn256K", "m_btnVariable", "m_comboDrive", "m_comboSize",
                                "m_comboCopySize"}) {
-        EXPECT_FALSE(Get(member).isEnabled()) << member;
+        EXPECT_FALSE(get(member).isEnabled()) << member;
     }
     for (const char* member : {"m_radioOpsPerMin", "m_radioKBPerSec", "m_btnPrint",
                                "m_btnCopyText", "m_btnVersion"}) {
-        EXPECT_TRUE(Get(member).isEnabled()) << member;
+        EXPECT_TRUE(get(member).isEnabled()) << member;
     }
 
-    dlg.EnableControls(true);
+    dlg.enableControls(true);
     expectColours(QColor(192, 213, 255), QColor(212, 233, 255), "enabled again");
-    for (const char* member : kSingleButtons) EXPECT_TRUE(Get(member).isEnabled()) << member;
-    for (const char* member : kCompositeButtons) EXPECT_TRUE(Get(member).isEnabled()) << member;
+    for (const char* member : kSingleButtons) EXPECT_TRUE(get(member).isEnabled()) << member;
+    for (const char* member : kCompositeButtons) EXPECT_TRUE(get(member).isEnabled()) << member;
 }
 
 // ALL keeps blank cells whatever it holds; DISK shows its value.
 TEST_F(DialogStateTest, AllButtonStaysBlank)
 {
-    BenchDialog& dlg = MakeDialog();
+    BenchDialog& dlg = makeDialog();
     dlg.show();
     const auto faceAfter = [&](ScoreId id, int32_t value) {
-        dlg.SetValue(id, value);
+        dlg.setValue(id, value);
         return dlg.scoreButton(id).grab().toImage();
     };
     EXPECT_EQ(faceAfter(kScoreAll, 0), faceAfter(kScoreAll, 88888));
@@ -122,7 +122,7 @@ TEST_F(DialogStateTest, AllButtonStaysBlank)
 
 TEST_F(DialogStateTest, ListsAreRegisteredWithTheHintWindow)
 {
-    BenchDialog& dlg = MakeDialog();
+    BenchDialog& dlg = makeDialog();
     dlg.show();
     dlg.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
@@ -132,13 +132,13 @@ TEST_F(DialogStateTest, ListsAreRegisteredWithTheHintWindow)
     const std::pair<const char*, int> lists[] = {
         {"m_comboDrive", 1000}, {"m_comboSize", 1001}, {"m_comboCopySize", 1002}};
     for (const auto& [member, stringId] : lists) {
-        QWidget& list = Get(member);
+        QWidget& list = get(member);
         const QPointF inside(5, 5);
         QEnterEvent enter(inside, list.mapTo(&dlg, inside), list.mapToGlobal(inside));
-        tip->RelayEvent(&list, &enter);
-        const HintWindow::State state = tip->CurrentState();
+        tip->relayEvent(&list, &enter);
+        const HintWindow::State state = tip->currentState();
         EXPECT_EQ(state.currentTool, &list) << member;
-        EXPECT_EQ(state.hintText, LoadResourceString(stringId)) << member;
+        EXPECT_EQ(state.hintText, loadResourceString(stringId)) << member;
         EXPECT_FALSE(state.hintText.isEmpty()) << member;
         EXPECT_EQ(state.textColour, QColor(Qt::black)) << member;
     }
@@ -146,12 +146,12 @@ TEST_F(DialogStateTest, ListsAreRegisteredWithTheHintWindow)
 
 TEST_F(DialogStateTest, BackgroundColourAndMenuEntries)
 {
-    BenchDialog& dlg = MakeDialog();
+    BenchDialog& dlg = makeDialog();
     const QImage face = dlg.grab().toImage();
     EXPECT_EQ(QColor(face.pixel(400, 10)), QColor(242, 255, 255));
     EXPECT_EQ(QColor(face.pixel(5, 200)), QColor(242, 255, 255));
 
-    const std::unique_ptr<QMenu> menu = dlg.CreateContextMenu();
+    const std::unique_ptr<QMenu> menu = dlg.createContextMenu();
     ASSERT_EQ(menu->actions().size(), 2);
     EXPECT_EQ(menu->actions().front()->text(), QStringLiteral("Queue depth..."));
     EXPECT_EQ(menu->actions().back()->text(),

@@ -29,7 +29,7 @@
 
 namespace velmora::test {
 
-inline DriveItem DriveAt(const std::string& rootPath, const std::string& kind = "Hard Disk",
+inline DriveItem driveAt(const std::string& rootPath, const std::string& kind = "Hard Disk",
                          bool holdsHome = false)
 {
     DriveItem item;
@@ -42,7 +42,7 @@ inline DriveItem DriveAt(const std::string& rootPath, const std::string& kind = 
 }
 
 template <typename Widget>
-Widget& Control(BenchDialog& dialog, const char* memberName)
+Widget& control(BenchDialog& dialog, const char* memberName)
 {
     Widget* widget = dialog.findChild<Widget*>(QString::fromLatin1(memberName));
     if (!widget) throw std::runtime_error(std::string("no control ") + memberName);
@@ -51,7 +51,7 @@ Widget& Control(BenchDialog& dialog, const char* memberName)
 
 // Keeps the event loop going until done() holds; false if it never did
 // within the limit (a hang guard, not a timing check).
-inline bool PumpUntil(const std::function<bool()>& done, int limitMs = 120000)
+inline bool pumpUntil(const std::function<bool()>& done, int limitMs = 120000)
 {
     QElapsedTimer timer;
     timer.start();
@@ -64,36 +64,36 @@ inline bool PumpUntil(const std::function<bool()>& done, int limitMs = 120000)
 }
 
 // The band colour a score button has now.
-inline QColor BandOf(ScoreButton& button)
+inline QColor bandOf(ScoreButton& button)
 {
-    const QColor colour = button.SetColor(Qt::white);
-    button.SetColor(colour);
+    const QColor colour = button.setColor(Qt::white);
+    button.setColor(colour);
     return colour;
 }
 
-// Holds the worker where Hold() is called until the test opens it.
+// Holds the worker where hold() is called until the test opens it.
 class Gate {
 public:
-    void Hold()
+    void hold()
     {
         std::unique_lock lock(m_mutex);
         m_reached = true;
         m_changed.notify_all();
         m_changed.wait(lock, [this] { return m_open; });
     }
-    bool Reached()
+    bool reached()
     {
         std::lock_guard lock(m_mutex);
         return m_reached;
     }
-    void Open()
+    void open()
     {
         std::lock_guard lock(m_mutex);
         m_open = true;
         m_changed.notify_all();
     }
     // Closed again for the next run; nobody may be held.
-    void Reset()
+    void reset()
     {
         std::lock_guard lock(m_mutex);
         m_reached = false;
@@ -114,62 +114,62 @@ class DialogFixture : public ::testing::Test {
 protected:
     DialogFixture()
     {
-        tick.onRead = [](ManualTick& clock) { clock.Advance(100); };
+        m_tick.onRead = [](ManualTick& clock) { clock.advance(100); };
     }
     void TearDown() override
     {
-        gate.Open();
-        dialog.reset();
+        m_gate.open();
+        m_dialog.reset();
     }
 
-    BenchDialog& MakeDialog(std::vector<DriveItem> drives, TestTable tests = classicTests())
+    BenchDialog& makeDialog(std::vector<DriveItem> drives, TestTable tests = classicTests())
     {
         BenchDialogOptions options;
         options.drives = std::move(drives);
         options.tests = tests;
-        options.files = &files;
-        options.tick = &tick;
+        options.files = &m_files;
+        options.tick = &m_tick;
         options.copySeconds = 1;
-        options.probeStack = probeStack;
-        options.depth = depthOptions;
-        dialog = std::make_unique<BenchDialog>(std::move(options));
-        return *dialog;
+        options.probeStack = m_probeStack;
+        options.depth = m_depthOptions;
+        m_dialog = std::make_unique<BenchDialog>(std::move(options));
+        return *m_dialog;
     }
-    BenchDialog& MakeDialog() { return MakeDialog({DriveAt(scratch.Path())}); }
+    BenchDialog& makeDialog() { return makeDialog({driveAt(m_scratch.path())}); }
 
     template <typename Widget = QWidget>
-    Widget& Get(const char* memberName)
+    Widget& get(const char* memberName)
     {
-        return Control<Widget>(*dialog, memberName);
+        return control<Widget>(*m_dialog, memberName);
     }
 
     // Holds the worker when the copy test writes its first source file, that
     // is inside the first copy test, after the controls were disabled.
-    void HoldAtFirstCopy()
+    void holdAtFirstCopy()
     {
-        files.before = [this](Call call, const std::string&) {
-            if (call == Call::WriteWholeFileBuffered) gate.Hold();
+        m_files.before = [this](Call call, const std::string&) {
+            if (call == Call::WriteWholeFileBuffered) m_gate.hold();
         };
     }
 
     // Until the run has ended and its worker is joined; false on a hang.
-    bool WaitForIdle()
+    bool waitForIdle()
     {
-        if (!PumpUntil([this] { return !dialog->IsBusy(); })) return false;
-        dialog->WaitForRunToEnd();
+        if (!pumpUntil([this] { return !m_dialog->isBusy(); })) return false;
+        m_dialog->waitForRunToEnd();
         return true;
     }
 
     // What the dialog's runs are told lies under their directory; tests on
     // real mounts set nullptr for the system's answer.
-    StorageStack (*probeStack)(const std::string&) = localDiskStack;
-    DepthDialogOptions depthOptions;  // the queue-depth dialog's, as the classic one makes it
-    ScratchDir scratch;
-    SystemFiles systemFiles;
-    FaultyFiles files{systemFiles};
-    ManualTick tick;
-    Gate gate;
-    std::unique_ptr<BenchDialog> dialog;
+    StorageStack (*m_probeStack)(const std::string&) = localDiskStack;
+    DepthDialogOptions m_depthOptions;  // the queue-depth dialog's, as the classic one makes it
+    ScratchDir m_scratch;
+    SystemFiles m_systemFiles;
+    FaultyFiles m_files{m_systemFiles};
+    ManualTick m_tick;
+    Gate m_gate;
+    std::unique_ptr<BenchDialog> m_dialog;
 };
 
 }  // namespace velmora::test

@@ -49,7 +49,7 @@ TEST(GuiCallQueueTest, WorkerCallsRunOnTheOwnerThreadInOrder)
         queue.post([&] { order.push_back(3); });
         workerDone = true;
     });
-    ASSERT_TRUE(PumpUntil([&] { return workerDone.load() && order.size() == 3; }));
+    ASSERT_TRUE(pumpUntil([&] { return workerDone.load() && order.size() == 3; }));
     worker.join();
 
     EXPECT_EQ(answer, 42);
@@ -97,7 +97,7 @@ TEST(GuiCallQueueTest, AbandonedQueueLetsWaitingAndRunningCallsGo)
             queue.post([] { ADD_FAILURE() << "a post after abandon() ran"; });
         });
         if (c.fromInsideTheFunction) {
-            PumpUntil([&] { return returned.load(); }, 10000);
+            pumpUntil([&] { return returned.load(); }, 10000);
         } else {
             QThread::msleep(50);  // the call is queued and waiting
             queue.abandon();
@@ -121,7 +121,7 @@ struct NestedCallSeen {
 // Opens the box through `open` (which returns once the box is closed). Once
 // the box is the active modal window, a worker makes one Call; the box is
 // closed when that Call has returned, or after a hang guard.
-NestedCallSeen CallWhileModal(GuiCallQueue& queue, const std::function<void()>& open)
+NestedCallSeen callWhileModal(GuiCallQueue& queue, const std::function<void()>& open)
 {
     QThread* const owner = QThread::currentThread();
     NestedCallSeen seen;  // written by the owner thread only
@@ -156,7 +156,7 @@ NestedCallSeen CallWhileModal(GuiCallQueue& queue, const std::function<void()>& 
     open();
     watcher.stop();
     // A Call the nested loop never served is served here, so the worker can end.
-    EXPECT_TRUE(PumpUntil([&] { return !worker.joinable() || callReturned.load(); }));
+    EXPECT_TRUE(pumpUntil([&] { return !worker.joinable() || callReturned.load(); }));
     if (worker.joinable()) worker.join();
     return seen;
 }
@@ -172,11 +172,11 @@ TEST(GuiCallQueueTest, WorkerCallsAreServedInsideTheWindowThreadsNestedLoops)
         std::function<void()> open;
         const char* modalClass;
     } cases[] = {
-        {"about box", [&] { ShowAboutBox(&window); }, "velmora::AboutDialog"},
+        {"about box", [&] { showAboutBox(&window); }, "velmora::AboutDialog"},
         // Qt's print dialog watches the file system from a thread of its own, which
         // the race detector cannot follow inside the uninstrumented Qt libraries.
 #if !defined(__SANITIZE_THREAD__)
-        {"print dialog", [&] { PrintReportWithDialog(&window, "VELMORA report\r\n"); }, "QPrintDialog"},
+        {"print dialog", [&] { printReportWithDialog(&window, "VELMORA report\r\n"); }, "QPrintDialog"},
 #endif
         {"message box",
          [&] {
@@ -187,7 +187,7 @@ TEST(GuiCallQueueTest, WorkerCallsAreServedInsideTheWindowThreadsNestedLoops)
          "QMessageBox"},
     };
     for (const auto& c : cases) {
-        const NestedCallSeen seen = CallWhileModal(queue, c.open);
+        const NestedCallSeen seen = callWhileModal(queue, c.open);
         EXPECT_TRUE(seen.ran) << c.box;
         EXPECT_TRUE(seen.ranOnOwner) << c.box;
         EXPECT_EQ(seen.modalClass, c.modalClass) << c.box << ": the call ran inside the box's loop";

@@ -27,21 +27,21 @@ namespace {
 
 class NoControls final : public RunControls {
 public:
-    void EnableControls(bool) override {}
+    void enableControls(bool) override {}
 };
 
 TEST(NoteKindBox, TheBoxTellsTheStorageFailuresAndLeftoversOfAnyKind)
 {
     ScratchDir scratch;
-    ASSERT_TRUE(scratch.Made());
-    const std::string leftover = scratch.Path() + "/TRUSKEL.0000BEEF";
+    ASSERT_TRUE(scratch.made());
+    const std::string leftover = scratch.path() + "/TRUSKEL.0000BEEF";
     ASSERT_EQ(::mkdir(leftover.c_str(), 0700), 0);
     SystemFiles real;
     FaultyFiles files{real};
     files.fault = [](Call call, const std::string&, int) { return call == Call::WriteWholeFileBuffered ? EIO : 0; };
     SystemTick tick;
     NoControls controls;
-    const NoteOutcome outcome = RunNotes(controls, scratch.Path(), {files, tick, nullptr, localDiskStack}, 1);
+    const NoteOutcome outcome = runNotes(controls, scratch.path(), {files, tick, nullptr, localDiskStack}, 1);
     ASSERT_TRUE(runResultBoxNeeded(outcome));
 
     QWidget parent;
@@ -58,7 +58,7 @@ TEST(NoteKindBox, TheBoxTellsTheStorageFailuresAndLeftoversOfAnyKind)
     auto* remove = box->findChild<QPushButton*>(QStringLiteral("removeLeftovers"));
     ASSERT_NE(remove, nullptr);
     QTest::mouseClick(remove, Qt::LeftButton);
-    EXPECT_TRUE(scratch.Tree().empty());
+    EXPECT_TRUE(scratch.tree().empty());
     box->close();
 }
 

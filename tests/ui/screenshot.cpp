@@ -29,9 +29,9 @@ int main(int argc, char** argv)
         return 2;
     }
     QApplication app(argc, argv);
-    QApplication::setFont(GothicUiFont(9));
+    QApplication::setFont(gothicUiFont(9));
     UiTranslation translation;
-    translation.Install({QString::fromLocal8Bit(argv[1])});
+    translation.install({QString::fromLocal8Bit(argv[1])});
 
     DriveItem drive;
     drive.rootPath = drive.mountPoint = "/home/ann";
@@ -43,7 +43,7 @@ int main(int argc, char** argv)
     BenchDialog dialog(std::move(options));
     int32_t figure = 412345;
     for (ScoreButton* button : dialog.findChildren<ScoreButton*>(QString(), Qt::FindDirectChildrenOnly)) {
-        if (button->objectName() != QLatin1String("m_btnAll")) button->SetValue(figure);
+        if (button->objectName() != QLatin1String("m_btnAll")) button->setValue(figure);
         figure = figure * 7 / 10;
     }
     dialog.show();
@@ -53,12 +53,12 @@ int main(int argc, char** argv)
     auto* list = dialog.findChild<QWidget*>(QStringLiteral("m_comboDrive"));
     const QPointF inside(20, 12);
     QEnterEvent enter(inside, list->mapTo(&dialog, inside), list->mapToGlobal(inside));
-    tip->RelayEvent(list, &enter);
+    tip->relayEvent(list, &enter);
     tip->show();
     QApplication::processEvents();
 
     DepthDialog depth(&dialog, {});
-    depth.SetDrive(&drive);
+    depth.setDrive(&drive);
     depth.show();
     QApplication::processEvents();
 

@@ -24,35 +24,35 @@ TEST_F(SignalWatchTest, InterruptDuringACopyTestRemovesTheFilesAndEndsTheDialog)
 {
     for (int signalNumber : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGXCPU}) {
         SCOPED_TRACE(signalNumber);
-        BenchDialog& dlg = MakeDialog();
+        BenchDialog& dlg = makeDialog();
         SignalWatch watch;
-        QObject::connect(&watch, &SignalWatch::received, &dlg, &BenchDialog::StopAndClose);
-        HoldAtFirstCopy();
+        QObject::connect(&watch, &SignalWatch::received, &dlg, &BenchDialog::stopAndClose);
+        holdAtFirstCopy();
         QTimer::singleShot(0, &dlg, [&] {
-            dlg.StartRun(kMask2K);
-            PumpUntil([this] { return gate.Reached(); });
+            dlg.startRun(kMask2K);
+            pumpUntil([this] { return m_gate.reached(); });
             ASSERT_EQ(std::raise(signalNumber), 0);
             ASSERT_EQ(std::raise(signalNumber), 0);
             ASSERT_EQ(std::raise(SIGINT), 0);
-            QTimer::singleShot(50, [this] { gate.Open(); });
+            QTimer::singleShot(50, [this] { m_gate.open(); });
         });
 
         EXPECT_EQ(dlg.exec(), QDialog::Accepted);
         EXPECT_EQ(watch.firstSignal(), signalNumber);
-        EXPECT_FALSE(dlg.IsBusy());
-        EXPECT_EQ(dlg.GetValue(kScore2K), 0);  // the stopped test stores nothing
-        EXPECT_TRUE(scratch.Tree().empty());
-        gate.Reset();
+        EXPECT_FALSE(dlg.isBusy());
+        EXPECT_EQ(dlg.getValue(kScore2K), 0);  // the stopped test stores nothing
+        EXPECT_TRUE(m_scratch.tree().empty());
+        m_gate.reset();
     }
 }
 
 // Idle, the dialog simply ends; the default actions return with the watch.
 TEST_F(SignalWatchTest, InterruptWhenIdleEndsTheDialog)
 {
-    BenchDialog& dlg = MakeDialog();
+    BenchDialog& dlg = makeDialog();
     {
         SignalWatch watch;
-        QObject::connect(&watch, &SignalWatch::received, &dlg, &BenchDialog::StopAndClose);
+        QObject::connect(&watch, &SignalWatch::received, &dlg, &BenchDialog::stopAndClose);
         QTimer::singleShot(0, &dlg, [] { std::raise(SIGTERM); });
         EXPECT_EQ(dlg.exec(), QDialog::Accepted);
         EXPECT_EQ(watch.firstSignal(), SIGTERM);

@@ -60,13 +60,13 @@ TEST(UiTranslation, LanguagesAskedFollowTheLocaleVariablesAsGettextDoes)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.lcAll) + "|" + c.lcMessages + "|" + c.lang + "|" + c.language);
-        EXPECT_EQ(UiTranslation::LanguagesAsked(c.lcAll, c.lcMessages, c.lang, c.language), c.asked);
+        EXPECT_EQ(UiTranslation::languagesAsked(c.lcAll, c.lcMessages, c.lang, c.language), c.asked);
     }
 }
 
 TEST(UiTranslation, InstallsTheFirstLanguageThereIsATranslationFor)
 {
-    EXPECT_EQ(UiTranslation::Available(), (QStringList{"de", "ja"}));
+    EXPECT_EQ(UiTranslation::available(), (QStringList{"de", "ja"}));
     const struct {
         QStringList languages;
         QString taken;
@@ -85,7 +85,7 @@ TEST(UiTranslation, InstallsTheFirstLanguageThereIsATranslationFor)
         const QString before = BenchDialog::tr("Print");
         {
             UiTranslation translation;
-            EXPECT_EQ(translation.Install(c.languages), c.taken);
+            EXPECT_EQ(translation.install(c.languages), c.taken);
             EXPECT_EQ(BenchDialog::tr("Print") != QStringLiteral("Print"), !c.taken.isEmpty());
         }
         EXPECT_EQ(BenchDialog::tr("Print"), before) << "the translation outlived its object";
@@ -105,17 +105,17 @@ struct Shown {
 
 using ShownTexts = std::map<std::string, Shown>;
 
-Shown OnOneLine(const QString& text, const QWidget& widget, int widthPx)
+Shown onOneLine(const QString& text, const QWidget& widget, int widthPx)
 {
     return Shown{text, widget.font(), widthPx, {}};
 }
 
-Shown Unmeasured(const QString& text, const QFont& font)
+Shown unmeasured(const QString& text, const QFont& font)
 {
     return Shown{text, font, -1, {}};
 }
 
-int RadioTextWidthPx(const QRadioButton& radio)
+int radioTextWidthPx(const QRadioButton& radio)
 {
     QStyleOptionButton option;
     option.initFrom(&radio);
@@ -124,33 +124,33 @@ int RadioTextWidthPx(const QRadioButton& radio)
 }
 
 // The buttons, radios, labels and hints of a dialog, by member name.
-void CollectControls(QWidget& window, const std::string& prefix, ShownTexts& shown)
+void collectControls(QWidget& window, const std::string& prefix, ShownTexts& shown)
 {
-    shown[prefix + "title"] = Unmeasured(window.windowTitle(), window.font());
+    shown[prefix + "title"] = unmeasured(window.windowTitle(), window.font());
     for (QWidget* widget : window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         const std::string name = prefix + widget->objectName().toStdString();
         if (auto* icon = qobject_cast<IconButton*>(widget)) {
-            shown[name] = OnOneLine(icon->Caption(), *icon, icon->width() - IconButton::kCaptionLeftPx);
-            shown[name + ".accessibleName"] = Unmeasured(icon->accessibleName(), icon->font());
+            shown[name] = onOneLine(icon->caption(), *icon, icon->width() - IconButton::kCaptionLeftPx);
+            shown[name + ".accessibleName"] = unmeasured(icon->accessibleName(), icon->font());
         } else if (auto* score = qobject_cast<ScoreButton*>(widget)) {
-            shown[name] = Unmeasured(score->Caption(), score->font());
-            if (!score->FigureText().isEmpty())
-                shown[name + ".figure"] = Unmeasured(score->FigureText(), score->font());
+            shown[name] = unmeasured(score->caption(), score->font());
+            if (!score->figureText().isEmpty())
+                shown[name + ".figure"] = unmeasured(score->figureText(), score->font());
         } else if (auto* radio = qobject_cast<QRadioButton*>(widget)) {
-            shown[name] = OnOneLine(radio->text(), *radio, RadioTextWidthPx(*radio));
+            shown[name] = onOneLine(radio->text(), *radio, radioTextWidthPx(*radio));
         } else if (auto* label = qobject_cast<QLabel*>(widget); label && label->isVisible()) {
-            shown[name] = OnOneLine(label->text(), *label, label->contentsRect().width());
+            shown[name] = onOneLine(label->text(), *label, label->contentsRect().width());
         }
         for (const auto& [what, text] : {std::pair{".accessibleName", widget->accessibleName()},
                                          std::pair{".accessibleDescription", widget->accessibleDescription()}}) {
             if (!text.isEmpty() && !qobject_cast<ScoreButton*>(widget) && !qobject_cast<IconButton*>(widget))
-                shown[name + what] = Unmeasured(text, widget->font());
+                shown[name + what] = unmeasured(text, widget->font());
         }
     }
 }
 
 // The hint of each control the window's hint window knows, as it shows it.
-void CollectHints(QWidget& window, const std::string& prefix, const std::vector<const char*>& tools,
+void collectHints(QWidget& window, const std::string& prefix, const std::vector<const char*>& tools,
                   ShownTexts& shown)
 {
     auto* tip = window.findChild<HintWindow*>(QString(), Qt::FindDirectChildrenOnly);
@@ -158,23 +158,23 @@ void CollectHints(QWidget& window, const std::string& prefix, const std::vector<
     for (const char* member : tools) {
         QWidget* tool = window.findChild<QWidget*>(QString::fromLatin1(member));
         ASSERT_NE(tool, nullptr) << member;
-        tip->HideTip();
+        tip->hideTip();
         const QPointF inside(5, 5);
         QEnterEvent enter(inside, tool->mapTo(&window, inside), tool->mapToGlobal(inside));
-        tip->RelayEvent(tool, &enter);
-        const HintWindow::State state = tip->CurrentState();
+        tip->relayEvent(tool, &enter);
+        const HintWindow::State state = tip->currentState();
         ASSERT_EQ(state.currentTool, tool) << member;
         // Drawn word-wrapped inside the window less its 5 x 2 inset.
         shown[prefix + "hint:" + member] =
             Shown{state.hintText, tip->font(), -1, tip->rect().marginsRemoved(QMargins(5, 2, 5, 2))};
     }
-    tip->HideTip();
+    tip->hideTip();
 }
 
 // Which texts stay as they are in a language: test names (shared with the
 // report), the program's name, units, and what is already written in the
 // language or reads the same in it.
-bool SameByDesign(const std::string& key, const std::string& language)
+bool sameByDesign(const std::string& key, const std::string& language)
 {
     static const std::set<std::string> everywhere = {
         "main/title", "main/m_comboDrive.closed", "about/version", "about/ok",
@@ -213,64 +213,64 @@ bool SameByDesign(const std::string& key, const std::string& language)
 class WindowLanguageTest : public DepthDialogFixture {
 protected:
     // Everything the windows show in the language installed now.
-    ShownTexts ShownNow()
+    ShownTexts shownNow()
     {
         ShownTexts shown;
-        MakeDialog();
-        dialog->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
-        CollectControls(*dialog, "main/", shown);
-        CollectHints(*dialog, "main/", {"m_comboDrive", "m_comboSize", "m_comboCopySize"}, shown);
+        makeDialog();
+        m_dialog->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(m_dialog.get()));
+        collectControls(*m_dialog, "main/", shown);
+        collectHints(*m_dialog, "main/", {"m_comboDrive", "m_comboSize", "m_comboCopySize"}, shown);
         // The drive item is no window text, but a translation may change the
         // column it has to fit in.
-        DriveList& drives = Get<DriveList>("m_comboDrive");
+        DriveList& drives = get<DriveList>("m_comboDrive");
         QStyleOptionComboBox option;
         option.initFrom(&drives);
         option.editable = false;
         const int fieldPx =
             drives.style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, &drives).width();
-        shown["main/m_comboDrive.closed"] = OnOneLine(drives.ClosedText(), drives, fieldPx - 2);
+        shown["main/m_comboDrive.closed"] = onOneLine(drives.closedText(), drives, fieldPx - 2);
         {
-            const std::unique_ptr<QMenu> menu = dialog->CreateContextMenu();  // gone before the dialog
+            const std::unique_ptr<QMenu> menu = m_dialog->createContextMenu();  // gone before the dialog
             const QList<QAction*> actions = menu->actions();
             EXPECT_EQ(actions.size(), 2);
             if (actions.size() == 2) {
-                shown["menu/depth"] = Unmeasured(actions[0]->text(), menu->font());
-                shown["menu/about"] = Unmeasured(actions[1]->text(), menu->font());
+                shown["menu/depth"] = unmeasured(actions[0]->text(), menu->font());
+                shown["menu/about"] = unmeasured(actions[1]->text(), menu->font());
             }
         }
 
-        DepthDialog& depth = OpenDepth();
+        DepthDialog& depth = openDepth();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&depth));
-        CollectControls(depth, "depth/", shown);
-        CollectHints(depth, "depth/", {"m_comboSize", "m_comboSeconds", "m_radioMbPerSec"}, shown);
+        collectControls(depth, "depth/", shown);
+        collectHints(depth, "depth/", {"m_comboSize", "m_comboSeconds", "m_radioMbPerSec"}, shown);
         depth.done(QDialog::Rejected);
 
         AboutDialog about;
-        shown["about/title"] = Unmeasured(about.windowTitle(), about.font());
-        shown["about/version"] = OnOneLine(about.VersionLabel()->text(), *about.VersionLabel(),
-                                           about.VersionLabel()->contentsRect().width());
+        shown["about/title"] = unmeasured(about.windowTitle(), about.font());
+        shown["about/version"] = onOneLine(about.versionLabel()->text(), *about.versionLabel(),
+                                           about.versionLabel()->contentsRect().width());
         shown["about/notice"] =
-            Shown{about.NoticeLabel()->text(), about.NoticeLabel()->font(), -1, about.NoticeLabel()->contentsRect()};
-        shown["about/ok"] = OnOneLine(about.OkButton()->text(), *about.OkButton(), about.OkButton()->width() - 6);
+            Shown{about.noticeLabel()->text(), about.noticeLabel()->font(), -1, about.noticeLabel()->contentsRect()};
+        shown["about/ok"] = onOneLine(about.okButton()->text(), *about.okButton(), about.okButton()->width() - 6);
 
-        const std::unique_ptr<QMessageBox> printError = MakeStartDocErrorBox(nullptr);
-        shown["print/text"] = Unmeasured(printError->text(), printError->font());
+        const std::unique_ptr<QMessageBox> printError = makeStartDocErrorBox(nullptr);
+        shown["print/text"] = unmeasured(printError->text(), printError->font());
 
         RunOutcome outcome;
         outcome.tested = true;
-        outcome.driveRoot = scratch.Path();
-        outcome.failures.push_back(RunFailure{"Read", scratch.Path(), "Input/output error", "Read failed", false});
-        outcome.leftovers.push_back(Leftover{scratch.Path() + "/TRUSKEL.00000000", 1, 1024});
-        openRunResultBox(dialog.get(), outcome);
-        auto* box = dialog->findChild<QMessageBox*>(QStringLiteral("runFailures"));
+        outcome.driveRoot = m_scratch.path();
+        outcome.failures.push_back(RunFailure{"Read", m_scratch.path(), "Input/output error", "Read failed", false});
+        outcome.leftovers.push_back(Leftover{m_scratch.path() + "/TRUSKEL.00000000", 1, 1024});
+        openRunResultBox(m_dialog.get(), outcome);
+        auto* box = m_dialog->findChild<QMessageBox*>(QStringLiteral("runFailures"));
         EXPECT_NE(box, nullptr);
         if (box) {
             // The box's own text keeps the storage line's words apart from its heading.
             const QStringList parts = box->text().split(QStringLiteral("\n\n"));
             for (int i = 0; i < parts.size(); ++i) {
                 const QString part = i == 0 ? parts[i].section(QLatin1Char(':'), 0, 0) : parts[i];
-                shown["result/text" + std::to_string(i)] = Unmeasured(part, box->font());
+                shown["result/text" + std::to_string(i)] = unmeasured(part, box->font());
             }
             auto* remove = box->findChild<QPushButton*>(QStringLiteral("removeLeftovers"));
             EXPECT_NE(remove, nullptr);
@@ -281,12 +281,12 @@ protected:
                 option.initFrom(remove);
                 const int textWidthPx =
                     remove->style()->subElementRect(QStyle::SE_PushButtonContents, &option, remove).width();
-                shown["result/remove"] = OnOneLine(remove->text(), *remove, textWidthPx);
+                shown["result/remove"] = onOneLine(remove->text(), *remove, textWidthPx);
             }
             box->close();
         }
-        dialog->hide();
-        dialog.reset();
+        m_dialog->hide();
+        m_dialog.reset();
         return shown;
     }
 };
@@ -294,7 +294,7 @@ protected:
 // Whether the control's font has a glyph for every character a translation
 // brought in. Characters the untranslated text has already (µ, which the
 // Gothic face lacks and Qt takes from a fallback face) are no news.
-bool FontCovers(const QFont& font, const QString& text, const QString& untranslated)
+bool fontCovers(const QFont& font, const QString& text, const QString& untranslated)
 {
     const QRawFont raw = QRawFont::fromFont(font);
     const QFontMetrics metrics(font);
@@ -307,26 +307,26 @@ bool FontCovers(const QFont& font, const QString& text, const QString& untransla
 
 TEST_F(WindowLanguageTest, EveryTextIsTranslatedFitsItsControlAndHasGlyphs)
 {
-    const ShownTexts untranslated = ShownNow();
+    const ShownTexts untranslated = shownNow();
     ASSERT_GT(untranslated.size(), 30u);
     ASSERT_TRUE(untranslated.count("main/m_btn2K.figure")) << "no figure a screen reader would read";
     for (const char* language : {"de", "ja"}) {
         SCOPED_TRACE(language);
         UiTranslation translation;
-        ASSERT_EQ(translation.Install({QString::fromLatin1(language)}), QString::fromLatin1(language));
-        const ShownTexts shown = ShownNow();
+        ASSERT_EQ(translation.install({QString::fromLatin1(language)}), QString::fromLatin1(language));
+        const ShownTexts shown = shownNow();
         EXPECT_EQ(shown.size(), untranslated.size());
         for (const auto& [key, text] : shown) {
             SCOPED_TRACE(key + " \"" + text.text.toStdString() + "\"");
             const auto english = untranslated.find(key);
             ASSERT_NE(english, untranslated.end());
             EXPECT_FALSE(text.text.isEmpty());
-            if (SameByDesign(key, language)) {
+            if (sameByDesign(key, language)) {
                 EXPECT_EQ(text.text, english->second.text);
             } else {
                 EXPECT_NE(text.text, english->second.text) << "not translated";
             }
-            EXPECT_TRUE(FontCovers(text.font, text.text, english->second.text))
+            EXPECT_TRUE(fontCovers(text.font, text.text, english->second.text))
                 << "glyphs missing in " << text.font.family().toStdString();
             const QFontMetrics metrics(text.font);
             if (text.lineWidthPx >= 0) {
@@ -349,10 +349,10 @@ TEST_F(WindowLanguageTest, TranslatedControlsStayInsideTheWindowAndApart)
     for (const char* language : {"", "de", "ja"}) {
         SCOPED_TRACE(language);
         UiTranslation translation;
-        translation.Install({QString::fromLatin1(language)});
-        MakeDialog();
-        DepthDialog& depth = OpenDepth();
-        for (QWidget* window : {static_cast<QWidget*>(dialog.get()), static_cast<QWidget*>(&depth)}) {
+        translation.install({QString::fromLatin1(language)});
+        makeDialog();
+        DepthDialog& depth = openDepth();
+        for (QWidget* window : {static_cast<QWidget*>(m_dialog.get()), static_cast<QWidget*>(&depth)}) {
             std::vector<QWidget*> controls;
             for (QWidget* widget : window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
                 if (widget->isVisible() && !widget->isWindow()) controls.push_back(widget);
@@ -368,7 +368,7 @@ TEST_F(WindowLanguageTest, TranslatedControlsStayInsideTheWindowAndApart)
             }
         }
         depth.done(QDialog::Rejected);
-        dialog.reset();
+        m_dialog.reset();
     }
 }
 

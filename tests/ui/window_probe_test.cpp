@@ -39,7 +39,7 @@ private:
 
 // Runs the dialog until the probe closes it or a generous limit passes; true
 // when the probe closed it.
-bool RunUntilProbeCloses(QDialog& window)
+bool runUntilProbeCloses(QDialog& window)
 {
     bool timedOut = false;
     QTimer::singleShot(20000, &window, [&] {
@@ -54,17 +54,17 @@ TEST(BenchProbeTest, DrivesNameTheProbeDirectoryOnly)
 {
     {
         ScopedEnv env("VELMORA_BENCH_PROBE_DRIVE", nullptr);
-        EXPECT_FALSE(BenchProbe::Drives().has_value());
+        EXPECT_FALSE(BenchProbe::drives().has_value());
     }
     {
         ScopedEnv env("VELMORA_BENCH_PROBE_DRIVE", "");
-        EXPECT_FALSE(BenchProbe::Drives().has_value());
+        EXPECT_FALSE(BenchProbe::drives().has_value());
     }
     ScopedEnv env("VELMORA_BENCH_PROBE_DRIVE", "/tmp/probe drive");
-    auto drives = BenchProbe::Drives();
+    auto drives = BenchProbe::drives();
     ASSERT_TRUE(drives.has_value());
     ASSERT_EQ(drives->size(), 1u);
-    EXPECT_EQ(drives->front().ItemText(), "/tmp/probe drive (Hard Disk)");
+    EXPECT_EQ(drives->front().itemText(), "/tmp/probe drive (Hard Disk)");
     EXPECT_TRUE(drives->front().holdsHome);
 }
 
@@ -75,7 +75,7 @@ TEST(BenchProbeTest, StartupReportsTheFirstPaintAndEndsTheLoop)
     window.resize(120, 80);
     BenchProbe probe(window);
     testing::internal::CaptureStdout();
-    const bool ended = RunUntilProbeCloses(window);
+    const bool ended = runUntilProbeCloses(window);
     const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_TRUE(ended);
     EXPECT_EQ(out.rfind("firstPaintNs ", 0), 0u) << out;
@@ -90,10 +90,10 @@ TEST(BenchProbeTest, DiskStartsTheRunAtTheFirstPaintAndReportsLatenessWhenItEnds
     BenchProbe probe(window, [&] {
         ++runsStarted;
         // The run's end arrives later, from the event loop, as the dialog's signal does.
-        QTimer::singleShot(50, &probe, [&] { probe.RunEnded(); });
+        QTimer::singleShot(50, &probe, [&] { probe.runEnded(); });
     });
     testing::internal::CaptureStdout();
-    const bool ended = RunUntilProbeCloses(window);
+    const bool ended = runUntilProbeCloses(window);
     const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_TRUE(ended);
     EXPECT_EQ(runsStarted, 1);
@@ -113,7 +113,7 @@ TEST(BenchProbeTest, WithoutTheVariableTheProbeDoesNothing)
     QEventLoop loop;
     QTimer::singleShot(100, &loop, &QEventLoop::quit);
     loop.exec();
-    probe.RunEnded();
+    probe.runEnded();
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     EXPECT_FALSE(started);
 }

@@ -29,7 +29,7 @@ TEST(DepthEngineChoice, DisabledIoUringFallsBackToThreads)
     if (geteuid() != 0) GTEST_SKIP() << "switching io_uring off needs root";
     test::IoUringDisabled disabled;
     if (!disabled.switched()) GTEST_SKIP() << "this kernel has no kernel.io_uring_disabled";
-    EXPECT_EQ(RingEngine::Probe().code(), EPERM);
+    EXPECT_EQ(RingEngine::probe().code(), EPERM);
     Errno error;
     const std::unique_ptr<DepthEngine> automatic = makeDepthEngine(DepthEngineChoice::Automatic, &error);
     ASSERT_NE(automatic, nullptr);
@@ -40,7 +40,7 @@ TEST(DepthEngineChoice, DisabledIoUringFallsBackToThreads)
 
 class OffHost final : public DepthRunHost {
 public:
-    void EnableControls(bool) override {}
+    void enableControls(bool) override {}
 };
 
 // With io_uring switched off for the machine, a run picks the threads and
@@ -58,12 +58,12 @@ TEST(DepthRun, DisabledIoUringRunsOnThreadsAndSaysSo)
     test::IoUringDisabled disabled;
     if (!disabled.switched()) GTEST_SKIP() << "this kernel has no kernel.io_uring_disabled";
     const DepthRunOutcome outcome =
-        RunDepthBenchmark(host, {scratch.Path(), 8, std::nullopt, 1, rowOf(depthTests(), kScoreRnd4kQ1T1Read)->maskBit}, env);
+        runDepthBenchmark(host, {scratch.path(), 8, std::nullopt, 1, rowOf(depthTests(), kScoreRnd4kQ1T1Read)->maskBit}, env);
     EXPECT_EQ(outcome.engine, "threads");
     ASSERT_EQ(outcome.tests.size(), 1u);
     EXPECT_GT(outcome.tests[0].figures.transfers, 10u);
-    EXPECT_FALSE(outcome.HasErrors());
-    EXPECT_EQ(scratch.Tree(), std::vector<std::string>{});
+    EXPECT_FALSE(outcome.hasErrors());
+    EXPECT_EQ(scratch.tree(), std::vector<std::string>{});
 }
 
 }  // namespace

@@ -20,11 +20,11 @@ public:
     {
         std::ifstream in(kIoUringDisabledPath);
         if (!(in >> m_before)) return;
-        m_switched = Write("2");
+        m_switched = write("2");
     }
     ~IoUringDisabled()
     {
-        if (m_switched) Write(m_before);
+        if (m_switched) write(m_before);
     }
     IoUringDisabled(const IoUringDisabled&) = delete;
     IoUringDisabled& operator=(const IoUringDisabled&) = delete;
@@ -33,7 +33,7 @@ public:
     bool switched() const { return m_switched; }
 
 private:
-    static bool Write(const std::string& value)
+    static bool write(const std::string& value)
     {
         std::ofstream out(kIoUringDisabledPath);
         out << value << '\n';

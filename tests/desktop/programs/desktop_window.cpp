@@ -31,13 +31,13 @@
 
 namespace {
 
-void Say(const QString& line)
+void say(const QString& line)
 {
     std::printf("window: %s\n", line.toUtf8().constData());
     std::fflush(stdout);
 }
 
-QString RectText(const QRect& rect)
+QString rectText(const QRect& rect)
 {
     return QStringLiteral("%1 %2 %3 %4").arg(rect.x()).arg(rect.y()).arg(rect.width()).arg(rect.height());
 }
@@ -54,9 +54,9 @@ protected:
         // Wayland places only tooltips and popups next to their parent.
         const Qt::WindowType type = m_hint->windowType();
         const bool popup = (type == Qt::ToolTip || type == Qt::Popup) && m_hint->parentWidget() == m_dialog;
-        Say(QStringLiteral("hint %1 %2 in dialog %3")
-                .arg(RectText(m_hint->geometry()), popup ? QStringLiteral("popup") : QStringLiteral("other"),
-                     RectText(m_dialog->geometry())));
+        say(QStringLiteral("hint %1 %2 in dialog %3")
+                .arg(rectText(m_hint->geometry()), popup ? QStringLiteral("popup") : QStringLiteral("other"),
+                     rectText(m_dialog->geometry())));
         return false;
     }
 
@@ -66,18 +66,18 @@ private:
 };
 
 // The centre of a control on the window's surface, the decoration's frame included.
-QString SurfacePoint(QWidget* control, QWidget* dialog)
+QString surfacePoint(QWidget* control, QWidget* dialog)
 {
     const QMargins frame = dialog->windowHandle()->frameMargins();
     const QPoint centre = control->mapTo(dialog, control->rect().center()) + QPoint(frame.left(), frame.top());
     return QStringLiteral("%1 %2").arg(centre.x()).arg(centre.y());
 }
 
-void SayPlaces(velmora::BenchDialog& dialog)
+void sayPlaces(velmora::BenchDialog& dialog)
 {
-    Say(QStringLiteral("ReadWrite at %1, drive list at %2")
-            .arg(SurfacePoint(dialog.findChild<QWidget*>(QStringLiteral("m_btnDisk")), &dialog),
-                 SurfacePoint(dialog.findChild<QWidget*>(QStringLiteral("m_comboDrive")), &dialog)));
+    say(QStringLiteral("ReadWrite at %1, drive list at %2")
+            .arg(surfacePoint(dialog.findChild<QWidget*>(QStringLiteral("m_btnDisk")), &dialog),
+                 surfacePoint(dialog.findChild<QWidget*>(QStringLiteral("m_comboDrive")), &dialog)));
 }
 
 // Names the widget each button press goes to, for a failing test's message.
@@ -86,12 +86,12 @@ protected:
     bool eventFilter(QObject* receiver, QEvent* event) override
     {
         if (event->type() == QEvent::MouseButtonPress && receiver->isWidgetType())
-            Say(QStringLiteral("pressed ") + receiver->objectName());
+            say(QStringLiteral("pressed ") + receiver->objectName());
         return false;
     }
 };
 
-velmora::BenchDialogOptions OneDrive(const char* path)
+velmora::BenchDialogOptions oneDrive(const char* path)
 {
     velmora::BenchDialogOptions options;
     velmora::DriveItem drive;
@@ -113,11 +113,11 @@ int main(int argc, char** argv)
     std::unique_ptr<HintWatch> hintWatch;
     PressWatch pressWatch;
     app.installEventFilter(&pressWatch);
-    return app.InitInstance(OneDrive(argv[1]), [&](velmora::BenchDialog& dialog) {
+    return app.initInstance(oneDrive(argv[1]), [&](velmora::BenchDialog& dialog) {
         dialog.findChild<QComboBox*>(QStringLiteral("m_comboSize"))->setCurrentIndex(0);  // 1 MB
-        QObject::connect(&dialog, &velmora::BenchDialog::runEnded, [] { Say(QStringLiteral("run ended")); });
+        QObject::connect(&dialog, &velmora::BenchDialog::runEnded, [] { say(QStringLiteral("run ended")); });
         if (QWidget* hint = dialog.findChild<velmora::HintWindow*>()) hintWatch = std::make_unique<HintWatch>(hint, &dialog);
-        QTimer::singleShot(0, &dialog, [&dialog] { SayPlaces(dialog); });
-        if (mask) QTimer::singleShot(0, &dialog, [&dialog, mask] { dialog.StartRun(mask); });
+        QTimer::singleShot(0, &dialog, [&dialog] { sayPlaces(dialog); });
+        if (mask) QTimer::singleShot(0, &dialog, [&dialog, mask] { dialog.startRun(mask); });
     });
 }

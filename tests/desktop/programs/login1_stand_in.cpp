@@ -24,7 +24,7 @@
 
 namespace {
 
-void Say(const char* format, const char* text = "")
+void say(const char* format, const char* text = "")
 {
     std::printf("login1: ");
     std::printf(format, text);
@@ -33,15 +33,15 @@ void Say(const char* format, const char* text = "")
 }
 
 // The lock's read end hangs up once every copy of the write end is closed.
-int OnLockReleased(sd_event_source* source, int fd, uint32_t, void*)
+int onLockReleased(sd_event_source* source, int fd, uint32_t, void*)
 {
-    Say("released");
+    say("released");
     sd_event_source_disable_unref(source);
     close(fd);
     return 0;
 }
 
-int Inhibit(sd_bus_message* call, void* event, sd_bus_error*)
+int inhibit(sd_bus_message* call, void* event, sd_bus_error*)
 {
     const char* what = nullptr;
     const char* who = nullptr;
@@ -52,7 +52,7 @@ int Inhibit(sd_bus_message* call, void* event, sd_bus_error*)
         return -EINVAL;
     std::printf("login1: inhibit %s|%s|%s|%s\n", what, who, why, mode);
     std::fflush(stdout);
-    sd_event_add_io(static_cast<sd_event*>(event), nullptr, ends[0], EPOLLHUP, OnLockReleased, nullptr);
+    sd_event_add_io(static_cast<sd_event*>(event), nullptr, ends[0], EPOLLHUP, onLockReleased, nullptr);
     const int replied = sd_bus_reply_method_return(call, "h", ends[1]);
     close(ends[1]);
     return replied;
@@ -60,7 +60,7 @@ int Inhibit(sd_bus_message* call, void* event, sd_bus_error*)
 
 const sd_bus_vtable kManager[] = {
     SD_BUS_VTABLE_START(0),
-    SD_BUS_METHOD("Inhibit", "ssss", "h", Inhibit, SD_BUS_VTABLE_UNPRIVILEGED),
+    SD_BUS_METHOD("Inhibit", "ssss", "h", inhibit, SD_BUS_VTABLE_UNPRIVILEGED),
     SD_BUS_VTABLE_END,
 };
 
@@ -79,10 +79,10 @@ int main()
         sd_bus_add_object_vtable(bus, nullptr, "/org/freedesktop/login1", "org.freedesktop.login1.Manager",
                                  kManager, event) < 0 ||
         sd_bus_request_name(bus, "org.freedesktop.login1", 0) < 0 || sd_bus_attach_event(bus, event, 0) < 0) {
-        Say("cannot serve the bus");
+        say("cannot serve the bus");
         return 1;
     }
-    Say("ready");
+    say("ready");
     const int status = sd_event_loop(event);
     sd_bus_flush_close_unref(bus);
     sd_event_unref(event);

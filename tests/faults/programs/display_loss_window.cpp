@@ -20,13 +20,13 @@
 
 namespace {
 
-void StartDepthRun(velmora::BenchDialog& dialog)
+void startDepthRun(velmora::BenchDialog& dialog)
 {
     dialog.findChild<QAbstractButton*>(QStringLiteral("m_btnDepth"))->click();
     auto* depth = dialog.findChild<velmora::DepthDialog*>();
     depth->findChild<QComboBox*>(QStringLiteral("m_comboSize"))->setCurrentIndex(0);
     const velmora::TestTable tests = velmora::depthTests();
-    depth->StartRun(velmora::maskOf(tests.front(), tests));
+    depth->startRun(velmora::maskOf(tests.front(), tests));
 }
 
 }  // namespace
@@ -42,12 +42,12 @@ int main(int argc, char** argv)
     drive.mountPoint = argv[1];
     drive.kind = "Directory";
     options.drives = std::vector<velmora::DriveItem>{drive};
-    return app.InitInstance(std::move(options), [depth](velmora::BenchDialog& dialog) {
+    return app.initInstance(std::move(options), [depth](velmora::BenchDialog& dialog) {
         QTimer::singleShot(0, &dialog, [&dialog, depth] {
             if (depth)
-                StartDepthRun(dialog);
+                startDepthRun(dialog);
             else
-                dialog.StartRun(velmora::kMaskDisk);
+                dialog.startRun(velmora::kMaskDisk);
         });
     });
 }
