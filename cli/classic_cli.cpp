@@ -59,6 +59,7 @@ void writeTests(JsonWriter& json, const RunOutcome& outcome)
         json.key("bytes").unsignedNumber(record.bytes);
         json.key("elapsedMs").number(record.elapsedMs);
         writeCacheJson(json, record.cacheBypassed, record.cache);
+        writeTrafficJson(json, record.traffic);
         json.endObject();
     }
     json.endArray();

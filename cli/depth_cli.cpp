@@ -48,6 +48,7 @@ void writeTest(JsonWriter& json, const DepthTestRecord& record)
     json.key("threads").unsignedNumber(spec.threads);
     writeFigures(json, record.figures);
     writeCacheJson(json, record.cacheBypassed, record.cache);
+    writeTrafficJson(json, record.traffic);
     json.endObject();
 }
 

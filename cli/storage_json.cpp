@@ -69,6 +69,7 @@ void writeDevice(JsonWriter& json, const BlockDevice& device)
     json.key("model").string(device.model);
     optionalBool(json, "rotational", device.rotational);
     strings(json, "slaves", device.slaves);
+    if (device.under >= 0) json.key("under").number(device.under);
     json.endObject();
 }
 
@@ -90,7 +91,21 @@ void writeStorageJson(JsonWriter& json, const StorageStack& stack)
     json.key("chain").beginArray();
     for (const BlockDevice& device : stack.chain) writeDevice(json, device);
     json.endArray();
+    json.key("under").beginArray();
+    for (const StorageStack& under : stack.under) writeStorageJson(json, under);
+    json.endArray();
     json.endObject();
+}
+
+void writeTrafficJson(JsonWriter& json, const DeviceTraffic& traffic)
+{
+    strings(json, "devices", traffic.devices);
+    json.key("deviceBytesRead");
+    if (traffic.devices.empty()) json.null();
+    else json.unsignedNumber(traffic.readBytes);
+    json.key("deviceBytesWritten");
+    if (traffic.devices.empty()) json.null();
+    else json.unsignedNumber(traffic.writtenBytes);
 }
 
 void writeCacheJson(JsonWriter& json, bool cacheBypassed, const CacheJudgement& cache)

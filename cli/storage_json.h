@@ -17,5 +17,8 @@ void writeStorageJson(JsonWriter& json, const StorageStack& stack);
 
 // A test's "cacheBypassed" and "cache" members, into the test's object.
 void writeCacheJson(JsonWriter& json, bool cacheBypassed, const CacheJudgement& cache);
+// "devices" (the bottom devices counted), "deviceBytesRead" and
+// "deviceBytesWritten" (null without devices).
+void writeTrafficJson(JsonWriter& json, const DeviceTraffic& traffic);
 
 }  // namespace velmora

@@ -88,6 +88,12 @@ void openRunResultBox(QWidget* parent, const RunEnd& outcome)
     if (outcome.tested)
         text << QCoreApplication::translate("RunResultBox", "Storage: %1")
                     .arg(fromStd(withControlsEscaped(describeStack(outcome.storage))));
+    if (!outcome.proofs.empty()) {
+        QStringList proofs;
+        for (const std::string& proof : outcome.proofs) proofs << fromStd(proof);
+        text << QCoreApplication::translate("RunResultBox", "Proven by the drive's own counters: %1")
+                    .arg(proofs.join(QStringLiteral(", ")));
+    }
     QStringList lines = failureLines(outcome);
     if (!lines.isEmpty())
         text << QCoreApplication::translate("RunResultBox", "The run did not measure everything as it should:");

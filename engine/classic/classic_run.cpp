@@ -168,11 +168,15 @@ void ClassicBody::runDriveTests(uint32_t sizeMb)
             recordRefused(*test, *shortage);
             continue;
         }
+        const DeviceCounters before = m_scope->deviceCounters();
         const DriveTestResult result = test->drive(m_ws, sizeMb);
         if (stopRequested()) return;
         m_host.setValue(test->score, static_cast<int32_t>(static_cast<uint32_t>(result.kbPerSec)));
         TestCacheFacts cache;
         cache.fellBackToBuffered = !result.cacheBypassed;
+        cache.traffic = trafficBetween(before, m_scope->deviceCounters());
+        (test->readsWorkFile ? cache.readBytes : cache.writtenBytes) = result.bytes;
+        cache.dataJournalled = !test->readsWorkFile && m_ws.files().journalsData(m_ws.workFilePath());
         if (test->readsWorkFile) {
             cache.residentShare = residentShare(m_ws.files(), m_ws.workFilePath());
         } else if (const Errno copyOnWrite = m_ws.copyOnWriteError(); !copyOnWrite.ok()) {
@@ -193,6 +197,7 @@ void ClassicBody::runCopyTests(bool opsPerMin)
             recordRefused(*test, *shortage);
             continue;
         }
+        const DeviceCounters before = m_scope->deviceCounters();
         const CopyResult result = copyTest(m_ws, fileBytes, m_env.copySeconds);
         if (stopRequested()) return;
         const uint32_t opsPerMinute = result.operations * 6u;
@@ -202,6 +207,9 @@ void ClassicBody::runCopyTests(bool opsPerMin)
                         static_cast<int32_t>(opsPerMin ? opsPerMinute : result.kbPerSec));
         TestCacheFacts cache;
         cache.fellBackToBuffered = !result.cacheBypassed;
+        cache.traffic = trafficBetween(before, m_scope->deviceCounters());
+        cache.readBytes = uint64_t{result.copies} * fileBytes;
+        cache.writtenBytes = uint64_t{result.copies} * fileBytes;
         record(*test, uint64_t{result.copies} * 2u * fileBytes, result.copies, result.elapsedMs,
                cache, result.fault);
     }
@@ -213,9 +221,9 @@ void ClassicBody::record(const TestRow& test, uint64_t bytes, uint32_t passes,
     const std::string name(test.caption);
     const CacheJudgement judged = judgeCache(m_outcome.storage, cache);
     m_outcome.tests.push_back(TestRecord{name, test.score, bytes, passes, elapsedMs,
-                                         !cache.fellBackToBuffered, judged});
+                                         !cache.fellBackToBuffered, judged, cache.traffic});
     if (fault.happened()) m_outcome.failures.push_back(testFailure(name, fault));
-    if (judged.verdict != CacheVerdict::Bypassed) m_outcome.failures.push_back(cacheMark(name, judged));
+    noteCache(m_outcome, name, judged);
 }
 
 // Once the drive tests are done, the composites of drive tests alone; at the

@@ -45,6 +45,7 @@ struct TestRecord {
     int32_t elapsedMs = 0;
     bool cacheBypassed = true;  // false when the file system refused unbuffered I/O
     CacheJudgement cache;
+    DeviceTraffic traffic;  // what the devices at the bottom of the storage moved meanwhile
 };
 
 struct RunOutcome : RunEnd {

@@ -60,7 +60,7 @@ private:
     bool makeBuffer();
     bool writeWorkFile();
     void runTest(const TestRow& test);
-    void record(const TestRow& test, const DepthMeasurement& measurement);
+    void record(const TestRow& test, const DepthMeasurement& measurement, const DeviceTraffic& traffic);
     void recordRefused(const TestRow& test, const std::string& message);
     void fail(const std::string& path, Errno error, const std::string& message) const
     {
@@ -187,23 +187,29 @@ void DepthBody::runTest(const TestRow& test)
     job.durationNs = uint64_t{m_seconds} * kNsPerSecond;
     job.buffer = m_buffer.data();
     job.cancel = m_env.cancel;
+    const DeviceCounters before = m_scope->deviceCounters();
     const DepthMeasurement measurement = m_engine->measure(job);
     if (measurement.cancelled || stopRequested()) {
         m_outcome.cancelled = true;
         return;
     }
-    record(test, measurement);
+    record(test, measurement, trafficBetween(before, m_scope->deviceCounters()));
 }
 
-void DepthBody::record(const TestRow& test, const DepthMeasurement& measurement)
+void DepthBody::record(const TestRow& test, const DepthMeasurement& measurement, const DeviceTraffic& traffic)
 {
     DepthTestRecord record;
     record.name = std::string(test.caption);
     record.score = test.score;
     record.figures = depthFiguresOf(measurement);
     record.cacheBypassed = m_file.direct();
+    record.traffic = traffic;
     TestCacheFacts cache;
     cache.fellBackToBuffered = !m_file.direct();
+    cache.traffic = traffic;
+    cache.readBytes = measurement.readTransfers * test.depth.blockBytes;
+    cache.writtenBytes = (measurement.transfers - measurement.readTransfers) * test.depth.blockBytes;
+    cache.dataJournalled = cache.writtenBytes > 0 && m_ws.files().journalsData(m_ws.workFilePath());
     if (test.readsWorkFile) {
         cache.residentShare = residentShare(m_ws.files(), m_ws.workFilePath());
     }
@@ -215,8 +221,7 @@ void DepthBody::record(const TestRow& test, const DepthMeasurement& measurement)
         const TestFault fault{measurement.operation, m_ws.workFilePath(), measurement.error};
         m_outcome.failures.push_back(testFailure(record.name, fault));
     }
-    if (record.cache.verdict != CacheVerdict::Bypassed)
-        m_outcome.failures.push_back(cacheMark(record.name, record.cache));
+    noteCache(m_outcome, record.name, record.cache);
     m_outcome.tests.push_back(record);
     m_host.testFinished(m_outcome.tests.back());
 }

@@ -43,6 +43,7 @@ struct DepthTestRecord {
     DepthFigures figures;
     bool cacheBypassed = true;   // false when the file system refused unbuffered I/O
     CacheJudgement cache;
+    DeviceTraffic traffic;       // what the devices at the bottom of the storage moved, warm-up included
 };
 
 // What a depth run needs of its window besides its controls.

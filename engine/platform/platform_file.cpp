@@ -330,6 +330,13 @@ bool SystemFiles::isCompressed(const std::string& path)
     return fd.valid() && ioctl(fd.fd(), FS_IOC_GETFLAGS, &flags) == 0 && (flags & FS_COMPR_FL) != 0;
 }
 
+bool SystemFiles::journalsData(const std::string& path)
+{
+    const Descriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
+    int flags = 0;
+    return fd.valid() && ioctl(fd.fd(), FS_IOC_GETFLAGS, &flags) == 0 && (flags & FS_JOURNAL_DATA_FL) != 0;
+}
+
 Errno SystemFiles::sizeOf(const FileHandle& file, uint64_t* sizeBytes)
 {
     struct stat st {};

@@ -143,6 +143,9 @@ public:
     // lstat succeeds: the name is taken (links and dangling links included).
     virtual bool exists(const std::string& path) = 0;
     virtual bool isCompressed(const std::string& path) = 0;
+    // Whether the file's data goes through the file system's journal (ext4's
+    // chattr +j, FS_JOURNAL_DATA_FL): its direct writes are then buffered.
+    virtual bool journalsData(const std::string& path) = 0;
     // The file's length now (fstat).
     virtual Errno sizeOf(const FileHandle& file, uint64_t* sizeBytes) = 0;
     // How much of the file the page cache holds now: its pages in memory and
@@ -211,6 +214,7 @@ public:
     Errno removeDirectory(const std::string& path) override;
     bool exists(const std::string& path) override;
     bool isCompressed(const std::string& path) override;
+    bool journalsData(const std::string& path) override;
     Errno sizeOf(const FileHandle& file, uint64_t* sizeBytes) override;
     Errno cachedPages(const std::string& path, uint64_t* residentPages,
                       uint64_t* totalPages) override;

@@ -34,6 +34,9 @@ struct RunEnd {
     // What earlier runs left in the drive root, looked for at the end of a
     // run that was not stopped.
     std::vector<Leftover> leftovers;
+    // Tests whose bytes the drive's own counters showed it moved, with that
+    // share: "Read 103%".
+    std::vector<std::string> proofs;
 
     // A failure other than a "cache not bypassed" mark.
     bool hasErrors() const

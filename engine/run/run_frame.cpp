@@ -67,13 +67,14 @@ void runInFrame(const std::string& driveRoot, Workspace& workspace, RunControls&
     end.started = true;
     end.driveRoot = driveRoot;
     workspace.setCancelFlag(setting.cancel);
-    const RunScope scope(workspace, end, controls);
+    RunScope scope(workspace, end, controls);
     const SleepLock awake(setting.sleepInhibitor);
     controls.enableControls(false);
     if (body.prepare(scope) && makeWorkDirectory(scope)) {
         end.tested = true;
         const std::string& directory = workspace.workDirectoryPath();
         end.storage = setting.probeStack ? setting.probeStack(directory) : probeStorageStack(directory);
+        scope.storageKnown();
         body.run(scope);
     }
     removeWorkDirectory(scope);

@@ -18,6 +18,7 @@
 #include "engine/platform/tick_source.h"
 #include "engine/run/run_end.h"
 #include "engine/run/workspace.h"
+#include "engine/storage/device_counters.h"
 #include "engine/storage/storage_stack.h"
 
 namespace velmora {
@@ -78,11 +79,17 @@ public:
     // The sentence that refuses neededBytes more in the work directory, or
     // nullopt when they fit beside the room kept free.
     std::optional<std::string> spaceShortage(uint64_t neededBytes, const std::string& purpose) const;
+    // The I/O counters of the devices at the bottom of the storage now; read
+    // before and after a test, they tell what the drive itself moved.
+    DeviceCounters deviceCounters() const { return readDeviceCounters(m_bottomDevices); }
+    // The storage is known: its bottom devices are the ones counted.
+    void storageKnown() { m_bottomDevices = bottomDevices(m_end.storage); }
 
 private:
     Workspace& m_workspace;
     RunEnd& m_end;
     RunControls& m_controls;
+    std::vector<std::string> m_bottomDevices;
 };
 
 // A kind of run's own steps inside the frame.

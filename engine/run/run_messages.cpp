@@ -5,6 +5,7 @@
 #include "engine/run/run_messages.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "engine/platform/error_text.h"
 #include "engine/platform/printable_text.h"
@@ -46,6 +47,16 @@ RunFailure cacheMark(const std::string& test, const CacheJudgement& cache)
     failure.message = withControlsEscaped(failure.message);
     failure.cacheNotBypassed = true;
     return failure;
+}
+
+void noteCache(RunEnd& end, const std::string& test, const CacheJudgement& cache)
+{
+    if (cache.verdict != CacheVerdict::Bypassed) end.failures.push_back(cacheMark(test, cache));
+    if (cache.provenShare) {
+        char share[16];
+        std::snprintf(share, sizeof share, "%.0f%%", *cache.provenShare * 100.0);
+        end.proofs.push_back(withControlsEscaped(test) + " " + share);
+    }
 }
 
 RunFailure runLevelFailure(const std::string& path, Errno error, const std::string& message)

@@ -22,6 +22,9 @@ namespace velmora {
 RunFailure testFailure(const std::string& test, const TestFault& fault);
 // "Read: cache not bypassed (REASON); the figure may show memory speed".
 RunFailure cacheMark(const std::string& test, const CacheJudgement& cache);
+// What a test's verdict adds to the run's end: a mark where the cache was not
+// bypassed, a proof where the drive's counters showed it did the work.
+void noteCache(RunEnd& end, const std::string& test, const CacheJudgement& cache);
 // message + ": " + the system's words for error.
 RunFailure runLevelFailure(const std::string& path, Errno error, const std::string& message);
 // A test refused before it wrote anything, for lack of room.

@@ -53,8 +53,26 @@ std::optional<CacheJudgement> judgeZfs(const StorageStack& stack)
     return std::nullopt;
 }
 
-// What the file system and the devices under it say, before any measurement.
-std::optional<CacheJudgement> judgeStack(const StorageStack& stack)
+CacheVerdict worse(CacheVerdict a, CacheVerdict b)
+{
+    auto rank = [](CacheVerdict v) { return v == CacheVerdict::NotBypassed ? 2 : v == CacheVerdict::Unverified ? 1 : 0; };
+    return rank(a) >= rank(b) ? a : b;
+}
+
+std::optional<CacheJudgement> judgeStack(const StorageStack& stack);
+
+// What the file system holding a loop's backing file makes of the loop.
+std::optional<CacheJudgement> judgeBacking(const BlockDevice& loop, const StorageStack& backing)
+{
+    const std::optional<CacheJudgement> judged = judgeStack(backing);
+    if (!judged) return std::nullopt;
+    const std::string where = "loop device over " + loopBacking(loop) + " on " + backing.fsType;
+    if (backing.family == FsFamily::Memory) return notBypassed(where + ": the data is in memory");
+    return CacheJudgement{judged->verdict, where + ": " + judged->reason};
+}
+
+// This level alone: the file system and the devices of its chain.
+std::optional<CacheJudgement> judgeLevel(const StorageStack& stack)
 {
     if (const BlockDevice* loop = cachingLoop(stack)) {
         if (!loop->loopDirectIo)
@@ -73,6 +91,7 @@ std::optional<CacheJudgement> judgeStack(const StorageStack& stack)
     case FsFamily::Network:
         return unverified("network file system " + stack.fsType + ": the client or the server may cache");
     case FsFamily::Overlay:
+        if (!stack.under.empty()) return std::nullopt;  // its upper directory's stack decides
         if (stack.overlayUpperFsType.empty()) return unverified("overlay over an unknown file system");
         if (stack.overlayUpperFsType == "tmpfs" || stack.overlayUpperFsType == "ramfs")
             return notBypassed("overlay over " + stack.overlayUpperFsType + ", which keeps its files in memory");
@@ -84,6 +103,30 @@ std::optional<CacheJudgement> judgeStack(const StorageStack& stack)
     return std::nullopt;
 }
 
+// What the file system and everything under it say, before any measurement:
+// the weakest level decides; of levels alike, the highest names the reason.
+std::optional<CacheJudgement> judgeStack(const StorageStack& stack)
+{
+    std::optional<CacheJudgement> verdict = judgeLevel(stack);
+    auto consider = [&](std::optional<CacheJudgement> judged) {
+        if (judged && (!verdict || worse(verdict->verdict, judged->verdict) != verdict->verdict))
+            verdict = std::move(judged);
+    };
+    for (const BlockDevice& device : stack.chain) {
+        if (device.under >= 0 && static_cast<size_t>(device.under) < stack.under.size())
+            consider(judgeBacking(device, stack.under[static_cast<size_t>(device.under)]));
+    }
+    if (stack.family == FsFamily::Overlay && !stack.under.empty()) {
+        std::optional<CacheJudgement> upper = judgeStack(stack.under.front());
+        if (upper && stack.under.front().family == FsFamily::Memory)
+            upper = notBypassed("overlay over " + stack.under.front().fsType + ", which keeps its files in memory");
+        else if (upper)
+            upper->reason = "overlay upper directory: " + upper->reason;
+        consider(std::move(upper));
+    }
+    return verdict;
+}
+
 std::string percentText(double share)
 {
     char text[16];
@@ -91,16 +134,81 @@ std::string percentText(double share)
     return text;
 }
 
+// ext4 with data=journal in its options (or a parent level's).
+bool journalsData(const StorageStack& stack)
+{
+    const std::string options = "," + stack.mountOptions + ",";
+    return options.find(",data=journal,") != std::string::npos;
+}
+
+std::string megabytes(uint64_t bytes)
+{
+    return std::to_string(bytes >> 20) + " MB";
+}
+
+// The devices' counters against the test's bytes, in the direction the
+// devices did worst; nullopt where they prove nothing (no devices, too few
+// bytes, or a share between the two limits).
+std::optional<CacheJudgement> judgeTraffic(const TestCacheFacts& facts)
+{
+    if (facts.traffic.devices.empty()) return std::nullopt;
+    struct Direction {
+        uint64_t testBytes;
+        uint64_t deviceBytes;
+        const char* moved;
+    };
+    const Direction directions[] = {{facts.readBytes, facts.traffic.readBytes, "read"},
+                                    {facts.writtenBytes, facts.traffic.writtenBytes, "written"}};
+    const Direction* weakest = nullptr;
+    double weakestShare = 0;
+    for (const Direction& direction : directions) {
+        if (direction.testBytes < kMinProofBytes) continue;
+        const double share = static_cast<double>(direction.deviceBytes) / static_cast<double>(direction.testBytes);
+        if (!weakest || share < weakestShare) {
+            weakest = &direction;
+            weakestShare = share;
+        }
+    }
+    if (!weakest) return std::nullopt;
+    if (weakestShare >= kProvenShare) {
+        return CacheJudgement{CacheVerdict::Bypassed,
+                              std::string("proven: the drive moved ") + megabytes(weakest->deviceBytes) + " for " +
+                                  megabytes(weakest->testBytes) + " " + weakest->moved,
+                              weakestShare};
+    }
+    if (weakestShare < kServedFromMemoryShare) {
+        return notBypassed(std::string("the drive moved ") + percentText(weakestShare) + " of the bytes " +
+                           weakest->moved + ": the rest " +
+                           (weakest->moved == std::string("read") ? "came from memory" : "stayed in memory"));
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 CacheJudgement judgeCache(const StorageStack& stack, const TestCacheFacts& facts)
 {
     if (facts.fellBackToBuffered) return notBypassed("the file system refused unbuffered I/O");
-    if (std::optional<CacheJudgement> judged = judgeStack(stack)) return *judged;
+    if (facts.writtenBytes > 0 && (facts.dataJournalled || journalsData(stack)))
+        return notBypassed(stack.fsType + " journals file data (data=journal): its direct writes go through the page cache");
+    const std::optional<CacheJudgement> judged = judgeStack(stack);
+    const std::optional<CacheJudgement> proof = judgeTraffic(facts);
+    // A drive that moved too little outweighs whatever the stack promised;
+    // what the stack says, if anything, explains where the rest came from.
+    if (proof && proof->verdict == CacheVerdict::NotBypassed) {
+        CacheJudgement served = *proof;
+        if (judged) served.reason += " (" + judged->reason + ")";
+        return served;
+    }
+    if (judged && judged->verdict == CacheVerdict::NotBypassed) return *judged;
     if (facts.residentShare && *facts.residentShare >= kResidentShareLimit) {
         return notBypassed(percentText(*facts.residentShare) +
                            " of the work file was in the page cache after the test");
     }
+    // Other processes can only add to the counters, so a proof stands over
+    // a level that could not vouch for itself.
+    if (proof) return *proof;
+    if (judged) return *judged;
     if (!facts.copyOnWriteError.empty()) {
         return unverified("btrfs kept copy-on-write on (" + facts.copyOnWriteError +
                           "): it may turn direct I/O into buffered I/O");

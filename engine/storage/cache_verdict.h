@@ -9,7 +9,9 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
+#include "engine/storage/device_counters.h"
 #include "engine/storage/storage_stack.h"
 
 namespace velmora {
@@ -17,8 +19,17 @@ namespace velmora {
 enum class CacheVerdict { Bypassed, NotBypassed, Unverified };
 
 struct CacheJudgement {
+    CacheJudgement() = default;
+    CacheJudgement(CacheVerdict verdict, std::string reason, std::optional<double> provenShare = std::nullopt)
+        : verdict(verdict), reason(std::move(reason)), provenShare(provenShare)
+    {
+    }
+
     CacheVerdict verdict = CacheVerdict::Bypassed;
     std::string reason;  // "direct I/O on ext4", "loop device over /a.img without direct I/O: ..."
+    // Proven by the devices' counters: the share (device bytes / test bytes)
+    // of the weaker direction.
+    std::optional<double> provenShare;
 };
 
 // What one test saw besides its figure.
@@ -29,12 +40,34 @@ struct TestCacheFacts {
     std::optional<double> residentShare;
     // Write tests on btrfs: why copy-on-write stayed on; empty when it is off.
     std::string copyOnWriteError;
+    // What the test read and wrote, and what the devices at the bottom of the
+    // stack moved meanwhile (no devices: none to ask).
+    uint64_t readBytes = 0;
+    uint64_t writtenBytes = 0;
+    DeviceTraffic traffic;
+    // The work file's data goes through the file system's journal (ext4's
+    // chattr +j); data=journal in the mount options counts the same.
+    bool dataJournalled = false;
 };
 
 // From this share of resident pages on, a read test's figure is taken to
 // come from memory.
 inline constexpr double kResidentShareLimit = 0.10;
+// The devices moved at least this share of a test's bytes: proof that the
+// drive did the work. Below the lower share the rest came from memory.
+inline constexpr double kProvenShare = 0.90;
+inline constexpr double kServedFromMemoryShare = 0.50;
+// Tests that moved less prove nothing either way: the counters' noise
+// (other processes, the journal) is of that order.
+inline constexpr uint64_t kMinProofBytes = uint64_t{4} << 20;
 
+// The verdict, by the first rule that holds: the file system refused
+// unbuffered I/O; writes whose data goes through the journal; the devices'
+// counters showing that most bytes never reached the drive; what the stack
+// says against it, level by level (memory anywhere under it, a loop without
+// direct I/O, old ZFS); much of the work file in the page cache after a read;
+// the counters proving the bytes reached the drive; the stack's doubts (FUSE,
+// network or unknown: unverified); btrfs copy-on-write left on; else bypassed.
 CacheJudgement judgeCache(const StorageStack& stack, const TestCacheFacts& facts);
 
 // "bypassed", "not bypassed", "unverified".

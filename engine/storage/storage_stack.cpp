@@ -64,18 +64,30 @@ std::string resolvedDirectory(const std::string& directory, const SystemRoot& ro
     return resolved.empty() ? directory : resolved;
 }
 
-std::string overlayUpperType(const std::vector<MountEntry>& mounts, const MountEntry& overlay)
+// The mounts but the overlay itself: its upper directory lies elsewhere, even
+// where its path runs through the overlay's mount point.
+std::vector<MountEntry> mountsBut(const std::vector<MountEntry>& mounts, const MountEntry& overlay)
 {
-    const std::string upper = optionValue(joinOptions(overlay), "upperdir");
-    if (upper.empty() || upper[0] != '/') return {};
     std::vector<MountEntry> others;
     for (const MountEntry& entry : mounts) {
         if (entry.mountId != overlay.mountId || entry.mountPoint != overlay.mountPoint)
             others.push_back(entry);
     }
-    const MountEntry* mount = stack::findMountOf(others, upper);
-    return mount ? mount->fsType : std::string();
+    return others;
 }
+
+// A loop's backing file without " (deleted)"; "" when it is not a path.
+std::string backingPath(const BlockDevice& loop)
+{
+    std::string file = loop.loopBackingFile;
+    const std::string deleted = " (deleted)";
+    if (file.size() > deleted.size() && file.ends_with(deleted)) file.resize(file.size() - deleted.size());
+    return !file.empty() && file[0] == '/' ? file : std::string();
+}
+
+// Stacks inside stacks (a loop over a file on an overlay over a loop ...)
+// end here; a real one is a few levels deep.
+constexpr unsigned kMaxLevels = 8;
 
 // The btrfs file system a mount shows: its devices' links in /sys/fs/btrfs.
 // The one whose devices include the mount's source, or the only one there is.
@@ -132,19 +144,30 @@ std::string typeFromStatfs(const std::string& directory)
     return {};
 }
 
-}  // namespace
+StorageStack probeLevel(const SysReader& reader, const std::vector<MountEntry>& mounts,
+                        const std::string& path, bool realSystem, unsigned level);
 
-StorageStack probeStorageStack(const std::string& directory, const SystemRoot& root)
+// The file systems without a block device under the loops of the chain.
+void followLoops(const SysReader& reader, const std::vector<MountEntry>& mounts, StorageStack& result,
+                 bool realSystem, unsigned level)
+{
+    for (BlockDevice& device : result.chain) {
+        const std::string file = device.kind == BlockKind::Loop ? backingPath(device) : std::string();
+        if (file.empty()) continue;
+        const MountEntry* mount = stack::findMountOf(mounts, file);
+        if (!mount || mount->device.major != 0) continue;  // on a block device: the chain goes on
+        device.under = static_cast<int>(result.under.size());
+        result.under.push_back(probeLevel(reader, mounts, parentDirectory(file), realSystem, level + 1));
+    }
+}
+
+StorageStack probeLevel(const SysReader& reader, const std::vector<MountEntry>& mounts,
+                        const std::string& path, bool realSystem, unsigned level)
 {
     StorageStack result;
-    const SysReader reader(root);
-    const std::optional<std::string> table =
-        SysReader::readFile(reader.procPath("self/mountinfo"), kMountTableMaxBytes);
-    const std::vector<MountEntry> mounts = parseMountInfo(table.value_or(std::string()));
-    const std::string path = resolvedDirectory(directory, root);
     const MountEntry* mount = stack::findMountOf(mounts, path);
     if (!mount) {
-        if (root.path.empty()) result.fsType = typeFromStatfs(path);
+        if (realSystem) result.fsType = typeFromStatfs(path);
         result.family = familyOf(result.fsType, false);
         return result;
     }
@@ -163,14 +186,32 @@ StorageStack probeStorageStack(const std::string& directory, const SystemRoot& r
     case FsFamily::Fuse:
         if (result.fsType.starts_with("fuse.")) result.fuseSubtype = result.fsType.substr(5);
         break;
-    case FsFamily::Overlay: result.overlayUpperFsType = overlayUpperType(mounts, *mount); break;
+    case FsFamily::Overlay: {
+        const std::string upper = optionValue(result.mountOptions, "upperdir");
+        if (upper.empty() || upper[0] != '/' || level >= kMaxLevels) break;
+        result.under.push_back(probeLevel(reader, mountsBut(mounts, *mount), upper, realSystem, level + 1));
+        result.overlayUpperFsType = result.under.back().fsType;
+        break;
+    }
     case FsFamily::Zfs:
         result.zfsVersion = SysReader::readAttribute(reader.sysPath("module/zfs/version"));
         break;
     case FsFamily::Btrfs: readBtrfs(reader, chains, result); break;
     default: break;
     }
+    if (level < kMaxLevels) followLoops(reader, mounts, result, realSystem, level);
     return result;
+}
+
+}  // namespace
+
+StorageStack probeStorageStack(const std::string& directory, const SystemRoot& root)
+{
+    const SysReader reader(root);
+    const std::optional<std::string> table =
+        SysReader::readFile(reader.procPath("self/mountinfo"), kMountTableMaxBytes);
+    const std::vector<MountEntry> mounts = parseMountInfo(table.value_or(std::string()));
+    return probeLevel(reader, mounts, resolvedDirectory(directory, root), root.path.empty(), 0);
 }
 
 }  // namespace velmora

@@ -38,6 +38,10 @@ struct BlockDevice {
     std::string model;        // a disk: its model, "" unknown
     std::optional<bool> rotational;  // a disk: queue/rotational
     std::vector<std::string> slaves;  // dm and md: the devices under it (names)
+    // loop: the index in StorageStack::under of the file system that holds
+    // its backing file, when that one has no block device (tmpfs, FUSE, NFS);
+    // -1 otherwise.
+    int under = -1;
     // How far below the file system's own device(s) this one sits: 0 for them,
     // 1 for what lies directly under them, ... The chain is a tree written
     // depth first, and this is what gives its shape back.
@@ -61,14 +65,21 @@ struct StorageStack {
     // slaves follow it, depth first. Empty for file systems without a block
     // device (network, tmpfs, fuse) or when /sys could not tell.
     std::vector<BlockDevice> chain;
+    // What this file system stands on that has no block device of its own:
+    // the overlay's upper directory, and the file systems that hold the
+    // backing files of loop devices in the chain (BlockDevice::under), each
+    // followed as far as it goes.
+    std::vector<StorageStack> under;
 };
 
 // The stack under `directory` (an existing directory).
 StorageStack probeStorageStack(const std::string& directory, const SystemRoot& root = {});
 
-// One line for people: "ext4 on loop0 (backing file /var/lib/a.img, no direct
-// I/O) on vda (virtio)", "btrfs on nvme0n1p2 on nvme0n1 (NVMe, Samsung SSD)",
-// "nfs4 from server:/export", "tmpfs".
+// One line for people, every level: "ext4 on loop0 (backing file
+// /var/lib/a.img, no direct I/O) on vda (virtio)", "btrfs on nvme0n1p2 on
+// nvme0n1 (NVMe, Samsung SSD)", "nfs4 from server:/export", "ext4 on loop0
+// (backing file /dev/shm/s.img, direct I/O) on tmpfs", "overlay (upper on
+// ext4 on sda1 on sda (SATA/SCSI))".
 std::string describeStack(const StorageStack& stack);
 
 }  // namespace velmora

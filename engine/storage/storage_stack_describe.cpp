@@ -67,17 +67,22 @@ std::string deviceText(const BlockDevice& device)
 }
 
 // The devices from `index` on that sit at `depth`, each with what lies under
-// it; stops at the first one that sits higher up.
-std::string levelText(const std::vector<BlockDevice>& chain, size_t& index, unsigned depth)
+// it (a loop's backing file system too); stops at the first one that sits
+// higher up.
+std::string levelText(const StorageStack& stack, size_t& index, unsigned depth)
 {
+    const std::vector<BlockDevice>& chain = stack.chain;
     std::vector<std::string> branches;
     while (index < chain.size() && chain[index].depth >= depth) {
         if (chain[index].depth > depth) {  // a broken chain: skip what has no parent
             ++index;
             continue;
         }
-        std::string branch = deviceText(chain[index++]);
-        const std::string below = levelText(chain, index, depth + 1);
+        const BlockDevice& device = chain[index++];
+        std::string branch = deviceText(device);
+        std::string below = levelText(stack, index, depth + 1);
+        if (below.empty() && device.under >= 0 && static_cast<size_t>(device.under) < stack.under.size())
+            below = describeStack(stack.under[static_cast<size_t>(device.under)]);
         if (!below.empty()) branch += " on " + below;
         branches.push_back(branch);
     }
@@ -85,15 +90,15 @@ std::string levelText(const std::vector<BlockDevice>& chain, size_t& index, unsi
     return branches.empty() ? std::string() : "[" + joined(branches, " + ") + "]";
 }
 
-std::string chainText(const std::vector<BlockDevice>& chain)
+std::string chainText(const StorageStack& stack)
 {
     size_t index = 0;
-    return levelText(chain, index, 0);
+    return levelText(stack, index, 0);
 }
 
 std::string blockStackText(const StorageStack& stack)
 {
-    const std::string chain = chainText(stack.chain);
+    const std::string chain = chainText(stack);
     if (!chain.empty()) return stack.fsType + " on " + chain;
     if (!stack.mountSource.empty() && stack.mountSource[0] == '/')
         return stack.fsType + " on " + stack.mountSource;
@@ -112,6 +117,8 @@ std::string describeStack(const StorageStack& stack)
         return stack.mountSource.empty() ? stack.fsType
                                          : stack.fsType + " from " + stack.mountSource;
     case FsFamily::Overlay:
+        if (!stack.under.empty() && !stack.under.front().fsType.empty())
+            return stack.fsType + " (upper on " + describeStack(stack.under.front()) + ")";
         return stack.overlayUpperFsType.empty()
                    ? stack.fsType
                    : stack.fsType + " (upper on " + stack.overlayUpperFsType + ")";

@@ -28,6 +28,10 @@
         <translation>Was frühere Läufe hinterlassen haben, ist entfernt:</translation>
     </message>
     <message>
+        <source>Proven by the drive&apos;s own counters: %1</source>
+        <translation>Von den Zählern des Laufwerks belegt: %1</translation>
+    </message>
+    <message>
         <source>Storage: %1</source>
         <translation>Speicher: %1</translation>
     </message>

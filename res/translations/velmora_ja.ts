@@ -28,6 +28,10 @@
         <translation>以前の実行が残したものを削除しました:</translation>
     </message>
     <message>
+        <source>Proven by the drive&apos;s own counters: %1</source>
+        <translation>ドライブ自身のカウンターで確認済み: %1</translation>
+    </message>
+    <message>
         <source>Storage: %1</source>
         <translation>ストレージ: %1</translation>
     </message>

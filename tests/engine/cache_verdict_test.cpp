@@ -54,6 +54,112 @@ StorageStack overlay(std::string upper)
     return stack;
 }
 
+StorageStack withMountOptions(StorageStack stack, std::string options)
+{
+    stack.mountOptions = std::move(options);
+    return stack;
+}
+
+// A loop whose backing file lies on a file system without a block device,
+// which the stack follows down to.
+StorageStack loopOver(StorageStack backing, bool directIo = true)
+{
+    StorageStack stack = stackOf("ext4", FsFamily::Local, {loop(directIo)});
+    stack.chain[0].loopBackingFile = "/dev/shm/s.img";
+    stack.chain[0].under = 0;
+    stack.under.push_back(std::move(backing));
+    return stack;
+}
+
+StorageStack overlayOver(StorageStack upper)
+{
+    StorageStack stack = overlay(upper.fsType);
+    stack.under.push_back(std::move(upper));
+    return stack;
+}
+
+DeviceTraffic movedBy(uint64_t readMiB, uint64_t writtenMiB)
+{
+    return {{"vda"}, readMiB << 20, writtenMiB << 20};
+}
+
+TestCacheFacts read(uint64_t testMiB, DeviceTraffic traffic = {})
+{
+    TestCacheFacts facts;
+    facts.readBytes = testMiB << 20;
+    facts.traffic = std::move(traffic);
+    return facts;
+}
+
+TestCacheFacts written(uint64_t testMiB, DeviceTraffic traffic = {})
+{
+    TestCacheFacts facts;
+    facts.writtenBytes = testMiB << 20;
+    facts.traffic = std::move(traffic);
+    return facts;
+}
+
+// The whole stack counts, the weakest level deciding; the devices' counters
+// prove or disprove what the stack cannot tell.
+TEST(CacheVerdict, FromEveryLevelOfTheStackAndTheDrivesCounters)
+{
+    const StorageStack bufferedLoopOnDisk = stackOf("ext4", FsFamily::Local, {loop(false), disk()});
+    const StorageStack onDisk = stackOf("ext4", FsFamily::Local, {disk()});
+    StorageStack bindfs = stackOf("fuse.bindfs", FsFamily::Fuse);
+    bindfs.fuseSubtype = "bindfs";
+    TestCacheFacts journalled = written(200);
+    journalled.dataJournalled = true;
+    const struct {
+        const char* name;
+        StorageStack stack;
+        TestCacheFacts facts;
+        CacheVerdict verdict;
+        const char* reason;
+    } cases[] = {
+        {"a direct loop over an image in memory", loopOver(stackOf("tmpfs", FsFamily::Memory)), read(200),
+         CacheVerdict::NotBypassed, "loop device over /dev/shm/s.img on tmpfs: the data is in memory"},
+        {"a direct loop over an image on FUSE", loopOver(bindfs), read(200), CacheVerdict::Unverified,
+         "loop device over /dev/shm/s.img on fuse.bindfs: FUSE file system (bindfs): it may cache behind the "
+         "kernel"},
+        {"an overlay over a buffered loop", overlayOver(bufferedLoopOnDisk), read(1), CacheVerdict::NotBypassed,
+         "overlay upper directory: loop device over /var/lib/images/a.img without direct I/O: the page cache "
+         "under it serves the data"},
+        {"an overlay over a disk", overlayOver(onDisk), read(1), CacheVerdict::Bypassed, "direct I/O on overlay"},
+        {"data=journal: writes", withMountOptions(onDisk, "rw,relatime,data=journal"), written(200),
+         CacheVerdict::NotBypassed, "ext4 journals file data (data=journal): its direct writes go through the page cache"},
+        {"data=journal: reads", withMountOptions(onDisk, "rw,relatime,data=journal"), read(200),
+         CacheVerdict::Bypassed, "direct I/O on ext4"},
+        {"chattr +j", onDisk, journalled, CacheVerdict::NotBypassed,
+         "ext4 journals file data (data=journal): its direct writes go through the page cache"},
+        {"the drive read it all", onDisk, read(200, movedBy(205, 0)), CacheVerdict::Bypassed,
+         "proven: the drive moved 205 MB for 200 MB read"},
+        {"the drive wrote it all", onDisk, written(200, movedBy(0, 201)), CacheVerdict::Bypassed,
+         "proven: the drive moved 201 MB for 200 MB written"},
+        {"the drive read little: memory served it", bufferedLoopOnDisk, read(200, movedBy(6, 0)),
+         CacheVerdict::NotBypassed,
+         "the drive moved 3% of the bytes read: the rest came from memory (loop device over "
+         "/var/lib/images/a.img without direct I/O: the page cache under it serves the data)"},
+        {"pages left in the cache outweigh counters others may have filled", onDisk,
+         [] { TestCacheFacts f = read(200, movedBy(200, 0)); f.residentShare = 0.5; return f; }(),
+         CacheVerdict::NotBypassed, "50% of the work file was in the page cache after the test"},
+        {"proof outweighs what FUSE leaves open", loopOver(bindfs), read(200, movedBy(200, 0)),
+         CacheVerdict::Bypassed, "proven: the drive moved 200 MB for 200 MB read"},
+        {"a share between the limits: the stack decides", bufferedLoopOnDisk, read(200, movedBy(140, 0)),
+         CacheVerdict::NotBypassed,
+         "loop device over /var/lib/images/a.img without direct I/O: the page cache under it serves the data"},
+        {"too few bytes to prove anything", onDisk, read(1, movedBy(0, 0)), CacheVerdict::Bypassed,
+         "direct I/O on ext4"},
+        {"a mixed test: the weaker direction decides", onDisk,
+         [] { TestCacheFacts f = read(100, movedBy(100, 10)); f.writtenBytes = 100u << 20; return f; }(),
+         CacheVerdict::NotBypassed, "the drive moved 10% of the bytes written: the rest stayed in memory"},
+    };
+    for (const auto& c : cases) {
+        const CacheJudgement judged = judgeCache(c.stack, c.facts);
+        EXPECT_EQ(verdictText(judged.verdict), std::string(verdictText(c.verdict))) << c.name;
+        EXPECT_EQ(judged.reason, c.reason) << c.name;
+    }
+}
+
 TEST(CacheVerdict, FromTheStackAndWhatTheTestSaw)
 {
     const TestCacheFacts plain;

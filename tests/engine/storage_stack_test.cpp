@@ -291,8 +291,61 @@ std::vector<StackCase> stackCases()
              .mount("0:80", "/", "overlay", "overlay",
                     "rw,lowerdir=/var/lib/docker/l/A:/var/lib/docker/l/B,upperdir=/var/lib/docker/"
                     "overlay2/abc/diff,workdir=/var/lib/docker/overlay2/abc/work"),
-         "/app", "overlay (upper on ext4)", FsFamily::Overlay, {}, {},
-         [](const StorageStack& s) { EXPECT_EQ(s.overlayUpperFsType, "ext4"); }},
+         "/app", "overlay (upper on ext4 on /dev/sda1)", FsFamily::Overlay, {}, {},
+         [](const StorageStack& s) {
+             EXPECT_EQ(s.overlayUpperFsType, "ext4");
+             ASSERT_EQ(s.under.size(), 1u);
+             EXPECT_EQ(s.under[0].mountPoint, "/var/lib/docker");
+         }},
+        // The stack goes on below loop backing files and overlay upper
+        // directories to the file systems that hold them.
+        {"LoopOverAnImageInMemory",
+         FakeSystem()
+             .mount("253:0", "/", "ext4", "/dev/vda")
+             .mount("0:30", "/dev/shm", "tmpfs", "tmpfs", "rw,size=8g")
+             .mount("7:0", "/mnt/s", "ext4", "/dev/loop0")
+             .disk("253:0", kVirtio)
+             .loop("7:0", "loop0", "/dev/shm/s.img", "1"),
+         "/mnt/s", "ext4 on loop0 (backing file /dev/shm/s.img, direct I/O) on tmpfs", FsFamily::Local,
+         {"loop0"}, {K::Loop},
+         [](const StorageStack& s) {
+             EXPECT_EQ(s.chain[0].under, 0);
+             ASSERT_EQ(s.under.size(), 1u);
+             EXPECT_EQ(s.under[0].family, FsFamily::Memory);
+         }},
+        {"LoopInALoopOverAnImageOnFuse",
+         FakeSystem()
+             .mount("253:0", "/", "ext4", "/dev/vda")
+             .mount("0:40", "/srv/fuse", "fuse.bindfs", "/srv/source")
+             .mount("7:1", "/mnt/outer", "ext4", "/dev/loop1")
+             .mount("7:2", "/mnt/inner", "ext4", "/dev/loop2")
+             .disk("253:0", kVirtio)
+             .loop("7:1", "loop1", "/srv/fuse/outer.img", "1")
+             .loop("7:2", "loop2", "/mnt/outer/inner.img", "1"),
+         "/mnt/inner",
+         "ext4 on loop2 (backing file /mnt/outer/inner.img, direct I/O) on loop1 (backing file "
+         "/srv/fuse/outer.img, direct I/O) on fuse.bindfs from /srv/source",
+         FsFamily::Local, {"loop2", "loop1"}, {K::Loop, K::Loop},
+         [](const StorageStack& s) {
+             EXPECT_EQ(s.chain[1].under, 0);
+             ASSERT_EQ(s.under.size(), 1u);
+             EXPECT_EQ(s.under[0].fuseSubtype, "bindfs");
+         }},
+        {"OverlayUpperOnABufferedLoop",
+         FakeSystem()
+             .mount("253:0", "/", "ext4", "/dev/vda")
+             .mount("7:3", "/mnt/img", "ext4", "/dev/loop3")
+             .mount("0:81", "/merged", "overlay", "overlay",
+                    "rw,lowerdir=/lower,upperdir=/mnt/img/upper,workdir=/mnt/img/work")
+             .disk("253:0", kVirtio)
+             .loop("7:3", "loop3", "/var/a.img", "0"),
+         "/merged",
+         "overlay (upper on ext4 on loop3 (backing file /var/a.img, no direct I/O) on vda (virtio))",
+         FsFamily::Overlay, {}, {},
+         [](const StorageStack& s) {
+             ASSERT_EQ(s.under.size(), 1u);
+             EXPECT_EQ(s.under[0].chain.size(), 2u);
+         }},
         {"Tmpfs", FakeSystem().mount("0:25", "/tmp", "tmpfs", "tmpfs", "rw,size=8g"), "/tmp/x",
          "tmpfs", FsFamily::Memory, {}, {}, nullptr},
 

@@ -244,6 +244,68 @@ TEST(FaultFileSystems, BackToBackRunsFindTheRoomTheRunBeforeGaveBack)
     }
 }
 
+// The verdict follows the whole stack, down past loop backing files and
+// overlay upper directories, and the drive's own counters: each row is a
+// stack that fooled an earlier version, with the verdict the truth asks for
+// in a classic and a queue-depth run; a direct-I/O loop over an image on this
+// machine's disk is proven by its counters.
+TEST(FaultFileSystems, EveryLevelOfTheStackAndTheDrivesCountersDecideTheVerdict)
+{
+    struct Row {
+        const char* name;
+        FsRequest request;
+        const char* test;     // the classic test whose verdict is checked
+        const char* depthTest;
+        const char* verdict;
+        const char* reasonPart;
+    };
+    FsRequest overlayOnBufferedLoop{FsKind::Overlay, kRoomyMiB};
+    overlayOnBufferedLoop.directLoop = false;
+    FsRequest imageInMemory{FsKind::Ext4, kRoomyMiB};
+    imageInMemory.imageOn = ImagePlace::Memory;
+    FsRequest imageOnFuse{FsKind::Ext4, kRoomyMiB};
+    imageOnFuse.imageOn = ImagePlace::Fuse;
+    FsRequest journalled{FsKind::Ext4, kRoomyMiB};
+    journalled.mountOptions = "data=journal";
+    const Row rows[] = {
+        {"an overlay whose upper directory is on mount -o loop", overlayOnBufferedLoop, "read",
+         "seq1m-q1t1-read", "not bypassed", "the drive moved"},
+        {"a direct-I/O loop over an image in memory", imageInMemory, "read", "seq1m-q1t1-read", "not bypassed",
+         "on tmpfs: the data is in memory"},
+        {"a direct-I/O loop over an image on FUSE", imageOnFuse, "read", "seq1m-q1t1-read", "unverified",
+         "FUSE file system"},
+        {"ext4 with data=journal", journalled, "write", "seq1m-q1t1-write", "not bypassed",
+         "journals file data (data=journal)"},
+        {"a direct-I/O loop over an image on the disk", FsRequest{FsKind::Ext4, kRoomyMiB}, "read",
+         "seq1m-q1t1-read", "bypassed", "proven: the drive moved"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        MountedFileSystem fs(row.request);
+        if (!fs.mounted()) {
+            std::cout << row.name << ": " << fs.name() << " not mounted: " << fs.why() << '\n';
+            continue;
+        }
+        const TreeState before = TreeState::of(fs.mountPoint());
+        const std::vector<std::vector<std::string>> runs = {
+            {"--drive", fs.mountPoint(), "--size", "40", "--tests", row.test, "--json"},
+            {"--profile", "depth", "--drive", fs.mountPoint(), "--size", "40", "--seconds", "1", "--warmup", "0",
+             "--depth-tests", row.depthTest, "--json"}};
+        for (const std::vector<std::string>& args : runs) {
+            const ChildResult run = runRunner(args);
+            std::string error;
+            const auto json = runnerJson(run, &error);
+            ASSERT_TRUE(json) << error << run.err;
+            ASSERT_EQ((*json)["tests"].array().size(), 1u) << run.out;
+            const test::JsonValue& entry = (*json)["tests"].array()[0];
+            EXPECT_EQ(entry["cache"]["verdict"].string(), row.verdict) << run.out;
+            EXPECT_TRUE(contains(entry["cache"]["reason"].string(), row.reasonPart))
+                << entry["cache"]["reason"].string();
+        }
+        EXPECT_EQ(treeDifference(before, TreeState::of(fs.mountPoint())), "");
+    }
+}
+
 struct KindCase {
     FsKind kind;
     uint32_t sizeMiB;
@@ -283,11 +345,12 @@ TEST(FaultFileSystems, LoopDeviceWithoutDirectIoMarksEveryResultNotBypassed)
             ASSERT_NE(entry, nullptr) << token;
             const test::JsonValue& cache = (*entry)["cache"];
             EXPECT_EQ(cache["verdict"].string(), directLoop ? "bypassed" : "not bypassed") << token;
+            // The drive's counters show how little it moved; the stack says why.
             if (!directLoop) {
-                EXPECT_EQ(cache["reason"].string(),
-                          "loop device over " + backing +
-                              " without direct I/O: the page cache under it serves the data")
-                    << token;
+                EXPECT_TRUE(contains(cache["reason"].string(),
+                                     "loop device over " + backing +
+                                         " without direct I/O: the page cache under it serves the data"))
+                    << cache["reason"].string();
             }
         }
         EXPECT_EQ(treeDifference(before, TreeState::of(fs.mountPoint())), "");
@@ -387,11 +450,16 @@ std::string expanded(std::string text, const std::map<std::string, std::string>&
     return text;
 }
 
+// Images on the disk: the disk's counters prove every read, whatever the
+// figures ("*" ends a reason given by its start).
+constexpr const char* kProven = "proven: the drive moved *";
+
 class FaultStorageStacks : public ::testing::TestWithParam<StackCase> {};
 
 // The storage object of the JSON names the stack as it is mounted, and the
-// read tests' verdicts follow from it: bypassed through xfs, an overlay on
-// ext4 and device-mapper over direct-I/O loop devices, unverified through
+// read tests' verdicts follow from it: bypassed, proven by the disk's
+// counters, through xfs, an overlay on ext4 and device-mapper over direct-I/O
+// loop devices, unverified through
 // FUSE. A file system that refuses unbuffered I/O says so instead.
 TEST_P(FaultStorageStacks, RunnerNamesTheStackAndJudgesTheCacheByIt)
 {
@@ -420,6 +488,9 @@ TEST_P(FaultStorageStacks, RunnerNamesTheStackAndJudgesTheCacheByIt)
         values["{dm}"] = chain[0]["dmName"].string();
         if (chain.size() > 1) values["{second}"] = chain[1]["name"].string();
     }
+    const test::JsonArray& under = storage["under"].array();
+    if (!under.empty() && !under[0]["chain"].array().empty())
+        values["{under}"] = under[0]["chain"].array().at(0)["name"].string();
     const std::string line = expanded(c.line, values);
     const std::string description = storage["description"].string();
     EXPECT_TRUE(description == line || description.starts_with(line + " on "))
@@ -430,9 +501,12 @@ TEST_P(FaultStorageStacks, RunnerNamesTheStackAndJudgesTheCacheByIt)
         ASSERT_NE(entry, nullptr) << token;
         const test::JsonValue& cache = (*entry)["cache"];
         EXPECT_EQ(cache["verdict"].string(), refused ? "not bypassed" : c.verdict) << token;
-        EXPECT_EQ(cache["reason"].string(),
-                  refused ? "the file system refused unbuffered I/O" : c.reason)
-            << token;
+        const std::string reason = refused ? "the file system refused unbuffered I/O" : c.reason;
+        if (reason.ends_with("*"))
+            EXPECT_TRUE(cache["reason"].string().starts_with(reason.substr(0, reason.size() - 1)))
+                << token << ": " << cache["reason"].string();
+        else
+            EXPECT_EQ(cache["reason"].string(), reason) << token;
     }
     EXPECT_EQ(treeDifference(before, TreeState::of(fs.mountPoint())), "");
 }
@@ -441,19 +515,19 @@ INSTANTIATE_TEST_SUITE_P(
     Stacks, FaultStorageStacks,
     ::testing::Values(
         StackCase{FsKind::Xfs, 320, "xfs", "xfs", "local", "loop",
-                  "xfs on {first} (backing file {image}, direct I/O)", "bypassed",
-                  "direct I/O on xfs"},
+                  "xfs on {first} (backing file {image}, direct I/O)", "bypassed", kProven},
         StackCase{FsKind::Overlay, kRoomyMiB, "overlay", "overlay", "overlay", "",
-                  "overlay (upper on ext4)", "bypassed", "direct I/O on overlay", "ext4"},
+                  "overlay (upper on ext4 on {under} (backing file {image}, direct I/O)", "bypassed", kProven,
+                  "ext4"},
         // bindfs mounts as plain "fuse", its source the directory it shows:
         // the mount table has no name of the program to give.
         StackCase{FsKind::Bindfs, kRoomyMiB, "bindfs", "fuse", "fuse", "",
                   "fuse from {base}/tree", "unverified",
                   "FUSE file system: it may cache behind the kernel"},
         StackCase{FsKind::DmLinear, kRoomyMiB, "dm_linear", "ext4", "local", "dm",
-                  "ext4 on {first} (device-mapper {dm}) on {second} (backing file {image}, direct I/O)", "bypassed", "direct I/O on ext4"},
+                  "ext4 on {first} (device-mapper {dm}) on {second} (backing file {image}, direct I/O)", "bypassed", kProven},
         StackCase{FsKind::DmCrypt, kRoomyMiB, "dm_crypt", "ext4", "local", "dm-crypt",
-                  "ext4 on {first} (crypt {dm}) on {second} (backing file {image}, direct I/O)", "bypassed", "direct I/O on ext4"}),
+                  "ext4 on {first} (crypt {dm}) on {second} (backing file {image}, direct I/O)", "bypassed", kProven}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

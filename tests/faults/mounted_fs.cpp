@@ -60,13 +60,15 @@ std::string attachDirectLoop(const std::string& image, bool readOnly, std::strin
 
 // mount -t TYPE [-o ro] DEVICE DIR over a direct-I/O loop device of the image.
 std::string mountOnDirectLoop(const std::string& type, const std::string& image, bool readOnly,
-                              const std::string& mountPoint)
+                              const std::string& mountPoint, const std::string& options = "")
 {
     std::string why;
     const std::string device = attachDirectLoop(image, readOnly, &why);
     if (device.empty()) return why;
     std::vector<std::string> argv{"mount", "-t", type};
-    if (readOnly) argv.insert(argv.end(), {"-o", "ro"});
+    std::string all = readOnly ? "ro" : "";
+    if (!options.empty()) all += (all.empty() ? "" : ",") + options;
+    if (!all.empty()) argv.insert(argv.end(), {"-o", all});
     argv.insert(argv.end(), {device, mountPoint});
     return run(argv);
 }
@@ -126,6 +128,7 @@ MountedFileSystem::MountedFileSystem(FsRequest request)
         m_why = "cannot make the mount point: " + std::string(strerror(errno));
         return;
     }
+    if (!placeImage(request)) return;
     switch (request.kind) {
     case FsKind::Ext4:
     case FsKind::Btrfs:
@@ -157,6 +160,48 @@ MountedFileSystem::~MountedFileSystem()
     if (m_baseMounted) unmount(m_base);
     removeDeviceMapper();
     detachLoopDevices();
+    if (!m_imageHolder.empty()) {
+        unlink(m_image.c_str());
+        unmount(m_imageHolder);
+    }
+}
+
+// The image on the place asked for: a tmpfs or a bindfs of its own in the
+// scratch directory, or the scratch directory itself.
+bool MountedFileSystem::placeImage(const FsRequest& request)
+{
+    if (request.imageOn == ImagePlace::Scratch) return true;
+    const std::string holder = scratch() + "/holder";
+    if (mkdir(holder.c_str(), 0755) != 0) {
+        m_why = "cannot make " + holder + ": " + strerror(errno);
+        return false;
+    }
+    if (request.imageOn == ImagePlace::Memory) {
+        m_why = run({"mount", "-t", "tmpfs", "-o", "size=" + std::to_string(request.sizeMiB + 16) + "m",
+                     "velmora-image", holder});
+    } else {
+        const std::string source = scratch() + "/holder-source";
+        if (mkdir(source.c_str(), 0755) != 0) {
+            m_why = "cannot make " + source + ": " + strerror(errno);
+            return false;
+        }
+        m_why = run({"bindfs", source, holder});
+        if (m_why.find("not found") != std::string::npos) m_why += " (Debian package bindfs)";
+    }
+    if (!m_why.empty()) return false;
+    m_imageHolder = holder;
+    m_image = holder + "/image";
+    return true;
+}
+
+// The image mounted as `type` at `at`: on a direct-I/O loop device, or with
+// mount -o loop (no direct I/O) when the request says so.
+std::string MountedFileSystem::mountLoop(const FsRequest& request, const std::string& type, const std::string& at)
+{
+    if (request.directLoop) return mountOnDirectLoop(type, m_image, request.readOnly, at, request.mountOptions);
+    std::string options = request.readOnly ? "loop,ro" : "loop";
+    if (!request.mountOptions.empty()) options += "," + request.mountOptions;
+    return run({"mount", "-t", type, "-o", options, m_image, at});
 }
 
 bool MountedFileSystem::makeImage(const FsRequest& request)
@@ -190,10 +235,7 @@ bool MountedFileSystem::makeImage(const FsRequest& request)
 
 bool MountedFileSystem::mountImage(const FsRequest& request)
 {
-    m_why = request.directLoop
-                ? mountOnDirectLoop(m_name, m_image, request.readOnly, m_mountPoint)
-                : run({"mount", "-t", m_name, "-o", request.readOnly ? "loop,ro" : "loop", m_image,
-                       m_mountPoint});
+    m_why = mountLoop(request, m_name, m_mountPoint);
     return m_why.empty();
 }
 
@@ -231,8 +273,8 @@ bool MountedFileSystem::waitForFuse(const std::string& program)
     return false;
 }
 
-// The ext4 image on its direct-I/O loop device, mounted beside the mount
-// point, for the overlay or bindfs on top.
+// The ext4 image on its loop device (direct I/O unless the request says
+// otherwise), mounted beside the mount point, for the overlay or bindfs on top.
 bool MountedFileSystem::mountBase(const FsRequest& request)
 {
     m_base = scratch() + "/base";
@@ -240,7 +282,7 @@ bool MountedFileSystem::mountBase(const FsRequest& request)
         m_why = "cannot make the image's mount point: " + std::string(strerror(errno));
         return false;
     }
-    m_why = mountOnDirectLoop("ext4", m_image, request.readOnly, m_base);
+    m_why = mountLoop(request, "ext4", m_base);
     m_baseMounted = m_why.empty();
     return m_baseMounted;
 }

@@ -32,13 +32,21 @@ enum class FsKind {
 // Room for a 1 MB run beside the 64 MiB a run keeps free on the drive.
 inline constexpr uint32_t kRoomyMiB = 128;
 
+// Where an image file lies: in the scratch directory (on the machine's disk),
+// on a tmpfs of its own (in memory), or on a bindfs over a scratch directory
+// (a FUSE file system).
+enum class ImagePlace { Scratch, Memory, Fuse };
+
 struct FsRequest {
     FsKind kind = FsKind::Ext4;
     uint32_t sizeMiB = kRoomyMiB;  // the image's or the tmpfs's size
     bool readOnly = false;
     // Images: their loop device reads and writes with direct I/O, so the page
-    // cache under it serves nothing; false for a plain mount -o loop.
+    // cache under it serves nothing; false for a plain mount -o loop (also the
+    // ext4 under an overlay, bindfs or slowfs).
     bool directLoop = true;
+    ImagePlace imageOn = ImagePlace::Scratch;
+    std::string mountOptions = "";  // images: -o for the mount, e.g. "data=journal"
     // Slowed: how long the slow requests wait, and which they are (the names
     // slowfs takes after --slow: unlink, rmdir, mkdir, create, write, ...).
     int delayMs = 1500;
@@ -91,6 +99,8 @@ private:
     static void unmount(const std::string& mountPoint);
     void removeDeviceMapper();
     void detachLoopDevices();
+    bool placeImage(const FsRequest& request);
+    std::string mountLoop(const FsRequest& request, const std::string& type, const std::string& at);
 
     test::ScratchDir m_scratch;  // declared first: removed after the unmount
     std::string m_image;
@@ -102,6 +112,7 @@ private:
     std::unique_ptr<test::ChildProcess> m_fuseProgram;  // slowfs, in the foreground
     bool m_mounted = false;
     bool m_baseMounted = false;
+    std::string m_imageHolder;  // the tmpfs or bindfs the image lies on, if any
 };
 
 // Whether the file system holding dir refuses an unbuffered open or transfer

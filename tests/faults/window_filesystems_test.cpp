@@ -8,6 +8,9 @@
 
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <regex>
 
 #include <QComboBox>
 #include <QMessageBox>
@@ -184,13 +187,38 @@ TEST_F(WindowFaultTest, LoopDeviceWithoutDirectIoIsNamedInTheBox)
     const std::vector<std::string> lines = boxLines();
     ASSERT_EQ(lines.size(), 2u) << ::testing::PrintToString(lines);
     for (const std::string& line : lines) {
-        EXPECT_TRUE(contains(line, ": cache not bypassed (loop device over ")) << line;
+        EXPECT_TRUE(contains(line, ": cache not bypassed (")) << line;
+        EXPECT_TRUE(contains(line, "loop device over ")) << line;
         EXPECT_TRUE(contains(line, " without direct I/O: the page cache under it serves the data)"))
             << line;
     }
     EXPECT_TRUE(contains(m_boxText, "Storage: ext4 on loop")) << m_boxText;
     EXPECT_TRUE(contains(m_boxText, "no direct I/O")) << m_boxText;
     EXPECT_EQ(treeDifference(before, TreeState::of(fs.mountPoint())), "");
+}
+
+// ext4 on a direct-I/O loop over an image on the disk, with a directory an
+// earlier run left so that the box opens: it names the share of each drive
+// test's bytes the disk's own counters showed it moved (the read tests: a
+// write of a 1 MB file is too small to prove anything).
+TEST_F(WindowFaultTest, TheBoxNamesWhatTheDrivesCountersProved)
+{
+    MountedFileSystem fs({FsKind::Ext4, kRoomyMiB});
+    SKIP_UNLESS_MOUNTED(fs);
+    ASSERT_EQ(::mkdir((fs.mountPoint() + "/TRUSKEL.0000BEEF").c_str(), 0700), 0);
+    BenchDialog& dlg = makeDialog({driveAt(fs.mountPoint())});
+    dlg.show();
+    chooseOneMegabyte();
+
+    dlg.startRun(kMaskRead | kMaskRandomRead);
+    ASSERT_TRUE(waitForIdle());
+
+    boxLines();
+    const std::regex proof("Proven by the drive's own counters: Read ([0-9]+)%, Random Read ([0-9]+)%");
+    std::smatch shares;
+    ASSERT_TRUE(std::regex_search(m_boxText, shares, proof)) << m_boxText;
+    EXPECT_GE(std::stoi(shares[1]), 90) << m_boxText;
+    EXPECT_GE(std::stoi(shares[2]), 90) << m_boxText;
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, WindowFaultKinds,

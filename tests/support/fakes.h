@@ -115,6 +115,7 @@ public:
     {
         return injected(Call::IsCompressed, p).ok() && m_real.isCompressed(p);
     }
+    bool journalsData(const std::string& p) override { return m_real.journalsData(p); }
     Errno sizeOf(const FileHandle& f, uint64_t* sizeBytes) override
     {
         return through(Call::SizeOf, pathOf(f), [&] { return m_real.sizeOf(f, sizeBytes); });
