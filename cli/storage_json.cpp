@@ -56,6 +56,32 @@ void strings(JsonWriter& json, const char* key, const std::vector<std::string>& 
     json.endArray();
 }
 
+const char* busText(LinkBus bus)
+{
+    switch (bus) {
+    case LinkBus::Usb: return "usb";
+    case LinkBus::Sata: return "sata";
+    case LinkBus::Pcie: return "pcie";
+    }
+    return "unknown";
+}
+
+void writeLink(JsonWriter& json, const std::optional<DriveLink>& link)
+{
+    json.key("link");
+    if (!link) {
+        json.null();
+        return;
+    }
+    json.beginObject();
+    json.key("bus").string(busText(link->bus));
+    json.key("name").string(link->name);
+    json.key("rate").string(link->rate);
+    json.key("ceilingBytesPerSec").number(static_cast<int64_t>(link->ceilingBytesPerSec));
+    json.key("drivesBest").string(link->drivesBest);
+    json.endObject();
+}
+
 void writeDevice(JsonWriter& json, const BlockDevice& device)
 {
     json.beginObject();
@@ -68,6 +94,7 @@ void writeDevice(JsonWriter& json, const BlockDevice& device)
     json.key("transport").string(device.transport);
     json.key("model").string(device.model);
     optionalBool(json, "rotational", device.rotational);
+    writeLink(json, device.link);
     strings(json, "slaves", device.slaves);
     if (device.under >= 0) json.key("under").number(device.under);
     json.endObject();

@@ -176,6 +176,8 @@ void ClassicBody::runDriveTests(uint32_t sizeMb)
         cache.fellBackToBuffered = !result.cacheBypassed;
         cache.traffic = trafficBetween(before, m_scope->deviceCounters());
         (test->readsWorkFile ? cache.readBytes : cache.writtenBytes) = result.bytes;
+        // The slowest rate the whole-millisecond timing allows.
+        cache.bytesPerSecond = static_cast<double>(result.bytes) * 1000.0 / (std::max(result.elapsedMs, 0) + 1);
         cache.dataJournalled = !test->readsWorkFile && m_ws.files().journalsData(m_ws.workFilePath());
         if (test->readsWorkFile) {
             cache.residentShare = residentShare(m_ws.files(), m_ws.workFilePath());

@@ -209,6 +209,7 @@ void DepthBody::record(const TestRow& test, const DepthMeasurement& measurement,
     cache.traffic = traffic;
     cache.readBytes = measurement.readTransfers * test.depth.blockBytes;
     cache.writtenBytes = (measurement.transfers - measurement.readTransfers) * test.depth.blockBytes;
+    cache.bytesPerSecond = record.figures.mbPerSec * 1e6;
     cache.dataJournalled = cache.writtenBytes > 0 && m_ws.files().journalsData(m_ws.workFilePath());
     if (test.readsWorkFile) {
         cache.residentShare = residentShare(m_ws.files(), m_ws.workFilePath());

@@ -184,6 +184,27 @@ std::optional<CacheJudgement> judgeTraffic(const TestCacheFacts& facts)
     return std::nullopt;
 }
 
+// A figure above what the links under the bottom disks carry together
+// cannot be theirs; nothing is said where one of the links is unknown or the
+// test moved too little to time it well.
+std::optional<CacheJudgement> judgeLink(const StorageStack& stack, const TestCacheFacts& facts)
+{
+    if (facts.bytesPerSecond <= 0 || facts.readBytes + facts.writtenBytes < kMinProofBytes) return std::nullopt;
+    const std::vector<const BlockDevice*> bottoms = bottomBlockDevices(stack);
+    if (bottoms.empty()) return std::nullopt;
+    double ceiling = 0;
+    std::string links;
+    for (const BlockDevice* device : bottoms) {
+        if (!device->link) return std::nullopt;
+        ceiling += device->link->ceilingBytesPerSec;
+        links += (links.empty() ? "" : " + ") + linkText(*device->link);
+    }
+    if (facts.bytesPerSecond <= ceiling) return std::nullopt;
+    if (bottoms.size() > 1) return notBypassed("faster than its links together (" + links + "): not the drive");
+    const DriveLink& link = *bottoms.front()->link;
+    return notBypassed("faster than its " + link.name + " link (" + link.rate + "): not the drive");
+}
+
 }  // namespace
 
 CacheJudgement judgeCache(const StorageStack& stack, const TestCacheFacts& facts)
@@ -191,6 +212,7 @@ CacheJudgement judgeCache(const StorageStack& stack, const TestCacheFacts& facts
     if (facts.fellBackToBuffered) return notBypassed("the file system refused unbuffered I/O");
     if (facts.writtenBytes > 0 && (facts.dataJournalled || journalsData(stack)))
         return notBypassed(stack.fsType + " journals file data (data=journal): its direct writes go through the page cache");
+    if (std::optional<CacheJudgement> tooFast = judgeLink(stack, facts)) return *tooFast;
     const std::optional<CacheJudgement> judged = judgeStack(stack);
     const std::optional<CacheJudgement> proof = judgeTraffic(facts);
     // A drive that moved too little outweighs whatever the stack promised;

@@ -48,6 +48,9 @@ struct TestCacheFacts {
     // The work file's data goes through the file system's journal (ext4's
     // chattr +j); data=journal in the mount options counts the same.
     bool dataJournalled = false;
+    // The test's figure in bytes per second (both directions together); 0
+    // where it has none.
+    double bytesPerSecond = 0;
 };
 
 // From this share of resident pages on, a read test's figure is taken to
@@ -62,7 +65,8 @@ inline constexpr double kServedFromMemoryShare = 0.50;
 inline constexpr uint64_t kMinProofBytes = uint64_t{4} << 20;
 
 // The verdict, by the first rule that holds: the file system refused
-// unbuffered I/O; writes whose data goes through the journal; the devices'
+// unbuffered I/O; writes whose data goes through the journal; a figure above
+// what the links under the disks can carry; the devices'
 // counters showing that most bytes never reached the drive; what the stack
 // says against it, level by level (memory anywhere under it, a loop without
 // direct I/O, old ZFS); much of the work file in the page cache after a read;

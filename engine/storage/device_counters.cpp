@@ -19,25 +19,33 @@ namespace {
 constexpr uint64_t kStatSectorBytes = 512;
 constexpr size_t kStatMaxBytes = 4096;
 
-void addBottoms(const StorageStack& stack, std::vector<std::string>& devices)
+void addBottoms(const StorageStack& stack, std::vector<const BlockDevice*>& devices)
 {
     const std::vector<BlockDevice>& chain = stack.chain;
     for (size_t i = 0; i < chain.size(); ++i) {
         const bool hasChild = i + 1 < chain.size() && chain[i + 1].depth > chain[i].depth;
         if (hasChild || chain[i].kind == BlockKind::Loop || chain[i].name.empty()) continue;
-        if (std::find(devices.begin(), devices.end(), chain[i].name) == devices.end())
-            devices.push_back(chain[i].name);
+        const bool known = std::any_of(devices.begin(), devices.end(),
+                                       [&](const BlockDevice* device) { return device->name == chain[i].name; });
+        if (!known) devices.push_back(&chain[i]);
     }
     for (const StorageStack& under : stack.under) addBottoms(under, devices);
 }
 
 }  // namespace
 
-std::vector<std::string> bottomDevices(const StorageStack& stack)
+std::vector<const BlockDevice*> bottomBlockDevices(const StorageStack& stack)
 {
-    std::vector<std::string> devices;
+    std::vector<const BlockDevice*> devices;
     addBottoms(stack, devices);
     return devices;
+}
+
+std::vector<std::string> bottomDevices(const StorageStack& stack)
+{
+    std::vector<std::string> names;
+    for (const BlockDevice* device : bottomBlockDevices(stack)) names.push_back(device->name);
+    return names;
 }
 
 DeviceCounters readDeviceCounters(const std::vector<std::string>& devices, const SystemRoot& root)

@@ -34,6 +34,8 @@ struct DeviceTraffic {
 // directory and under loop backing files; never a loop device, whose own
 // counters say nothing of where its data lives.
 std::vector<std::string> bottomDevices(const StorageStack& stack);
+// The same devices, as the stack describes them.
+std::vector<const BlockDevice*> bottomBlockDevices(const StorageStack& stack);
 
 // The devices' counters now; a device whose counters cannot be read is left out.
 DeviceCounters readDeviceCounters(const std::vector<std::string>& devices, const SystemRoot& root = {});

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/storage/drive_link.h"
 #include "engine/storage/drives_mountinfo.h"
 
 namespace velmora {
@@ -37,6 +38,7 @@ struct BlockDevice {
     std::string transport;    // a disk: "NVMe", "SATA/SCSI", "USB", "MMC/SD", "virtio"; "" unknown
     std::string model;        // a disk: its model, "" unknown
     std::optional<bool> rotational;  // a disk: queue/rotational
+    std::optional<DriveLink> link;   // a disk: the interface to the host, where sysfs tells
     std::vector<std::string> slaves;  // dm and md: the devices under it (names)
     // loop: the index in StorageStack::under of the file system that holds
     // its backing file, when that one has no block device (tmpfs, FUSE, NFS);

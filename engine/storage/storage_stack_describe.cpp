@@ -43,7 +43,9 @@ std::string loopDetails(const BlockDevice& device)
 std::string diskDetails(const BlockDevice& device)
 {
     const bool rotational = device.rotational.value_or(false);
-    return joined({device.transport, device.model, rotational ? "rotational" : ""}, ", ");
+    // The link only where it holds the drive back: a slot or port slower than the drive.
+    const std::string link = device.link && !device.link->drivesBest.empty() ? linkText(*device.link) : "";
+    return joined({device.transport, link, device.model, rotational ? "rotational" : ""}, ", ");
 }
 
 std::string details(const BlockDevice& device)

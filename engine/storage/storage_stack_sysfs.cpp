@@ -260,6 +260,7 @@ void BlockChainReader::readDisk(const std::string& directory, BlockDevice& devic
     device.rotational = SysReader::readFlag(directory + "/queue/rotational");
     device.model = SysReader::readAttribute(directory + "/device/model");
     device.transport = transportOf(m_reader.systemView(directory), device.name);
+    device.link = readDriveLink(m_reader, directory, device.transport);
 }
 
 }  // namespace velmora::stack

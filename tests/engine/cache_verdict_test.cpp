@@ -160,6 +160,59 @@ TEST(CacheVerdict, FromEveryLevelOfTheStackAndTheDrivesCounters)
     }
 }
 
+BlockDevice sataDisk(const char* name, unsigned depth)
+{
+    BlockDevice disk;
+    disk.kind = BlockKind::Disk;
+    disk.name = name;
+    disk.depth = depth;
+    disk.transport = "SATA/SCSI";
+    disk.link = DriveLink{LinkBus::Sata, "SATA", "3.0 Gbit/s", 300e6, ""};
+    return disk;
+}
+
+TestCacheFacts readAt(double bytesPerSecond, uint64_t testMiB = 200)
+{
+    TestCacheFacts facts = read(testMiB);
+    facts.bytesPerSecond = bytesPerSecond;
+    return facts;
+}
+
+// Nothing faster than the links under the disks can be the disks; where the
+// data spreads over several, their links add up, and one unknown link (or a
+// test too short to time well) says nothing.
+TEST(CacheVerdict, AFigureAboveTheLinksCeilingIsNotTheDrives)
+{
+    BlockDevice md;
+    md.kind = BlockKind::Md;
+    md.name = "md0";
+    const StorageStack one = stackOf("ext4", FsFamily::Local, {sataDisk("sda", 0)});
+    const StorageStack striped =
+        stackOf("ext4", FsFamily::Local, {md, sataDisk("sda", 1), sataDisk("sdb", 1)});
+    StorageStack oneUnknown = striped;
+    oneUnknown.chain[2].link.reset();
+    const struct {
+        const char* name;
+        StorageStack stack;
+        TestCacheFacts facts;
+        const char* reason;  // "" for bypassed
+    } cases[] = {
+        {"above one link", one, readAt(450e6), "faster than its SATA link (3.0 Gbit/s): not the drive"},
+        {"at one link's ceiling", one, readAt(300e6), ""},
+        {"above one link, within two", striped, readAt(450e6), ""},
+        {"above two links", striped, readAt(650e6),
+         "faster than its links together (SATA 3.0 Gbit/s + SATA 3.0 Gbit/s): not the drive"},
+        {"one link unknown", oneUnknown, readAt(650e6), ""},
+        {"too short to time", one, readAt(450e6, 1), ""},
+    };
+    for (const auto& c : cases) {
+        const CacheJudgement judged = judgeCache(c.stack, c.facts);
+        const bool bypassed = std::string(c.reason).empty();
+        EXPECT_EQ(judged.verdict, bypassed ? CacheVerdict::Bypassed : CacheVerdict::NotBypassed) << c.name;
+        if (!bypassed) EXPECT_EQ(judged.reason, c.reason) << c.name;
+    }
+}
+
 TEST(CacheVerdict, FromTheStackAndWhatTheTestSaw)
 {
     const TestCacheFacts plain;

@@ -16,6 +16,7 @@
 #include <functional>
 #include <sstream>
 
+#include "engine/storage/cache_verdict.h"
 #include "engine/storage/drives_mountinfo.h"
 #include "tests/support/scratch_dir.h"
 
@@ -157,6 +158,15 @@ FakeSystem deepMapperChain(int count)
 
 using K = BlockKind;
 
+// A read test of 200 MiB at a rate, on a disk the test does not watch.
+TestCacheFacts readAt(double bytesPerSecond)
+{
+    TestCacheFacts facts;
+    facts.readBytes = uint64_t{200} << 20;
+    facts.bytesPerSecond = bytesPerSecond;
+    return facts;
+}
+
 std::vector<StackCase> stackCases()
 {
     const std::string sda2 = kSataSda + "/sda2";
@@ -193,6 +203,39 @@ std::vector<StackCase> stackCases()
              .partition("8:33", kUsbSdc, "sdc1"),
          "/media/ann/STICK/photos", "exfat on sdc1 on sdc (USB, Flash Disk)", FsFamily::Local,
          {"sdc1", "sdc"}, {K::Partition, K::Disk}, nullptr},
+        // A USB 3 stick in a USB 2.0 port: the storage line says so, and a
+        // figure above what USB 2.0 carries is marked, not passed off as the stick's.
+        {"UsbThreeStickInAUsbTwoPort",
+         FakeSystem()
+             .mount("8:33", "/media/ann/STICK", "exfat", "/dev/sdc1")
+             .disk("8:32", kUsbSdc, "Flash Disk")
+             .partition("8:33", kUsbSdc, "sdc1")
+             .file("sys/devices/pci0000:00/0000:00:14.0/usb2/2-1/speed", "480\n")
+             .file("sys/devices/pci0000:00/0000:00:14.0/usb2/2-1/version", " 3.20\n"),
+         "/media/ann/STICK", "exfat on sdc1 on sdc (USB, USB 2.0 of USB 3.2, Flash Disk)", FsFamily::Local,
+         {"sdc1", "sdc"}, {K::Partition, K::Disk},
+         [](const StorageStack& s) {
+             EXPECT_EQ(judgeCache(s, readAt(40e6)).verdict, CacheVerdict::Bypassed);
+             EXPECT_EQ(judgeCache(s, readAt(120e6)).reason,
+                       "faster than its USB 2.0 link (480 Mbit/s): not the drive");
+         }},
+        // An x4 drive in a slot wired for two lanes: the wrong slot, as reviewers check.
+        {"NvmeInATwoLaneSlot",
+         FakeSystem()
+             .mount("259:2", "/", "xfs", "/dev/nvme0n1p2")
+             .disk("259:0", kNvme, "Samsung SSD 980\n")
+             .partition("259:2", kNvme, "nvme0n1p2")
+             .file("sys/devices/pci0000:00/0000:00:1d.0/0000:3d:00.0/current_link_speed", "8.0 GT/s PCIe\n")
+             .file("sys/devices/pci0000:00/0000:00:1d.0/0000:3d:00.0/current_link_width", "2\n")
+             .file("sys/devices/pci0000:00/0000:00:1d.0/0000:3d:00.0/max_link_speed", "8.0 GT/s PCIe\n")
+             .file("sys/devices/pci0000:00/0000:00:1d.0/0000:3d:00.0/max_link_width", "4\n"),
+         "/srv", "xfs on nvme0n1p2 on nvme0n1 (NVMe, PCIe 3.0 x2 of x4, Samsung SSD 980)", FsFamily::Local,
+         {"nvme0n1p2", "nvme0n1"}, {K::Partition, K::Disk},
+         [](const StorageStack& s) {
+             EXPECT_EQ(judgeCache(s, readAt(1900e6)).verdict, CacheVerdict::Bypassed);
+             EXPECT_EQ(judgeCache(s, readAt(2500e6)).reason,
+                       "faster than its PCIe 3.0 x2 link (8.0 GT/s x2): not the drive");
+         }},
         {"Mmc",
          FakeSystem()
              .mount("179:2", "/", "ext4", "/dev/mmcblk0p2")
