@@ -70,7 +70,11 @@ QString UiTranslation::install(const QStringList& languages)
 {
     remove();
     const QStringList available = UiTranslation::available();
-    for (const QString& asked : languages) {
+    // A locale with no translation of its own reads English; C and POSIX ask
+    // for nothing and keep the texts as written.
+    QStringList wanted = languages;
+    if (!wanted.isEmpty()) wanted << QStringLiteral("en");
+    for (const QString& asked : wanted) {
         // "de_AT" takes "de"; only whole languages count, never a bare prefix.
         QString found;
         for (QString candidate = asked; !candidate.isEmpty();) {

@@ -34,9 +34,10 @@ public:
     static QStringList available();
 
     // Installs the program's translation for the first of languages it has
-    // ("de_AT" takes "de"), with Qt's own for that language where installed;
-    // returns the language taken, or an empty string when none is (the texts
-    // then stay as written). Whatever was installed goes with the object.
+    // ("de_AT" takes "de"), English when it has none of them, with Qt's own
+    // for that language where installed; returns the language taken, or an
+    // empty string for no languages at all (the C locale: the texts then stay
+    // as written). Whatever was installed goes with the object.
     QString install(const QStringList& languages);
 
 private:

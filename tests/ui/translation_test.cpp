@@ -33,6 +33,7 @@
 #include "ui/run_result_box.h"
 #include "ui/drive_list.h"
 #include "ui/ui_translation.h"
+#include "res/strings.h"
 
 namespace velmora::test {
 namespace {
@@ -66,15 +67,15 @@ TEST(UiTranslation, LanguagesAskedFollowTheLocaleVariablesAsGettextDoes)
 
 TEST(UiTranslation, InstallsTheFirstLanguageThereIsATranslationFor)
 {
-    EXPECT_EQ(UiTranslation::available(), (QStringList{"de", "ja"}));
+    EXPECT_EQ(UiTranslation::available(), (QStringList{"de", "en", "ja"}));
     const struct {
         QStringList languages;
         QString taken;
     } cases[] = {
         {{}, ""},
-        {{"en_US"}, ""},
-        {{"fr_FR", "it"}, ""},
-        {{"d"}, ""},  // no bare prefix of a language name
+        {{"en_US"}, "en"},
+        {{"fr_FR", "it"}, "en"},
+        {{"d"}, "en"},  // no bare prefix of a language name
         {{"de_DE"}, "de"},
         {{"de_AT"}, "de"},
         {{"ja_JP"}, "ja"},
@@ -86,10 +87,39 @@ TEST(UiTranslation, InstallsTheFirstLanguageThereIsATranslationFor)
         {
             UiTranslation translation;
             EXPECT_EQ(translation.install(c.languages), c.taken);
-            EXPECT_EQ(BenchDialog::tr("Print") != QStringLiteral("Print"), !c.taken.isEmpty());
+            EXPECT_EQ(BenchDialog::tr("Print") != QStringLiteral("Print"), !c.taken.isEmpty() && c.taken != "en");
         }
         EXPECT_EQ(BenchDialog::tr("Print"), before) << "the translation outlived its object";
     }
+}
+
+// Texts written in Japanese (the hints, the About entry and title) read as
+// English wherever the locale has no translation of its own, and stay as
+// written under C.
+TEST(UiTranslation, LocalesWithoutATranslationReadEnglish)
+{
+    const QString aboutTitle = QCoreApplication::translate("velmora::AboutDialog", "バージョン情報 VELMORA");
+    const struct {
+        const char* lang;
+        const char* hint;
+        const char* about;
+    } cases[] = {
+        {"en_US.UTF-8", "Choose the drive to benchmark", "About VELMORA"},
+        {"fr_FR.UTF-8", "Choose the drive to benchmark", "About VELMORA"},
+        {"C", "ベンチマークを行うドライブを設定出来ます", "バージョン情報 VELMORA"},
+        {"de_DE.UTF-8", "Hier wählen Sie das Laufwerk für den Benchmark", "Über VELMORA"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lang);
+        UiTranslation translation;
+        translation.install(UiTranslation::languagesAsked("", "", c.lang, ""));
+        EXPECT_EQ(loadResourceString(kStringHintDrive), QString::fromUtf8(c.hint));
+        EXPECT_EQ(QCoreApplication::translate("velmora::AboutDialog", "バージョン情報 VELMORA"),
+                  QString::fromUtf8(c.about));
+        const QString entry = loadResourceString(kStringAboutMenu);
+        EXPECT_EQ(std::string(c.lang) == "C", entry.contains(QStringLiteral("バージョン"))) << entry.toStdString();
+    }
+    EXPECT_EQ(QCoreApplication::translate("velmora::AboutDialog", "バージョン情報 VELMORA"), aboutTitle);
 }
 
 // One text the user sees, and how to tell whether it fits where it is drawn:
