@@ -156,12 +156,13 @@ QRect HintWindow::placeFor(QPoint point, QSize size) const
     return placeHintBox(point, size, screen ? screen->geometry() : QRect(0, 0, INT_MAX / 2, INT_MAX / 2));
 }
 
+// A hint still waiting to show goes too: it would show beside a control the
+// pointer has left.
 void HintWindow::hideTip()
 {
-    if (!isVisible()) return;
-    hide();
     m_waits->stop(TipWaits::kDisplayTime);
     m_waits->stop(TipWaits::kShowDelay);
+    if (isVisible()) hide();
 }
 
 void HintWindow::onWaitEnded(TipWaits::Wait wait)
@@ -193,18 +194,19 @@ void HintWindow::dropCurrentHint()
     m_currentTool = nullptr;
 }
 
-// Shows the hint only while the pointer is over the owner or a widget inside it.
+// Shows the hint only while the pointer is over its control, inside the owner.
 void HintWindow::onShowDelayEnded()
 {
     m_waits->stop(TipWaits::kShowDelay);
-    if (m_hintText.isEmpty() || !isOverOwner(QCursor::pos())) return;
+    if (m_hintText.isEmpty() || !isOverCurrentTool(QCursor::pos())) return;
     show();
 }
 
-bool HintWindow::isOverOwner(QPoint globalPos) const
+bool HintWindow::isOverCurrentTool(QPoint globalPos) const
 {
     QWidget* under = QApplication::widgetAt(globalPos);
-    return under && m_owner && under != m_owner && m_owner->isAncestorOf(under);
+    if (!under || !m_owner || !m_currentTool || !m_currentTool->isEnabled()) return false;
+    return m_owner->isAncestorOf(under) && (under == m_currentTool || m_currentTool->isAncestorOf(under));
 }
 
 HintWindow::State HintWindow::currentState() const

@@ -60,7 +60,7 @@ public:
     // Reacts to one event delivered to `receiver`; never consumes it.
     void relayEvent(QObject* receiver, QEvent* event);
 
-    // Hides a visible window and stops both timers; does nothing otherwise.
+    // Hides the window and stops both timers, also for a hint still waiting to show.
     void hideTip();
 
     State currentState() const;
@@ -86,7 +86,7 @@ private:
     void stopAndHide();
     void dropCurrentHint();
     void onShowDelayEnded();
-    bool isOverOwner(QPoint globalPos) const;
+    bool isOverCurrentTool(QPoint globalPos) const;
     QRect placeFor(QPoint point, QSize size) const;
 
     TimerTipWaits m_timerWaits;

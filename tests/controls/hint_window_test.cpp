@@ -249,7 +249,11 @@ TEST_F(TipWindow, MovingStraightToAnotherToolHidesTheFirstAndSchedulesTheSecondA
     EXPECT_EQ(m_tip.geometry(), QRect(entry + QPoint(10, 10), expectedSize(kSizeHint)));
 }
 
-TEST_F(TipWindow, TheShowStepNeedsThePointerOverAWidgetInsideTheOwner)
+// A hint shows only for the control under the pointer: one still waiting to
+// show goes when the pointer moves off its control or a click comes first
+// (passing over the drive list to another control, or choosing a size and
+// clicking a test button at once, left the hint beside the wrong control).
+TEST_F(TipWindow, AWaitingHintShowsOnlyWhileThePointerStaysOnItsTool)
 {
     const struct {
         const char* where;
@@ -257,20 +261,25 @@ TEST_F(TipWindow, TheShowStepNeedsThePointerOverAWidgetInsideTheOwner)
         bool shown;
     } cases[] = {
         {"still on the tool", [] {}, true},
-        {"on another child", [this] { movePointer(m_plain, QPoint(5, 5)); }, true},
+        {"on another child", [this] { movePointer(m_plain, QPoint(5, 5)); }, false},
         {"on the owner's own background", [this] { movePointer(&m_owner, QPoint(300, 250)); }, false},
         {"outside every window", [] { movePointerTo(kOutside); }, false},
+        {"clicked another control", [this] { QTest::mouseClick(m_plain, Qt::LeftButton, {}, QPoint(5, 5)); },
+         false},
+        {"the tool disabled", [this] { m_tool1->setEnabled(false); }, false},
     };
     for (const auto& c : cases) {
         movePointerTo(kOutside);
+        m_tool1->setEnabled(true);
         movePointer(m_tool1, QPoint(5, 5));
+        ASSERT_TRUE(m_tip.currentState().showTimerActive) << c.where;
         c.move();
-        // A hint that is scheduled but not yet shown keeps its timers when the pointer moves off.
-        EXPECT_TRUE(m_tip.currentState().showTimerActive) << c.where;
+        EXPECT_EQ(m_tip.currentState().showTimerActive, c.shown) << c.where;
         m_waits.end(TipWaits::kShowDelay);
         EXPECT_EQ(m_tip.isVisible(), c.shown) << c.where;
         m_waits.end(TipWaits::kDisplayTime);
     }
+    m_tool1->setEnabled(true);
 }
 
 TEST(HintPlacement, BoxesAreKeptOnTheScreenAreaUnderThePoint)
