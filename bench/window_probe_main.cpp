@@ -12,7 +12,8 @@
 
 int main(int, char** argv)
 {
-    velmora::BenchApp app(argv[0]);
+    int qtArgc = 1;  // Qt sees the program's path only
+    velmora::BenchApp app(qtArgc, argv);
     velmora::BenchDialogOptions options;
     options.drives = velmora::BenchProbe::drives();
     std::unique_ptr<velmora::BenchProbe> probe;

@@ -13,26 +13,7 @@
 
 namespace velmora {
 
-namespace {
-
-// QApplication keeps references to its argument count and vector for its
-// whole life.
-int& argumentCount()
-{
-    static int count = 1;
-    return count;
-}
-
-char** argumentsOf(char* programPath)
-{
-    static char* arguments[2] = {nullptr, nullptr};
-    arguments[0] = programPath;
-    return arguments;
-}
-
-}  // namespace
-
-BenchApp::BenchApp(char* programPath) : QApplication(argumentCount(), argumentsOf(programPath)) {}
+BenchApp::BenchApp(int& argc, char** argv) : QApplication(argc, argv) {}
 
 int BenchApp::initInstance(BenchDialogOptions options,
                             const std::function<void(BenchDialog&)>& beforeShow)

@@ -17,8 +17,10 @@ class BenchApp : public QApplication {
     Q_OBJECT
 
 public:
-    // The program takes no command line: Qt sees the program's path only.
-    explicit BenchApp(char* programPath);
+    // The program has no options of its own; Qt's (-style, -platform,
+    // -stylesheet, ...) reach Qt. QApplication keeps argc and argv for its
+    // whole life.
+    BenchApp(int& argc, char** argv);
 
     // Runs the dialog until it has ended (and any run with it); returns the
     // program's exit status. Runs keep the machine awake through logind

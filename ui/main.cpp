@@ -4,8 +4,8 @@
 
 #include "ui/bench_app.h"
 
-int main(int, char** argv)
+int main(int argc, char** argv)
 {
-    velmora::BenchApp app(argv[0]);
+    velmora::BenchApp app(argc, argv);
     return app.initInstance();
 }

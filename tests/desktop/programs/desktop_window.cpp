@@ -109,7 +109,8 @@ int main(int argc, char** argv)
     if (argc < 2 || argc > 3) return 2;
     const QByteArray tests = argc == 3 ? QByteArray(argv[2]) : QByteArray();
     const uint32_t mask = tests == "write" ? velmora::kMaskWrite : tests == "copy" ? velmora::kMaskCopy : 0;
-    velmora::BenchApp app(argv[0]);
+    int qtArgc = 1;  // Qt sees the program's path only
+    velmora::BenchApp app(qtArgc, argv);
     std::unique_ptr<HintWatch> hintWatch;
     PressWatch pressWatch;
     app.installEventFilter(&pressWatch);

@@ -35,7 +35,8 @@ int main(int argc, char** argv)
 {
     if (argc < 2 || argc > 3) return 2;
     const bool depth = argc == 3 && std::string_view(argv[2]) == "depth";
-    velmora::BenchApp app(argv[0]);
+    int qtArgc = 1;  // Qt sees the program's path only
+    velmora::BenchApp app(qtArgc, argv);
     velmora::BenchDialogOptions options;
     velmora::DriveItem drive;
     drive.rootPath = argv[1];
