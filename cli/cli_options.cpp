@@ -317,7 +317,7 @@ std::string usageText()
            "Output: the 13-line report on stdout. Before it, stderr gets one line per test\n"
            "that ran, e.g. \"Write 123456 KB/s\" or \"2K 18000 ops/min 400 KB/s\", with\n"
            "\" (cache not bypassed: REASON)\" or \" (cache unverified: REASON)\" where the\n"
-           "figure may not be the drive's (see the README). With\n"
+           "figure may not be the drive's (see docs/cache-verdicts.md). With\n"
            "--json, stdout gets the JSON object instead (also when the work directory\n"
            "could not be made) and these lines are left out. When stderr is a terminal,\n"
            "it also shows the test running and its place, e.g. \"Random Read (3/8)\".\n"

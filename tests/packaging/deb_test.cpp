@@ -135,7 +135,7 @@ TEST_F(DebianPackage, DependsOnComputedLibrariesAndRuntimePackages)
 }
 
 // The tags lintian may still give: each needs a fact the project does not have
-// yet, and the README's "Installing" section names it with its reason. The
+// yet, and the "Installing" section of docs/installing-and-building.md names it with its reason. The
 // maintainer's stand-in address draws none, so there are none. (lintian's
 // false findings are overridden in packaging/lintian-overrides instead.)
 const std::set<std::string> kAcceptedTags = {};
@@ -167,9 +167,10 @@ TEST_F(DebianPackage, LintianGivesNoTagButTheAcceptedOnes)
         EXPECT_TRUE(kAcceptedTags.count(tag)) << "lintian: " << tag << "\n" << lintian.output;
     }
 
-    const std::string readme = readText(VELMORA_SOURCE_DIR "/README.md");
+    const std::string installing = readText(VELMORA_SOURCE_DIR "/docs/installing-and-building.md");
     for (const std::string& tag : kAcceptedTags) {
-        EXPECT_NE(readme.find("`" + tag + "`"), std::string::npos) << tag << " is not explained in the README";
+        EXPECT_NE(installing.find("`" + tag + "`"), std::string::npos)
+            << tag << " is not explained in docs/installing-and-building.md";
     }
 }
 
