@@ -32,7 +32,7 @@ void IconButton::paintEvent(QPaintEvent*)
     QPainter painter(this);
     const QRect face = rect();
     const bool pressed = isDown();
-    painter.fillRect(face, QColor::fromRgb(kFaceRgb));
+    painter.fillRect(face, m_face);
     paintBevel(painter);
 
     const int shift = pressed ? 1 : 0;

@@ -6,6 +6,7 @@
 // The icon button of the top bar: a light-blue face with a 16 x 16 icon and a
 // caption, framed by a bevel that flips when pressed.
 
+#include <QColor>
 #include <QPixmap>
 #include <QSize>
 #include <QString>
@@ -27,6 +28,9 @@ public:
     // Stores caption and icon without repainting; a null caption or icon draws
     // nothing. The caption is also the button's accessible name.
     void setCaptionIcon(const QString& caption, const QPixmap& icon);
+    // The face, light blue unless a window's colours say otherwise; the
+    // caption takes the palette's button text.
+    void setFaceColor(QColor colour) { m_face = colour; update(); }
 
     // 68 x 24, wider where the caption (a translated one) needs more room
     // beside the icon.
@@ -39,6 +43,7 @@ private:
     void drawFocusUnderline(QPainter& painter, const QRect& face) const;
 
     QPixmap m_icon;
+    QColor m_face{QColor::fromRgb(kFaceRgb)};
 };
 
 }  // namespace velmora

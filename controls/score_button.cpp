@@ -118,7 +118,7 @@ void ScoreButton::paintEvent(QPaintEvent*)
     }
 
     const QPoint content = face.topLeft() + (pressed ? QPoint(1, 1) : QPoint(0, 0));
-    painter.setPen(Qt::black);
+    painter.setPen(palette().color(QPalette::Active, QPalette::ButtonText));
     painter.drawText(QRect(content, QSize(face.width(), kBandHeightPx)),
                      Qt::AlignCenter | Qt::TextSingleLine, caption());
 

@@ -50,6 +50,7 @@ BenchDialog::BenchDialog(BenchDialogOptions options)
 {
     createControls();
     onInitDialog();
+    colourIconButtons();
 }
 
 // A run still going is waited for (serving its calls) with the window hidden.
@@ -156,9 +157,9 @@ void BenchDialog::onInitDialog()
     for (const TestRow& row : m_options.tests) {
         scoreButton(row.score).setCaption(QString::fromLatin1(row.caption.data(), row.caption.size()));
     }
-    const ScoreColors enabled = scoreColorsFor(true);
+    const ScoreColors enabled = colours().scores(true);
     for (const TestRow& row : m_options.tests) {
-        if (isComposite(row)) scoreButton(row.score).setColor(enabled.composite);
+        scoreButton(row.score).setColor(isComposite(row) ? enabled.composite : enabled.single);
     }
 
     for (const TestRow& row : m_options.tests) {
@@ -248,7 +249,7 @@ void BenchDialog::showEvent(QShowEvent* event)
 void BenchDialog::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), backgroundColor());
+    painter.fillRect(rect(), colours().background);
 }
 
 std::array<QComboBox*, 3> BenchDialog::lists()

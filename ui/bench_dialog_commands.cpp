@@ -44,7 +44,7 @@ void BenchDialog::setControlsEnabled(bool enable)
     if (!enable && m_focusBeforeRun && m_focusBeforeRun->isEnabled()) m_focusBeforeRun.clear();
     if (enable && m_focusBeforeRun) m_focusBeforeRun->setFocus();
     m_btnDepth.setEnabled(enable);  // no queue-depth run beside this one
-    const ScoreColors colors = scoreColorsFor(enable);
+    const ScoreColors colors = colours().scores(enable);
     for (const TestRow& row : m_options.tests) {
         scoreButton(row.score).setColor(isComposite(row) ? colors.composite : colors.single);
     }

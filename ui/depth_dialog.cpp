@@ -52,6 +52,7 @@ DepthDialog::DepthDialog(QWidget* parent, DepthDialogOptions options)
     connectCommands();
     labelForScreenReaders();
     addHints();
+    colourIconButtons();
     if (!m_scores.empty()) m_scores.front().button->setFocus();
 }
 
@@ -214,7 +215,7 @@ void DepthDialog::setDrive(const DriveItem* drive)
 void DepthDialog::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), backgroundColor());
+    painter.fillRect(rect(), colours().background);
 }
 
 DepthDialog::Score* DepthDialog::scoreOf(ScoreId id)

@@ -44,7 +44,7 @@ void DepthDialog::connectCommands()
 // The score buttons and the lists; the radios and Copy stay usable during a run.
 void DepthDialog::setControlsEnabled(bool enable)
 {
-    const ScoreColors colors = scoreColorsFor(enable);
+    const ScoreColors colors = colours().scores(enable);
     for (Score& score : m_scores) {
         score.button->setEnabled(enable);
         score.button->setColor(isComposite(*score.row) ? colors.composite : colors.single);

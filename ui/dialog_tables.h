@@ -64,13 +64,36 @@ struct ScoreColors {
     QColor single;
 };
 
-inline ScoreColors scoreColorsFor(bool enabled)
+// The windows' colours: the classic light set, and a dark variant drawn
+// where the desktop's palette is dark, so that no text the palette colours
+// lands on a surface the windows colour themselves.
+struct WindowColours {
+    QColor background;
+    ScoreColors enabledScores;
+    ScoreColors disabledScores;
+    QColor iconFace;
+    bool dark;
+
+    ScoreColors scores(bool enabled) const { return enabled ? enabledScores : disabledScores; }
+};
+
+inline WindowColours lightWindowColours()
 {
-    return enabled ? ScoreColors{QColor(192, 213, 255), QColor(212, 233, 255)}
-                   : ScoreColors{QColor(192, 113, 155), QColor(112, 133, 155)};
+    return {QColor(242, 255, 255),
+            {QColor(192, 213, 255), QColor(212, 233, 255)},
+            {QColor(192, 113, 155), QColor(112, 133, 155)},
+            QColor(192, 213, 255),
+            false};
 }
 
-inline QColor backgroundColor() { return QColor(242, 255, 255); }
+inline WindowColours darkWindowColours()
+{
+    return {QColor(26, 36, 40),
+            {QColor(44, 68, 118), QColor(36, 56, 96)},
+            {QColor(104, 46, 76), QColor(54, 64, 78)},
+            QColor(44, 68, 118),
+            true};
+}
 
 // The hint window.
 inline QColor hintBackgroundColor() { return QColor(255, 255, 212); }

@@ -4,16 +4,25 @@
 
 #include "ui/run_dialog.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 
 #include "output/version.h"
 #include "ui/dialog_keys.h"
+#include "ui/window_palette.h"
+#include "controls/icon_button.h"
 
 namespace velmora {
 
 RunDialog::RunDialog(QWidget* parent, Qt::WindowFlags flags, RunOnClose onClose)
-    : QDialog(parent, flags), m_onClose(onClose)
+    : QDialog(parent, flags), m_onClose(onClose), m_colours(windowColoursFor(QApplication::palette()))
 {
+    setPalette(windowPaletteFor(m_colours, QApplication::palette()));
+}
+
+void RunDialog::colourIconButtons()
+{
+    for (IconButton* button : findChildren<IconButton*>()) button->setFaceColor(m_colours.iconFace);
 }
 
 // Reached only after the dialog's own destructor has ended its run; the

@@ -18,6 +18,7 @@
 #include <QDialog>
 
 #include "controls/hint_window.h"
+#include "ui/dialog_tables.h"
 #include "ui/run_result_box.h"
 #include "ui/run_worker.h"
 
@@ -52,6 +53,12 @@ protected:
     enum class RunOnClose { LetFinish, Stop };
 
     RunDialog(QWidget* parent, Qt::WindowFlags flags, RunOnClose onClose);
+
+    // The colours the window draws with, light or dark as the desktop's
+    // palette is; the window's palette follows them, for its children too.
+    const WindowColours& colours() const { return m_colours; }
+    // Gives the icon buttons their face; called once the controls exist.
+    void colourIconButtons();
 
     // The one rule for the worker's lifetime: every dialog that runs tests
     // calls this first in its destructor, so a run still going ends (as
@@ -95,6 +102,7 @@ private:
 
     RunWorker m_worker;
     const RunOnClose m_onClose;
+    const WindowColours m_colours;
 };
 
 template <typename Outcome>

@@ -4,8 +4,11 @@
 
 // Draws the main window in a language, with sample figures and the drive
 // list's hint, and the queue-depth window below it, into one PNG, for looking
-// at a translation by eye:
+// at a translation, a palette or a scale by eye:
 //   QT_QPA_PLATFORM=offscreen ui_screenshot de docs/screenshot-de.png
+//   QT_QPA_PLATFORM=offscreen QT_SCALE_FACTOR=1.5 ui_screenshot en out.png dark /media/ann/My Passport Ultra 4TB
+// "dark" draws under a dark desktop palette with the Fusion style, as a dark
+// desktop theme sets them; a path after it is the drive selected.
 
 #include <QApplication>
 #include <QEnterEvent>
@@ -22,19 +25,38 @@
 
 using namespace velmora;
 
+namespace {
+
+// A dark desktop theme's palette: light text on dark grey.
+QPalette darkDesktopPalette()
+{
+    QPalette palette(QColor(53, 53, 53));
+    palette.setColor(QPalette::WindowText, QColor(240, 240, 240));
+    palette.setColor(QPalette::Text, QColor(240, 240, 240));
+    palette.setColor(QPalette::ButtonText, QColor(240, 240, 240));
+    palette.setColor(QPalette::Base, QColor(35, 35, 35));
+    return palette;
+}
+
+}  // namespace
+
 int main(int argc, char** argv)
 {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: ui_screenshot LANGUAGE OUT.png\n");
+    if (argc < 3 || argc > 5) {
+        std::fprintf(stderr, "usage: ui_screenshot LANGUAGE OUT.png [light|dark [DRIVE]]\n");
         return 2;
     }
     QApplication app(argc, argv);
     QApplication::setFont(gothicUiFont(9));
+    if (argc >= 4 && QByteArray(argv[3]) == "dark") {
+        QApplication::setStyle(QStringLiteral("Fusion"));
+        QApplication::setPalette(darkDesktopPalette());
+    }
     UiTranslation translation;
     translation.install({QString::fromLocal8Bit(argv[1])});
 
     DriveItem drive;
-    drive.rootPath = drive.mountPoint = "/home/ann";
+    drive.rootPath = drive.mountPoint = argc == 5 ? argv[4] : "/home/ann";
     drive.kind = "Hard Disk";
     drive.fsType = "ext4";
     drive.holdsHome = true;
