@@ -147,6 +147,7 @@ void BenchDialog::onInitDialog()
     m_btnCopyText.setCaptionIcon(tr("Copy"), loadResourceIcon(kIconCopy, 16));
     m_btnDepth.setCaptionIcon(tr("Depth"), loadResourceIcon(kIconDepth, 16));
     initLists();
+    widenColumnForDrives();
     placeScoreButtons();
     placeRightColumn();
     m_radioKBPerSec.setChecked(false);

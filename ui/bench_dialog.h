@@ -112,6 +112,8 @@ private:
     std::array<QComboBox*, 3> lists();
     // Screen readers: names of the lists and radios, the score buttons' units.
     void labelForScreenReaders();
+    void widenColumnForDrives();
+    void describeSelectedDrive();
     void showCopyUnit(bool opsPerMin);
     void showRunUnit(ScoreId id);
 

@@ -36,8 +36,10 @@ void BenchDialog::labelForScreenReaders()
     for (const auto& [list, label] : lists) {
         labelListForScreenReaders(*list, tr(label.first), loadResourceString(label.second));
     }
-    // The drive list's description is its whole current item, then the hint.
-    m_comboDrive.setHint(loadResourceString(kStringHintDrive));
+    // The drive list's description is its whole current item, then the hint
+    // with what lies under the drive.
+    describeSelectedDrive();
+    connect(&m_comboDrive, &QComboBox::currentIndexChanged, this, &BenchDialog::describeSelectedDrive);
     m_radioOpsPerMin.setAccessibleDescription(tr("Copy scores in operations per minute"));
     m_radioKBPerSec.setAccessibleDescription(tr("Copy scores in KB/s"));
 

@@ -24,14 +24,11 @@ QString elideDriveItem(const QString& text, const QFontMetrics& metrics, int wid
 {
     if (metrics.horizontalAdvance(text) <= widthPx) return text;
     const qsizetype kindStart = text.lastIndexOf(QStringLiteral(" ("));
-    if (kindStart <= 0 || !text.endsWith(QLatin1Char(')')))
-        return metrics.elidedText(text, Qt::ElideMiddle, widthPx);
-    // The ellipsis parts path and kind, so the blank before the kind goes.
-    const QString kind = text.mid(kindStart + 1);
-    const int pathWidthPx = std::max(0, widthPx - metrics.horizontalAdvance(kind));
-    QString path = metrics.elidedText(text.left(kindStart), Qt::ElideMiddle, pathWidthPx);
-    if (path.isEmpty()) path = kEllipsis;  // no room even for the ellipsis
-    return path + kind;
+    const bool hasKind = kindStart > 0 && text.endsWith(QLatin1Char(')'));
+    const QString path = hasKind ? text.left(kindStart) : text;
+    if (metrics.horizontalAdvance(path) <= widthPx) return path;
+    const QString shown = metrics.elidedText(path, Qt::ElideLeft, widthPx);
+    return shown.isEmpty() ? kEllipsis : shown;  // no room even for the ellipsis
 }
 
 DriveList::DriveList(QWidget* parent) : QComboBox(parent)
@@ -69,7 +66,23 @@ void DriveList::describeCurrentItem()
 
 QString DriveList::closedText() const
 {
-    return elideDriveItem(currentText(), fontMetrics(), labelWidthPx());
+    return closedText(currentIndex());
+}
+
+QString DriveList::closedText(int index) const
+{
+    return elideDriveItem(itemText(index), fontMetrics(), labelWidthPx());
+}
+
+bool DriveList::closedItemsDistinct() const
+{
+    QStringList shown;
+    for (int index = 0; index < count(); ++index) {
+        const QString text = closedText(index);
+        if (shown.contains(text)) return false;
+        shown << text;
+    }
+    return true;
 }
 
 // The room the style gives the current item's text: its edit field less the

@@ -17,9 +17,10 @@ class QFontMetrics;
 
 namespace velmora {
 
-// An item text "PATH (KIND)" within widthPx: whole when it fits, else the kind
-// whole after the path shortened in its middle ("/med…stick(Removable)"), at
-// the least "…(Removable)". A text without a kind is shortened in its middle.
+// An item text "PATH (KIND)" within widthPx: whole when it fits, else the
+// path alone, else the end of the path after an ellipsis ("…Ultra 4TB"): the
+// end of a mount path tells drives apart, the kind does not. A text without a
+// kind is treated as a path.
 QString elideDriveItem(const QString& text, const QFontMetrics& metrics, int widthPx);
 
 class DriveList : public QComboBox {
@@ -38,8 +39,11 @@ public:
     // and then this hint.
     void setHint(const QString& hint);
 
-    // The text the closed list shows for its current item.
+    // The text the closed list shows for its current item, or for any.
     QString closedText() const;
+    QString closedText(int index) const;
+    // No two items look alike closed.
+    bool closedItemsDistinct() const;
 
     void showPopup() override;
 

@@ -77,6 +77,14 @@
 <context>
     <name>velmora::BenchDialog</name>
     <message>
+        <source>Storage: %1</source>
+        <translation>Speicher: %1</translation>
+    </message>
+    <message>
+        <source>%1 MB free</source>
+        <translation>%1 MB frei</translation>
+    </message>
+    <message>
         <source>Operation/min</source>
         <translation>Vorgänge/min</translation>
     </message>

@@ -77,6 +77,14 @@
 <context>
     <name>velmora::BenchDialog</name>
     <message>
+        <source>Storage: %1</source>
+        <translation>ストレージ: %1</translation>
+    </message>
+    <message>
+        <source>%1 MB free</source>
+        <translation>空き %1 MB</translation>
+    </message>
+    <message>
         <source>Operation/min</source>
         <translation>回/分</translation>
     </message>

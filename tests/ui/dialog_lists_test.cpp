@@ -11,12 +11,15 @@
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QStyle>
+#include <QEnterEvent>
 #include <QStyleFactory>
+#include <QTest>
 #include <QDir>
 #include <sys/stat.h>
 
 #include "dialog_support.h"
 #include "res/fonts.h"
+#include "controls/hint_window.h"
 #include "ui/drive_list.h"
 
 namespace velmora::test {
@@ -114,78 +117,88 @@ TEST_F(DialogListsTest, EmptyDriveListMakesRunsEndAtOnce)
     EXPECT_EQ(m_files.calls[Call::CreateDirectory], 0);
 }
 
-// A drive item too wide for the closed list keeps its kind whole and loses the
-// middle of its path; one that fits, or a list wide enough, shows it whole.
-TEST(DriveItemElision, TheKindStaysWholeAndThePathLosesItsMiddle)
+// A drive item too wide for the closed list drops its kind, then the start
+// of its path: the end of a mount path is what tells drives apart.
+TEST(DriveItemElision, TheEndOfThePathStays)
 {
     const QFontMetrics metrics(gothicUiFont(9));
-    const QString ellipsis(QChar(0x2026));
+    const QString e(QChar(0x2026));
+    // Qt's eliding wants a pixel or two beyond the advance of what it keeps.
+    auto width = [&](const char* text) { return metrics.horizontalAdvance(QString::fromUtf8(text)) + 2; };
     const struct {
         const char* text;
-        const char* kind;  // what must stay whole at the end; empty: none
         int widthPx;
+        QString shown;
     } cases[] = {
-        {"/dev/shm (RAM Disk)", "(RAM Disk)", 400},
-        {"/dev/shm (RAM Disk)", "(RAM Disk)", 90},
-        {"/media/ann/USB stick (Removable)", "(Removable)", 82},
-        {"/media/ann/USB stick (Removable)", "(Removable)", 120},
-        {"/media/ann/Photos (2019) (Removable)", "(Removable)", 120},
-        {"/media/ann/USB stick (Removable)", "(Removable)", 30},  // narrower than the kind
-        {"/a/path/without/any/kind/at/all", "", 80},
+        {"/dev/shm (RAM Disk)", 400, QStringLiteral("/dev/shm (RAM Disk)")},
+        {"/dev/shm (RAM Disk)", width("/dev/shm"), QStringLiteral("/dev/shm")},
+        {"/var/tmp (Hard Disk)", width("/var/tmp (Hard Disk)") - 3, QStringLiteral("/var/tmp")},
+        {"/media/user/My Passport Ultra 4TB (Removable)", width("…Ultra 4TB"), e + QStringLiteral("Ultra 4TB")},
+        {"/media/ann/Photos (2019) (Removable)", width("…os (2019)"), e + QStringLiteral("os (2019)")},
+        {"/a/path/without/any/kind", width("…any/kind"), e + QStringLiteral("any/kind")},
+        {"/media/ann/USB stick (Removable)", 1, e},  // no room even for the ellipsis
     };
     for (const auto& c : cases) {
-        const QString text = QString::fromUtf8(c.text);
-        const QString kind = QString::fromUtf8(c.kind);
         SCOPED_TRACE(std::string(c.text) + " in " + std::to_string(c.widthPx));
-        const QString shown = elideDriveItem(text, metrics, c.widthPx);
-        if (metrics.horizontalAdvance(text) <= c.widthPx) {
-            EXPECT_EQ(shown, text);
-            continue;
-        }
-        EXPECT_TRUE(shown.contains(ellipsis)) << shown.toStdString();
-        EXPECT_TRUE(shown.endsWith(kind.isEmpty() ? QString(text.back()) : kind)) << shown.toStdString();
-        EXPECT_TRUE(shown.startsWith(text.front()) || shown.startsWith(ellipsis)) << shown.toStdString();
-        if (metrics.horizontalAdvance(ellipsis + kind) <= c.widthPx) {
-            EXPECT_LE(metrics.horizontalAdvance(shown), c.widthPx) << shown.toStdString();
-        }
+        EXPECT_EQ(elideDriveItem(QString::fromUtf8(c.text), metrics, c.widthPx), c.shown);
     }
-    EXPECT_EQ(elideDriveItem(QStringLiteral("/media/ann/USB stick (Removable)"), metrics, 30),
-              ellipsis + QStringLiteral("(Removable)"));
-    const QString roomForSome = elideDriveItem(QStringLiteral("/media/ann/USB stick (Removable)"), metrics,
-                                               metrics.horizontalAdvance(QStringLiteral("/med…ck(Removable)")));
-    EXPECT_TRUE(roomForSome.startsWith(QStringLiteral("/m")) && roomForSome.contains(QStringLiteral("k(Removable)")))
-        << roomForSome.toStdString();
 }
 
-// In the window: the drive list keeps the column's width and draws the
-// shortened item as a plain list holding only that text would; the open list
-// shows each item whole, whatever the style; screen readers are given the
-// whole item.
-TEST_F(DialogListsTest, LongDriveItemsShowTheirKindClosedAndWholeOpen)
+// In the window: every drive can be told apart while the list is closed, the
+// right-hand column widening where it must (the test buttons stay put); the
+// closed list draws the shortened item as a plain list holding only that text
+// would; the open list shows each item whole, whatever the style; screen
+// readers and the hint are given the whole item.
+TEST_F(DialogListsTest, DrivesAreToldApartClosedAndShownWholeOpen)
 {
     const std::pair<const char*, const char*> drives[] = {
         {"/media/ann/USB stick", "Removable"},
         {"/dev/shm", "RAM Disk"},
         {"/home/ann/data/projects/measurements", "Hard Disk"},
+        {"/srv/a/projects/measurements", "Hard Disk"},
+        {"/var/tmp", "Hard Disk"},
     };
+    BenchDialog& plainDialog = makeDialog({driveAt("/var/tmp", "Hard Disk")});
+    const QRect readAt = get("m_btnRead").geometry();
+    const int plainWidthPx = plainDialog.width();
     std::vector<DriveItem> items;
     for (const auto& [path, kind] : drives) items.push_back(driveAt(path, kind));
     makeDialog(items).show();
+    m_dialog->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_dialog.get()));
     auto& list = get<DriveList>("m_comboDrive");
     EXPECT_EQ(list.width(), get<QComboBox>("m_comboSize").width());
+    EXPECT_GT(m_dialog->width(), plainWidthPx) << "two drives ending alike widen the column";
+    EXPECT_EQ(get("m_btnRead").geometry(), readAt);
+    EXPECT_TRUE(list.closedItemsDistinct());
+    auto* tip = m_dialog->findChild<HintWindow*>();
+    ASSERT_NE(tip, nullptr);
 
     for (int i = 0; i < list.count(); ++i) {
         list.setCurrentIndex(i);
         const QString whole = list.itemText(i);
         SCOPED_TRACE(whole.toStdString());
-        EXPECT_TRUE(list.closedText().endsWith(QStringLiteral("(%1)").arg(QString::fromUtf8(drives[i].second))))
-            << list.closedText().toStdString();
+        const QString path = QString::fromUtf8(drives[i].first);
+        const QString closed = list.closedText();
+        EXPECT_TRUE(closed == whole || closed == path || path.endsWith(closed.mid(1))) << closed.toStdString();
         QComboBox plain(m_dialog.get());
         plain.setGeometry(list.geometry());
         plain.addItem(list.closedText());
         EXPECT_EQ(list.grab().toImage(), plain.grab().toImage()) << "the closed face shows the shortened text";
         EXPECT_TRUE(list.accessibleDescription().startsWith(whole + QLatin1Char('\n')))
             << list.accessibleDescription().toStdString();
+        const QPointF inside(5, 5);
+        QEnterEvent enter(inside, list.mapTo(m_dialog.get(), inside), list.mapToGlobal(inside));
+        tip->relayEvent(&list, &enter);
+        const QStringList hint = tip->currentState().hintText.split(QLatin1Char('\n'));
+        // The free space where the drive is there to ask (/var/tmp, /dev/shm).
+        const bool there = QDir(path).exists();
+        ASSERT_EQ(hint.size(), there ? 4 : 3) << hint.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(hint[1], whole);
+        EXPECT_EQ(hint[2], QStringLiteral("Storage: ext4"));
+        if (there) EXPECT_TRUE(hint[3].endsWith(QStringLiteral(" MB free"))) << hint[3].toStdString();
+        QEvent leave(QEvent::Leave);
+        tip->relayEvent(&list, &leave);
     }
 
     for (const QString& styleName : QStyleFactory::keys()) {

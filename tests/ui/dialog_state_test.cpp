@@ -138,7 +138,8 @@ TEST_F(DialogStateTest, ListsAreRegisteredWithTheHintWindow)
         tip->relayEvent(&list, &enter);
         const HintWindow::State state = tip->currentState();
         EXPECT_EQ(state.currentTool, &list) << member;
-        EXPECT_EQ(state.hintText, loadResourceString(stringId)) << member;
+        // The drive list's hint goes on to name the selected drive whole.
+        EXPECT_TRUE(state.hintText.startsWith(loadResourceString(stringId))) << member;
         EXPECT_FALSE(state.hintText.isEmpty()) << member;
         EXPECT_EQ(state.textColour, QColor(Qt::black)) << member;
     }

@@ -215,9 +215,9 @@ bool sameByDesign(const std::string& key, const std::string& language)
     static const std::map<std::string, std::set<std::string>> perLanguage = {
         {"de", {"main/m_btnVersion", "main/m_btnVersion.accessibleName"}},
         // The hints and the about box's caption were written in Japanese.
-        {"ja", {"main/hint:m_comboDrive", "main/hint:m_comboSize", "main/hint:m_comboCopySize",
-                "depth/hint:m_comboSize", "main/m_comboDrive.accessibleDescription",
-                "main/m_comboSize.accessibleDescription", "main/m_comboCopySize.accessibleDescription",
+        // (The drive list's hint goes on with the storage line, which is translated.)
+        {"ja", {"main/hint:m_comboSize", "main/hint:m_comboCopySize",
+                "depth/hint:m_comboSize", "main/m_comboSize.accessibleDescription", "main/m_comboCopySize.accessibleDescription",
                 "depth/m_comboSize.accessibleDescription", "about/title", "menu/about"}},
     };
     if (everywhere.count(key)) return true;
