@@ -4,6 +4,8 @@
 
 #include "ui/run_result_box.h"
 
+#include <algorithm>
+
 #include <QCoreApplication>
 #include <QMessageBox>
 #include <QPushButton>
@@ -61,12 +63,40 @@ void removeAndReport(QWidget* parent, const std::string& driveRoot)
         ->open();
 }
 
-QStringList failureLines(const RunEnd& outcome)
+}  // namespace
+
+QStringList failureLines(const std::vector<RunFailure>& failures)
 {
+    // What each failure says past its test's name ("Read: cache not bypassed
+    // (...)"), or all of it where it does not start so ("Not enough free
+    // space ..."), with the tests it was said of, in run order.
+    struct Sentence {
+        std::string text;
+        bool named;
+        QStringList tests;
+    };
+    std::vector<Sentence> sentences;
+    for (const RunFailure& failure : failures) {
+        const std::string prefix = failure.test + ": ";
+        const bool named = !failure.test.empty() && failure.message.starts_with(prefix);
+        const std::string text = named ? failure.message.substr(prefix.size()) : failure.message;
+        auto same = std::find_if(sentences.begin(), sentences.end(),
+                                 [&](const Sentence& s) { return s.text == text && s.named == named; });
+        if (same == sentences.end()) same = sentences.insert(sentences.end(), Sentence{text, named, {}});
+        const QString test = fromStd(failure.test);
+        if (!test.isEmpty() && !same->tests.contains(test)) same->tests << test;
+    }
     QStringList lines;
-    for (const RunFailure& failure : outcome.failures) lines << fromStd(failure.message);
+    for (const Sentence& sentence : sentences) {
+        // A sentence that named no test keeps its words where one test gave it.
+        const bool byTests = sentence.named ? !sentence.tests.isEmpty() : sentence.tests.size() > 1;
+        lines << (byTests ? sentence.tests.join(QStringLiteral(", ")) + QStringLiteral(": ") : QString()) +
+                     fromStd(sentence.text);
+    }
     return lines;
 }
+
+namespace {
 
 QStringList leftoverLines(const RunEnd& outcome)
 {
@@ -94,7 +124,7 @@ void openRunResultBox(QWidget* parent, const RunEnd& outcome)
         text << QCoreApplication::translate("RunResultBox", "Proven by the drive's own counters: %1")
                     .arg(proofs.join(QStringLiteral(", ")));
     }
-    QStringList lines = failureLines(outcome);
+    QStringList lines = failureLines(outcome.failures);
     if (!lines.isEmpty())
         text << QCoreApplication::translate("RunResultBox", "The run did not measure everything as it should:");
     if (!outcome.leftovers.empty()) {

@@ -94,7 +94,8 @@ TEST_F(WindowFaultTest, ReadOnlyFileSystemIsNamedInTheBoxAndNoScoreChanges)
 }
 
 // The 100 MB drive tests on a 16 MiB file system are refused before they
-// write: each names the free space and the 64 MiB kept free, and scores 0.
+// write: the box names the free space and the 64 MiB kept free once, for the
+// four tests, and each scores 0.
 TEST_F(WindowFaultTest, WorkFileThatDoesNotFitIsRefusedAndNothingIsWritten)
 {
     MountedFileSystem fs({FsKind::Ext4, 16, false});
@@ -110,13 +111,11 @@ TEST_F(WindowFaultTest, WorkFileThatDoesNotFitIsRefusedAndNothingIsWritten)
     ASSERT_TRUE(waitForIdle());
 
     const std::vector<std::string> lines = boxLines();
-    EXPECT_EQ(lines.size(), 4u) << ::testing::PrintToString(lines);
-    for (const std::string& line : lines) {
-        EXPECT_TRUE(line.starts_with("Not enough free space in " + fs.mountPoint() +
-                                     " for the 100 MB work file: "))
-            << line;
-        EXPECT_TRUE(line.ends_with(" MB free, 64 MB kept free")) << line;
-    }
+    ASSERT_EQ(lines.size(), 1u) << ::testing::PrintToString(lines);
+    EXPECT_TRUE(lines[0].starts_with("Write, Read, Random Read, Random Write: Not enough free space in " +
+                                     fs.mountPoint() + " for the 100 MB work file: "))
+        << lines[0];
+    EXPECT_TRUE(lines[0].ends_with(" MB free, 64 MB kept free")) << lines[0];
     for (ScoreId id : {kScoreWrite, kScoreRead, kScoreRandomRead, kScoreRandomWrite})
         EXPECT_EQ(dlg.getValue(id), 0) << id;
     EXPECT_EQ(treeDifference(treeBefore, TreeState::of(fs.mountPoint())), "");
@@ -157,10 +156,15 @@ TEST_P(WindowFaultKinds, RunWorksAndTheBoxMarksWhereTheCacheIsNotBypassed)
     dlg.startRun(mask);
     ASSERT_TRUE(waitForIdle());
 
+    // One reason for every test: one line, naming them all.
     const std::vector<std::string> lines = boxLines();
-    EXPECT_EQ(lines.size(), marked ? (fusefat ? 4u : 5u) : 0u) << ::testing::PrintToString(lines);
+    EXPECT_EQ(lines.size(), marked ? 1u : 0u) << ::testing::PrintToString(lines);
     const std::string cacheMark = fusefat ? ": cache unverified (FUSE" : ": cache not bypassed (";
-    for (const std::string& line : lines) EXPECT_TRUE(contains(line, cacheMark)) << line;
+    const std::string tests = fusefat ? "Write, Read, Random Read, 2K" : "Write, Read, Random Read, Random Write, 2K";
+    for (const std::string& line : lines) {
+        EXPECT_TRUE(contains(line, cacheMark)) << line;
+        EXPECT_TRUE(line.starts_with(tests + ": ")) << line;
+    }
     const std::string storage = fusefat ? "Storage: fuse" : "Storage: " + std::string(GetParam().name);
     if (marked) {
         EXPECT_TRUE(contains(m_boxText, storage)) << m_boxText;
@@ -184,8 +188,11 @@ TEST_F(WindowFaultTest, LoopDeviceWithoutDirectIoIsNamedInTheBox)
     dlg.startRun(kMaskRead | kMaskRandomRead);
     ASSERT_TRUE(waitForIdle());
 
+    // The drive's share may differ between the two tests: a line or two.
     const std::vector<std::string> lines = boxLines();
-    ASSERT_EQ(lines.size(), 2u) << ::testing::PrintToString(lines);
+    ASSERT_GE(lines.size(), 1u);
+    ASSERT_LE(lines.size(), 2u) << ::testing::PrintToString(lines);
+    EXPECT_TRUE(lines[0].starts_with(lines.size() == 1 ? "Read, Random Read: " : "Read: ")) << lines[0];
     for (const std::string& line : lines) {
         EXPECT_TRUE(contains(line, ": cache not bypassed (")) << line;
         EXPECT_TRUE(contains(line, "loop device over ")) << line;
