@@ -14,6 +14,7 @@ namespace velmora {
 namespace {
 
 constexpr int kBandHeightPx = 15;
+constexpr qreal kStaleOpacity = 0.35;
 
 // A dotted rectangle over the band, every other pixel inverted, as an XOR of
 // the freshly filled band would leave it.
@@ -98,6 +99,13 @@ void ScoreButton::setBlank(int blank)
     ScoreAccessible::notifyChanged(this, false, m_options.events);
 }
 
+void ScoreButton::setStale(bool stale)
+{
+    if (m_stale == stale) return;
+    m_stale = stale;
+    update();
+}
+
 QSize ScoreButton::sizeHint() const
 {
     return QSize(kWidthPx, kHeightPx);
@@ -122,6 +130,7 @@ void ScoreButton::paintEvent(QPaintEvent*)
     painter.drawText(QRect(content, QSize(face.width(), kBandHeightPx)),
                      Qt::AlignCenter | Qt::TextSingleLine, caption());
 
+    if (m_stale) painter.setOpacity(kStaleOpacity);
     const std::array<int, kDigitCells> cells = scoreCells(m_value, m_blank != 0);
     for (int i = 0; i < kDigitCells; ++i) {
         const QRect target(content.x() + 1 + kDigitCellWidth * i, content.y() + kBandHeightPx,

@@ -49,6 +49,9 @@ public:
     // The unit a screen reader says after the figure, e.g. "KB/s"; empty
     // leaves the bare number. Never drawn.
     void setUnitText(const QString& unit);
+    // A figure left from an earlier run: its digits are drawn faint.
+    void setStale(bool stale);
+    bool isStale() const { return m_stale; }
 
     bool isBlank() const { return m_blank != 0; }
     // The figure with its unit as a screen reader reads it, e.g. "730 KB/s";
@@ -67,6 +70,7 @@ private:
     int32_t m_second = 0;
     QRgb m_bandRgb = kDefaultBandRgb;
     int32_t m_blank = 0;
+    bool m_stale = false;
 };
 
 }  // namespace velmora

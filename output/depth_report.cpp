@@ -78,6 +78,23 @@ std::string tableRow(const std::string& test, size_t testWidth,
     return row;
 }
 
+// "SEQ1M Q8T1 Read, SEQ1M Q8T1 Write: cache not bypassed (tmpfs keeps its
+// files in memory)", a line per verdict and reason.
+std::vector<std::string> verdictLines(const std::vector<DepthReportLine>& lines)
+{
+    std::vector<std::pair<std::string, std::string>> verdicts;  // verdict and reason, tests
+    for (const DepthReportLine& line : lines) {
+        if (!line.figures || line.cache.verdict == CacheVerdict::Bypassed) continue;
+        const std::string said = std::string("cache ") + verdictText(line.cache.verdict) + " (" + line.cache.reason + ")";
+        auto same = std::find_if(verdicts.begin(), verdicts.end(), [&](const auto& v) { return v.first == said; });
+        if (same == verdicts.end()) same = verdicts.insert(verdicts.end(), {said, std::string()});
+        same->second += (same->second.empty() ? "" : ", ") + line.test;
+    }
+    std::vector<std::string> text;
+    for (const auto& [said, tests] : verdicts) text.push_back(withControlsEscaped(tests + ": " + said));
+    return text;
+}
+
 std::string tableHeading(size_t testWidth)
 {
     std::string heading = padRight("Test", testWidth);
@@ -95,6 +112,7 @@ std::string buildDepthReport(const DepthReportHeader& header, const std::vector<
     std::string out;
     appendLine(out, std::string("***** ") + kProgramTitle + " Ver " + kVersionText + " Queue depth *****");
     appendLine(out, "Drive    " + withControlsEscaped(header.driveRoot));
+    if (!header.storage.empty()) appendLine(out, "Storage  " + withControlsEscaped(header.storage));
     appendLine(out, "Size     " + header.sizeText);
     appendLine(out, "Seconds  " + header.secondsText);
     appendLine(out, "Engine   " + header.engine);
@@ -105,6 +123,9 @@ std::string buildDepthReport(const DepthReportHeader& header, const std::vector<
     appendLine(out, "");
     appendLine(out, tableHeading(testWidth));
     for (const DepthReportLine& line : lines) appendLine(out, tableRow(line.test, testWidth, line.figures));
+    const std::vector<std::string> verdicts = verdictLines(lines);
+    if (!verdicts.empty()) appendLine(out, "");
+    for (const std::string& verdict : verdicts) appendLine(out, verdict);
     return out;
 }
 

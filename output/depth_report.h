@@ -20,6 +20,7 @@ namespace velmora {
 struct DepthReportLine {
     std::string test;                           // "RND4K Q32T1 Read"
     std::optional<DepthFigures> figures;  // none: not measured yet
+    CacheJudgement cache;                 // said below the table unless bypassed
 };
 
 // What the run measured with. Empty texts are left empty.
@@ -31,10 +32,12 @@ struct DepthReportHeader {
     std::string bufferMemory;   // "huge pages, 8 MiB"
     std::string seed;           // of the random offsets and data: "4242"
     std::string date;           // "2026-05-04 13:02:11"
+    std::string storage;        // what lies under the drive: "ext4 on vda (virtio)"; "" not shown
 };
 
 // Every line ends in CR LF, as the classic report's do. A test not measured
-// shows "-" in each column.
+// shows "-" in each column. Below the table, each cache verdict other than
+// bypassed, once for the tests it was given to.
 std::string buildDepthReport(const DepthReportHeader& header, const std::vector<DepthReportLine>& lines);
 
 }  // namespace velmora

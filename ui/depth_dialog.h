@@ -83,6 +83,8 @@ private:
         int band = -1;  // the band it is under (ALL: none)
         int slot = 0;   // its place under the band, from the left
         std::optional<DepthFigures> figures;
+        CacheJudgement cache;  // of those figures
+        unsigned run = 0;      // the run that measured them (1, 2, ...)
     };
     // A band naming a test over its buttons.
     struct Band {
@@ -120,6 +122,8 @@ private:
     std::optional<DriveItem> m_drive;
     DepthReportHeader m_lastRun;  // what the latest run that tested measured with
     DepthReportHeader m_runHeader;  // the request of the run going on, as the report names it
+    unsigned m_runNumber = 0;       // of the run going on, or the last one
+    unsigned m_reportedRun = 0;     // the latest run that tested: the report holds its figures alone
     SystemFiles m_systemFiles;
     SystemTick m_systemTick;
 };

@@ -72,6 +72,10 @@ void DepthDialog::showFigure(Score& score)
     const DepthUnitRow& unit = checkedUnit();
     score.button->setUnitText(tr(unit.spokenUnit));
     score.button->setValue(score.figures ? shownValue((*score.figures).*unit.figure) : 0);
+    // A figure from before the latest run that tested is not that run's.
+    const bool stale = score.figures && score.run != m_runNumber && score.run != m_reportedRun;
+    score.button->setStale(stale);
+    score.button->setAccessibleDescription(stale ? tr("From an earlier run") : QString());
 }
 
 void DepthDialog::onUnitsClicked()
@@ -83,7 +87,10 @@ std::string DepthDialog::buildCurrentReport() const
 {
     std::vector<DepthReportLine> lines;
     for (const Score& score : m_scores) {
-        if (!isComposite(*score.row)) lines.push_back({std::string(score.row->caption), score.figures});
+        if (isComposite(*score.row)) continue;
+        // One run's figures: those of the latest run that tested.
+        const bool ofThatRun = score.figures && score.run == m_reportedRun;
+        lines.push_back({std::string(score.row->caption), ofThatRun ? score.figures : std::nullopt, score.cache});
     }
     return buildDepthReport(m_lastRun, lines);
 }

@@ -36,6 +36,7 @@ void DepthDialog::startRun(uint32_t mask)
     m_runHeader.driveRoot = request.driveRoot.value_or("");
     m_runHeader.sizeText = m_comboSize.currentText().toStdString();
     m_runHeader.secondsText = m_comboSeconds.currentText().toStdString();
+    ++m_runNumber;
     startOnWorker<DepthRunOutcome>(
         [this, request] {
             FileOps& files = m_options.files ? *m_options.files : m_systemFiles;
@@ -65,11 +66,14 @@ RunRequest DepthDialog::takeRequest(uint32_t mask) const
 void DepthDialog::finishRun(const DepthRunOutcome& outcome)
 {
     if (!outcome.tested || outcome.engine.empty()) return;
+    m_reportedRun = m_runNumber;
     m_lastRun = m_runHeader;
+    m_lastRun.storage = describeStack(outcome.storage);
     m_lastRun.engine = outcome.engine;
     m_lastRun.bufferMemory = bufferText(outcome);
     m_lastRun.seed = std::to_string(outcome.seed);
     m_lastRun.date = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toStdString();
+    for (Score& score : m_scores) showFigure(score);  // figures of earlier runs now show as stale
 }
 
 QString DepthDialog::idleTitle() const
@@ -95,6 +99,8 @@ void DepthDialog::testFinished(const DepthTestRecord& record)
         Score* score = scoreOf(record.score);
         if (!score || isComposite(*score->row)) return;
         score->figures = record.figures;
+        score->cache = record.cache;
+        score->run = m_runNumber;
         showFigure(*score);
     });
 }

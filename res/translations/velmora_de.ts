@@ -144,6 +144,10 @@
 <context>
     <name>velmora::DepthDialog</name>
     <message>
+        <source>From an earlier run</source>
+        <translation>Aus einem früheren Lauf</translation>
+    </message>
+    <message>
         <source>Copy</source>
         <translation>Kopieren</translation>
     </message>

@@ -144,6 +144,10 @@
 <context>
     <name>velmora::DepthDialog</name>
     <message>
+        <source>From an earlier run</source>
+        <translation>前回までの実行の結果</translation>
+    </message>
+    <message>
         <source>Copy</source>
         <translation>コピー</translation>
     </message>

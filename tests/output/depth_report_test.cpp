@@ -83,5 +83,30 @@ TEST(BuildDepthReport, DriveLineShowsTheEscapedRoot)
     EXPECT_EQ(text[11].substr(0, 28), "SEQ1M Q1T1 Write        1.50");
 }
 
+// What lies under the drive follows its line, and the figures the cache
+// may have served are named below the table, once per reason: a report
+// pasted anywhere does not pass memory speed off as the drive's.
+TEST(BuildDepthReport, NamesTheStorageAndEveryVerdictButBypassed)
+{
+    DepthReportHeader header = sampleHeader();
+    header.storage = "tmpfs";
+    const CacheJudgement memory{CacheVerdict::NotBypassed, "tmpfs keeps its files in memory"};
+    const std::vector<DepthReportLine> lines = {
+        {"SEQ1M Q8T1 Read", figures(11035, 1, 1, 1, 1, 1), memory},
+        {"SEQ1M Q8T1 Write", figures(9000, 1, 1, 1, 1, 1), memory},
+        {"RND4K Q1T1 Read", figures(400, 1, 1, 1, 1, 1),
+         CacheJudgement{CacheVerdict::Unverified, "FUSE file system: it may cache behind the kernel"}},
+        {"RND4K Q1T1 Write", figures(300, 1, 1, 1, 1, 1), CacheJudgement{CacheVerdict::Bypassed, "direct I/O"}},
+        {"RND4K Q32T1 Read", std::nullopt, memory},  // not measured: nothing to judge
+    };
+    const auto text = crLfLines(buildDepthReport(header, lines));
+    ASSERT_EQ(text.size(), 20u);
+    EXPECT_EQ(text[1], "Drive    /media/ann/USB");
+    EXPECT_EQ(text[2], "Storage  tmpfs");
+    EXPECT_EQ(text[17], "");
+    EXPECT_EQ(text[18], "SEQ1M Q8T1 Read, SEQ1M Q8T1 Write: cache not bypassed (tmpfs keeps its files in memory)");
+    EXPECT_EQ(text[19], "RND4K Q1T1 Read: cache unverified (FUSE file system: it may cache behind the kernel)");
+}
+
 }  // namespace
 }  // namespace velmora

@@ -115,6 +115,33 @@ TEST_F(DepthDialogRunTest, AllFillsEveryButtonAndTheReport)
     EXPECT_TRUE(m_scratch.tree().empty());
 }
 
+// A report holds one run's figures: after a second run, the first run's
+// figure shows faint on its button and "-" in the report, which names the
+// storage and the latest run's cache verdicts.
+TEST_F(DepthDialogRunTest, AReportHoldsOneRunsFiguresAndEarlierOnesShowStale)
+{
+    DepthDialog& depth = openShortest();
+    const std::vector<const TestRow*> tests = windowTests();
+    const TestRow& first = *tests.at(1);
+    const TestRow& second = *tests.at(2);
+    depth.startRun(maskOf(first, depthTests()));
+    ASSERT_TRUE(waitForDepthIdle(depth));
+    EXPECT_FALSE(depth.scoreButton(first.score).isStale());
+    depth.startRun(maskOf(second, depthTests()));
+    ASSERT_TRUE(waitForDepthIdle(depth));
+
+    EXPECT_TRUE(depth.scoreButton(first.score).isStale());
+    EXPECT_FALSE(depth.scoreButton(second.score).isStale());
+    EXPECT_EQ(depth.scoreButton(first.score).accessibleDescription(), QStringLiteral("From an earlier run"));
+    QGuiApplication::clipboard()->clear();
+    QTest::mouseClick(&inDepth("m_btnCopyText"), Qt::LeftButton);
+    const QString report = QGuiApplication::clipboard()->text();
+    auto row = [](const TestRow& test) { return QStringLiteral("\r\n%1 ").arg(QString::fromUtf8(test.caption.data(), test.caption.size())); };
+    EXPECT_TRUE(report.contains(QRegularExpression(QRegularExpression::escape(row(first)) + QStringLiteral(" *-  ")))) << report.toStdString();
+    EXPECT_FALSE(report.contains(QRegularExpression(QRegularExpression::escape(row(second)) + QStringLiteral(" *-  ")))) << report.toStdString();
+    EXPECT_TRUE(report.contains(QStringLiteral("\r\nStorage  ext4\r\n"))) << report.toStdString();
+}
+
 // While a test is held: a second press and Escape do nothing, the close
 // button is refused; released, the run ends with every button filled.
 TEST_F(DepthDialogRunTest, WhileARunGoesOn)
