@@ -4,7 +4,11 @@
 
 #include "controls/score_button.h"
 
+#include <QImage>
 #include <QPainter>
+
+#include <algorithm>
+#include <cmath>
 
 #include "controls/digit_strip.h"
 #include "controls/score_accessible.h"
@@ -15,6 +19,24 @@ namespace {
 
 constexpr int kBandHeightPx = 15;
 constexpr qreal kStaleOpacity = 0.35;
+constexpr int kPointSizePx = 3;
+
+// The darkest colour of the digit 8's cell: what its segments are drawn in.
+QColor segmentColour()
+{
+    static const QColor colour = [] {
+        const QImage cell = digitStrip().copy(digitCellRect(8));
+        QColor darkest = Qt::black;
+        int lightness = 256;
+        for (int y = 0; y < cell.height(); ++y)
+            for (int x = 0; x < cell.width(); ++x) {
+                const QColor pixel = cell.pixelColor(x, y);
+                if (pixel.lightness() < lightness) lightness = pixel.lightness(), darkest = pixel;
+            }
+        return darkest;
+    }();
+    return colour;
+}
 
 // A dotted rectangle over the band, every other pixel inverted, as an XOR of
 // the freshly filled band would leave it.
@@ -56,7 +78,9 @@ void ScoreButton::setUnitText(const QString& unit)
 QString ScoreButton::figureText() const
 {
     if (isBlank()) return QString();
-    const QString figure = QString::number(getValue());
+    const QString figure = m_decimals == 0
+                               ? QString::number(getValue())
+                               : QString::number(getValue() / std::pow(10.0, m_decimals), 'f', m_decimals);
     return m_unit.isEmpty() ? figure : figure + QLatin1Char(' ') + m_unit;
 }
 
@@ -99,6 +123,11 @@ void ScoreButton::setBlank(int blank)
     ScoreAccessible::notifyChanged(this, false, m_options.events);
 }
 
+void ScoreButton::setDecimals(int decimals)
+{
+    m_decimals = std::clamp(decimals, 0, 3);
+}
+
 void ScoreButton::setStale(bool stale)
 {
     if (m_stale == stale) return;
@@ -131,11 +160,21 @@ void ScoreButton::paintEvent(QPaintEvent*)
                      Qt::AlignCenter | Qt::TextSingleLine, caption());
 
     if (m_stale) painter.setOpacity(kStaleOpacity);
-    const std::array<int, kDigitCells> cells = scoreCells(m_value, m_blank != 0);
+    std::array<int, kDigitCells> cells = scoreCells(m_value, m_blank != 0);
+    // A fraction shows its leading zeros: 0.16 is "0.160", not ".160".
+    for (int i = kDigitCells - 1 - m_decimals; m_blank == 0 && i < kDigitCells; ++i)
+        if (cells[static_cast<size_t>(i)] == kBlankDigitCell) cells[static_cast<size_t>(i)] = 0;
     for (int i = 0; i < kDigitCells; ++i) {
         const QRect target(content.x() + 1 + kDigitCellWidth * i, content.y() + kBandHeightPx,
                            kDigitCellWidth, kDigitCellHeight);
         painter.drawImage(target, digitStrip(), digitCellRect(cells[i]));
+    }
+    if (m_decimals > 0 && m_blank == 0) {
+        // The point sits at the foot of the cell before the decimals, in the segments' colour.
+        const int cell = kDigitCells - 1 - m_decimals;
+        const QRect dot(content.x() + 1 + kDigitCellWidth * (cell + 1) - kPointSizePx - 1,
+                        content.y() + kBandHeightPx + kDigitCellHeight - kPointSizePx - 2, kPointSizePx, kPointSizePx);
+        painter.fillRect(dot, segmentColour());
     }
 }
 

@@ -49,6 +49,10 @@ public:
     // The unit a screen reader says after the figure, e.g. "KB/s"; empty
     // leaves the bare number. Never drawn.
     void setUnitText(const QString& unit);
+    // Not repainted: the last `decimals` digits of the value stand after a
+    // decimal point, drawn in the cell before them (0 to 3; 0: none).
+    void setDecimals(int decimals);
+    int decimals() const { return m_decimals; }
     // A figure left from an earlier run: its digits are drawn faint.
     void setStale(bool stale);
     bool isStale() const { return m_stale; }
@@ -71,6 +75,7 @@ private:
     QRgb m_bandRgb = kDefaultBandRgb;
     int32_t m_blank = 0;
     bool m_stale = false;
+    int m_decimals = 0;
 };
 
 }  // namespace velmora

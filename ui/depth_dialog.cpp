@@ -52,6 +52,7 @@ DepthDialog::DepthDialog(QWidget* parent, DepthDialogOptions options)
     connectCommands();
     labelForScreenReaders();
     addHints();
+    showBandUnits();
     colourIconButtons();
     if (!m_scores.empty()) m_scores.front().button->setFocus();
 }

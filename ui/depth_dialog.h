@@ -42,6 +42,15 @@ struct DepthDialogOptions {
     SleepInhibitor* sleepInhibitor = nullptr;  // none: the machine may sleep during a run
 };
 
+// A figure as the seven-segment cells show it: three significant digits,
+// the value with `decimals` of them after the point (0.16 MB/s: 160 and 3;
+// 11.92: 119 and 1; 3512.4: 3512 and 0), within int32.
+struct ShownFigure {
+    int32_t value;
+    int decimals;
+};
+ShownFigure shownFigure(double figure);
+
 class DepthDialog : public RunDialog, public DepthRunHost {
     Q_OBJECT
 
@@ -63,6 +72,7 @@ public:
     void startRun(uint32_t mask);
 
     void onUnitsClicked();
+    void showBandUnits();
     void onCopyReport();
     std::string buildCurrentReport() const;
 

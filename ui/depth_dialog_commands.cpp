@@ -17,17 +17,17 @@
 
 namespace velmora {
 
-namespace {
-
-// A figure as the seven-segment cells show it: rounded, within int32.
-int32_t shownValue(double figure)
+ShownFigure shownFigure(double figure)
 {
-    if (!(figure > 0)) return 0;
+    if (!(figure > 0)) return {0, 0};
     const double limit = std::numeric_limits<int32_t>::max();
-    return figure >= limit ? std::numeric_limits<int32_t>::max() : static_cast<int32_t>(std::lround(figure));
+    if (figure >= limit) return {std::numeric_limits<int32_t>::max(), 0};
+    int decimals = std::clamp(2 - static_cast<int>(std::floor(std::log10(figure))), 0, 3);
+    auto scaled = [&] { return std::lround(figure * std::pow(10.0, decimals)); };
+    // 99.96 rounds to 100.0: one digit fewer keeps three.
+    if (decimals > 0 && scaled() >= 1000) --decimals;
+    return {static_cast<int32_t>(scaled()), decimals};
 }
-
-}  // namespace
 
 void DepthDialog::connectCommands()
 {
@@ -71,15 +71,26 @@ void DepthDialog::showFigure(Score& score)
     if (score.row->unit == ScoreUnit::None) return;
     const DepthUnitRow& unit = checkedUnit();
     score.button->setUnitText(tr(unit.spokenUnit));
-    score.button->setValue(score.figures ? shownValue((*score.figures).*unit.figure) : 0);
+    const ShownFigure shown = score.figures ? shownFigure((*score.figures).*unit.figure) : ShownFigure{0, 0};
+    score.button->setDecimals(shown.decimals);
+    score.button->setValue(shown.value);
     // A figure from before the latest run that tested is not that run's.
     const bool stale = score.figures && score.run != m_runNumber && score.run != m_reportedRun;
     score.button->setStale(stale);
     score.button->setAccessibleDescription(stale ? tr("From an earlier run") : QString());
 }
 
+// Each band names its test and the unit its figures are in: "SEQ1M Q8T1 (MB/s)".
+void DepthDialog::showBandUnits()
+{
+    const QString unit = tr(checkedUnit().text);
+    for (Band& band : m_bands)
+        band.label->setText(QStringLiteral("%1 (%2)").arg(QString::fromUtf8(band.test.data(), band.test.size()), unit));
+}
+
 void DepthDialog::onUnitsClicked()
 {
+    showBandUnits();
     for (Score& score : m_scores) showFigure(score);
 }
 

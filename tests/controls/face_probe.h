@@ -25,15 +25,17 @@ inline QRgb rgb(const QImage& image, int x, int y)
     return image.pixel(x, y) | 0xFF000000u;
 }
 
-// The strip cell drawn with its top-left at (x, y), or -1 when none matches.
-inline int cellAt(const QImage& face, int x, int y)
+// The strip cell drawn with its top-left at (x, y), or -1 when none matches;
+// pixels in `skip` (cell coordinates) are not compared.
+inline int cellAt(const QImage& face, int x, int y, QRect skip = {})
 {
     const QImage& strip = digitStrip();
     for (int cell = 0; cell < kDigitCellCount; ++cell) {
         bool same = true;
         for (int row = 0; row < kDigitCellHeight && same; ++row) {
             for (int col = 0; col < kDigitCellWidth && same; ++col) {
-                same = rgb(face, x + col, y + row) == rgb(strip, cell * kDigitCellWidth + col, row);
+                same = skip.contains(col, row) ||
+                       rgb(face, x + col, y + row) == rgb(strip, cell * kDigitCellWidth + col, row);
             }
         }
         if (same) return cell;

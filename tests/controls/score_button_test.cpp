@@ -94,6 +94,35 @@ TEST_F(ScoreButtonFace, ValuesShowRightAlignedInEightCells)
     }
 }
 
+// A fraction keeps its leading zeros and draws its point at the foot of the
+// cell before the decimals, in the segments' colour.
+TEST_F(ScoreButtonFace, DecimalsShowLeadingZerosAndAPoint)
+{
+    const struct {
+        int32_t value;
+        int decimals;
+        std::vector<int> cells;
+    } cases[] = {
+        {160, 3, {kB, kB, kB, kB, 0, 1, 6, 0}},
+        {119, 1, {kB, kB, kB, kB, kB, 1, 1, 9}},
+        {5, 2, {kB, kB, kB, kB, kB, 0, 0, 5}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        m_button.setDecimals(c.decimals);
+        m_button.setValue(c.value);
+        const QImage face = faceOf(m_button);
+        const int pointCell = ScoreButton::kDigitCells - 1 - c.decimals;
+        const QRect point(kDigitCellWidth - 4, kDigitCellHeight - 5, 3, 3);  // in the cell
+        std::vector<int> shown = cells();
+        shown[static_cast<size_t>(pointCell)] = cellAt(face, 1 + pointCell * kDigitCellWidth, 15, point);
+        EXPECT_EQ(shown, c.cells);
+        const QPoint inPoint(1 + pointCell * kDigitCellWidth + point.center().x(), 15 + point.center().y());
+        EXPECT_LT(QColor(face.pixel(inPoint)).lightness(), 80) << "no point drawn";
+    }
+    m_button.setDecimals(0);
+}
+
 TEST_F(ScoreButtonFace, BlankFlagShowsBlankCellsFromTheNextPaintOn)
 {
     for (int32_t value : {0, 42, -7, 99999999}) {

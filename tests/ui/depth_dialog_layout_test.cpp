@@ -105,7 +105,7 @@ TEST_F(DepthDialogLayoutTest, ButtonsAndBandsComeFromTheTable)
 
         QLabel* band = depth.findChild<QLabel*>(QStringLiteral("m_band") + fromView(row.depth.testToken));
         ASSERT_NE(band, nullptr) << row.caption;
-        EXPECT_EQ(band->text(), fromView(row.depth.test));
+        EXPECT_EQ(band->text(), fromView(row.depth.test) + QStringLiteral(" (MB/s)"));  // the unit checked
         EXPECT_EQ(band->geometry().bottom() + 2, button->y()) << row.caption;
         EXPECT_LE(band->x(), button->x()) << row.caption;
         EXPECT_GE(band->geometry().right(), button->geometry().right()) << row.caption;
@@ -136,7 +136,7 @@ TEST_F(DepthDialogLayoutTest, ARowPairAddedToTheTableGetsItsBlock)
     DepthDialog& depth = openDepth();
 
     QLabel& band = inDepth<QLabel>("m_bandrnd4k-q32t16");
-    EXPECT_EQ(band.text(), QStringLiteral("RND4K Q32T16"));
+    EXPECT_EQ(band.text(), QStringLiteral("RND4K Q32T16 (MB/s)"));
     EXPECT_EQ(inDepth("m_btnRnd4kQ32T16Read").geometry(), QRect(135, band.y() + 16, 123, 40));
     EXPECT_EQ(inDepth("m_btnRnd4kQ32T16Write").geometry(), QRect(260, band.y() + 16, 123, 40));
     EXPECT_GT(depth.height(), defaultHeight);

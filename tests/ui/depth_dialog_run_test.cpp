@@ -94,9 +94,11 @@ TEST_F(DepthDialogRunTest, AllFillsEveryButtonAndTheReport)
         EXPECT_GT(figures->mbPerSec, 0);
         EXPECT_GT(figures->p99LatencyUs, 0);
         ScoreButton& button = depth.scoreButton(row->score);
-        EXPECT_EQ(button.getValue(), std::lround(figures->mbPerSec));
+        const ShownFigure shown = shownFigure(figures->mbPerSec);
+        EXPECT_EQ(button.getValue(), shown.value);
         QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(&button);
-        EXPECT_EQ(iface->text(QAccessible::Value), QStringLiteral("%1 MB/s").arg(button.getValue()));
+        EXPECT_EQ(iface->text(QAccessible::Value),
+                  QStringLiteral("%1 MB/s").arg(shown.value / std::pow(10.0, shown.decimals), 0, 'f', shown.decimals));
         const QString line = QStringLiteral("\r\n%1 ").arg(QString::fromUtf8(row->caption.data(), row->caption.size()));
         EXPECT_TRUE(report.contains(line)) << report.toStdString();
         EXPECT_FALSE(report.contains(line + QStringLiteral("          -"))) << "measured";

@@ -79,6 +79,34 @@ TEST_F(DepthDialogUnitsTest, ButtonsShowAndReadTheChosenFigure)
     EXPECT_EQ(unmeasured.getValue(), 9136);
 }
 
+// Three significant digits: a USB stick's 0.16 MB/s is not "0", 11.92 not "12".
+TEST(DepthFigure, ShowsThreeSignificantDigits)
+{
+    const struct {
+        double figure;
+        int32_t value;
+        int decimals;
+    } cases[] = {
+        {0.16, 160, 3}, {11.92, 119, 1}, {1.0, 100, 2}, {99.96, 100, 0}, {9.9996, 100, 1},
+        {3512.4, 3512, 0}, {0, 0, 0}, {0.0004, 0, 3}, {1e12, std::numeric_limits<int32_t>::max(), 0},
+    };
+    for (const auto& c : cases) {
+        const ShownFigure shown = shownFigure(c.figure);
+        EXPECT_EQ(shown.value, c.value) << c.figure;
+        EXPECT_EQ(shown.decimals, c.decimals) << c.figure;
+    }
+}
+
+TEST_F(DepthDialogUnitsTest, SmallFiguresShowAndReadTheirDecimals)
+{
+    DepthDialog& depth = openDepth();
+    depth.testFinished(recordOf(kScoreRnd4kQ1T1Read, 0.16 / 1234.56));
+    ScoreButton& button = depth.scoreButton(kScoreRnd4kQ1T1Read);
+    EXPECT_EQ(button.getValue(), 160);
+    EXPECT_EQ(button.decimals(), 3);
+    EXPECT_EQ(value(button), QStringLiteral("0.160 MB/s"));
+}
+
 TEST_F(DepthDialogUnitsTest, CopyReportsEveryFigureOfEveryTest)
 {
     DepthDialog& depth = openDepth();

@@ -81,6 +81,16 @@ int main(int argc, char** argv)
 
     DepthDialog depth(&dialog, {});
     depth.setDrive(&drive);
+    // Sample figures, from a fast sequential read down to a USB stick's small writes.
+    double mbPerSec = 3512.4;
+    for (const TestRow& row : depthTests()) {
+        if (row.unit == ScoreUnit::None || !isMemberOf(row, depthTests().front())) continue;
+        DepthTestRecord record;
+        record.score = row.score;
+        record.figures.mbPerSec = mbPerSec;
+        depth.testFinished(record);
+        mbPerSec /= 4.7;
+    }
     depth.show();
     QApplication::processEvents();
 
@@ -88,14 +98,18 @@ int main(int argc, char** argv)
     const QPixmap hint = tip->grab();
     const QPixmap queue = depth.grab();
     const QPoint hintAt = tip->mapToGlobal(QPoint(0, 0)) - dialog.mapToGlobal(QPoint(0, 0));
-    QPixmap sheet(std::max({main.width(), queue.width(), hintAt.x() + hint.width()}),
-                  main.height() + 8 + queue.height());
+    // Grabs are in device pixels: at 150 % each is half as large again as the window.
+    const qreal ratio = main.devicePixelRatio();
+    QPixmap sheet(std::max({main.deviceIndependentSize().width(), queue.deviceIndependentSize().width(),
+                            hintAt.x() + hint.deviceIndependentSize().width()}) * ratio,
+                  (main.deviceIndependentSize().height() + 8 + queue.deviceIndependentSize().height()) * ratio);
+    sheet.setDevicePixelRatio(ratio);
     sheet.fill(Qt::gray);
     QPainter painter(&sheet);
     painter.drawPixmap(0, 0, main);
     // The hint is a window of its own: drawn where it shows over the main one.
     painter.drawPixmap(hintAt, hint);
-    painter.drawPixmap(0, main.height() + 8, queue);
+    painter.drawPixmap(QPointF(0, main.deviceIndependentSize().height() + 8), queue);
     painter.end();
     return sheet.save(QString::fromLocal8Bit(argv[2])) ? 0 : 1;
 }
