@@ -51,6 +51,8 @@ BenchDialog::BenchDialog(BenchDialogOptions options)
     createControls();
     onInitDialog();
     colourIconButtons();
+    for (QWidget* control : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        control->installEventFilter(this);
 }
 
 // A run still going is waited for (serving its calls) with the window hidden.
@@ -84,7 +86,7 @@ void BenchDialog::createControls()
     }
     for (QRadioButton* radio : {&m_radioOpsPerMin, &m_radioKBPerSec}) {
         radio->resize(columnWidthPx, kRadioHeightPx);
-        radio->setFocusPolicy(Qt::ClickFocus);  // no tab stop: a click sets the units
+        radio->setFocusPolicy(Qt::StrongFocus);  // a tab stop; the arrows move within the group
     }
     for (const TestRow& row : m_options.tests) {
         if (row.kind == TestKind::Drive) scoreButton(row.score).setEnabled(false);

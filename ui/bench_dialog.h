@@ -92,6 +92,9 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    // The Menu key on any control opens the background menu, also on the
+    // lists, which would take the event for themselves.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void setControlsEnabled(bool enable) override;
     QString idleTitle() const override;
     void closeDependents() override;
@@ -139,7 +142,6 @@ private:
     SystemTick m_systemTick;
     bool m_centredWithFrame = false;
     bool m_runCopyOpsPerMin = true;  // the copy unit the current run shows; window thread only
-    QPointer<QWidget> m_focusBeforeRun;  // the window's focus when the run disabled the controls
 };
 
 }  // namespace velmora

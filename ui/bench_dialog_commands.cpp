@@ -34,15 +34,11 @@ void BenchDialog::connectCommands()
 }
 
 // The score buttons and the lists; the radios and the icon buttons stay
-// usable during a run. Disabling the focused control moves Qt's focus on to
-// the next tab stop; enabling gives it back to that control.
+// usable during a run.
 void BenchDialog::setControlsEnabled(bool enable)
 {
-    if (!enable) m_focusBeforeRun = focusWidget();
     for (const std::unique_ptr<ScoreButton>& button : m_scoreButtons) button->setEnabled(enable);
     for (QComboBox* list : lists()) list->setEnabled(enable);
-    if (!enable && m_focusBeforeRun && m_focusBeforeRun->isEnabled()) m_focusBeforeRun.clear();
-    if (enable && m_focusBeforeRun) m_focusBeforeRun->setFocus();
     m_btnDepth.setEnabled(enable);  // no queue-depth run beside this one
     const ScoreColors colors = colours().scores(enable);
     for (const TestRow& row : m_options.tests) {
@@ -108,12 +104,25 @@ std::unique_ptr<QMenu> BenchDialog::createContextMenu()
     return menu;
 }
 
-// On the background only; the controls keep their own.
+// On the background, and from the keyboard anywhere (Shift+F10, the Menu
+// key); a pointer on a control leaves it to the control.
 void BenchDialog::contextMenuEvent(QContextMenuEvent* event)
 {
-    if (childAt(event->pos())) return;
+    if (event->reason() != QContextMenuEvent::Keyboard && childAt(event->pos())) return;
     const std::unique_ptr<QMenu> menu = createContextMenu();
     if (!menu->isEmpty()) menu->exec(event->globalPos());
+}
+
+bool BenchDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    auto* control = qobject_cast<QWidget*>(watched);
+    if (event->type() != QEvent::ContextMenu || !control || control->window() != this) return false;
+    auto* menu = static_cast<QContextMenuEvent*>(event);
+    if (menu->reason() != QContextMenuEvent::Keyboard) return false;
+    const QPoint at = control->mapTo(this, menu->pos());
+    QContextMenuEvent here(QContextMenuEvent::Keyboard, at, mapToGlobal(at), menu->modifiers());
+    contextMenuEvent(&here);
+    return true;
 }
 
 // The queue-depth dialog goes with the window, stopping its run.

@@ -109,7 +109,7 @@ void DepthDialog::createControls()
     for (const DepthUnitRow& unit : kDepthUnits) {
         auto radio = std::make_unique<QRadioButton>(tr(unit.text), this);
         radio->setObjectName(QString::fromLatin1(unit.memberName));
-        radio->setFocusPolicy(Qt::ClickFocus);  // no tab stop: a click sets the units
+        radio->setFocusPolicy(Qt::StrongFocus);  // a tab stop; the arrows move within the group
         m_unitRadios.push_back(std::move(radio));
     }
     m_unitRadios.front()->setChecked(true);

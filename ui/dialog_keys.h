@@ -10,6 +10,13 @@
 
 namespace velmora {
 
+// Shift+F10: the keyboard's way to a context menu besides the Menu key,
+// which the platform already turns into a context-menu event.
+inline bool isMenuKey(const QKeyEvent& event)
+{
+    return event.key() == Qt::Key_F10 && event.modifiers() == Qt::ShiftModifier;
+}
+
 inline bool isPlainEnter(const QKeyEvent& event)
 {
     const bool plain = event.modifiers() == Qt::NoModifier ||

@@ -5,6 +5,7 @@
 #include "ui/run_dialog.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 
 #include "output/version.h"
@@ -62,6 +63,14 @@ void RunDialog::keyPressEvent(QKeyEvent* event)
         accept();
         return;
     }
+    if (isMenuKey(*event)) {
+        // The background menu, from whichever control has the focus.
+        QWidget* from = focusWidget() ? focusWidget() : this;
+        const QPoint at = from->mapTo(this, from->rect().center());
+        QContextMenuEvent menu(QContextMenuEvent::Keyboard, at, mapToGlobal(at));
+        contextMenuEvent(&menu);
+        return;
+    }
     QDialog::keyPressEvent(event);  // Escape: reject()
 }
 
@@ -77,7 +86,14 @@ void RunDialog::chainTabOrder(const std::vector<QWidget*>& order)
 
 void RunDialog::enableControlsFromRun(bool enable)
 {
-    m_worker.calls().callFor([this, enable] { setControlsEnabled(enable); });
+    m_worker.calls().callFor([this, enable] {
+        // Disabling the focused control moves Qt's focus on to the next tab
+        // stop; enabling gives it back to that control (the test that ran).
+        if (!enable) m_focusBeforeRun = focusWidget();
+        setControlsEnabled(enable);
+        if (!enable && m_focusBeforeRun && m_focusBeforeRun->isEnabled()) m_focusBeforeRun.clear();
+        if (enable && m_focusBeforeRun) m_focusBeforeRun->setFocus();
+    });
 }
 
 // "VELMORA - Random Read (3/8)" while the test runs.

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include <QDialog>
+#include <QPointer>
 
 #include "controls/hint_window.h"
 #include "ui/dialog_tables.h"
@@ -103,6 +104,7 @@ private:
     RunWorker m_worker;
     const RunOnClose m_onClose;
     const WindowColours m_colours;
+    QPointer<QWidget> m_focusBeforeRun;  // the window's focus when a run disabled the controls
 };
 
 template <typename Outcome>

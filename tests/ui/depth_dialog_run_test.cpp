@@ -117,7 +117,8 @@ TEST_F(DepthDialogRunTest, AllFillsEveryButtonAndTheReport)
     EXPECT_TRUE(m_scratch.tree().empty());
 }
 
-// A report holds one run's figures: after a second run, the first run's
+// The focus comes back to the button that ran. A report holds one run's
+// figures: after a second run, the first run's
 // figure shows faint on its button and "-" in the report, which names the
 // storage and the latest run's cache verdicts.
 TEST_F(DepthDialogRunTest, AReportHoldsOneRunsFiguresAndEarlierOnesShowStale)
@@ -126,9 +127,14 @@ TEST_F(DepthDialogRunTest, AReportHoldsOneRunsFiguresAndEarlierOnesShowStale)
     const std::vector<const TestRow*> tests = windowTests();
     const TestRow& first = *tests.at(1);
     const TestRow& second = *tests.at(2);
+    depth.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&depth));
+    depth.scoreButton(first.score).setFocus();
     depth.startRun(maskOf(first, depthTests()));
     ASSERT_TRUE(waitForDepthIdle(depth));
     EXPECT_FALSE(depth.scoreButton(first.score).isStale());
+    // The focus is back on the test that ran, so Space repeats it.
+    EXPECT_EQ(QApplication::focusWidget(), &depth.scoreButton(first.score));
     depth.startRun(maskOf(second, depthTests()));
     ASSERT_TRUE(waitForDepthIdle(depth));
 

@@ -10,6 +10,9 @@
 
 #include <QEnterEvent>
 #include <QMenu>
+#include <functional>
+#include <QContextMenuEvent>
+#include <QTimer>
 #include <QRadioButton>
 #include <QTest>
 
@@ -69,8 +72,13 @@ TEST_F(DialogStateTest, StartsWithDriveTestsDisabledOpsPerMinCheckedAndFocusOnAl
     ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
     EXPECT_EQ(QApplication::focusWidget(), &get("m_btnAll"));
 
-    // The radios are no tab stops: Tab from the copy-size list skips them.
+    // The unit radios are a tab stop, the arrows moving within them.
     get("m_comboCopySize").setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), &get("m_radioOpsPerMin"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    EXPECT_EQ(QApplication::focusWidget(), &get("m_radioKBPerSec"));
+    EXPECT_TRUE(get<QRadioButton>("m_radioKBPerSec").isChecked());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), &get("m_btnCopyText"));
 }
@@ -157,6 +165,54 @@ TEST_F(DialogStateTest, BackgroundColourAndMenuEntries)
     EXPECT_EQ(menu->actions().front()->text(), QStringLiteral("Queue depth..."));
     EXPECT_EQ(menu->actions().back()->text(),
               QString::fromUtf8("バージョン情報 VELMORA(&A)..."));
+}
+
+// The background menu opens from the keyboard too, whichever control has the
+// focus: Shift+F10, and the Menu key (which the platform turns into a
+// keyboard context-menu event for the focused control); a pointer's menu
+// over a control is left to the control.
+TEST_F(DialogStateTest, TheBackgroundMenuOpensFromTheKeyboardOnAnyControl)
+{
+    BenchDialog& dlg = makeDialog();
+    dlg.show();
+    dlg.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
+    const struct {
+        const char* name;
+        std::function<void(QWidget*)> send;
+        bool opens;
+    } cases[] = {
+        {"Shift+F10", [](QWidget* w) { QTest::keyClick(w, Qt::Key_F10, Qt::ShiftModifier); }, true},
+        {"the Menu key",
+         [](QWidget* w) {
+             QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(5, 5), w->mapToGlobal(QPoint(5, 5)));
+             QCoreApplication::sendEvent(w, &event);
+         },
+         true},
+        {"a right click on the control",
+         [](QWidget* w) {
+             QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), w->mapToGlobal(QPoint(5, 5)));
+             QCoreApplication::sendEvent(w, &event);
+         },
+         false},
+    };
+    for (const char* member : {"m_btnAll", "m_comboDrive", "m_radioOpsPerMin", "m_btnCopyText"}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(member) + ": " + c.name);
+            get(member).setFocus();
+            QStringList shown;
+            QTimer::singleShot(0, [&] {
+                if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+                    for (QAction* action : menu->actions()) shown << action->text();
+                    menu->close();
+                }
+            });
+            c.send(&get(member));
+            QCoreApplication::processEvents();
+            EXPECT_EQ(!shown.isEmpty(), c.opens);
+            if (c.opens) EXPECT_EQ(shown.value(0), QStringLiteral("Queue depth..."));
+        }
+    }
 }
 
 }  // namespace
