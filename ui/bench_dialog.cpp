@@ -147,6 +147,7 @@ void BenchDialog::onInitDialog()
     m_btnPrint.setCaptionIcon(tr("Print"), loadResourceIcon(kIconPrint, 16));
     m_btnVersion.setCaptionIcon(tr("Version"), loadResourceIcon(kIconVersion, 16));
     m_btnCopyText.setCaptionIcon(tr("Copy"), loadResourceIcon(kIconCopy, 16));
+    m_btnCopyText.setAccessibleName(tr("Copy report"));  // not the COPY test's name
     m_btnDepth.setCaptionIcon(tr("Depth"), loadResourceIcon(kIconDepth, 16));
     initLists();
     widenColumnForDrives();

@@ -105,6 +105,7 @@ void DepthDialog::createControls()
     }
     setControlsEnabled(true);
     m_btnCopyText.setCaptionIcon(tr("Copy"), loadResourceIcon(kIconCopy, 16));
+    m_btnCopyText.setAccessibleName(tr("Copy report"));
     m_btnCopyText.resize(m_btnCopyText.sizeHint());
     for (const DepthUnitRow& unit : kDepthUnits) {
         auto radio = std::make_unique<QRadioButton>(tr(unit.text), this);

@@ -83,7 +83,7 @@ DriveItem makeItem(const MountEntry& mount, DriveProbe& probe, const std::string
 {
     DriveItem item;
     item.mountPoint = mount.mountPoint;
-    item.kind = driveKindOf(mount, probe);
+    item.kind = listedKindOf(mount, probe);
     item.fsType = mount.fsType;
     item.device = mount.device;
     item.holdsHome = homeDevice && *homeDevice == mount.device;

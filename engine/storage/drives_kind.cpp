@@ -58,6 +58,15 @@ bool isHiddenMount(const MountEntry& entry)
     });
 }
 
+std::string listedKindOf(const MountEntry& entry, DriveProbe& probe)
+{
+    const std::string kind = driveKindOf(entry, probe);
+    const std::string& type = entry.fsType;
+    const bool fuse = type == "fuse" || type == "fuseblk" || type.starts_with("fuse.");
+    if (kind != kKindUnknown || !fuse) return kind;
+    return type.starts_with("fuse.") ? "FUSE (" + type.substr(5) + ")" : std::string("FUSE");
+}
+
 const char* driveKindOf(const MountEntry& entry, DriveProbe& probe)
 {
     if (contains(kRamTypes, entry.fsType) || entry.source.starts_with("/dev/zram")) {

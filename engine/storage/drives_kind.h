@@ -27,5 +27,9 @@ bool pathIsUnder(const std::string& path, const std::string& directory);
 bool isHiddenMount(const MountEntry& entry);
 
 const char* driveKindOf(const MountEntry& entry, DriveProbe& probe);
+// The kind the drive list shows: driveKindOf's, except that a FUSE file
+// system the mount table names no further than "fuse" says so, with its
+// program where the type names it: "FUSE (bindfs)".
+std::string listedKindOf(const MountEntry& entry, DriveProbe& probe);
 
 }  // namespace velmora

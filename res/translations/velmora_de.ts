@@ -77,6 +77,10 @@
 <context>
     <name>velmora::BenchDialog</name>
     <message>
+        <source>Copy report</source>
+        <translation>Bericht kopieren</translation>
+    </message>
+    <message>
         <source>Storage: %1</source>
         <translation>Speicher: %1</translation>
     </message>
@@ -143,6 +147,10 @@
 </context>
 <context>
     <name>velmora::DepthDialog</name>
+    <message>
+        <source>Copy report</source>
+        <translation>Bericht kopieren</translation>
+    </message>
     <message>
         <source>From an earlier run</source>
         <translation>Aus einem früheren Lauf</translation>

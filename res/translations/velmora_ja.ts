@@ -77,6 +77,10 @@
 <context>
     <name>velmora::BenchDialog</name>
     <message>
+        <source>Copy report</source>
+        <translation>レポートをコピー</translation>
+    </message>
+    <message>
         <source>Storage: %1</source>
         <translation>ストレージ: %1</translation>
     </message>
@@ -143,6 +147,10 @@
 </context>
 <context>
     <name>velmora::DepthDialog</name>
+    <message>
+        <source>Copy report</source>
+        <translation>レポートをコピー</translation>
+    </message>
     <message>
         <source>From an earlier run</source>
         <translation>前回までの実行の結果</translation>

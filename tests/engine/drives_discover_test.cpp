@@ -207,11 +207,14 @@ TEST(DriveKindOf, NamesTheKindOfEachFilesystem)
         {mount("udf", "/m", {11, 0}, "/dev/sr0"), kKindCdRom},
         {mount("ramfs", "/m", {0, 53}, "ramfs"), kKindRamDisk},
         {mount("ext4", "/m", {252, 0}, "/dev/zram0"), kKindRamDisk},
-        {mount("fuse.encfs", "/m", {0, 54}, "encfs"), kKindUnknown},
+        // FUSE says so, with its program where the type names it; bindfs
+        // mounts as plain "fuse".
+        {mount("fuse.encfs", "/m", {0, 54}, "encfs"), "FUSE (encfs)"},
+        {mount("fuse", "/m", {0, 56}, "/home/ann/tree"), "FUSE"},
         {mount("overlay", "/", {0, 55}, "overlay"), kKindUnknown},
     };
     for (const auto& c : cases) {
-        EXPECT_STREQ(driveKindOf(c.mount, probe), c.kind) << c.mount.fsType << " " << c.mount.source;
+        EXPECT_EQ(listedKindOf(c.mount, probe), c.kind) << c.mount.fsType << " " << c.mount.source;
     }
 }
 

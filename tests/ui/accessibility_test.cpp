@@ -174,7 +174,7 @@ TEST_F(DialogAccessibility, EveryControlIsNamed)
 
     const std::pair<const char*, const char*> names[] = {
         {"m_radioOpsPerMin", "Operation/min"}, {"m_radioKBPerSec", "KByte/Sec"},
-        {"m_btnPrint", "Print"}, {"m_btnCopyText", "Copy"}, {"m_btnVersion", "Version"},
+        {"m_btnPrint", "Print"}, {"m_btnCopyText", "Copy report"}, {"m_btnVersion", "Version"},
         {"m_btnDepth", "Depth"},
     };
     for (const auto& [member, name] : names) {
