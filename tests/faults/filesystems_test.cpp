@@ -269,7 +269,7 @@ TEST(FaultFileSystems, EveryLevelOfTheStackAndTheDrivesCountersDecideTheVerdict)
     journalled.mountOptions = "data=journal";
     const Row rows[] = {
         {"an overlay whose upper directory is on mount -o loop", overlayOnBufferedLoop, "read",
-         "seq1m-q1t1-read", "not bypassed", "the drive moved"},
+         "seq1m-q1t1-read", "not bypassed", "without direct I/O"},
         {"a direct-I/O loop over an image in memory", imageInMemory, "read", "seq1m-q1t1-read", "not bypassed",
          "on tmpfs: the data is in memory"},
         {"a direct-I/O loop over an image on FUSE", imageOnFuse, "read", "seq1m-q1t1-read", "unverified",
