@@ -42,6 +42,8 @@ DepthDialog::DepthDialog(QWidget* parent, DepthDialogOptions options)
     : RunDialog(parent, kDialogWindowFlags, RunOnClose::Stop),
       m_options(options),
       m_btnCopyText(this),
+      m_btnSave(this),
+      m_btnStop(this),
       m_labelDrive(this),
       m_comboSize(this),
       m_comboSeconds(this)
@@ -107,6 +109,12 @@ void DepthDialog::createControls()
     m_btnCopyText.setCaptionIcon(tr("Copy"), loadResourceIcon(kIconCopy, 16));
     m_btnCopyText.setAccessibleName(tr("Copy report"));
     m_btnCopyText.resize(m_btnCopyText.sizeHint());
+    m_btnSave.setCaptionIcon(tr("Save"), style()->standardIcon(QStyle::SP_DialogSaveButton).pixmap(16));
+    m_btnSave.setAccessibleName(tr("Save report"));
+    m_btnSave.resize(m_btnSave.sizeHint());
+    m_btnStop.setCaptionIcon(tr("Stop"), style()->standardIcon(QStyle::SP_BrowserStop).pixmap(16));
+    m_btnStop.setAccessibleName(tr("Stop the run"));
+    m_btnStop.resize(m_btnStop.sizeHint());
     for (const DepthUnitRow& unit : kDepthUnits) {
         auto radio = std::make_unique<QRadioButton>(tr(unit.text), this);
         radio->setObjectName(QString::fromLatin1(unit.memberName));
@@ -124,6 +132,8 @@ void DepthDialog::nameControls()
 {
     setObjectNames({
         {&m_btnCopyText, "m_btnCopyText"},
+        {&m_btnSave, "m_btnSave"},
+        {&m_btnStop, "m_btnStop"},
         {&m_labelDrive, "m_labelDrive"},
         {&m_comboSize, "m_comboSize"},
         {&m_comboSeconds, "m_comboSeconds"},
@@ -135,7 +145,7 @@ void DepthDialog::setTabOrder()
 {
     std::vector<QWidget*> order;
     for (const Score& score : m_scores) order.push_back(score.button.get());
-    order.insert(order.end(), {&m_comboSize, &m_comboSeconds, &m_btnCopyText});
+    order.insert(order.end(), {&m_comboSize, &m_comboSeconds, &m_btnCopyText, &m_btnSave, &m_btnStop});
     chainTabOrder(order);
 }
 
@@ -145,12 +155,13 @@ void DepthDialog::setTabOrder()
 void DepthDialog::placeControls()
 {
     m_btnCopyText.move(0, 0);
+    m_btnSave.move(m_btnCopyText.width(), 0);
+    m_btnStop.move(m_btnSave.x() + m_btnSave.width(), 0);
     const int testsBottomPx = placeTests();
     const int columnBottomPx = placeRightColumn(depthButtonYPx(0));
     setFixedSize(kRightColumnXPx + m_comboSize.width() + kClientRightMarginPx,
                  std::max(testsBottomPx, columnBottomPx) + kDepthClientBottomMarginPx);
-    // A translated Copy caption may make its button wider than the usual gap.
-    const int labelXPx = std::max(kDepthDriveLabelXPx, m_btnCopyText.width() + 4);
+    const int labelXPx = m_btnStop.x() + m_btnStop.width() + 4;
     m_labelDrive.setGeometry(labelXPx, 0, width() - labelXPx, m_btnCopyText.height());
 }
 

@@ -74,11 +74,15 @@ public:
     void onUnitsClicked();
     void showBandUnits();
     void onCopyReport();
+    void onSaveReport();
     std::string buildCurrentReport() const;
 
     ScoreButton& scoreButton(ScoreId id);
     // What the button's test measured last; none before.
     std::optional<DepthFigures> figuresOf(ScoreId id) const;
+    // Writes the report into `path` whole, or leaves what was there; the
+    // system's reason when it cannot.
+    std::optional<QString> saveReport(const QString& path) const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -125,6 +129,8 @@ private:
     std::vector<Score> m_scores;  // the window's rows: ALL first, then its members in table order
     std::vector<Band> m_bands;
     IconButton m_btnCopyText;
+    IconButton m_btnSave;  // the report into a text file
+    IconButton m_btnStop;  // during a run: stop it at the next transfer
     QLabel m_labelDrive;
     QComboBox m_comboSize;
     QComboBox m_comboSeconds;

@@ -9,6 +9,11 @@
 #include <cmath>
 #include <limits>
 
+#include <QDir>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QSaveFile>
+
 #include "output/qt_clipboard.h"
 #include "res/strings.h"
 #include "ui/depth_dialog.h"
@@ -39,6 +44,10 @@ void DepthDialog::connectCommands()
         connect(radio.get(), &QAbstractButton::clicked, this, &DepthDialog::onUnitsClicked);
     }
     connect(&m_btnCopyText, &QAbstractButton::clicked, this, &DepthDialog::onCopyReport);
+    connect(&m_btnSave, &QAbstractButton::clicked, this, &DepthDialog::onSaveReport);
+    // The test going on ends at its next transfer; the run removes its files
+    // and the tests that finished keep their figures.
+    connect(&m_btnStop, &QAbstractButton::clicked, this, [this] { stopRun(); });
 }
 
 // The score buttons and the lists; the radios and Copy stay usable during a run.
@@ -55,6 +64,7 @@ void DepthDialog::setControlsEnabled(bool enable)
         band.label->setPalette(palette);
     }
     for (QComboBox* list : {&m_comboSize, &m_comboSeconds}) list->setEnabled(enable);
+    m_btnStop.setEnabled(!enable);
 }
 
 const DepthUnitRow& DepthDialog::checkedUnit() const
@@ -104,6 +114,31 @@ std::string DepthDialog::buildCurrentReport() const
         lines.push_back({std::string(score.row->caption), ofThatRun ? score.figures : std::nullopt, score.cache});
     }
     return buildDepthReport(m_lastRun, lines);
+}
+
+std::optional<QString> DepthDialog::saveReport(const QString& path) const
+{
+    QSaveFile file(path);
+    const std::string report = buildCurrentReport();
+    if (!file.open(QIODevice::WriteOnly) ||
+        file.write(report.data(), static_cast<qint64>(report.size())) != static_cast<qint64>(report.size()) ||
+        !file.commit())
+        return file.errorString();
+    return std::nullopt;
+}
+
+void DepthDialog::onSaveReport()
+{
+    auto* dialog = new QFileDialog(this, tr("Save report"), QDir::home().filePath(QStringLiteral("velmora-depth.txt")),
+                                   tr("Text files (*.txt)"));
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setObjectName(QStringLiteral("saveReportDialog"));
+    connect(dialog, &QFileDialog::fileSelected, this, [this](const QString& path) {
+        if (const std::optional<QString> error = saveReport(path))
+            QMessageBox::warning(this, depthDialogTitle(), tr("Cannot save the report to %1: %2").arg(path, *error));
+    });
+    dialog->open();
 }
 
 void DepthDialog::onCopyReport()

@@ -10,6 +10,7 @@
 #include <QAccessible>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFile>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QRadioButton>
@@ -174,6 +175,54 @@ TEST_F(DepthDialogRunTest, WhileARunGoesOn)
     EXPECT_TRUE(m_scratch.tree().empty());
     QTest::keyClick(&depth, Qt::Key_Escape);
     EXPECT_FALSE(depth.isVisible());
+}
+
+// Stop, only usable during a run, ends the held test at its next transfer:
+// no later test runs, the run removes its files, the controls come back.
+TEST_F(DepthDialogRunTest, StopEndsTheRunAndRemovesItsFiles)
+{
+    m_depthOptions.engineFactory = &m_held;
+    DepthDialog& depth = openShortest();
+    auto& stop = inDepth("m_btnStop");
+    EXPECT_FALSE(stop.isEnabled());
+    depth.startRun(maskOf(depthTests().front(), depthTests()));
+    ASSERT_TRUE(pumpUntil([this] { return m_held.holding(); }));
+    EXPECT_TRUE(stop.isEnabled());
+
+    QTest::mouseClick(&stop, Qt::LeftButton);
+    ASSERT_TRUE(waitForDepthIdle(depth));
+    EXPECT_EQ(m_held.measured(), 1);
+    EXPECT_TRUE(m_scratch.tree().empty());
+    EXPECT_FALSE(stop.isEnabled());
+    expectRunState(depth, false);
+    EXPECT_TRUE(depth.isVisible());
+}
+
+// Save writes the report as Copy gives it, whole or not at all; its button
+// asks where.
+TEST_F(DepthDialogRunTest, SaveWritesTheReportIntoATextFile)
+{
+    DepthDialog& depth = openShortest();
+    depth.startRun(maskOf(*windowTests().at(1), depthTests()));
+    ASSERT_TRUE(waitForDepthIdle(depth));
+    QGuiApplication::clipboard()->clear();
+    QTest::mouseClick(&inDepth("m_btnCopyText"), Qt::LeftButton);
+    const QString copied = QGuiApplication::clipboard()->text();
+
+    ScratchDir out;
+    const QString path = QString::fromStdString(out.path() + "/report.txt");
+    EXPECT_EQ(depth.saveReport(path), std::nullopt);
+    QFile saved(path);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(saved.readAll()), copied);
+    const QString nowhere = QString::fromStdString(out.path() + "/missing/report.txt");
+    EXPECT_NE(depth.saveReport(nowhere), std::nullopt);
+    EXPECT_FALSE(QFile::exists(nowhere));
+
+    QTest::mouseClick(&inDepth("m_btnSave"), Qt::LeftButton);
+    auto* ask = depth.findChild<QWidget*>(QStringLiteral("saveReportDialog"));
+    ASSERT_NE(ask, nullptr);
+    ask->close();
 }
 
 // Enter in the dialog, or the classic window ending (its Enter, an interrupt),

@@ -146,7 +146,7 @@ TEST_F(DepthDialogUnitsTest, EveryControlIsNamed)
         ++controls;
         EXPECT_FALSE(child->text(QAccessible::Name).isEmpty()) << child->object()->objectName().toStdString();
     }
-    EXPECT_EQ(controls, 9 + 1 + 2 + 4);
+    EXPECT_EQ(controls, 9 + 3 + 2 + 4);  // the score buttons, Copy, Save and Stop, the lists, the radios
     EXPECT_EQ(QAccessible::queryAccessibleInterface(&depth.scoreButton(kScoreSeq1mQ8T1Write))->text(QAccessible::Name),
               QStringLiteral("SEQ1M Q8T1 Write"));
     EXPECT_EQ(QAccessible::queryAccessibleInterface(&inDepth("m_radioMbPerSec"))->text(QAccessible::Description),

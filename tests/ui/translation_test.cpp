@@ -231,7 +231,8 @@ bool sameByDesign(const std::string& key, const std::string& language)
         if (copyButtons.count(key)) return false;
         return key.rfind("depth/", 0) == 0 || language != "ja";
     }
-    static const std::set<std::string> iconButtons = {"m_btnPrint", "m_btnCopyText", "m_btnVersion", "m_btnDepth"};
+    static const std::set<std::string> iconButtons = {"m_btnPrint", "m_btnCopyText", "m_btnVersion", "m_btnDepth",
+                                                      "m_btnSave", "m_btnStop"};
     const std::string member = key.substr(key.find('/') + 1);
     if (member.rfind("m_btn", 0) == 0 && !iconButtons.count(member.substr(0, member.find('.'))))
         return true;  // the score buttons: test names
