@@ -119,11 +119,7 @@ int runClassicProfile(const CliOptions& options, CliContext& context)
     const DriveChoice drive = chooseDriveRoot(options, context);
     CliHost host(options.unitsOpsPerMin, context.progress ? &context.err : nullptr);
     RunOutcome outcome;
-    if (!drive.usable) {
-        outcome.failures.push_back(drive.failure);
-    } else if (cancelled(context)) {
-        outcome.cancelled = true;
-    } else {
+    if (readyToRun(drive, context, outcome)) {
         RunEnvironment environment{{context.files, context.tick, context.cancel}, context.copySeconds};
         environment.sleepInhibitor = context.sleepInhibitor;
         const RunRequest request{drive.root, options.sizeMb, options.copySizeBytes, std::nullopt, options.mask};

@@ -120,11 +120,7 @@ int runDepthProfile(const CliOptions& options, CliContext& context)
     const uint32_t mask =
         options.depthMask | (options.mixReadPercent ? depthMixMaskOf(options.depthMask) : 0);
     DepthRunOutcome outcome;
-    if (!drive.usable) {
-        outcome.failures.push_back(drive.failure);
-    } else if (cancelled(context)) {
-        outcome.cancelled = true;
-    } else {
+    if (readyToRun(drive, context, outcome)) {
         DepthCliHost host(context.progress ? &context.err : nullptr);
         DepthRunEnvironment environment{{context.files, context.tick, context.cancel}};
         environment.warmupSeconds = options.warmupSeconds;

@@ -84,4 +84,17 @@ void printLeftovers(const std::vector<Leftover>& leftovers, const std::string& d
                 << shellWord(driveRoot) << '\n';
 }
 
+bool readyToRun(const DriveChoice& drive, const CliContext& context, RunEnd& end)
+{
+    if (!drive.usable) {
+        end.failures.push_back(drive.failure);
+        return false;
+    }
+    if (cancelled(context)) {
+        end.cancelled = true;
+        return false;
+    }
+    return true;
+}
+
 }  // namespace velmora

@@ -33,6 +33,9 @@ struct DriveChoice {
 
 // The drive the run is to use: --drive's directory, else the default drive.
 DriveChoice chooseDriveRoot(const CliOptions& options, CliContext& context);
+// Whether a run may start on `drive`: one that cannot be used is a failure
+// of `end`, a signal before the start leaves `end` cancelled.
+bool readyToRun(const DriveChoice& drive, const CliContext& context, RunEnd& end);
 // What earlier runs left in the drive's root, and how to remove it, on err.
 void printLeftovers(const std::vector<Leftover>& leftovers, const std::string& driveRoot,
                     CliContext& context);
