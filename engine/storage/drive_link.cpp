@@ -19,14 +19,22 @@ using stack::SysReader;
 // A disk sits a dozen directories below /sys/devices at most.
 constexpr int kMaxAncestors = 24;
 
-std::optional<double> leadingNumber(const std::string& text)
+// The number a sysfs attribute starts with, when it is above 0 and at most
+// `most` (anything else is a broken tree, not a link).
+std::optional<double> leadingNumber(const std::string& text, double most)
 {
     const char* start = text.c_str();
     char* end = nullptr;
     const double value = std::strtod(start, &end);
-    if (end == start || !(value > 0)) return std::nullopt;
+    if (end == start || !(value > 0) || !(value <= most)) return std::nullopt;
     return value;
 }
+
+constexpr double kMostMbits = 1e6;        // USB speed, Mbit/s
+constexpr double kMostVersion = 99;       // USB version
+constexpr double kMostGbits = 1e3;        // SATA speed, Gbit/s
+constexpr double kMostGigatransfers = 1e3;  // PCIe rate, GT/s
+constexpr double kMostLanes = 64;
 
 // The nearest ancestor of `directory` (itself included) holding `attribute`,
 // without leaving /sys/devices.
@@ -52,7 +60,7 @@ std::optional<DriveLink> usbLink(const SysReader& reader, const std::string& dis
 {
     const std::string device = ancestorWith(reader, diskDirectory, "speed");
     if (device.empty()) return std::nullopt;
-    const std::optional<double> mbits = leadingNumber(SysReader::readAttribute(device + "/speed"));
+    const std::optional<double> mbits = leadingNumber(SysReader::readAttribute(device + "/speed"), kMostMbits);
     if (!mbits) return std::nullopt;
     DriveLink link;
     link.bus = LinkBus::Usb;
@@ -77,7 +85,7 @@ std::optional<DriveLink> usbLink(const SysReader& reader, const std::string& dis
         link.ceilingBytesPerSec = *mbits * 1e6 * 128 / 132 / 8;
     }
     // The version the device was built for ("3.20"), and the speed it brings.
-    const std::optional<double> version = leadingNumber(SysReader::readAttribute(device + "/version"));
+    const std::optional<double> version = leadingNumber(SysReader::readAttribute(device + "/version"), kMostVersion);
     if (version) {
         const double best = *version >= 3 ? 5000 : *version >= 2 ? 480 : 12;
         if (best > *mbits) link.drivesBest = "USB " + numberText(*version, "%.1f");
@@ -101,7 +109,7 @@ std::optional<DriveLink> sataLink(const SysReader& reader, const std::string& di
     }
     if (port.empty()) return std::nullopt;
     const std::optional<double> gbits =
-        leadingNumber(SysReader::readAttribute(reader.sysPath("class/ata_link/link" + port + "/sata_spd")));
+        leadingNumber(SysReader::readAttribute(reader.sysPath("class/ata_link/link" + port + "/sata_spd")), kMostGbits);
     if (!gbits) return std::nullopt;
     DriveLink link;
     link.bus = LinkBus::Sata;
@@ -134,17 +142,18 @@ std::optional<DriveLink> pcieLink(const SysReader& reader, const std::string& di
 {
     const std::string function = ancestorWith(reader, diskDirectory, "current_link_speed");
     if (function.empty()) return std::nullopt;
-    const std::optional<double> speed = leadingNumber(SysReader::readAttribute(function + "/current_link_speed"));
-    const std::optional<double> width = leadingNumber(SysReader::readAttribute(function + "/current_link_width"));
+    const std::optional<double> speed = leadingNumber(SysReader::readAttribute(function + "/current_link_speed"), kMostGigatransfers);
+    const std::optional<double> width = leadingNumber(SysReader::readAttribute(function + "/current_link_width"), kMostLanes);
     if (!speed || !width) return std::nullopt;
     const int lanes = static_cast<int>(*width);
+    if (lanes < 1) return std::nullopt;
     DriveLink link;
     link.bus = LinkBus::Pcie;
     link.name = "PCIe " + generation(*speed) + " x" + std::to_string(lanes);
     link.rate = numberText(*speed, "%.1f GT/s") + " x" + std::to_string(lanes);
     link.ceilingBytesPerSec = laneBytesPerSec(*speed) * lanes;
-    const std::optional<double> maxSpeed = leadingNumber(SysReader::readAttribute(function + "/max_link_speed"));
-    const std::optional<double> maxWidth = leadingNumber(SysReader::readAttribute(function + "/max_link_width"));
+    const std::optional<double> maxSpeed = leadingNumber(SysReader::readAttribute(function + "/max_link_speed"), kMostGigatransfers);
+    const std::optional<double> maxWidth = leadingNumber(SysReader::readAttribute(function + "/max_link_width"), kMostLanes);
     const bool slowerLanes = maxSpeed && *maxSpeed > *speed;
     const bool fewerLanes = maxWidth && static_cast<int>(*maxWidth) > lanes;
     if (slowerLanes && fewerLanes)

@@ -96,6 +96,9 @@ TEST(DriveLink, FromTheDisksAncestorsInSys)
          pcie(kVirtioFunction, "8.0 GT/s PCIe\n", "1\n", "8.0 GT/s PCIe\n", "1\n"), kVirtioDisk, "virtio", "", "",
          0},
         {"no attributes", {}, kNvmeDisk, "NVMe", "", "", 0},
+        {"a broken tree's numbers", pcie(kNvmeFunction, "8.0 GT/s PCIe\n", "1e300\n", "nan\n", "0.5\n"), kNvmeDisk,
+         "NVMe", "", "", 0},
+        {"a USB speed out of all range", usb("1e300\n", "inf\n"), kUsbDisk, "USB", "", "", 0},
     };
     for (const LinkCase& c : cases) {
         SCOPED_TRACE(c.name);
