@@ -49,7 +49,8 @@ bool knownKind(const std::string& kind)
                               velmora::kKindUnknown}) {
         if (kind == known) return true;
     }
-    return false;
+    // A FUSE file system, with its program where the type names it.
+    return kind == "FUSE" || (kind.starts_with("FUSE (") && kind.ends_with(")"));
 }
 
 void checkDrives(const std::string& text, velmora::fuzzing::FuzzProbe& probe)
