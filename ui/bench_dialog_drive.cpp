@@ -42,8 +42,7 @@ void BenchDialog::describeSelectedDrive()
         const StorageStack stack =
             m_options.probeStack ? m_options.probeStack(drive->rootPath) : probeStorageStack(drive->rootPath);
         lines << tr("Storage: %1").arg(QString::fromStdString(withControlsEscaped(describeStack(stack))));
-        SystemFiles system;
-        FileOps& files = m_options.files ? *m_options.files : system;
+        FileOps& files = m_options.files ? *m_options.files : m_systemFiles;
         SpaceInfo space;
         if (files.freeSpace(drive->rootPath, &space).ok())
             lines << tr("%1 MB free").arg(QLocale().toString(static_cast<qulonglong>(space.availableBytes >> 20)));

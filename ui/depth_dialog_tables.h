@@ -41,9 +41,6 @@ constexpr int depthBlockColumn(int blockInLine) { return 1 + 2 * blockInLine; }
 inline constexpr int kDepthRadiosGapPx = 8;
 inline constexpr int kDepthClientBottomMarginPx = 14;
 
-// The drive the dialog measures, named right of the icon button.
-inline constexpr int kDepthDriveLabelXPx = 76;
-
 // How long each test is timed after its warm-up; value in seconds.
 inline constexpr SizeChoice kDepthSeconds[] = {
     {"1s", 1}, {"3s", 3}, {"5s", 5}, {"10s", 10}, {"20s", 20}, {"30s", 30}, {"60s", 60},

@@ -64,11 +64,11 @@ void RunDialog::keyPressEvent(QKeyEvent* event)
         return;
     }
     if (isMenuKey(*event)) {
-        // The background menu, from whichever control has the focus.
+        // As the Menu key: a keyboard context-menu event for the focused control.
         QWidget* from = focusWidget() ? focusWidget() : this;
-        const QPoint at = from->mapTo(this, from->rect().center());
-        QContextMenuEvent menu(QContextMenuEvent::Keyboard, at, mapToGlobal(at));
-        contextMenuEvent(&menu);
+        const QPoint at = from->rect().center();
+        QContextMenuEvent menu(QContextMenuEvent::Keyboard, at, from->mapToGlobal(at));
+        QCoreApplication::sendEvent(from, &menu);
         return;
     }
     QDialog::keyPressEvent(event);  // Escape: reject()

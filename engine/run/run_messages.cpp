@@ -5,7 +5,6 @@
 #include "engine/run/run_messages.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "engine/platform/error_text.h"
 #include "engine/platform/printable_text.h"
@@ -52,11 +51,7 @@ RunFailure cacheMark(const std::string& test, const CacheJudgement& cache)
 void noteCache(RunEnd& end, const std::string& test, const CacheJudgement& cache)
 {
     if (cache.verdict != CacheVerdict::Bypassed) end.failures.push_back(cacheMark(test, cache));
-    if (cache.provenShare) {
-        char share[16];
-        std::snprintf(share, sizeof share, "%.0f%%", *cache.provenShare * 100.0);
-        end.proofs.push_back(withControlsEscaped(test) + " " + share);
-    }
+    if (cache.provenShare) end.proofs.push_back(withControlsEscaped(test) + " " + percentText(*cache.provenShare));
 }
 
 RunFailure runLevelFailure(const std::string& path, Errno error, const std::string& message)

@@ -127,13 +127,6 @@ std::optional<CacheJudgement> judgeStack(const StorageStack& stack)
     return verdict;
 }
 
-std::string percentText(double share)
-{
-    char text[16];
-    std::snprintf(text, sizeof text, "%.0f%%", share * 100.0);
-    return text;
-}
-
 // ext4 with data=journal in its options (or a parent level's).
 bool journalsData(const StorageStack& stack)
 {
@@ -206,6 +199,13 @@ std::optional<CacheJudgement> judgeLink(const StorageStack& stack, const TestCac
 }
 
 }  // namespace
+
+std::string percentText(double share)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%.0f%%", share * 100.0);
+    return text;
+}
 
 CacheJudgement judgeCache(const StorageStack& stack, const TestCacheFacts& facts)
 {

@@ -74,6 +74,9 @@ inline constexpr uint64_t kMinProofBytes = uint64_t{4} << 20;
 // network or unknown: unverified); btrfs copy-on-write left on; else bypassed.
 CacheJudgement judgeCache(const StorageStack& stack, const TestCacheFacts& facts);
 
+// A share (0..1) in whole percent: "42%".
+std::string percentText(double share);
+
 // "bypassed", "not bypassed", "unverified".
 const char* verdictText(CacheVerdict verdict);
 
