@@ -11,6 +11,7 @@
 #include "cli/depth_names.h"
 #include "cli/list_choices.h"
 #include "cli/test_names.h"
+#include "engine/depth/depth_run.h"
 #include "engine/depth/depth_tests.h"
 
 namespace velmora {
@@ -126,6 +127,15 @@ UsageError setMix(CliOptions& options, const std::string& value)
     return std::nullopt;
 }
 
+UsageError setRuns(CliOptions& options, const std::string& value)
+{
+    const std::optional<uint32_t> runs = wholeNumber(value);
+    if (!runs || *runs < 1 || *runs > kMaxRunsPerTest)
+        return "--runs must be a whole number from 1 to " + std::to_string(kMaxRunsPerTest);
+    options.runsPerTest = *runs;
+    return std::nullopt;
+}
+
 UsageError setJson(CliOptions& options, const std::string&)
 {
     options.json = true;
@@ -167,6 +177,7 @@ constexpr OptionEntry kOptions[] = {
     {"--warmup", true, setWarmup},
     {"--depth-tests", true, setDepthTests},
     {"--mix", true, setMix},
+    {"--runs", true, setRuns},
     {"--json", false, setJson},
     {"--list-drives", false, setListDrives},
     {"--remove-leftovers", false, setRemoveLeftovers},
@@ -198,7 +209,7 @@ CliOptions defaults()
 
 // The options of one profile only: the classic tests' and the depth tests'.
 constexpr std::string_view kClassicOnly[] = {"--copy-size", "--tests", "--units"};
-constexpr std::string_view kDepthOnly[] = {"--seconds", "--warmup", "--depth-tests", "--mix"};
+constexpr std::string_view kDepthOnly[] = {"--seconds", "--warmup", "--depth-tests", "--mix", "--runs"};
 
 // An option given for the other profile than the one run.
 std::optional<std::string> profileMismatch(const std::vector<std::string>& given, bool depth)
@@ -275,7 +286,8 @@ std::string usageText()
     return "Usage: velmora-cli [--drive DIR] [--size MB] [--copy-size MB] [--tests LIST]\n"
            "                   [--units ops|kbps] [--json] [--list-drives]\n"
            "       velmora-cli --profile depth [--drive DIR] [--size MB] [--seconds S]\n"
-           "                   [--warmup S] [--depth-tests LIST] [--mix PCT] [--json]\n"
+           "                   [--warmup S] [--depth-tests LIST] [--mix PCT] [--runs N]\n"
+           "                   [--json]\n"
            "       velmora-cli --remove-leftovers [--drive DIR]\n"
            "\n"
            "Runs the VELMORA drive benchmark without a window.\n"
@@ -305,6 +317,8 @@ std::string usageText()
            "                    (Read and Write; -read or -write after a name, e.g.\n"
            "                    rnd4k-q1t1-read, for one direction)\n"
            "  --mix PCT         depth: a Mix column too, PCT% of its transfers reads\n"
+           "  --runs N          depth: measure each test N times, 1 to 9 (default 1), and\n"
+           "                    show the median; stderr names the runs' MB/s range\n"
            "  --json            print one JSON object instead of the report\n"
            "  --list-drives     print the drive list, the default marked with '*', and exit\n"
            "  --remove-leftovers\n"

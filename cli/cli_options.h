@@ -31,6 +31,7 @@ struct CliOptions {
     uint32_t warmupSeconds = 1;   // its uncounted warm-up
     uint32_t depthMask = 0;       // the Read and Write rows of --depth-tests
     std::optional<uint32_t> mixReadPercent;  // --mix: a Mix column with this share of reads
+    uint32_t runsPerTest = 1;     // --runs: each test measured this often, the median shown
 };
 
 struct ParsedOptions {

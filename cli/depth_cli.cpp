@@ -47,6 +47,13 @@ void writeTest(JsonWriter& json, const DepthTestRecord& record)
     json.key("queueDepth").unsignedNumber(spec.queueDepth);
     json.key("threads").unsignedNumber(spec.threads);
     writeFigures(json, record.figures);
+    json.key("runs").beginArray();
+    for (const DepthFigures& run : record.runs) {
+        json.beginObject();
+        writeFigures(json, run);
+        json.endObject();
+    }
+    json.endArray();
     writeCacheJson(json, record.cacheBypassed, record.cache);
     writeTrafficJson(json, record.traffic);
     json.endObject();
@@ -68,6 +75,7 @@ public:
         json.key("sizeMb").unsignedNumber(m_options.sizeMb);
         json.key("seconds").unsignedNumber(m_options.seconds);
         json.key("warmupSeconds").unsignedNumber(m_options.warmupSeconds);
+        json.key("runsPerTest").unsignedNumber(m_options.runsPerTest);
         json.key("mixReadPercent");
         if (m_options.mixReadPercent) {
             json.unsignedNumber(*m_options.mixReadPercent);
@@ -125,6 +133,7 @@ int runDepthProfile(const CliOptions& options, CliContext& context)
         DepthRunEnvironment environment{{context.files, context.tick, context.cancel}};
         environment.warmupSeconds = options.warmupSeconds;
         environment.mixReadPercent = options.mixReadPercent.value_or(0);
+        environment.runsPerTest = options.runsPerTest;
         environment.engine = context.depthEngine;
         environment.sleepInhibitor = context.sleepInhibitor;
         const RunRequest request{drive.root, options.sizeMb, std::nullopt, options.seconds, mask};

@@ -4,6 +4,7 @@
 
 #include "cli/depth_table.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -75,6 +76,9 @@ std::string depthTableText(const DepthRunOutcome& outcome, bool showMix)
         if (any) text += line + "\n";
     }
     text += "MB/s: 10^6 bytes per second. Engine: " + outcome.engine + ".\n";
+    size_t runs = 1;
+    for (const DepthTestRecord& record : outcome.tests) runs = std::max(runs, record.runs.size());
+    if (runs > 1) text += "Each figure is the median of " + std::to_string(runs) + " runs of its test.\n";
     return text;
 }
 
@@ -85,6 +89,12 @@ std::string depthResultLine(const DepthTestRecord& record)
     std::snprintf(figures, sizeof figures, " %.1f MB/s %.0f IOPS p99 %.0f µs", f.mbPerSec, f.iops,
                   f.p99LatencyUs);
     std::string line = record.name + figures;
+    if (record.runs.size() > 1) {
+        const FigureRange range = rangeOf(record.runs, &DepthFigures::mbPerSec);
+        std::snprintf(figures, sizeof figures, " (median of %zu runs, %.1f to %.1f MB/s)", record.runs.size(),
+                      range.lowest, range.highest);
+        line += figures;
+    }
     if (record.cache.verdict != CacheVerdict::Bypassed)
         line += std::string(" (cache ") + verdictText(record.cache.verdict) + ": " + record.cache.reason + ")";
     return withControlsEscaped(line);

@@ -60,7 +60,14 @@ private:
     bool makeBuffer();
     bool writeWorkFile();
     void runTest(const TestRow& test);
-    void record(const TestRow& test, const DepthMeasurement& measurement, const DeviceTraffic& traffic);
+    // What a test's runs moved together, and the fault that ended them.
+    struct RunTotals {
+        uint64_t transfers = 0;
+        uint64_t readTransfers = 0;
+        std::optional<TestFault> fault;
+    };
+    void record(const TestRow& test, const std::vector<DepthFigures>& runs, const RunTotals& totals,
+                const DeviceTraffic& traffic);
     void recordRefused(const TestRow& test, const std::string& message);
     void fail(const std::string& path, Errno error, const std::string& message) const
     {
@@ -172,43 +179,59 @@ bool DepthBody::writeWorkFile()
 
 void DepthBody::runTest(const TestRow& test)
 {
-    const std::string name(test.caption);
-    m_scope->testStarting(name, ++m_number, static_cast<int>(m_rows.size()));
-    // Fresh data for every test, so no drive can shortcut what it was given before.
-    fillRandom(m_buffer.data(), bufferBytesOf(test),
-               streamSeed(m_outcome.seed, (uint64_t{1} << 40) + static_cast<uint64_t>(m_number)));
-    DepthJob job;
-    job.fd = m_file.fd();
-    job.fileBytes = m_fileBytes;
-    job.spec = test.depth;
-    job.mixReadPercent = m_env.mixReadPercent;
-    job.seed = streamSeed(m_outcome.seed, (uint64_t{2} << 40) + static_cast<uint64_t>(m_number));
-    job.warmupNs = uint64_t{m_env.warmupSeconds} * kNsPerSecond;
-    job.durationNs = uint64_t{m_seconds} * kNsPerSecond;
-    job.buffer = m_buffer.data();
-    job.cancel = m_env.cancel;
+    ++m_number;
+    const uint32_t runs = std::clamp<uint32_t>(m_env.runsPerTest, 1, kMaxRunsPerTest);
+    std::vector<DepthFigures> figures;
+    RunTotals totals;
     const DeviceCounters before = m_scope->deviceCounters();
-    const DepthMeasurement measurement = m_engine->measure(job);
-    if (measurement.cancelled || stopRequested()) {
-        m_outcome.cancelled = true;
-        return;
+    for (uint32_t run = 0; run < runs; ++run) {
+        std::string name(test.caption);
+        if (runs > 1) name += ", run " + std::to_string(run + 1) + " of " + std::to_string(runs);
+        m_scope->testStarting(name, m_number, static_cast<int>(m_rows.size()));
+        const uint64_t stream = uint64_t{kMaxRunsPerTest} * static_cast<uint64_t>(m_number) + run;
+        // Fresh data for every run, so no drive can shortcut what it was given before.
+        fillRandom(m_buffer.data(), bufferBytesOf(test), streamSeed(m_outcome.seed, (uint64_t{1} << 40) + stream));
+        DepthJob job;
+        job.fd = m_file.fd();
+        job.fileBytes = m_fileBytes;
+        job.spec = test.depth;
+        job.mixReadPercent = m_env.mixReadPercent;
+        job.seed = streamSeed(m_outcome.seed, (uint64_t{2} << 40) + stream);
+        job.warmupNs = uint64_t{m_env.warmupSeconds} * kNsPerSecond;
+        job.durationNs = uint64_t{m_seconds} * kNsPerSecond;
+        job.buffer = m_buffer.data();
+        job.cancel = m_env.cancel;
+        const DepthMeasurement measurement = m_engine->measure(job);
+        if (measurement.cancelled || stopRequested()) {
+            m_outcome.cancelled = true;
+            return;
+        }
+        figures.push_back(depthFiguresOf(measurement));
+        totals.readTransfers += measurement.readTransfers;
+        totals.transfers += measurement.transfers;
+        if (!measurement.operation.empty()) {
+            totals.fault = TestFault{measurement.operation, m_ws.workFilePath(), measurement.error};
+            break;  // a failed run ends the test with what was measured
+        }
     }
-    record(test, measurement, trafficBetween(before, m_scope->deviceCounters()));
+    record(test, figures, totals, trafficBetween(before, m_scope->deviceCounters()));
 }
 
-void DepthBody::record(const TestRow& test, const DepthMeasurement& measurement, const DeviceTraffic& traffic)
+void DepthBody::record(const TestRow& test, const std::vector<DepthFigures>& runs, const RunTotals& totals,
+                       const DeviceTraffic& traffic)
 {
     DepthTestRecord record;
     record.name = std::string(test.caption);
     record.score = test.score;
-    record.figures = depthFiguresOf(measurement);
+    record.runs = runs;
+    record.figures = medianFigures(runs);
     record.cacheBypassed = m_file.direct();
     record.traffic = traffic;
     TestCacheFacts cache;
     cache.fellBackToBuffered = !m_file.direct();
     cache.traffic = traffic;
-    cache.readBytes = measurement.readTransfers * test.depth.blockBytes;
-    cache.writtenBytes = (measurement.transfers - measurement.readTransfers) * test.depth.blockBytes;
+    cache.readBytes = totals.readTransfers * test.depth.blockBytes;
+    cache.writtenBytes = (totals.transfers - totals.readTransfers) * test.depth.blockBytes;
     cache.bytesPerSecond = record.figures.mbPerSec * 1e6;
     cache.dataJournalled = cache.writtenBytes > 0 && m_ws.files().journalsData(m_ws.workFilePath());
     if (test.readsWorkFile) {
@@ -218,10 +241,7 @@ void DepthBody::record(const TestRow& test, const DepthMeasurement& measurement,
         cache.copyOnWriteError = errorText(m_ws.copyOnWriteError().code());
     }
     record.cache = judgeCache(m_outcome.storage, cache);
-    if (!measurement.operation.empty()) {
-        const TestFault fault{measurement.operation, m_ws.workFilePath(), measurement.error};
-        m_outcome.failures.push_back(testFailure(record.name, fault));
-    }
+    if (totals.fault) m_outcome.failures.push_back(testFailure(record.name, *totals.fault));
     noteCache(m_outcome, record.name, record.cache);
     m_outcome.tests.push_back(record);
     m_host.testFinished(m_outcome.tests.back());
@@ -261,6 +281,46 @@ DepthFigures depthFiguresOf(const DepthMeasurement& measurement)
     figures.p999LatencyUs = latency.percentileNs(0.999) / 1e3;
     figures.maxLatencyUs = static_cast<double>(latency.maxNs()) / 1e3;
     return figures;
+}
+
+namespace {
+
+double median(std::vector<double> values)
+{
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    const size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+}  // namespace
+
+DepthFigures medianFigures(const std::vector<DepthFigures>& runs)
+{
+    DepthFigures figures;
+    for (const DepthFigures& run : runs) {
+        figures.transfers += run.transfers;
+        figures.bytes += run.bytes;
+        figures.readTransfers += run.readTransfers;
+        figures.elapsedMs += run.elapsedMs;
+    }
+    for (double DepthFigures::*figure :
+         {&DepthFigures::mbPerSec, &DepthFigures::iops, &DepthFigures::meanLatencyUs, &DepthFigures::p50LatencyUs,
+          &DepthFigures::p99LatencyUs, &DepthFigures::p999LatencyUs, &DepthFigures::maxLatencyUs}) {
+        std::vector<double> values;
+        for (const DepthFigures& run : runs) values.push_back(run.*figure);
+        figures.*figure = median(std::move(values));
+    }
+    return figures;
+}
+
+FigureRange rangeOf(const std::vector<DepthFigures>& runs, double DepthFigures::*figure)
+{
+    if (runs.empty()) return {};
+    const auto [lowest, highest] = std::minmax_element(runs.begin(), runs.end(), [figure](const auto& a, const auto& b) {
+        return a.*figure < b.*figure;
+    });
+    return {(*lowest).*figure, (*highest).*figure};
 }
 
 DepthRunOutcome runDepthBenchmark(DepthRunHost& host, const RunRequest& request,

@@ -43,7 +43,9 @@ struct DepthTestRecord {
     DepthFigures figures;
     bool cacheBypassed = true;   // false when the file system refused unbuffered I/O
     CacheJudgement cache;
-    DeviceTraffic traffic;       // what the devices at the bottom of the storage moved, warm-up included
+    DeviceTraffic traffic;       // what the devices at the bottom of the storage moved, warm-ups included
+    // Each run's figures in the order measured; `figures` holds their medians.
+    std::vector<DepthFigures> runs;
 };
 
 // What a depth run needs of its window besides its controls.
@@ -63,10 +65,14 @@ struct DepthRunOutcome : RunEnd {
     std::vector<DepthTestRecord> tests;
 };
 
+// The most runs a test may be measured in.
+inline constexpr uint32_t kMaxRunsPerTest = 9;
+
 // What a depth run measures with besides the frame's setting.
 struct DepthRunEnvironment : RunSetting {
     uint32_t warmupSeconds = 1;                 // uncounted, before each test's timed interval
     uint32_t mixReadPercent = 70;
+    uint32_t runsPerTest = 1;                   // 1 to kMaxRunsPerTest: each test measured this often, its warm-up each time
     std::optional<uint64_t> seed{};             // none: a fresh one per run
     DepthEngineChoice engine = DepthEngineChoice::Automatic;
     // Where the transfers are made; nullptr for the engine `engine` chooses.
@@ -88,5 +94,17 @@ namespace velmora {
 // A measurement's figures: MB/s (10^6 bytes per second), IOPS and the
 // latencies in µs over its timed interval.
 DepthFigures depthFiguresOf(const DepthMeasurement& measurement);
+
+// Several runs' figures as one: each rate and latency the median of the
+// runs' (of an even count the mean of the middle two), the counts and the
+// timed intervals summed. No runs: zeros.
+DepthFigures medianFigures(const std::vector<DepthFigures>& runs);
+
+// The lowest and highest of one figure over a test's runs; zeros for none.
+struct FigureRange {
+    double lowest = 0;
+    double highest = 0;
+};
+FigureRange rangeOf(const std::vector<DepthFigures>& runs, double DepthFigures::*figure);
 
 }  // namespace velmora

@@ -32,13 +32,14 @@ inline constexpr ScoreId kScoreSeq128kQ32T1Read{1116};
 inline constexpr ScoreId kScoreSeq128kQ32T1Write{1117};
 inline constexpr ScoreId kScoreSeq128kQ32T1Mix{1118};
 
-// The groups: the default four's Read and Write (ALL of the depth window
-// averages them), the two the runner adds on request, and every test's mixed
-// direction.
+// The groups: the default four's Read and Write (ALL of the runner), the two
+// the runner adds on request, every test's mixed direction, and the four a
+// fast NVMe drive is judged by (the window's NVMe preset).
 enum : uint32_t {
     kGroupDepthDefault = 0x4,
     kGroupDepthExtra = 0x8,
     kGroupDepthMix = 0x10,
+    kGroupDepthNvme = 0x20,
 };
 
 // The queue-depth tests: ALL (the default four, Read and Write), then each
@@ -58,17 +59,17 @@ inline constexpr TestRow kDepthTests[] = {
      1u << ((Bit) + 2), (Bit) + 2, ScoreUnit::DepthFigure, nullptr, 0, true,                        \
      {Bytes, DepthPattern::Pattern, DepthDirection::Mix, Q, T, Default, Caption, Token}}
     VELMORA_DEPTH_TEST(Seq1mQ8T1, "Seq1mQ8T1", "SEQ1M Q8T1", "seq1m-q8t1", kMiBBytes, Sequential,
-                       8, 1, true, kGroupDepthDefault, 0),
+                       8, 1, true, kGroupDepthDefault | kGroupDepthNvme, 0),
     VELMORA_DEPTH_TEST(Seq1mQ1T1, "Seq1mQ1T1", "SEQ1M Q1T1", "seq1m-q1t1", kMiBBytes, Sequential,
                        1, 1, true, kGroupDepthDefault, 3),
     VELMORA_DEPTH_TEST(Rnd4kQ32T1, "Rnd4kQ32T1", "RND4K Q32T1", "rnd4k-q32t1", 4 * kKiB, Random,
                        32, 1, true, kGroupDepthDefault, 6),
     VELMORA_DEPTH_TEST(Rnd4kQ1T1, "Rnd4kQ1T1", "RND4K Q1T1", "rnd4k-q1t1", 4 * kKiB, Random, 1,
-                       1, true, kGroupDepthDefault, 9),
+                       1, true, kGroupDepthDefault | kGroupDepthNvme, 9),
     VELMORA_DEPTH_TEST(Rnd4kQ32T16, "Rnd4kQ32T16", "RND4K Q32T16", "rnd4k-q32t16", 4 * kKiB,
-                       Random, 32, 16, false, kGroupDepthExtra, 12),
+                       Random, 32, 16, false, kGroupDepthExtra | kGroupDepthNvme, 12),
     VELMORA_DEPTH_TEST(Seq128kQ32T1, "Seq128kQ32T1", "SEQ128K Q32T1", "seq128k-q32t1",
-                       128 * kKiB, Sequential, 32, 1, false, kGroupDepthExtra, 15),
+                       128 * kKiB, Sequential, 32, 1, false, kGroupDepthExtra | kGroupDepthNvme, 15),
 #undef VELMORA_DEPTH_TEST
 };
 

@@ -79,7 +79,7 @@ TEST(DepthProgram, JsonOfTheFallbackEngineGivesEveryFigure)
     setenv("VELMORA_DEPTH_ENGINE", "threads", 1);
     const ProgramResult run = runProgram({"--profile", "depth", "--drive", dir.path(), "--size", "8",
                                           "--seconds", "1", "--warmup", "0", "--depth-tests",
-                                          "rnd4k-q32t1", "--json"});
+                                          "rnd4k-q32t1", "--runs", "2", "--json"});
     unsetenv("VELMORA_DEPTH_ENGINE");
     ASSERT_EQ(run.exitStatus, 0) << run.err;
     std::string why;
@@ -100,14 +100,22 @@ TEST(DepthProgram, JsonOfTheFallbackEngineGivesEveryFigure)
         EXPECT_EQ(t["threads"].number(), 1);
         EXPECT_EQ(t["blockBytes"].number(), 4096);
         EXPECT_GT(t["transfers"].number(), 0);
-        EXPECT_NEAR(t["mbPerSec"].number(), t["bytes"].number() / t["elapsedMs"].number() / 1000,
-                    t["mbPerSec"].number() * 0.01);
         EXPECT_LE(t["p50LatencyUs"].number(), t["p99LatencyUs"].number());
         EXPECT_LE(t["p99LatencyUs"].number(), t["p999LatencyUs"].number());
         EXPECT_LE(t["p999LatencyUs"].number(), t["maxLatencyUs"].number());
         EXPECT_GT(t["meanLatencyUs"].number(), 0);
         EXPECT_EQ(t["cache"]["verdict"].string(), "bypassed");
+        // Each run's figures; the test's are their medians, its counts their sums.
+        ASSERT_EQ(t["runs"].array().size(), 2u);
+        const test::JsonValue& first = t["runs"].array()[0];
+        const test::JsonValue& second = t["runs"].array()[1];
+        EXPECT_NEAR(t["mbPerSec"].number(), (first["mbPerSec"].number() + second["mbPerSec"].number()) / 2, 0.001);
+        EXPECT_EQ(t["transfers"].number(), first["transfers"].number() + second["transfers"].number());
+        for (const test::JsonValue& run : t["runs"].array())
+            EXPECT_NEAR(run["mbPerSec"].number(), run["bytes"].number() / run["elapsedMs"].number() / 1000,
+                        run["mbPerSec"].number() * 0.01);
     }
+    EXPECT_EQ(j["runsPerTest"].number(), 2);
     EXPECT_EQ(j["tests"].array()[1]["test"].string(), "rnd4k-q32t1-write");
     EXPECT_TRUE(j["failures"].array().empty());
     EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
@@ -157,6 +165,9 @@ TEST(DepthProgram, UsageErrorsExitTwo)
         {{"--profile", "depth", "--warmup", "601"}, "--warmup must be a whole number of seconds from 0 to 600"},
         {{"--profile", "depth", "--depth-tests", "rnd4k-q64t1"}, "--depth-tests: unknown test list \"rnd4k-q64t1\""},
         {{"--profile", "fast"}, "--profile must be classic or depth"},
+        {{"--runs", "3"}, "--runs needs --profile depth"},
+        {{"--profile", "depth", "--runs", "0"}, "--runs must be a whole number from 1 to 9"},
+        {{"--profile", "depth", "--runs", "10"}, "--runs must be a whole number from 1 to 9"},
     };
     for (const auto& c : cases) {
         const ProgramResult run = runProgram(c.args);

@@ -81,9 +81,15 @@ public:
         m.transfers = m.issued = m.completed = 1000;
         m.bytes = 1000ull * job.spec.blockBytes;
         m.readTransfers = job.spec.direction == DepthDirection::Read ? 1000 : 0;
-        m.elapsedNs = 100000000;
+        m.elapsedNs = elapsedNs.empty() ? 100000000 : elapsedNs[(seen.size() - 1) % elapsedNs.size()];
+        if (failAt == seen.size()) {
+            m.operation = "Cannot write";
+            m.error = Errno(EIO);
+        }
         return m;
     }
+    std::vector<uint64_t> elapsedNs;  // of each measurement in turn; empty: 100 ms
+    size_t failAt = 0;                // the measurement (1, 2, ...) that fails; 0: none
 };
 
 class FactoryOf final : public DepthEngineFactory {
@@ -115,6 +121,7 @@ struct RunFixture {
                         SleepInhibitor* inhibitor = nullptr)
     {
         DepthRunEnvironment env{{files, tick}};
+        env.runsPerTest = runsPerTest;
         env.sleepInhibitor = inhibitor;
         env.cancel = &cancel;
         env.warmupSeconds = 0;
@@ -130,6 +137,7 @@ struct RunFixture {
     SystemTick tick;
     std::atomic<bool> cancel{false};
     DepthHost host;
+    uint32_t runsPerTest = 1;
 };
 
 // The default four, Read then Write each, numbered for the host; the
@@ -252,6 +260,7 @@ TEST(DepthRun, RealEnginesMeasureTheWorkFile)
     for (const DepthEngineChoice choice : {DepthEngineChoice::Automatic, DepthEngineChoice::Threads}) {
         RunFixture f;
         f.host.sizeMb = 16;
+        f.runsPerTest = choice == DepthEngineChoice::Threads ? 2 : 1;  // and a median of real runs
         const DepthRunOutcome outcome = f.run(mask, nullptr, choice);
         const std::string engine = choice == DepthEngineChoice::Threads || !RingEngine::probe().ok()
                                        ? "threads" : "io_uring";
@@ -262,19 +271,112 @@ TEST(DepthRun, RealEnginesMeasureTheWorkFile)
         for (const DepthTestRecord& record : outcome.tests) {
             const DepthFigures& fig = record.figures;
             EXPECT_GT(fig.transfers, 10u) << record.name << " on " << engine;
-            EXPECT_NEAR(fig.iops, fig.transfers * 1000.0 / fig.elapsedMs, fig.iops * 0.01) << record.name;
-            EXPECT_NEAR(fig.mbPerSec, fig.bytes / (fig.elapsedMs * 1000.0), fig.mbPerSec * 0.01) << record.name;
+            for (const DepthFigures& run : record.runs) {
+                EXPECT_NEAR(run.iops, run.transfers * 1000.0 / run.elapsedMs, run.iops * 0.01) << record.name;
+                EXPECT_NEAR(run.mbPerSec, run.bytes / (run.elapsedMs * 1000.0), run.mbPerSec * 0.01) << record.name;
+            }
             EXPECT_GT(fig.meanLatencyUs, 0.0) << record.name;
             EXPECT_LE(fig.p50LatencyUs, fig.p99LatencyUs) << record.name;
             EXPECT_LE(fig.p99LatencyUs, fig.p999LatencyUs) << record.name;
             EXPECT_LE(fig.p999LatencyUs, fig.maxLatencyUs) << record.name;
             EXPECT_EQ(record.cache.verdict, CacheVerdict::Bypassed) << record.name;
+            ASSERT_EQ(record.runs.size(), f.runsPerTest) << record.name;
+            const FigureRange range = rangeOf(record.runs, &DepthFigures::mbPerSec);
+            EXPECT_LE(range.lowest, fig.mbPerSec) << record.name;
+            EXPECT_GE(range.highest, fig.mbPerSec) << record.name;
         }
         // Run order: each test's Read, Write and Mix, test by test.
         EXPECT_EQ(outcome.tests[1].name, "RND4K Q32T1 Mix");
         EXPECT_NEAR(static_cast<double>(outcome.tests[1].figures.readTransfers) /
                         outcome.tests[1].figures.transfers, 0.7, 0.1);
         EXPECT_EQ(f.scratch.tree(), std::vector<std::string>{});
+    }
+}
+
+// Each test measured several times: the host told of every run, each run's
+// data and offsets fresh, the rates and latencies the runs' medians, the
+// counts their sums; a failed run ends its test with what was measured.
+TEST(DepthRun, SeveralRunsPerTestGiveTheMedian)
+{
+    const uint32_t mask = rowOf(depthTests(), kScoreRnd4kQ1T1Read)->maskBit |
+                          rowOf(depthTests(), kScoreRnd4kQ1T1Write)->maskBit;
+    RunFixture f;
+    f.runsPerTest = 3;
+    RecordingEngine engine;
+    engine.elapsedNs = {100000000, 50000000, 200000000};  // 10000, 20000 and 5000 IOPS
+    FactoryOf factory(&engine);
+    const DepthRunOutcome outcome = f.run(mask, &factory);
+
+    ASSERT_EQ(outcome.tests.size(), 2u);
+    const DepthTestRecord& read = outcome.tests[0];
+    ASSERT_EQ(read.runs.size(), 3u);
+    EXPECT_DOUBLE_EQ(read.runs[1].iops, 20000.0);
+    EXPECT_DOUBLE_EQ(read.figures.iops, 10000.0);
+    EXPECT_DOUBLE_EQ(read.figures.mbPerSec, 10000.0 * 4096 / 1e6);
+    EXPECT_EQ(read.figures.transfers, 3000u);
+    EXPECT_EQ(read.figures.elapsedMs, 350);
+    EXPECT_EQ(f.host.log[1], "start RND4K Q1T1 Read, run 1 of 3 1/2");
+    EXPECT_EQ(f.host.log[3], "start RND4K Q1T1 Read, run 3 of 3 1/2");
+    EXPECT_EQ(f.host.log[4], "done RND4K Q1T1 Read");
+    EXPECT_EQ(f.host.log[5], "start RND4K Q1T1 Write, run 1 of 3 2/2");
+    std::set<uint64_t> hashes;
+    std::set<uint64_t> seeds;
+    for (const RecordingEngine::Seen& s : engine.seen) {
+        hashes.insert(s.dataHash);
+        seeds.insert(s.job.seed);
+    }
+    EXPECT_EQ(engine.seen.size(), 6u);
+    EXPECT_EQ(hashes.size(), 6u);
+    EXPECT_EQ(seeds.size(), 6u);
+
+    RunFixture failing;
+    failing.runsPerTest = 3;
+    RecordingEngine broken;
+    broken.failAt = 2;
+    FactoryOf brokenFactory(&broken);
+    const DepthRunOutcome failed = failing.run(rowOf(depthTests(), kScoreRnd4kQ1T1Write)->maskBit, &brokenFactory);
+    ASSERT_EQ(failed.tests.size(), 1u);
+    EXPECT_EQ(failed.tests[0].runs.size(), 2u);
+    EXPECT_EQ(broken.seen.size(), 2u);
+    ASSERT_EQ(failed.failures.size(), 1u);
+    EXPECT_EQ(failing.scratch.tree(), std::vector<std::string>{});
+}
+
+TEST(DepthRun, MedianFiguresOfRuns)
+{
+    const auto runsOf = [](std::vector<double> mbPerSec) {
+        std::vector<DepthFigures> runs;
+        for (const double figure : mbPerSec) {
+            DepthFigures run;
+            run.mbPerSec = figure;
+            run.p99LatencyUs = 1000 / figure;
+            run.transfers = 10;
+            runs.push_back(run);
+        }
+        return runs;
+    };
+    const struct {
+        std::vector<double> mbPerSec;
+        double median;
+        double p99;
+        uint64_t transfers;
+    } cases[] = {
+        {{}, 0, 0, 0},
+        {{40}, 40, 25, 10},
+        {{40, 10, 20}, 20, 50, 30},
+        {{40, 10, 20, 50}, 30, (50 + 25) / 2.0, 40},  // even: the middle two's mean, each figure apart
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mbPerSec.size());
+        const std::vector<DepthFigures> runs = runsOf(c.mbPerSec);
+        const DepthFigures median = medianFigures(runs);
+        EXPECT_DOUBLE_EQ(median.mbPerSec, c.median);
+        EXPECT_DOUBLE_EQ(median.p99LatencyUs, c.p99);
+        EXPECT_EQ(median.transfers, c.transfers);
+        if (!runs.empty()) {
+            EXPECT_DOUBLE_EQ(rangeOf(runs, &DepthFigures::mbPerSec).lowest, *std::min_element(c.mbPerSec.begin(), c.mbPerSec.end()));
+            EXPECT_DOUBLE_EQ(rangeOf(runs, &DepthFigures::mbPerSec).highest, *std::max_element(c.mbPerSec.begin(), c.mbPerSec.end()));
+        }
     }
 }
 
