@@ -4,6 +4,11 @@
 
 #include "controls/digit_strip.h"
 
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <map>
+
 #include "controls/digit_strip_data.h"
 
 namespace velmora {
@@ -70,6 +75,26 @@ const QImage& digitStrip()
 QRect digitCellRect(int cell)
 {
     return QRect(cell * kDigitCellWidth, 0, kDigitCellWidth, kDigitCellHeight);
+}
+
+const QImage& digitCellAtScale(int cell, qreal devicePixelRatio)
+{
+    // Painting happens on the window's thread only.
+    static std::map<int, std::array<QImage, kDigitCellCount>> scaled;  // by scale in hundredths
+    const int key = qRound(devicePixelRatio * 100);
+    auto [entry, made] = scaled.try_emplace(key);
+    if (made) {
+        const int whole = static_cast<int>(std::ceil(devicePixelRatio));
+        const QSize deviceSize(qRound(kDigitCellWidth * devicePixelRatio), qRound(kDigitCellHeight * devicePixelRatio));
+        for (int k = 0; k < kDigitCellCount; ++k) {
+            const QImage source = digitStrip().copy(digitCellRect(k));
+            QImage image = source.scaled(source.size() * whole, Qt::IgnoreAspectRatio, Qt::FastTransformation)
+                               .scaled(deviceSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            image.setDevicePixelRatio(devicePixelRatio);
+            entry->second[static_cast<size_t>(k)] = image;
+        }
+    }
+    return entry->second[static_cast<size_t>(std::clamp(cell, 0, kDigitCellCount - 1))];
 }
 
 }  // namespace velmora

@@ -20,4 +20,10 @@ const QImage& digitStrip();
 // The source rectangle of cell k within the strip.
 QRect digitCellRect(int cell);
 
+// Cell k for a screen of a fractional scale (1.25, 1.5): drawn at its device
+// size from the strip enlarged to the next whole scale and brought down
+// smoothly, so every segment keeps the same weight in every cell (copying
+// pixels would widen one column in four at 1.25). Made once per scale.
+const QImage& digitCellAtScale(int cell, qreal devicePixelRatio);
+
 }  // namespace velmora

@@ -45,17 +45,23 @@ void IconButton::paintEvent(QPaintEvent*)
     painter.setPen(palette().color(QPalette::Active, QPalette::ButtonText));
     painter.drawText(captionBox, Qt::AlignCenter | Qt::TextSingleLine, caption());
 
-    if (!pressed && hasFocus()) drawFocusUnderline(painter, face);
+    if (!pressed && hasFocus()) drawFocusFrame(painter, face);
 }
 
-// Dotted, from x = R - 7 leftwards, ending just before x = L + 24, on row B - 3.
-void IconButton::drawFocusUnderline(QPainter& painter, const QRect& face) const
+// Dotted, two pixels inside the bevel all round, in the caption's colour so
+// it shows on any face: every other pixel, starting at the corners.
+void IconButton::drawFocusFrame(QPainter& painter, const QRect& face) const
 {
-    const QColor colour = palette().color(QPalette::Active, QPalette::Shadow);
-    const int right = face.left() + face.width();
-    const int bottom = face.top() + face.height();
-    const int y = bottom - 3;
-    for (int x = right - 7; x > face.left() + 24; x -= 2) painter.fillRect(x, y, 1, 1, colour);
+    const QColor colour = palette().color(QPalette::Active, QPalette::ButtonText);
+    const QRect frame = face.adjusted(2, 2, -2, -2);
+    for (int x = frame.left(); x <= frame.right(); x += 2) {
+        painter.fillRect(x, frame.top(), 1, 1, colour);
+        painter.fillRect(x, frame.bottom(), 1, 1, colour);
+    }
+    for (int y = frame.top(); y <= frame.bottom(); y += 2) {
+        painter.fillRect(frame.left(), y, 1, 1, colour);
+        painter.fillRect(frame.right(), y, 1, 1, colour);
+    }
 }
 
 }  // namespace velmora

@@ -40,7 +40,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    void drawFocusUnderline(QPainter& painter, const QRect& face) const;
+    void drawFocusFrame(QPainter& painter, const QRect& face) const;
 
     QPixmap m_icon;
     QColor m_face{QColor::fromRgb(kFaceRgb)};

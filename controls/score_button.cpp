@@ -164,16 +164,23 @@ void ScoreButton::paintEvent(QPaintEvent*)
     // A fraction shows its leading zeros: 0.16 is "0.160", not ".160".
     for (int i = kDigitCells - 1 - m_decimals; m_blank == 0 && i < kDigitCells; ++i)
         if (cells[static_cast<size_t>(i)] == kBlankDigitCell) cells[static_cast<size_t>(i)] = 0;
+    // Whole scales copy the strip's pixels; fractional ones take cells drawn for them.
+    const qreal scale = painter.deviceTransform().m11();  // the screen's scale, or a render's
+    const bool wholeScale = scale == std::floor(scale);
     for (int i = 0; i < kDigitCells; ++i) {
         const QRect target(content.x() + 1 + kDigitCellWidth * i, content.y() + kBandHeightPx,
                            kDigitCellWidth, kDigitCellHeight);
-        painter.drawImage(target, digitStrip(), digitCellRect(cells[i]));
+        if (wholeScale)
+            painter.drawImage(target, digitStrip(), digitCellRect(cells[i]));
+        else
+            painter.drawImage(target.topLeft(), digitCellAtScale(cells[i], scale));
     }
     if (m_decimals > 0 && m_blank == 0) {
-        // The point sits at the foot of the cell before the decimals, in the segments' colour.
+        // The point sits low in the gap after the cell before the decimals,
+        // clear of both digits, in the segments' colour.
         const int cell = kDigitCells - 1 - m_decimals;
-        const QRect dot(content.x() + 1 + kDigitCellWidth * (cell + 1) - kPointSizePx - 1,
-                        content.y() + kBandHeightPx + kDigitCellHeight - kPointSizePx - 2, kPointSizePx, kPointSizePx);
+        const QRect dot(content.x() + 1 + kDigitCellWidth * (cell + 1) - 2,
+                        content.y() + kBandHeightPx + kDigitCellHeight - kPointSizePx - 1, kPointSizePx, kPointSizePx);
         painter.fillRect(dot, segmentColour());
     }
 }

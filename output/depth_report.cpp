@@ -67,13 +67,25 @@ void appendLine(std::string& out, const std::string& line)
     out += "\r\n";
 }
 
-std::string tableRow(const std::string& test, size_t testWidth,
-                     const std::optional<DepthFigures>& figures)
+constexpr size_t kRangeWidth = 21;
+
+bool anyRepeated(const std::vector<DepthReportLine>& lines)
 {
-    std::string row = padRight(test, testWidth);
+    return std::any_of(lines.begin(), lines.end(), [](const DepthReportLine& line) { return line.runs.size() > 1; });
+}
+
+std::string tableRow(const DepthReportLine& line, size_t testWidth, bool rangeColumn)
+{
+    std::string row = padRight(line.test, testWidth);
     for (const Column& column : kColumns) {
         row += ' ';
-        row += padLeft(figures ? fixed((*figures).*column.figure, column.decimals) : "-", kFigureWidth);
+        row += padLeft(line.figures ? fixed((*line.figures).*column.figure, column.decimals) : "-", kFigureWidth);
+    }
+    if (rangeColumn) {
+        const FigureRange range = rangeOf(line.runs, &DepthFigures::mbPerSec);
+        row += ' ';
+        row += padLeft(line.runs.size() > 1 ? fixed(range.lowest, 2) + ".." + fixed(range.highest, 2) : "-",
+                       kRangeWidth);
     }
     return row;
 }
@@ -95,10 +107,11 @@ std::vector<std::string> verdictLines(const std::vector<DepthReportLine>& lines)
     return text;
 }
 
-std::string tableHeading(size_t testWidth)
+std::string tableHeading(size_t testWidth, bool rangeColumn)
 {
     std::string heading = padRight("Test", testWidth);
     for (const Column& column : kColumns) heading += ' ' + padLeft(column.title, kFigureWidth);
+    if (rangeColumn) heading += ' ' + padLeft("MB/s of the runs", kRangeWidth);
     return heading;
 }
 
@@ -115,14 +128,17 @@ std::string buildDepthReport(const DepthReportHeader& header, const std::vector<
     if (!header.storage.empty()) appendLine(out, "Storage  " + withControlsEscaped(header.storage));
     appendLine(out, "Size     " + header.sizeText);
     appendLine(out, "Seconds  " + header.secondsText);
+    if (!header.runsText.empty()) appendLine(out, "Runs     " + header.runsText);
+    if (!header.mixText.empty()) appendLine(out, "Mix      " + header.mixText);
     appendLine(out, "Engine   " + header.engine);
     appendLine(out, "Buffers  " + header.bufferMemory);
     appendLine(out, "Seed     " + header.seed);
     appendLine(out, "Date     " + header.date);
     appendLine(out, "MB/s: 10^6 bytes per second; µs: microseconds from submission to completion");
     appendLine(out, "");
-    appendLine(out, tableHeading(testWidth));
-    for (const DepthReportLine& line : lines) appendLine(out, tableRow(line.test, testWidth, line.figures));
+    const bool rangeColumn = anyRepeated(lines);
+    appendLine(out, tableHeading(testWidth, rangeColumn));
+    for (const DepthReportLine& line : lines) appendLine(out, tableRow(line, testWidth, rangeColumn));
     const std::vector<std::string> verdicts = verdictLines(lines);
     if (!verdicts.empty()) appendLine(out, "");
     for (const std::string& verdict : verdicts) appendLine(out, verdict);

@@ -21,6 +21,7 @@ struct DepthReportLine {
     std::string test;                           // "RND4K Q32T1 Read"
     std::optional<DepthFigures> figures;  // none: not measured yet
     CacheJudgement cache;                 // said below the table unless bypassed
+    std::vector<DepthFigures> runs;       // each run's, when measured more than once: their MB/s range shown
 };
 
 // What the run measured with. Empty texts are left empty.
@@ -33,10 +34,13 @@ struct DepthReportHeader {
     std::string seed;           // of the random offsets and data: "4242"
     std::string date;           // "2026-05-04 13:02:11"
     std::string storage;        // what lies under the drive: "ext4 on vda (virtio)"; "" not shown
+    std::string runsText;       // "3 per test, the median shown"; "" not shown
+    std::string mixText;        // the Mix tests' share: "R70/W30"; "" not shown
 };
 
 // Every line ends in CR LF, as the classic report's do. A test not measured
-// shows "-" in each column. Below the table, each cache verdict other than
+// shows "-" in each column; where a test ran more than once, a last column
+// gives its runs' lowest and highest MB/s. Below the table, each cache verdict other than
 // bypassed, once for the tests it was given to.
 std::string buildDepthReport(const DepthReportHeader& header, const std::vector<DepthReportLine>& lines);
 

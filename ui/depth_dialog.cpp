@@ -5,6 +5,8 @@
 #include "ui/depth_dialog.h"
 
 #include <algorithm>
+#include <numeric>
+#include <tuple>
 
 #include <QPainter>
 
@@ -23,7 +25,8 @@ QString fromView(std::string_view text)
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-// The first composite of the table and its members: the tests the window shows.
+// The first composite of the table and every queue-depth row after it: the
+// rows the window has buttons for, whichever preset shows them.
 std::vector<const TestRow*> windowRows(TestTable tests)
 {
     std::vector<const TestRow*> rows;
@@ -31,7 +34,7 @@ std::vector<const TestRow*> windowRows(TestTable tests)
     if (all == tests.end()) return rows;
     rows.push_back(&*all);
     for (const TestRow& row : tests) {
-        if (isMemberOf(row, *all)) rows.push_back(&row);
+        if (row.kind == TestKind::Depth) rows.push_back(&row);
     }
     return rows;
 }
@@ -45,8 +48,12 @@ DepthDialog::DepthDialog(QWidget* parent, DepthDialogOptions options)
       m_btnSave(this),
       m_btnStop(this),
       m_labelDrive(this),
+      m_bandMix(this),
       m_comboSize(this),
-      m_comboSeconds(this)
+      m_comboSeconds(this),
+      m_comboRuns(this),
+      m_comboPreset(this),
+      m_comboMix(this)
 {
     createScores();
     createControls();
@@ -73,16 +80,19 @@ void DepthDialog::createScores()
         auto button = std::make_unique<ScoreButton>(this);
         button->setObjectName(QStringLiteral("m_btn") + fromView(row->name));
         int band = -1;
-        int slot = 0;
         if (isComposite(*row)) {
             button->setCaption(fromView(row->caption));
         } else {
-            button->setCaption(QString::fromLatin1(depthDirectionText(row->depth.direction)));
-            if (m_bands.empty() || m_bands.back().test != row->depth.test) addBand(*row);
-            band = static_cast<int>(m_bands.size()) - 1;
-            slot = m_bands.back().buttons++;
+            const bool mix = row->depth.direction == DepthDirection::Mix;
+            button->setCaption(mix ? fromView(row->depth.test)
+                                   : QString::fromLatin1(depthDirectionText(row->depth.direction)));
+            const auto same = std::find_if(m_bands.begin(), m_bands.end(),
+                                           [&](const Band& b) { return b.test == row->depth.test; });
+            band = static_cast<int>(same - m_bands.begin());
+            if (same == m_bands.end()) addBand(*row);
+            if (!mix) m_bands[static_cast<size_t>(band)].groups |= row->groups;
         }
-        m_scores.push_back(Score{row, std::move(button), band, slot, std::nullopt});
+        m_scores.push_back(Score{row, std::move(button), band});
     }
 }
 
@@ -90,7 +100,7 @@ void DepthDialog::addBand(const TestRow& row)
 {
     auto label = std::make_unique<QLabel>(fromView(row.depth.test), this);
     label->setObjectName(QStringLiteral("m_band") + fromView(row.depth.testToken));
-    m_bands.push_back(Band{row.depth.test, std::move(label), 0});
+    m_bands.push_back(Band{row.depth.test, &row.depth, std::move(label)});
 }
 
 void DepthDialog::createControls()
@@ -101,9 +111,9 @@ void DepthDialog::createControls()
     for (Score& score : m_scores) {
         if (score.row->unit == ScoreUnit::None) score.button->setBlank(1);  // ALL shows no figure
     }
-    for (Band& band : m_bands) {
-        band.label->setAlignment(Qt::AlignCenter);
-        band.label->setAutoFillBackground(true);
+    for (QLabel* band : bandLabels()) {
+        band->setAlignment(Qt::AlignCenter);
+        band->setAutoFillBackground(true);
     }
     setControlsEnabled(true);
     m_btnCopyText.setCaptionIcon(tr("Copy"), loadResourceIcon(kIconCopy, 16));
@@ -124,6 +134,10 @@ void DepthDialog::createControls()
     m_unitRadios.front()->setChecked(true);
     fillSizeList(m_comboSize, kTestSizes, kDefaultDepthSizeIndex);
     fillSizeList(m_comboSeconds, kDepthSeconds, kDefaultDepthSecondsIndex);
+    for (uint32_t runs = 1; runs <= kMaxRunsPerTest; ++runs)
+        m_comboRuns.addItem(runs == 1 ? tr("1 run") : tr("%1 runs").arg(runs), QVariant::fromValue(runs));
+    for (const DepthPreset& preset : kDepthPresets) m_comboPreset.addItem(tr(preset.text));
+    fillSizeList(m_comboMix, kDepthMixRatios, kDefaultDepthMixIndex);
     nameControls();
     setTabOrder();
 }
@@ -135,17 +149,30 @@ void DepthDialog::nameControls()
         {&m_btnSave, "m_btnSave"},
         {&m_btnStop, "m_btnStop"},
         {&m_labelDrive, "m_labelDrive"},
+        {&m_bandMix, "m_bandMix"},
         {&m_comboSize, "m_comboSize"},
         {&m_comboSeconds, "m_comboSeconds"},
+        {&m_comboRuns, "m_comboRuns"},
+        {&m_comboPreset, "m_comboPreset"},
+        {&m_comboMix, "m_comboMix"},
     });
 }
 
-// The score buttons in table order, the lists, then Copy.
+// The score buttons as they stand, Mix row last, the lists, then Copy, Save
+// and Stop; the tests a preset hides are passed over.
 void DepthDialog::setTabOrder()
 {
     std::vector<QWidget*> order;
-    for (const Score& score : m_scores) order.push_back(score.button.get());
-    order.insert(order.end(), {&m_comboSize, &m_comboSeconds, &m_btnCopyText, &m_btnSave, &m_btnStop});
+    for (const bool mix : {false, true}) {
+        for (const Score& score : m_scores) {
+            if (!isComposite(*score.row) && (score.row->depth.direction == DepthDirection::Mix) == mix)
+                order.push_back(score.button.get());
+            else if (isComposite(*score.row) && !mix)
+                order.push_back(score.button.get());
+        }
+    }
+    order.insert(order.end(), {&m_comboSize, &m_comboSeconds, &m_comboRuns, &m_comboPreset, &m_comboMix,
+                               &m_btnCopyText, &m_btnSave, &m_btnStop});
     chainTabOrder(order);
 }
 
@@ -165,8 +192,30 @@ void DepthDialog::placeControls()
     m_labelDrive.setGeometry(labelXPx, 0, width() - labelXPx, m_btnCopyText.height());
 }
 
-// ALL in the first column; each band over its buttons, two bands to a line.
-// Returns the bottom of the lowest button.
+// The sequential tests before the random ones, larger blocks first, then
+// more transfers in flight: SEQ1M Q8T1, SEQ128K Q32T1, RND4K Q32T16, RND4K Q1T1.
+std::vector<size_t> DepthDialog::bandsInShownOrder() const
+{
+    std::vector<size_t> order(m_bands.size());
+    std::iota(order.begin(), order.end(), 0);
+    const auto key = [this](size_t band) {
+        const DepthSpec& spec = *m_bands[band].spec;
+        return std::tuple(spec.pattern != DepthPattern::Sequential, -static_cast<int64_t>(spec.blockBytes),
+                          -static_cast<int64_t>(spec.queueDepth) * spec.threads);
+    };
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return key(a) < key(b); });
+    return order;
+}
+
+bool DepthDialog::bandShown(int band) const
+{
+    const int preset = std::max(m_comboPreset.currentIndex(), 0);
+    return band >= 0 && (m_bands[static_cast<size_t>(band)].groups & kDepthPresets[preset].group) != 0;
+}
+
+// ALL in the first column; the preset's tests each a band over its Read and
+// Write buttons, two to a line; the Mix row under them, four to a line, under
+// one band. The rest is hidden. Returns the bottom of the lowest button.
 int DepthDialog::placeTests()
 {
     const auto place = [](QWidget& widget, int column, int columns, int yPx, int heightPx) {
@@ -174,18 +223,41 @@ int DepthDialog::placeTests()
         widget.setGeometry(leftPx, yPx, scoreButtonXPx(column + columns - 1) + kScoreButtonWidthPx - leftPx,
                            heightPx);
     };
+    std::vector<int> shownPlace(m_bands.size(), -1);  // each band's place among the shown ones
+    int shown = 0;
+    for (size_t band : bandsInShownOrder()) {
+        const bool visible = bandShown(static_cast<int>(band));
+        m_bands[band].label->setVisible(visible);
+        if (!visible) continue;
+        shownPlace[band] = shown;
+        place(*m_bands[band].label, depthBlockColumn(shown % kDepthBlocksPerLine), 2,
+              depthBandYPx(shown / kDepthBlocksPerLine), kDepthBandHeightPx);
+        ++shown;
+    }
+    const int mixLine = (shown + kDepthBlocksPerLine - 1) / kDepthBlocksPerLine;
+    int mixButtons = 0;
     int bottomPx = depthButtonYPx(0) + kScoreButtonHeightPx;
     for (const Score& score : m_scores) {
-        const int line = std::max(score.band, 0) / kDepthBlocksPerLine;
-        const int column = score.band < 0 ? 0 : depthBlockColumn(score.band % kDepthBlocksPerLine) + score.slot;
+        const int at = score.band < 0 ? -1 : shownPlace[static_cast<size_t>(score.band)];
+        score.button->setVisible(score.band < 0 || at >= 0);
+        if (score.band >= 0 && at < 0) continue;
+        int line = 0;
+        int column = 0;
+        if (score.band < 0) {
+            // ALL: the first column of the first line
+        } else if (score.row->depth.direction == DepthDirection::Mix) {
+            line = mixLine + at / kDepthMixButtonsPerLine;
+            column = 1 + at % kDepthMixButtonsPerLine;
+            mixButtons = std::max(mixButtons, std::min(at + 1, kDepthMixButtonsPerLine));
+        } else {
+            line = at / kDepthBlocksPerLine;
+            column = depthBlockColumn(at % kDepthBlocksPerLine) + (score.row->depth.direction == DepthDirection::Write);
+        }
         place(*score.button, column, 1, depthButtonYPx(line), kScoreButtonHeightPx);
         bottomPx = std::max(bottomPx, depthButtonYPx(line) + kScoreButtonHeightPx);
     }
-    for (size_t i = 0; i < m_bands.size(); ++i) {
-        const int band = static_cast<int>(i);
-        place(*m_bands[i].label, depthBlockColumn(band % kDepthBlocksPerLine), m_bands[i].buttons,
-              depthBandYPx(band / kDepthBlocksPerLine), kDepthBandHeightPx);
-    }
+    m_bandMix.setVisible(mixButtons > 0);
+    if (mixButtons > 0) place(m_bandMix, 1, mixButtons, depthBandYPx(mixLine), kDepthBandHeightPx);
     return bottomPx;
 }
 
@@ -196,7 +268,7 @@ int DepthDialog::placeRightColumn(int topPx)
     int columnWidthPx = kListWidthPx;
     for (const auto& radio : m_unitRadios) columnWidthPx = std::max(columnWidthPx, radio->sizeHint().width());
     int yPx = topPx;
-    for (QComboBox* list : {&m_comboSize, &m_comboSeconds}) {
+    for (QComboBox* list : {&m_comboSize, &m_comboSeconds, &m_comboRuns, &m_comboPreset, &m_comboMix}) {
         list->setGeometry(kRightColumnXPx, yPx, columnWidthPx, kListHeightPx);
         yPx += kListHeightPx + 1;
     }
@@ -208,6 +280,23 @@ int DepthDialog::placeRightColumn(int topPx)
     return yPx - 1;
 }
 
+// Another preset shows its tests in the same places; figures measured stay
+// with their buttons.
+void DepthDialog::onPresetChosen()
+{
+    placeControls();
+    update();
+}
+
+uint32_t DepthDialog::shownMask() const
+{
+    uint32_t mask = 0;
+    for (const Score& score : m_scores) {
+        if (!isComposite(*score.row) && bandShown(score.band)) mask |= score.row->maskBit;
+    }
+    return mask;
+}
+
 void DepthDialog::addHints()
 {
     m_tip.setBackgroundColor(hintBackgroundColor());
@@ -215,7 +304,17 @@ void DepthDialog::addHints()
     m_tip.attachTo(this);
     m_tip.addTool(&m_comboSize, kStringHintSize, hintTextColor(), -1, -1);
     m_tip.addTool(&m_comboSeconds, tr(kHintDepthSeconds), hintTextColor(), -1, -1);
+    m_tip.addTool(&m_comboRuns, tr(kHintDepthRuns), hintTextColor(), -1, -1);
+    m_tip.addTool(&m_comboPreset, tr(kHintDepthPreset), hintTextColor(), -1, -1);
+    m_tip.addTool(&m_comboMix, tr(kHintDepthMix), hintTextColor(), -1, -1);
     m_tip.addTool(m_unitRadios.front().get(), tr(kHintMbPerSec), hintTextColor(), -1, -1);
+}
+
+std::vector<QLabel*> DepthDialog::bandLabels()
+{
+    std::vector<QLabel*> labels{&m_bandMix};
+    for (Band& band : m_bands) labels.push_back(band.label.get());
+    return labels;
 }
 
 void DepthDialog::setDrive(const DriveItem* drive)

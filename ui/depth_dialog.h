@@ -3,10 +3,11 @@
 // SPDX-License-Identifier: MIT
 
 #pragma once
-// The queue-depth dialog: a score button per depth test and direction under a
-// band naming the test, ALL, the size and seconds lists, the units radios and
-// the Copy button; it hosts one depth run at a time on a worker thread and
-// measures on the drive the classic dialog has selected.
+// The queue-depth dialog: the tests of the chosen preset, each a band naming
+// it over its Read and Write buttons, a Mix row below them, ALL, the lists
+// (size, seconds, runs per test, preset, mix), the units radios and Copy, Save
+// and Stop; it hosts one depth run at a time on a worker thread and measures
+// on the drive the classic dialog has selected.
 
 #include <cstdint>
 #include <memory>
@@ -94,17 +95,18 @@ private:
     struct Score {
         const TestRow* row;
         std::unique_ptr<ScoreButton> button;
-        int band = -1;  // the band it is under (ALL: none)
-        int slot = 0;   // its place under the band, from the left
+        int band = -1;  // the band of its test (ALL: none)
         std::optional<DepthFigures> figures;
+        std::vector<DepthFigures> runs;  // each run's figures, of which `figures` are the medians
         CacheJudgement cache;  // of those figures
         unsigned run = 0;      // the run that measured them (1, 2, ...)
     };
-    // A band naming a test over its buttons.
+    // A band naming a test over its Read and Write buttons.
     struct Band {
         std::string_view test;
+        const DepthSpec* spec;  // of its table rows
         std::unique_ptr<QLabel> label;
-        int buttons = 0;
+        uint32_t groups = 0;  // of its rows: the presets that show it
     };
 
     void createScores();
@@ -115,6 +117,14 @@ private:
     void placeControls();
     int placeTests();
     int placeRightColumn(int topPx);
+    void onPresetChosen();
+    bool bandShown(int band) const;
+    std::vector<size_t> bandsInShownOrder() const;
+    // The shown rows' mask: what ALL runs.
+    uint32_t shownMask() const;
+    void showMixBand();
+    std::vector<QLabel*> bandLabels();  // the tests' and the Mix row's
+    QString runsSpread(const Score& score) const;
     void connectCommands();
     void labelForScreenReaders();
     void addHints();
@@ -132,8 +142,12 @@ private:
     IconButton m_btnSave;  // the report into a text file
     IconButton m_btnStop;  // during a run: stop it at the next transfer
     QLabel m_labelDrive;
+    QLabel m_bandMix;  // over the Mix row: "Mix R70/W30 (MB/s)"
     QComboBox m_comboSize;
     QComboBox m_comboSeconds;
+    QComboBox m_comboRuns;    // runs per test, 1 to 9
+    QComboBox m_comboPreset;  // the tests shown: Default, NVMe
+    QComboBox m_comboMix;     // the Mix tests' share of reads
     std::vector<std::unique_ptr<QRadioButton>> m_unitRadios;  // one per kDepthUnits row
     std::optional<DriveItem> m_drive;
     DepthReportHeader m_lastRun;  // what the latest run that tested measured with

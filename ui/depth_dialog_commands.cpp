@@ -37,9 +37,14 @@ ShownFigure shownFigure(double figure)
 void DepthDialog::connectCommands()
 {
     for (const Score& score : m_scores) {
-        const uint32_t mask = maskOf(*score.row, m_options.tests);
-        connect(score.button.get(), &QAbstractButton::clicked, this, [this, mask] { startRun(mask); });
+        const bool all = isComposite(*score.row);
+        const uint32_t mask = score.row->maskBit;
+        // ALL: every test the preset shows, Mix row included.
+        connect(score.button.get(), &QAbstractButton::clicked, this,
+                [this, all, mask] { startRun(all ? shownMask() : mask); });
     }
+    connect(&m_comboPreset, &QComboBox::currentIndexChanged, this, &DepthDialog::onPresetChosen);
+    connect(&m_comboMix, &QComboBox::currentIndexChanged, this, &DepthDialog::showMixBand);
     for (const auto& radio : m_unitRadios) {
         connect(radio.get(), &QAbstractButton::clicked, this, &DepthDialog::onUnitsClicked);
     }
@@ -58,12 +63,13 @@ void DepthDialog::setControlsEnabled(bool enable)
         score.button->setEnabled(enable);
         score.button->setColor(isComposite(*score.row) ? colors.composite : colors.single);
     }
-    for (Band& band : m_bands) {
-        QPalette palette = band.label->palette();
+    for (QLabel* band : bandLabels()) {
+        QPalette palette = band->palette();
         palette.setColor(QPalette::Window, colors.composite);
-        band.label->setPalette(palette);
+        band->setPalette(palette);
     }
-    for (QComboBox* list : {&m_comboSize, &m_comboSeconds}) list->setEnabled(enable);
+    for (QComboBox* list : {&m_comboSize, &m_comboSeconds, &m_comboRuns, &m_comboPreset, &m_comboMix})
+        list->setEnabled(enable);
     m_btnStop.setEnabled(!enable);
 }
 
@@ -87,7 +93,31 @@ void DepthDialog::showFigure(Score& score)
     // A figure from before the latest run that tested is not that run's.
     const bool stale = score.figures && score.run != m_runNumber && score.run != m_reportedRun;
     score.button->setStale(stale);
-    score.button->setAccessibleDescription(stale ? tr("From an earlier run") : QString());
+    const QString spread = runsSpread(score);
+    m_tip.addTool(score.button.get(), spread, hintTextColor(), -1, -1);
+    QStringList description;
+    if (stale) description << tr("From an earlier run");
+    if (!spread.isEmpty()) description << spread;
+    score.button->setAccessibleDescription(description.join(QStringLiteral(". ")));
+}
+
+// "Median of 3 runs: 3390 to 3512 MB/s" in the checked unit; none for a
+// figure of one run.
+QString DepthDialog::runsSpread(const Score& score) const
+{
+    QString hint;
+    if (score.figures && score.runs.size() > 1) {
+        const DepthUnitRow& unit = checkedUnit();
+        const FigureRange range = rangeOf(score.runs, unit.figure);
+        const auto shown = [](double figure) {
+            const ShownFigure f = shownFigure(figure);
+            return QString::number(f.value / std::pow(10.0, f.decimals), 'f', f.decimals);
+        };
+        hint = tr("Median of %1 runs: %2 to %3 %4")
+                   .arg(score.runs.size())
+                   .arg(shown(range.lowest), shown(range.highest), tr(unit.text));
+    }
+    return hint;
 }
 
 // Each band names its test and the unit its figures are in: "SEQ1M Q8T1 (MB/s)".
@@ -96,6 +126,13 @@ void DepthDialog::showBandUnits()
     const QString unit = tr(checkedUnit().text);
     for (Band& band : m_bands)
         band.label->setText(QStringLiteral("%1 (%2)").arg(QString::fromUtf8(band.test.data(), band.test.size()), unit));
+    showMixBand();
+}
+
+// "Mix R70/W30 (MB/s)": the share of reads the next run's Mix tests take.
+void DepthDialog::showMixBand()
+{
+    m_bandMix.setText(tr("Mix %1 (%2)").arg(m_comboMix.currentText(), tr(checkedUnit().text)));
 }
 
 void DepthDialog::onUnitsClicked()
@@ -109,9 +146,13 @@ std::string DepthDialog::buildCurrentReport() const
     std::vector<DepthReportLine> lines;
     for (const Score& score : m_scores) {
         if (isComposite(*score.row)) continue;
-        // One run's figures: those of the latest run that tested.
+        // One run's figures: those of the latest run that tested, of the
+        // tests shown, and of a Mix test only when that run measured it.
         const bool ofThatRun = score.figures && score.run == m_reportedRun;
-        lines.push_back({std::string(score.row->caption), ofThatRun ? score.figures : std::nullopt, score.cache});
+        const bool mix = score.row->depth.direction == DepthDirection::Mix;
+        if (!ofThatRun && (mix || !bandShown(score.band))) continue;
+        lines.push_back({std::string(score.row->caption), ofThatRun ? score.figures : std::nullopt, score.cache,
+                         ofThatRun ? score.runs : std::vector<DepthFigures>{}});
     }
     return buildDepthReport(m_lastRun, lines);
 }
@@ -152,6 +193,9 @@ void DepthDialog::labelForScreenReaders()
 {
     labelListForScreenReaders(m_comboSize, tr("Test size"), loadResourceString(kStringHintSize));
     labelListForScreenReaders(m_comboSeconds, tr("Seconds per test"), tr(kHintDepthSeconds));
+    labelListForScreenReaders(m_comboRuns, tr("Runs per test"), tr(kHintDepthRuns));
+    labelListForScreenReaders(m_comboPreset, tr("Tests shown"), tr(kHintDepthPreset));
+    labelListForScreenReaders(m_comboMix, tr("Mix of reads and writes"), tr(kHintDepthMix));
     m_unitRadios.front()->setAccessibleDescription(tr(kHintMbPerSec));
     for (Score& score : m_scores) {
         if (isComposite(*score.row)) continue;

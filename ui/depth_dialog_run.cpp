@@ -36,15 +36,21 @@ void DepthDialog::startRun(uint32_t mask)
     m_runHeader.driveRoot = request.driveRoot.value_or("");
     m_runHeader.sizeText = m_comboSize.currentText().toStdString();
     m_runHeader.secondsText = m_comboSeconds.currentText().toStdString();
+    const uint32_t runs = selectedValue(m_comboRuns).value_or(1);
+    const uint32_t mixReadPercent = selectedValue(m_comboMix).value_or(70);
+    if (runs > 1) m_runHeader.runsText = std::to_string(runs) + " per test, the median shown";
+    if (mask & kMaskDepthMix) m_runHeader.mixText = m_comboMix.currentText().toStdString();
     ++m_runNumber;
     startOnWorker<DepthRunOutcome>(
-        [this, request] {
+        [this, request, runs, mixReadPercent] {
             FileOps& files = m_options.files ? *m_options.files : m_systemFiles;
             TickSource& tick = m_options.tick ? *m_options.tick : m_systemTick;
             DepthRunEnvironment environment{{files, tick, cancelFlag(), m_options.probeStack, m_options.sleepInhibitor}};
             environment.warmupSeconds = m_options.warmupSeconds;
             environment.engineFactory = m_options.engineFactory;
             environment.tests = m_options.tests;
+            environment.runsPerTest = runs;
+            environment.mixReadPercent = mixReadPercent;
             return runDepthBenchmark(*this, request, environment);
         },
         [this](const DepthRunOutcome& outcome) { finishRun(outcome); });
@@ -99,6 +105,7 @@ void DepthDialog::testFinished(const DepthTestRecord& record)
         Score* score = scoreOf(record.score);
         if (!score || isComposite(*score->row)) return;
         score->figures = record.figures;
+        score->runs = record.runs;
         score->cache = record.cache;
         score->run = m_runNumber;
         showFigure(*score);

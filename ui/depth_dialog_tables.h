@@ -25,8 +25,10 @@ inline QString depthDialogTitle()
 }
 
 // Each test is a block: a band naming it over its Read and Write buttons,
-// two blocks to a line, beside ALL in the first column.
+// two blocks to a line, beside ALL in the first column; below them the Mix
+// row, a button per test under one band.
 inline constexpr int kDepthBlocksPerLine = 2;
+inline constexpr int kDepthMixButtonsPerLine = 4;
 inline constexpr int kDepthBandHeightPx = 15;
 inline constexpr int kDepthFirstBandYPx = 37;
 inline constexpr int kDepthLinePitchPx = kDepthBandHeightPx + 1 + kScoreButtonHeightPx + 10;
@@ -48,6 +50,23 @@ inline constexpr SizeChoice kDepthSeconds[] = {
 inline constexpr int kDefaultDepthSecondsIndex = 2;
 // 1000MB: the work file is large enough that a drive's own cache does not hold it.
 inline constexpr int kDefaultDepthSizeIndex = 11;
+
+// The presets: which tests the window shows, by the group of their rows.
+struct DepthPreset {
+    const char* memberName;
+    const char* text;  // through the dialog's translation
+    uint32_t group;
+};
+inline constexpr DepthPreset kDepthPresets[] = {
+    {"default", QT_TRANSLATE_NOOP("velmora::DepthDialog", "Default"), kGroupDepthDefault},
+    {"nvme", QT_TRANSLATE_NOOP("velmora::DepthDialog", "NVMe"), kGroupDepthNvme},
+};
+
+// The Mix tests' share of reads; value in percent.
+inline constexpr SizeChoice kDepthMixRatios[] = {
+    {"R90/W10", 90}, {"R70/W30", 70}, {"R50/W50", 50}, {"R30/W70", 30}, {"R10/W90", 10},
+};
+inline constexpr int kDefaultDepthMixIndex = 1;
 
 // The units radios: the figure the score buttons show, and what a screen
 // reader says after it; both texts go through the dialog's translation.
@@ -72,5 +91,11 @@ inline constexpr DepthUnitRow kDepthUnits[] = {
 inline constexpr const char* kHintMbPerSec = QT_TRANSLATE_NOOP("velmora::DepthDialog", "MB/s: 10^6 bytes per second");
 inline constexpr const char* kHintDepthSeconds =
     QT_TRANSLATE_NOOP("velmora::DepthDialog", "How long each test is timed, after a warm-up that is not counted");
+inline constexpr const char* kHintDepthRuns = QT_TRANSLATE_NOOP(
+    "velmora::DepthDialog", "How often each test is measured: the median shows, the spread in its hint and the report");
+inline constexpr const char* kHintDepthPreset = QT_TRANSLATE_NOOP(
+    "velmora::DepthDialog", "Which tests the window shows: Default, or NVMe for fast drives");
+inline constexpr const char* kHintDepthMix =
+    QT_TRANSLATE_NOOP("velmora::DepthDialog", "The share of reads and writes in the Mix tests");
 
 }  // namespace velmora

@@ -21,6 +21,19 @@ RunDialog::RunDialog(QWidget* parent, Qt::WindowFlags flags, RunOnClose onClose)
     setPalette(windowPaletteFor(m_colours, QApplication::palette()));
 }
 
+// The desktop switched between a light and a dark palette while the window
+// was open: it takes the matching colours, the score buttons as their state is.
+void RunDialog::changeEvent(QEvent* event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() != QEvent::ApplicationPaletteChange) return;
+    m_colours = windowColoursFor(QApplication::palette());
+    setPalette(windowPaletteFor(m_colours, QApplication::palette()));
+    colourIconButtons();
+    setControlsEnabled(m_controlsEnabled);
+    update();
+}
+
 void RunDialog::colourIconButtons()
 {
     for (IconButton* button : findChildren<IconButton*>()) button->setFaceColor(m_colours.iconFace);
@@ -90,6 +103,7 @@ void RunDialog::enableControlsFromRun(bool enable)
         // Disabling the focused control moves Qt's focus on to the next tab
         // stop; enabling gives it back to that control (the test that ran).
         if (!enable) m_focusBeforeRun = focusWidget();
+        m_controlsEnabled = enable;
         setControlsEnabled(enable);
         if (!enable && m_focusBeforeRun && m_focusBeforeRun->isEnabled()) m_focusBeforeRun.clear();
         if (enable && m_focusBeforeRun) m_focusBeforeRun->setFocus();

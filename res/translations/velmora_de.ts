@@ -231,6 +231,54 @@
         <source>How long each test is timed, after a warm-up that is not counted</source>
         <translation>Wie lange jeder Test gemessen wird, nach einer nicht gezählten Aufwärmphase</translation>
     </message>
+    <message>
+        <source>1 run</source>
+        <translation>1 Lauf</translation>
+    </message>
+    <message>
+        <source>%1 runs</source>
+        <translation>%1 Läufe</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>Standard</translation>
+    </message>
+    <message>
+        <source>NVMe</source>
+        <translation>NVMe</translation>
+    </message>
+    <message>
+        <source>Runs per test</source>
+        <translation>Läufe je Test</translation>
+    </message>
+    <message>
+        <source>Tests shown</source>
+        <translation>Angezeigte Tests</translation>
+    </message>
+    <message>
+        <source>Mix of reads and writes</source>
+        <translation>Anteil von Lesen und Schreiben</translation>
+    </message>
+    <message>
+        <source>How often each test is measured: the median shows, the spread in its hint and the report</source>
+        <translation>Wie oft jeder Test gemessen wird: der Median wird angezeigt, die Streuung im Hinweis und im Bericht</translation>
+    </message>
+    <message>
+        <source>Which tests the window shows: Default, or NVMe for fast drives</source>
+        <translation>Welche Tests das Fenster zeigt: Standard, oder NVMe für schnelle Laufwerke</translation>
+    </message>
+    <message>
+        <source>The share of reads and writes in the Mix tests</source>
+        <translation>Der Anteil von Lese- und Schreibzugriffen in den Mix-Tests</translation>
+    </message>
+    <message>
+        <source>Median of %1 runs: %2 to %3 %4</source>
+        <translation>Median aus %1 Läufen: %2 bis %3 %4</translation>
+    </message>
+    <message>
+        <source>Mix %1 (%2)</source>
+        <translation>Mix %1 (%2)</translation>
+    </message>
 </context>
 <context>
     <name>velmora::PrintErrorBox</name>

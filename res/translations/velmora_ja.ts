@@ -231,6 +231,54 @@
         <source>How long each test is timed, after a warm-up that is not counted</source>
         <translation>各テストの計測時間 (計測しないウォームアップの後)</translation>
     </message>
+    <message>
+        <source>1 run</source>
+        <translation>1回</translation>
+    </message>
+    <message>
+        <source>%1 runs</source>
+        <translation>%1回</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>標準</translation>
+    </message>
+    <message>
+        <source>NVMe</source>
+        <translation>NVMe</translation>
+    </message>
+    <message>
+        <source>Runs per test</source>
+        <translation>テストごとの回数</translation>
+    </message>
+    <message>
+        <source>Tests shown</source>
+        <translation>表示するテスト</translation>
+    </message>
+    <message>
+        <source>Mix of reads and writes</source>
+        <translation>読み書きの混合</translation>
+    </message>
+    <message>
+        <source>How often each test is measured: the median shows, the spread in its hint and the report</source>
+        <translation>各テストを測る回数：中央値を表示し、ばらつきはヒントとレポートに示します</translation>
+    </message>
+    <message>
+        <source>Which tests the window shows: Default, or NVMe for fast drives</source>
+        <translation>表示するテスト：標準、または高速なドライブ向けの NVMe</translation>
+    </message>
+    <message>
+        <source>The share of reads and writes in the Mix tests</source>
+        <translation>Mix テストの読み込みと書き込みの割合</translation>
+    </message>
+    <message>
+        <source>Median of %1 runs: %2 to %3 %4</source>
+        <translation>%1回の中央値：%2～%3 %4</translation>
+    </message>
+    <message>
+        <source>Mix %1 (%2)</source>
+        <translation>Mix %1 (%2)</translation>
+    </message>
 </context>
 <context>
     <name>velmora::PrintErrorBox</name>

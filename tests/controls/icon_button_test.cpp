@@ -86,7 +86,7 @@ TEST_F(IconButtonFace, RaisedFaceHasLightTopLeftDarkBottomRightAndIconAtThreeThr
     EXPECT_LE(std::abs(caption.top() - (23 - caption.bottom())), 3);
 }
 
-TEST_F(IconButtonFace, PressedReversesBevelMovesIconAndCaptionAndDrawsNoUnderline)
+TEST_F(IconButtonFace, PressedReversesBevelMovesIconAndCaptionAndDrawsNoFocusFrame)
 {
     ASSERT_TRUE(showActive(m_button));
     m_button.clearFocus();
@@ -108,31 +108,40 @@ TEST_F(IconButtonFace, PressedReversesBevelMovesIconAndCaptionAndDrawsNoUnderlin
     EXPECT_EQ(downCaption.height(), upCaption.height());
     EXPECT_GE(downCaption.left() - upCaption.left(), 0);
     EXPECT_LE(downCaption.left() - upCaption.left(), 1);
-    for (int x = 20; x <= 66; ++x) EXPECT_EQ(rgb(down, x, 21), kFace) << "no underline at " << x;
+    for (int x = 20; x <= 66; ++x) EXPECT_EQ(rgb(down, x, 21), kFace) << "no focus frame at " << x;
 }
 
-TEST_F(IconButtonFace, FocusedRaisedButtonDrawsADottedUnderlineUnderTheCaption)
+// Focused, a dotted frame two pixels inside the bevel all round, in the
+// caption's colour (the face's darkest shadow barely showed under a caption);
+// nothing of it on the icon or the caption.
+TEST_F(IconButtonFace, FocusedRaisedButtonDrawsADottedFrame)
 {
     ASSERT_TRUE(showActive(m_button));
     m_button.setFocus();
     ASSERT_TRUE(m_button.hasFocus());
     const QImage face = faceOf(m_button);
-    const QRgb focusRgb = m_button.palette().color(QPalette::Active, QPalette::Shadow).rgb();
-    const int row = 24 - 3;
-    const int right = 68 - 7;
-    EXPECT_EQ(rgb(face, right, row), focusRgb);
-    EXPECT_EQ(rgb(face, right + 1, row), kFace);
+    const QRgb focusRgb = m_button.palette().color(QPalette::Active, QPalette::ButtonText).rgb();
+    const QRect frame(2, 2, 64, 20);
+    const auto dotted = [&](int x, int y) {
+        const bool onRow = (y == frame.top() || y == frame.bottom()) && (x - frame.left()) % 2 == 0;
+        const bool onColumn = (x == frame.left() || x == frame.right()) && (y - frame.top()) % 2 == 0;
+        return onRow || onColumn;
+    };
     int lit = 0;
-    for (int x = 0 + 25; x <= right; ++x) {
-        const bool isLit = rgb(face, x, row) == focusRgb;
-        lit += isLit;
-        if (isLit) {
-            EXPECT_NE(rgb(face, x - 1, row), focusRgb) << "dotted at " << x;
+    for (int y = frame.top(); y <= frame.bottom(); ++y) {
+        for (int x = frame.left(); x <= frame.right(); ++x) {
+            const bool edge = y == frame.top() || y == frame.bottom() || x == frame.left() || x == frame.right();
+            if (!edge) continue;
+            EXPECT_EQ(rgb(face, x, y) == focusRgb, dotted(x, y)) << x << "," << y;
+            lit += dotted(x, y);
         }
     }
-    EXPECT_GE(lit, 15);
-    for (int x = 1; x <= 24; ++x) EXPECT_NE(rgb(face, x, row), focusRgb) << x;
-    for (int x = 1; x <= 66; ++x) EXPECT_NE(rgb(face, x, row - 1), focusRgb) << "one row only, " << x;
+    EXPECT_GE(lit, 70);
+    EXPECT_EQ(iconBox(face), QRect(3, 3, 16, 16));
+
+    m_button.clearFocus();
+    const QImage unfocused = faceOf(m_button);
+    for (int x = frame.left(); x <= frame.right(); ++x) EXPECT_EQ(rgb(unfocused, x, frame.top()), kFace) << x;
 }
 
 TEST_F(IconButtonFace, NullCaptionDrawsTheIconAloneAndSettingDoesNotRepaint)

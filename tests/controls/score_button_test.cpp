@@ -94,8 +94,9 @@ TEST_F(ScoreButtonFace, ValuesShowRightAlignedInEightCells)
     }
 }
 
-// A fraction keeps its leading zeros and draws its point at the foot of the
-// cell before the decimals, in the segments' colour.
+// A fraction keeps its leading zeros and draws its point low in the gap
+// after the cell before the decimals, clear of both digits' segments, in the
+// segments' colour.
 TEST_F(ScoreButtonFace, DecimalsShowLeadingZerosAndAPoint)
 {
     const struct {
@@ -106,6 +107,7 @@ TEST_F(ScoreButtonFace, DecimalsShowLeadingZerosAndAPoint)
         {160, 3, {kB, kB, kB, kB, 0, 1, 6, 0}},
         {119, 1, {kB, kB, kB, kB, kB, 1, 1, 9}},
         {5, 2, {kB, kB, kB, kB, kB, 0, 0, 5}},
+        {888, 2, {kB, kB, kB, kB, kB, 8, 8, 8}},  // every segment lit on both sides of the point
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value);
@@ -113,12 +115,22 @@ TEST_F(ScoreButtonFace, DecimalsShowLeadingZerosAndAPoint)
         m_button.setValue(c.value);
         const QImage face = faceOf(m_button);
         const int pointCell = ScoreButton::kDigitCells - 1 - c.decimals;
-        const QRect point(kDigitCellWidth - 4, kDigitCellHeight - 5, 3, 3);  // in the cell
+        // The point: the cell's last two columns and the next cell's first, rows 19 to 21.
+        const QRect pointHere(kDigitCellWidth - 2, 19, 2, 3);
+        const QRect pointNext(0, 19, 1, 3);
         std::vector<int> shown = cells();
-        shown[static_cast<size_t>(pointCell)] = cellAt(face, 1 + pointCell * kDigitCellWidth, 15, point);
+        shown[static_cast<size_t>(pointCell)] = cellAt(face, 1 + pointCell * kDigitCellWidth, 15, pointHere);
+        shown[static_cast<size_t>(pointCell) + 1] = cellAt(face, 1 + (pointCell + 1) * kDigitCellWidth, 15, pointNext);
         EXPECT_EQ(shown, c.cells);
-        const QPoint inPoint(1 + pointCell * kDigitCellWidth + point.center().x(), 15 + point.center().y());
-        EXPECT_LT(QColor(face.pixel(inPoint)).lightness(), 80) << "no point drawn";
+        for (int dx = -2; dx <= 0; ++dx) {
+            for (int dy = 0; dy < 3; ++dy) {
+                const QPoint inPoint(1 + (pointCell + 1) * kDigitCellWidth + dx, 15 + 19 + dy);
+                EXPECT_LT(QColor(face.pixel(inPoint)).lightness(), 80) << "no point at " << dx << "," << dy;
+            }
+        }
+        // A column of background between the point and the digit before it.
+        const int gapX = 1 + pointCell * kDigitCellWidth + 11;
+        for (int dy = 0; dy < 3; ++dy) EXPECT_GT(QColor(face.pixel(gapX + 1, 15 + 19 + dy)).lightness(), 80);
     }
     m_button.setDecimals(0);
 }
@@ -283,6 +295,44 @@ TEST(DigitStrip, CellsStayCrispAtDoubleDevicePixelRatio)
                     ASSERT_EQ(rgb(image, x + d.x(), y + d.y()), expected) << digit << ":" << col << "," << row;
                 }
             }
+        }
+    }
+}
+
+// At 125 % and 150 % every cell is drawn alike and each digit's left and
+// right segments keep the same weight: copying pixels to a fractional scale
+// made some segments a device pixel wider than others.
+TEST(DigitStrip, SegmentsKeepTheirWeightAtFractionalScales)
+{
+    for (const qreal scale : {1.25, 1.5}) {
+        SCOPED_TRACE(scale);
+        ScoreButton button;
+        button.resize(ScoreButton::kWidthPx, ScoreButton::kHeightPx);
+        button.setValue(88888888);
+        QImage image(qCeil(scale * ScoreButton::kWidthPx), qCeil(scale * ScoreButton::kHeightPx), QImage::Format_RGB32);
+        image.setDevicePixelRatio(scale);
+        image.fill(Qt::white);
+        button.render(&image);
+        // Darkness summed across a row through the upper segments (b and f),
+        // for each cell: its left half and its right half.
+        const int row = qRound((15 + 8) * scale);
+        std::vector<double> left;
+        std::vector<double> right;
+        for (int cell = 0; cell < ScoreButton::kDigitCells; ++cell) {
+            const double cellLeft = (1 + cell * kDigitCellWidth) * scale;
+            double sums[2] = {0, 0};
+            for (int x = qCeil(cellLeft); x < qFloor(cellLeft + kDigitCellWidth * scale); ++x) {
+                // Less the background's own darkness there (at most 0.15 on these rows).
+                const double darkness = std::max(0.0, (255 - qGray(image.pixel(x, row))) / 255.0 - 0.15);
+                sums[(x - cellLeft) >= kDigitCellWidth * scale / 2] += darkness;
+            }
+            left.push_back(sums[0]);
+            right.push_back(sums[1]);
+        }
+        for (int cell = 0; cell < ScoreButton::kDigitCells; ++cell) {
+            EXPECT_NEAR(left[static_cast<size_t>(cell)], 3 * scale * 0.85, 0.75) << cell;
+            EXPECT_NEAR(right[static_cast<size_t>(cell)], left[static_cast<size_t>(cell)], 0.5) << cell;
+            EXPECT_NEAR(left[static_cast<size_t>(cell)], left[0], 0.5) << cell;
         }
     }
 }

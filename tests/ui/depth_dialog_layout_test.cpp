@@ -81,52 +81,67 @@ TEST_F(DepthDialogLayoutTest, ButtonAndMenuEntryOpenTheDialog)
     }
 }
 
-// One button per row of the table's ALL and its members, named after the
-// row; the rows ALL does not average (Mix, the runner's extra tests) have
-// none. Each test's band names it and spans exactly its Read and Write
-// buttons, just above them.
-TEST_F(DepthDialogLayoutTest, ButtonsAndBandsComeFromTheTable)
+// Each preset shows its four tests, the sequential ones first, two to a
+// line: a band naming the test over its Read and Write buttons; under them
+// the Mix row, a button per test under one band. Every other test's buttons
+// and band are hidden; each button is named after its row.
+TEST_F(DepthDialogLayoutTest, EachPresetShowsItsTestsAndTheMixRow)
 {
     DepthDialog& depth = openDepth();
-    const TestTable tests = depthTests();
-    const TestRow& all = tests.front();
-    ASSERT_TRUE(isComposite(all));
-    int buttons = 0;
-    for (const TestRow& row : tests) {
-        const QString member = QStringLiteral("m_btn") + fromView(row.name);
-        ScoreButton* button = depth.findChild<ScoreButton*>(member);
-        const bool shown = &row == &all || isMemberOf(row, all);
-        ASSERT_EQ(button != nullptr, shown) << member.toStdString();
-        if (!shown || isComposite(row)) continue;
-        ++buttons;
-        EXPECT_EQ(button->caption(), QString::fromLatin1(depthDirectionText(row.depth.direction)));
-        EXPECT_EQ(button->accessibleName(), fromView(row.caption));
-        EXPECT_EQ(button->size(), QSize(123, 40));
-
-        QLabel* band = depth.findChild<QLabel*>(QStringLiteral("m_band") + fromView(row.depth.testToken));
-        ASSERT_NE(band, nullptr) << row.caption;
-        EXPECT_EQ(band->text(), fromView(row.depth.test) + QStringLiteral(" (MB/s)"));  // the unit checked
-        EXPECT_EQ(band->geometry().bottom() + 2, button->y()) << row.caption;
-        EXPECT_LE(band->x(), button->x()) << row.caption;
-        EXPECT_GE(band->geometry().right(), button->geometry().right()) << row.caption;
-        EXPECT_EQ(band->width(), 2 * 123 + 2) << row.caption;
+    const struct {
+        const char* preset;
+        std::vector<const char*> tests;  // token, in the window's order
+    } presets[] = {
+        {"Default", {"seq1m-q8t1", "seq1m-q1t1", "rnd4k-q32t1", "rnd4k-q1t1"}},
+        {"NVMe", {"seq1m-q8t1", "seq128k-q32t1", "rnd4k-q32t16", "rnd4k-q1t1"}},
+    };
+    QComboBox& presetList = inDepth<QComboBox>("m_comboPreset");
+    for (const auto& preset : presets) {
+        SCOPED_TRACE(preset.preset);
+        presetList.setCurrentIndex(presetList.findText(QString::fromLatin1(preset.preset)));
+        ASSERT_EQ(presetList.currentText(), QString::fromLatin1(preset.preset));
+        for (const TestRow& row : depthTests()) {
+            if (isComposite(row)) continue;
+            const auto place = std::find(preset.tests.begin(), preset.tests.end(), row.depth.testToken);
+            const int at = static_cast<int>(place - preset.tests.begin());
+            ScoreButton& button = inDepth<ScoreButton>(("m_btn" + std::string(row.name)).c_str());
+            QLabel& band = inDepth<QLabel>(("m_band" + std::string(row.depth.testToken)).c_str());
+            ASSERT_EQ(button.isVisible(), place != preset.tests.end()) << row.caption;
+            EXPECT_EQ(band.isVisible(), button.isVisible()) << row.caption;
+            if (!button.isVisible()) continue;
+            EXPECT_EQ(button.accessibleName(), fromView(row.caption));
+            EXPECT_EQ(button.size(), QSize(123, 40));
+            EXPECT_EQ(band.text(), fromView(row.depth.test) + QStringLiteral(" (MB/s)"));  // the unit checked
+            EXPECT_EQ(band.geometry(), QRect(135 + 250 * (at % 2), 37 + 66 * (at / 2), 2 * 123 + 2, 15));
+            if (row.depth.direction == DepthDirection::Mix) {
+                EXPECT_EQ(button.caption(), fromView(row.depth.test));
+                EXPECT_EQ(button.geometry(), QRect(135 + 125 * at, 37 + 66 * 2 + 16, 123, 40)) << row.caption;
+            } else {
+                EXPECT_EQ(button.caption(), QString::fromLatin1(depthDirectionText(row.depth.direction)));
+                const int slot = row.depth.direction == DepthDirection::Write;
+                EXPECT_EQ(button.geometry(), QRect(band.x() + 125 * slot, band.y() + 16, 123, 40)) << row.caption;
+            }
+        }
+        QLabel& mixBand = inDepth<QLabel>("m_bandMix");
+        EXPECT_EQ(mixBand.text(), QStringLiteral("Mix R70/W30 (MB/s)"));
+        EXPECT_EQ(mixBand.geometry(), QRect(135, 37 + 66 * 2, 4 * 125 - 2, 15));
     }
-    EXPECT_EQ(buttons, 8);
-    EXPECT_EQ(depth.scoreButton(all.score).caption(), QStringLiteral("ALL"));
-    EXPECT_TRUE(depth.scoreButton(all.score).isBlank());
+    inDepth<QComboBox>("m_comboMix").setCurrentIndex(inDepth<QComboBox>("m_comboMix").findText("R30/W70"));
+    EXPECT_EQ(inDepth<QLabel>("m_bandMix").text(), QStringLiteral("Mix R30/W70 (MB/s)"));
+    EXPECT_EQ(depth.scoreButton(depthTests().front().score).caption(), QStringLiteral("ALL"));
+    EXPECT_TRUE(depth.scoreButton(depthTests().front().score).isBlank());
 }
 
-// A test added to the table's default group gets its block, its band and two
-// buttons, and the window grows to hold them.
-TEST_F(DepthDialogLayoutTest, ARowPairAddedToTheTableGetsItsBlock)
+// A test the table adds to the default group takes its place in the Default
+// preset (before RND4K Q32T1: more in flight), its Mix button wraps to a line
+// of its own, and the window grows to hold them.
+TEST_F(DepthDialogLayoutTest, ATestAddedToTheDefaultGroupGetsItsBlock)
 {
     static const std::vector<TestRow> table = [] {
         std::vector<TestRow> rows(std::begin(kDepthTests), std::end(kDepthTests));
-        for (const TestRow& row : kDepthTests) {
-            if (row.score != kScoreRnd4kQ32T16Read && row.score != kScoreRnd4kQ32T16Write) continue;
-            TestRow shown = row;
-            shown.groups = kGroupDepthDefault;
-            rows.push_back(shown);
+        for (TestRow& row : rows) {
+            if (row.score == kScoreRnd4kQ32T16Read || row.score == kScoreRnd4kQ32T16Write)
+                row.groups |= kGroupDepthDefault;
         }
         return rows;
     }();
@@ -137,10 +152,14 @@ TEST_F(DepthDialogLayoutTest, ARowPairAddedToTheTableGetsItsBlock)
 
     QLabel& band = inDepth<QLabel>("m_bandrnd4k-q32t16");
     EXPECT_EQ(band.text(), QStringLiteral("RND4K Q32T16 (MB/s)"));
+    EXPECT_EQ(band.geometry(), QRect(135, 37 + 66, 248, 15));
     EXPECT_EQ(inDepth("m_btnRnd4kQ32T16Read").geometry(), QRect(135, band.y() + 16, 123, 40));
     EXPECT_EQ(inDepth("m_btnRnd4kQ32T16Write").geometry(), QRect(260, band.y() + 16, 123, 40));
+    EXPECT_EQ(inDepth("m_btnRnd4kQ32T1Read").geometry(), QRect(385, band.y() + 16, 123, 40));
+    EXPECT_EQ(inDepth("m_btnRnd4kQ1T1Read").geometry(), QRect(135, band.y() + 66 + 16, 123, 40));
+    EXPECT_EQ(inDepth("m_btnRnd4kQ1T1Mix").geometry(), QRect(135, inDepth("m_btnSeq1mQ8T1Mix").y() + 66, 123, 40));
     EXPECT_GT(depth.height(), defaultHeight);
-    EXPECT_TRUE(depth.rect().contains(inDepth("m_btnRnd4kQ32T16Write").geometry()));
+    EXPECT_TRUE(depth.rect().contains(inDepth("m_btnRnd4kQ1T1Mix").geometry()));
 }
 
 // No two controls overlap and none reaches past the client area; the right
@@ -148,26 +167,34 @@ TEST_F(DepthDialogLayoutTest, ARowPairAddedToTheTableGetsItsBlock)
 TEST_F(DepthDialogLayoutTest, ControlsStayApartAndInsideTheWindow)
 {
     DepthDialog& depth = openDepth();
-    QList<QWidget*> controls;
-    for (QWidget* child : depth.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        if (child->isWindow() || child->isHidden()) continue;
-        controls << child;
-        EXPECT_TRUE(depth.rect().contains(child->geometry())) << child->objectName().toStdString();
-    }
-    for (int i = 0; i < controls.size(); ++i) {
-        for (int j = i + 1; j < controls.size(); ++j) {
-            EXPECT_FALSE(controls[i]->geometry().intersects(controls[j]->geometry()))
-                << controls[i]->objectName().toStdString() << " and " << controls[j]->objectName().toStdString();
+    QComboBox& presets = inDepth<QComboBox>("m_comboPreset");
+    for (int preset = 0; preset < presets.count(); ++preset) {
+        presets.setCurrentIndex(preset);
+        QList<QWidget*> controls;
+        for (QWidget* child : depth.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (child->isWindow() || child->isHidden()) continue;
+            controls << child;
+            EXPECT_TRUE(depth.rect().contains(child->geometry())) << child->objectName().toStdString();
+        }
+        for (int i = 0; i < controls.size(); ++i) {
+            for (int j = i + 1; j < controls.size(); ++j) {
+                EXPECT_FALSE(controls[i]->geometry().intersects(controls[j]->geometry()))
+                    << controls[i]->objectName().toStdString() << " and " << controls[j]->objectName().toStdString();
+            }
         }
     }
+    presets.setCurrentIndex(0);
     EXPECT_EQ(depth.width(), 640 + inDepth("m_comboSize").width() + 14);
     EXPECT_EQ(depth.minimumSize(), depth.maximumSize());
-    for (const char* member : {"m_comboSize", "m_comboSeconds", "m_radioMbPerSec", "m_radioIops",
-                               "m_radioMeanUs", "m_radioP99Us"}) {
+    for (const char* member : {"m_comboSize", "m_comboSeconds", "m_comboRuns", "m_comboPreset", "m_comboMix",
+                               "m_radioMbPerSec", "m_radioIops", "m_radioMeanUs", "m_radioP99Us"}) {
         EXPECT_EQ(inDepth(member).x(), 640) << member;
     }
     EXPECT_EQ(inDepth<QComboBox>("m_comboSeconds").currentText(), QStringLiteral("5s"));
     EXPECT_EQ(inDepth<QComboBox>("m_comboSize").currentText(), QStringLiteral("1000MB"));
+    EXPECT_EQ(inDepth<QComboBox>("m_comboRuns").currentText(), QStringLiteral("1 run"));
+    EXPECT_EQ(inDepth<QComboBox>("m_comboPreset").currentText(), QStringLiteral("Default"));
+    EXPECT_EQ(inDepth<QComboBox>("m_comboMix").currentText(), QStringLiteral("R70/W30"));
     EXPECT_TRUE(inDepth<QRadioButton>("m_radioMbPerSec").isChecked());
 }
 

@@ -32,11 +32,13 @@ protected:
         return depth;
     }
 
+    // What ALL runs in the Default preset: each default test's Read, Write
+    // and Mix, in run order.
     static std::vector<const TestRow*> windowTests()
     {
         std::vector<const TestRow*> rows;
-        for (const TestRow& row : depthTests()) {
-            if (isMemberOf(row, depthTests().front())) rows.push_back(&row);
+        for (const TestRow* row : singleTestsInRunOrder(depthTests())) {
+            if (row->depth.byDefault) rows.push_back(row);
         }
         return rows;
     }
@@ -79,7 +81,7 @@ TEST_F(DepthDialogRunTest, AllFillsEveryButtonAndTheReport)
     ASSERT_EQ(titles.size(), static_cast<qsizetype>(tests.size()) + 1);
     for (size_t i = 0; i < tests.size(); ++i) {
         EXPECT_EQ(titles[static_cast<qsizetype>(i)],
-                  QStringLiteral("VELMORA - %1 (%2/8)").arg(QString::fromUtf8(tests[i]->caption.data(),
+                  QStringLiteral("VELMORA - %1 (%2/12)").arg(QString::fromUtf8(tests[i]->caption.data(),
                                                                                tests[i]->caption.size())).arg(i + 1));
     }
     EXPECT_EQ(titles.back(), QStringLiteral("VELMORA - Queue depth"));
@@ -157,10 +159,10 @@ TEST_F(DepthDialogRunTest, WhileARunGoesOn)
 {
     m_depthOptions.engineFactory = &m_held;
     DepthDialog& depth = openShortest();
-    depth.startRun(maskOf(depthTests().front(), depthTests()));
+    QTest::mouseClick(&depth.scoreButton(kScoreDepthAll), Qt::LeftButton);
     ASSERT_TRUE(pumpUntil([this] { return m_held.holding(); }));
 
-    EXPECT_EQ(depth.windowTitle(), QStringLiteral("VELMORA - SEQ1M Q8T1 Read (1/8)"));
+    EXPECT_EQ(depth.windowTitle(), QStringLiteral("VELMORA - SEQ1M Q8T1 Read (1/12)"));
     expectRunState(depth, true);
     depth.startRun(rowOf(depthTests(), kScoreSeq1mQ1T1Read)->maskBit);
     QTest::keyClick(&inDepth("m_radioIops"), Qt::Key_Escape);
@@ -170,11 +172,56 @@ TEST_F(DepthDialogRunTest, WhileARunGoesOn)
 
     m_held.release();
     ASSERT_TRUE(waitForDepthIdle(depth));
-    EXPECT_EQ(m_held.measured(), 8);
+    EXPECT_EQ(m_held.measured(), 12);
     for (const TestRow* row : windowTests()) EXPECT_TRUE(depth.figuresOf(row->score).has_value()) << row->caption;
     EXPECT_TRUE(m_scratch.tree().empty());
     QTest::keyClick(&depth, Qt::Key_Escape);
     EXPECT_FALSE(depth.isVisible());
+}
+
+// The NVMe preset, three runs per test and R30/W70: ALL measures the four
+// shown tests' Read, Write and Mix three times each with that share of reads;
+// each button shows its median and names the spread in its hint, and the
+// report says how it was measured.
+TEST_F(DepthDialogRunTest, PresetRunsAndMixReachTheRunAndItsReport)
+{
+    m_depthOptions.engineFactory = &m_held;
+    DepthDialog& depth = openShortest();
+    const auto choose = [this](const char* list, const char* text) {
+        QComboBox& combo = inDepth<QComboBox>(list);
+        combo.setCurrentIndex(combo.findText(QString::fromLatin1(text)));
+        ASSERT_EQ(combo.currentText(), QString::fromLatin1(text)) << list;
+    };
+    choose("m_comboPreset", "NVMe");
+    choose("m_comboRuns", "3 runs");
+    choose("m_comboMix", "R30/W70");
+    QStringList titles;
+    QObject::connect(&depth, &QWidget::windowTitleChanged, &depth, [&](const QString& title) { titles << title; });
+    m_held.release();
+    QTest::mouseClick(&depth.scoreButton(kScoreDepthAll), Qt::LeftButton);
+    ASSERT_TRUE(waitForDepthIdle(depth));
+
+    EXPECT_EQ(m_held.measured(), 12 * 3);
+    EXPECT_EQ(m_held.mixReadPercent(), 30u);
+    EXPECT_EQ(titles.front(), QStringLiteral("VELMORA - SEQ1M Q8T1 Read, run 1 of 3 (1/12)"));
+    for (const ScoreId id : {kScoreSeq128kQ32T1Read, kScoreRnd4kQ32T16Write, kScoreRnd4kQ1T1Mix}) {
+        ASSERT_TRUE(depth.figuresOf(id).has_value());
+    }
+    EXPECT_FALSE(depth.figuresOf(kScoreSeq1mQ1T1Read).has_value()) << "not in the preset";
+    // SEQ1M Q8T1 Read: the first three measurements, 100, 200 and 300 ms of
+    // 1000 MiB transfers; the median the middle one.
+    EXPECT_NEAR(depth.figuresOf(kScoreSeq1mQ8T1Read)->mbPerSec, 1000.0 * 1048576 / 0.2 / 1e6, 0.01);
+    EXPECT_EQ(depth.scoreButton(kScoreSeq1mQ8T1Read).accessibleDescription(),
+              QStringLiteral("Median of 3 runs: 3495 to 10486 MB/s"));
+
+    const std::string report = depth.buildCurrentReport();
+    EXPECT_NE(report.find("\r\nRuns     3 per test, the median shown\r\n"), std::string::npos) << report;
+    EXPECT_NE(report.find("\r\nMix      R30/W70\r\n"), std::string::npos) << report;
+    EXPECT_NE(report.find("MB/s of the runs"), std::string::npos) << report;
+    EXPECT_NE(report.find(" 3495.25..10485.76\r\n"), std::string::npos) << report;
+    EXPECT_NE(report.find("\r\nRND4K Q32T16 Mix "), std::string::npos) << report;
+    EXPECT_EQ(report.find("SEQ1M Q1T1"), std::string::npos) << report;
+    EXPECT_TRUE(m_scratch.tree().empty());
 }
 
 // Stop, only usable during a run, ends the held test at its next transfer:

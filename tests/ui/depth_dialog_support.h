@@ -21,7 +21,8 @@
 namespace velmora::test {
 
 // Measures nothing: each Measure waits until released or cancelled (at most
-// 20 s) and then gives 1000 transfers of 0.1 to 1 ms in 100 ms. It is its own factory.
+// 20 s) and then gives 1000 transfers of 0.1 to 1 ms in 100 ms, the n-th
+// measurement taking n × 100 ms. It is its own factory.
 class HeldEngine final : public DepthEngineFactory {
 public:
     void release() { m_released.store(true); }
@@ -33,6 +34,7 @@ public:
     }
     bool holding() const { return m_holding.load(); }
     int measured() const { return m_measured.load(); }
+    uint32_t mixReadPercent() const { return m_mixReadPercent.load(); }  // of the last test
 
     std::unique_ptr<DepthEngine> make(Errno* error) override
     {
@@ -48,6 +50,7 @@ private:
         DepthMeasurement measure(const DepthJob& job) override
         {
             m_owner.m_holding.store(true);
+            m_owner.m_mixReadPercent.store(job.mixReadPercent);
             // A run nobody stops goes on after a while, so a fault fails the
             // test instead of hanging it.
             const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
@@ -60,7 +63,7 @@ private:
             for (uint64_t i = 0; i < 1000; ++i) m.latency.add(100000 + i * 900);
             m.transfers = m.issued = m.completed = 1000;
             m.bytes = 1000ull * job.spec.blockBytes;
-            m.elapsedNs = 100000000;
+            m.elapsedNs = 100000000ull * static_cast<uint64_t>(m_owner.m_measured.load());
             m.cancelled = job.cancel && job.cancel->load();
             return m;
         }
@@ -72,6 +75,7 @@ private:
     std::atomic<bool> m_released{false};
     std::atomic<bool> m_holding{false};
     std::atomic<int> m_measured{0};
+    std::atomic<uint32_t> m_mixReadPercent{0};
 };
 
 // The classic dialog on a scratch directory, its queue-depth dialog with no

@@ -143,15 +143,19 @@ TEST_F(DepthDialogUnitsTest, EveryControlIsNamed)
         const QAccessible::Role role = child->role();
         if (role != QAccessible::Button && role != QAccessible::ComboBox && role != QAccessible::RadioButton)
             continue;
+        if (child->state().invisible) continue;  // a test the preset does not show
         ++controls;
         EXPECT_FALSE(child->text(QAccessible::Name).isEmpty()) << child->object()->objectName().toStdString();
     }
-    EXPECT_EQ(controls, 9 + 3 + 2 + 4);  // the score buttons, Copy, Save and Stop, the lists, the radios
+    EXPECT_EQ(controls, 13 + 3 + 5 + 4);  // the score buttons, Copy, Save and Stop, the lists, the radios
     EXPECT_EQ(QAccessible::queryAccessibleInterface(&depth.scoreButton(kScoreSeq1mQ8T1Write))->text(QAccessible::Name),
               QStringLiteral("SEQ1M Q8T1 Write"));
     EXPECT_EQ(QAccessible::queryAccessibleInterface(&inDepth("m_radioMbPerSec"))->text(QAccessible::Description),
               QStringLiteral("MB/s: 10^6 bytes per second"));
-    for (const auto& [member, label] : {std::pair{"m_comboSize", "Test size"}, std::pair{"m_comboSeconds", "Seconds per test"}}) {
+    for (const auto& [member, label] :
+         {std::pair{"m_comboSize", "Test size"}, std::pair{"m_comboSeconds", "Seconds per test"},
+          std::pair{"m_comboRuns", "Runs per test"}, std::pair{"m_comboPreset", "Tests shown"},
+          std::pair{"m_comboMix", "Mix of reads and writes"}}) {
         const auto relations = QAccessible::queryAccessibleInterface(&inDepth(member))->relations(QAccessible::Label);
         ASSERT_EQ(relations.size(), 1) << member;
         EXPECT_EQ(relations.front().first->text(QAccessible::Name), QString::fromLatin1(label)) << member;

@@ -127,6 +127,28 @@ TEST_P(PaletteTest, EveryTextStandsOutFromItsSurface)
     }
 }
 
+// The desktop turning dark, and light again, while both windows are open:
+// they follow, every text still standing out, the surfaces the set's own.
+TEST_P(PaletteTest, WindowsFollowADesktopThatSwitchesWhileTheyAreOpen)
+{
+    DepthDialog& depth = openDepth();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&depth));
+    const bool dark = !GetParam();
+    QApplication::setPalette(dark ? darkDesktopPalette() : m_desktop);
+    QCoreApplication::processEvents();
+    const WindowColours expected = windowColoursFor(QApplication::palette());
+    ASSERT_EQ(expected.dark, dark);
+    for (QWidget* window : {static_cast<QWidget*>(m_dialog.get()), static_cast<QWidget*>(&depth)}) {
+        const QImage image = window->grab().toImage();
+        EXPECT_EQ(image.pixel(window->width() - 3, window->height() - 3) | 0xFF000000u,
+                  expected.background.rgb() | 0xFF000000u) << window->objectName().toStdString();
+        for (const auto& [name, area] : textAreas(*window))
+            EXPECT_GE(textContrast(image, area), 3.0) << window->objectName().toStdString() << " " << name;
+    }
+    const QImage all = depth.scoreButton(kScoreDepthAll).grab().toImage();
+    EXPECT_EQ(QColor(all.pixel(20, 7)), expected.scores(true).composite);
+}
+
 INSTANTIATE_TEST_SUITE_P(Desktop, PaletteTest, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? std::string("Dark") : std::string("Light"); });
 

@@ -84,12 +84,12 @@ int main(int argc, char** argv)
     // Sample figures, from a fast sequential read down to a USB stick's small writes.
     double mbPerSec = 3512.4;
     for (const TestRow& row : depthTests()) {
-        if (row.unit == ScoreUnit::None || !isMemberOf(row, depthTests().front())) continue;
+        if (row.unit == ScoreUnit::None || !row.depth.byDefault) continue;
         DepthTestRecord record;
         record.score = row.score;
         record.figures.mbPerSec = mbPerSec;
         depth.testFinished(record);
-        mbPerSec /= 4.7;
+        mbPerSec /= 2.3;
     }
     depth.show();
     QApplication::processEvents();
