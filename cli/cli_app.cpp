@@ -9,6 +9,7 @@
 #include "cli/classic_cli.h"
 #include "cli/cli_options.h"
 #include "cli/depth_cli.h"
+#include "cli/sustained_cli.h"
 #include "cli/drive_list_json.h"
 #include "cli/run_output.h"
 #include "cli/run_support.h"
@@ -108,7 +109,8 @@ int runCli(const std::vector<std::string>& args, CliContext& context)
     }
     if (options.listDrives) return listDrives(options, context);
     if (options.removeLeftovers) return runLeftoverRemoval(options, context);
-    if (options.depthProfile) return runDepthProfile(options, context);
+    if (options.profile == CliProfile::Depth) return runDepthProfile(options, context);
+    if (options.profile == CliProfile::Sustained) return runSustainedProfile(options, context);
     return runClassicProfile(options, context);
 }
 

@@ -4,6 +4,7 @@
 
 #include "cli/cli_options.h"
 
+#include <bit>
 #include <charconv>
 #include <span>
 #include <string_view>
@@ -81,11 +82,25 @@ UsageError setUnits(CliOptions& options, const std::string& value)
     return std::nullopt;
 }
 
+constexpr std::pair<std::string_view, CliProfile> kProfiles[] = {
+    {"classic", CliProfile::Classic}, {"depth", CliProfile::Depth}, {"sustained", CliProfile::Sustained}};
+
+std::string_view profileName(CliProfile profile)
+{
+    for (const auto& [name, value] : kProfiles) {
+        if (value == profile) return name;
+    }
+    return "classic";
+}
+
 UsageError setProfile(CliOptions& options, const std::string& value)
 {
-    if (value != "classic" && value != "depth") return "--profile must be classic or depth";
-    options.depthProfile = value == "depth";
-    return std::nullopt;
+    for (const auto& [name, profile] : kProfiles) {
+        if (value != name) continue;
+        options.profile = profile;
+        return std::nullopt;
+    }
+    return "--profile must be classic, depth or sustained";
 }
 
 // A whole number of seconds from lowest to highest.
@@ -136,6 +151,43 @@ UsageError setRuns(CliOptions& options, const std::string& value)
     return std::nullopt;
 }
 
+UsageError setGigabytes(CliOptions& options, const std::string& value)
+{
+    const std::optional<uint32_t> gigabytes = wholeNumber(value);
+    if (!gigabytes || *gigabytes < 1 || *gigabytes > 4096)
+        return "--gigabytes must be a whole number from 1 to 4096 (GiB)";
+    options.sustainedBytes = uint64_t{*gigabytes} << 30;
+    return std::nullopt;
+}
+
+UsageError setPercentFree(CliOptions& options, const std::string& value)
+{
+    const std::optional<uint32_t> percent = wholeNumber(value);
+    if (!percent || *percent < 1 || *percent > 100) return "--percent-free must be a share from 1 to 100 (%)";
+    options.percentFree = *percent;
+    options.sustainedBytes.reset();
+    return std::nullopt;
+}
+
+UsageError setMaxSeconds(CliOptions& options, const std::string& value)
+{
+    return setSecondsIn(&options.maxSeconds, value, 1, 86400, "--max-seconds");
+}
+
+UsageError setIntervalMs(CliOptions& options, const std::string& value)
+{
+    const std::optional<uint32_t> ms = wholeNumber(value);
+    if (!ms || *ms < 100 || *ms > 60000) return "--interval-ms must be a whole number from 100 to 60000";
+    options.intervalMs = *ms;
+    return std::nullopt;
+}
+
+UsageError setReadBack(CliOptions& options, const std::string&)
+{
+    options.readBack = true;
+    return std::nullopt;
+}
+
 UsageError setJson(CliOptions& options, const std::string&)
 {
     options.json = true;
@@ -178,6 +230,11 @@ constexpr OptionEntry kOptions[] = {
     {"--depth-tests", true, setDepthTests},
     {"--mix", true, setMix},
     {"--runs", true, setRuns},
+    {"--gigabytes", true, setGigabytes},
+    {"--percent-free", true, setPercentFree},
+    {"--max-seconds", true, setMaxSeconds},
+    {"--interval-ms", true, setIntervalMs},
+    {"--read-back", false, setReadBack},
     {"--json", false, setJson},
     {"--list-drives", false, setListDrives},
     {"--remove-leftovers", false, setRemoveLeftovers},
@@ -207,18 +264,39 @@ CliOptions defaults()
     return options;
 }
 
-// The options of one profile only: the classic tests' and the depth tests'.
-constexpr std::string_view kClassicOnly[] = {"--copy-size", "--tests", "--units"};
-constexpr std::string_view kDepthOnly[] = {"--seconds", "--warmup", "--depth-tests", "--mix", "--runs"};
+// The options of some profiles only, and the profiles they belong to.
+constexpr unsigned bitOf(CliProfile profile)
+{
+    return 1u << static_cast<unsigned>(profile);
+}
+constexpr unsigned kClassic = bitOf(CliProfile::Classic);
+constexpr unsigned kDepth = bitOf(CliProfile::Depth);
+constexpr unsigned kSustained = bitOf(CliProfile::Sustained);
 
-// An option given for the other profile than the one run.
-std::optional<std::string> profileMismatch(const std::vector<std::string>& given, bool depth)
+struct ProfileOption {
+    std::string_view name;
+    unsigned profiles;
+};
+constexpr ProfileOption kProfileOptions[] = {
+    {"--copy-size", kClassic},    {"--tests", kClassic},          {"--units", kClassic},
+    {"--size", kClassic | kDepth}, {"--seconds", kDepth},          {"--warmup", kDepth},
+    {"--depth-tests", kDepth},     {"--mix", kDepth},              {"--runs", kDepth},
+    {"--gigabytes", kSustained},   {"--percent-free", kSustained}, {"--max-seconds", kSustained},
+    {"--interval-ms", kSustained}, {"--read-back", kSustained},
+};
+
+// An option given for another profile than the one run: "--seconds needs
+// --profile depth" for the classic tests, else "--tests does not apply to
+// --profile depth".
+std::optional<std::string> profileMismatch(const std::vector<std::string>& given, CliProfile profile)
 {
     for (const std::string& name : given) {
-        for (const std::string_view other : depth ? std::span<const std::string_view>(kClassicOnly)
-                                                  : std::span<const std::string_view>(kDepthOnly)) {
-            if (name == other)
-                return name + (depth ? " does not apply to --profile depth" : " needs --profile depth");
+        for (const ProfileOption& option : kProfileOptions) {
+            if (name != option.name || (option.profiles & bitOf(profile))) continue;
+            if (profile != CliProfile::Classic)
+                return name + " does not apply to --profile " + std::string(profileName(profile));
+            const auto owner = static_cast<CliProfile>(std::countr_zero(option.profiles));
+            return name + " needs --profile " + std::string(profileName(owner));
         }
     }
     return std::nullopt;
@@ -276,7 +354,7 @@ ParsedOptions parseCliOptions(const std::vector<std::string>& args)
         given.push_back(name);
     }
     if (!options.listDrives && !options.removeLeftovers && !options.help) {
-        if (auto mismatch = profileMismatch(given, options.depthProfile)) return fail(std::move(*mismatch));
+        if (auto mismatch = profileMismatch(given, options.profile)) return fail(std::move(*mismatch));
     }
     return ParsedOptions{options, ""};
 }
@@ -288,6 +366,8 @@ std::string usageText()
            "       velmora-cli --profile depth [--drive DIR] [--size MB] [--seconds S]\n"
            "                   [--warmup S] [--depth-tests LIST] [--mix PCT] [--runs N]\n"
            "                   [--json]\n"
+           "       velmora-cli --profile sustained [--drive DIR] [--gigabytes N | --percent-free P]\n"
+           "                   [--max-seconds S] [--interval-ms MS] [--read-back] [--json]\n"
            "       velmora-cli --remove-leftovers [--drive DIR]\n"
            "\n"
            "Runs the VELMORA drive benchmark without a window.\n"
@@ -304,11 +384,14 @@ std::string usageText()
            "                    " + singleTokensText() + "\n"
            "  --units ops|kbps  the copy figure the copy scores show, and so the ALL\n"
            "                    composite: operations per minute (default) or KB/s\n"
-           "  --profile classic|depth\n"
+           "  --profile classic|depth|sustained\n"
            "                    the classic tests (default), or the queue-depth tests:\n"
            "                    transfers kept in flight (Q per thread, T threads) for a\n"
            "                    fixed time, in MB/s (10^6 bytes per second), IOPS and\n"
-           "                    completion latency percentiles\n"
+           "                    completion latency percentiles; or the sustained write: 1 MiB\n"
+           "                    transfers, 8 in flight, written on until an amount or a\n"
+           "                    time limit, sampled every interval, to find where the\n"
+           "                    drive's write cache runs out and whether it throttles\n"
            "  --seconds S       depth: each test's timed interval, 1 to 3600 (default 5)\n"
            "  --warmup S        depth: its uncounted warm-up before, 0 to 600 (default 1)\n"
            "  --depth-tests LIST\n"
@@ -319,6 +402,12 @@ std::string usageText()
            "  --mix PCT         depth: a Mix column too, PCT% of its transfers reads\n"
            "  --runs N          depth: measure each test N times, 1 to 9 (default 1), and\n"
            "                    show the median; stderr names the runs' MB/s range\n"
+           "  --gigabytes N     sustained: write N GiB (default: half the free space above\n"
+           "                    the reserve, at most 64 GiB)\n"
+           "  --percent-free P  sustained: write P% of the free space above the reserve\n"
+           "  --max-seconds S   sustained: end the write after S seconds (default 600)\n"
+           "  --interval-ms MS  sustained: one sample every MS ms, 100 to 60000 (default 1000)\n"
+           "  --read-back       sustained: then read the file back, sampled the same way\n"
            "  --json            print one JSON object instead of the report\n"
            "  --list-drives     print the drive list, the default marked with '*', and exit\n"
            "  --remove-leftovers\n"

@@ -12,6 +12,8 @@
 
 namespace velmora {
 
+enum class CliProfile { Classic, Depth, Sustained };
+
 struct CliOptions {
     std::optional<std::string> drive;  // --drive as given; none: the default drive
     uint32_t sizeMb = 0;
@@ -25,13 +27,20 @@ struct CliOptions {
     bool removeLeftovers = false;
     bool help = false;
 
-    // --profile depth: the queue-depth tests instead of the classic ones.
-    bool depthProfile = false;
+    // --profile: the classic tests, the queue-depth tests or the sustained write.
+    CliProfile profile = CliProfile::Classic;
     uint32_t seconds = 5;         // each depth test's timed interval
     uint32_t warmupSeconds = 1;   // its uncounted warm-up
     uint32_t depthMask = 0;       // the Read and Write rows of --depth-tests
     std::optional<uint32_t> mixReadPercent;  // --mix: a Mix column with this share of reads
     uint32_t runsPerTest = 1;     // --runs: each test measured this often, the median shown
+
+    // --profile sustained.
+    std::optional<uint64_t> sustainedBytes;  // --gigabytes; none: --percent-free of the free space
+    uint32_t percentFree = 50;
+    uint32_t maxSeconds = 600;
+    uint32_t intervalMs = 1000;
+    bool readBack = false;
 };
 
 struct ParsedOptions {

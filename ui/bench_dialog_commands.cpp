@@ -116,7 +116,8 @@ void BenchDialog::contextMenuEvent(QContextMenuEvent* event)
 bool BenchDialog::eventFilter(QObject* watched, QEvent* event)
 {
     auto* control = qobject_cast<QWidget*>(watched);
-    if (event->type() != QEvent::ContextMenu || !control || control->window() != this) return false;
+    if (event->type() != QEvent::ContextMenu || !control || control->window() != this)
+        return RunDialog::eventFilter(watched, event);
     auto* menu = static_cast<QContextMenuEvent*>(event);
     if (menu->reason() != QContextMenuEvent::Keyboard) return false;
     const QPoint at = control->mapTo(this, menu->pos());

@@ -19,14 +19,22 @@ RunDialog::RunDialog(QWidget* parent, Qt::WindowFlags flags, RunOnClose onClose)
     : QDialog(parent, flags), m_onClose(onClose), m_colours(windowColoursFor(QApplication::palette()))
 {
     setPalette(windowPaletteFor(m_colours, QApplication::palette()));
+    // A window with a palette of its own is not told of the desktop's; the
+    // application is.
+    QCoreApplication::instance()->installEventFilter(this);
+}
+
+bool RunDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == QCoreApplication::instance() && event->type() == QEvent::ApplicationPaletteChange)
+        followDesktopPalette();
+    return QDialog::eventFilter(watched, event);
 }
 
 // The desktop switched between a light and a dark palette while the window
 // was open: it takes the matching colours, the score buttons as their state is.
-void RunDialog::changeEvent(QEvent* event)
+void RunDialog::followDesktopPalette()
 {
-    QDialog::changeEvent(event);
-    if (event->type() != QEvent::ApplicationPaletteChange) return;
     m_colours = windowColoursFor(QApplication::palette());
     setPalette(windowPaletteFor(m_colours, QApplication::palette()));
     colourIconButtons();

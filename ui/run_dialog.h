@@ -90,7 +90,7 @@ protected:
     virtual void closeDependents() {}
 
     void keyPressEvent(QKeyEvent* event) override;
-    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
     // Names each widget by its member, for tests and screen-reader tools.
     static void setObjectNames(std::initializer_list<std::pair<QWidget*, const char*>> names);
@@ -105,6 +105,8 @@ private:
     RunWorker m_worker;
     const RunOnClose m_onClose;
     WindowColours m_colours;
+    void followDesktopPalette();
+
     QPointer<QWidget> m_focusBeforeRun;  // the window's focus when a run disabled the controls
     bool m_controlsEnabled = true;       // false from a run's disabling them to its enabling them
 };

@@ -34,6 +34,13 @@ struct DepthJob {
     DepthSpec spec;                // block size, pattern, direction, Q, T
     uint32_t mixReadPercent = 0;   // Mix: the share of reads
     uint64_t seed = 0;             // offsets and Mix's choices
+    // Sequential: the block of each thread's slice the first transfer goes
+    // to, so a write made in parts goes on where the last part ended.
+    uint64_t startBlock = 0;
+    // Sequential, one thread: issuing stops once the slice's cursor reaches
+    // this block (a few transfers already asked for may still go); 0: the
+    // time alone ends the job.
+    uint64_t blockLimit = 0;
     uint64_t warmupNs = 0;         // uncounted
     uint64_t durationNs = 0;       // timed
     // threads × queueDepth × blockBytes, page-aligned: slot s of thread t

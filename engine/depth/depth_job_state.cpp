@@ -12,8 +12,10 @@ DepthJobState::DepthJobState(const DepthJob& job)
     : m_job(job), m_timing(job.warmupNs, job.durationNs, job.cancel),
       m_slices(new SequentialSlice[job.spec.threads])
 {
-    for (uint32_t thread = 0; thread < job.spec.threads; ++thread)
+    for (uint32_t thread = 0; thread < job.spec.threads; ++thread) {
         planSlice(job.spec, job.fileBytes, thread, &m_slices[thread]);
+        m_slices[thread].next.store(job.startBlock, std::memory_order_relaxed);
+    }
 }
 
 std::optional<DepthMeasurement> DepthJobState::refusal(const DepthJob& job)

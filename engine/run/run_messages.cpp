@@ -79,6 +79,14 @@ std::string mbText(uint64_t bytes)
     return std::to_string(bytes / kMiB) + " MB";
 }
 
+std::optional<uint64_t> usableFreeBytes(FileOps& files, const std::string& directory)
+{
+    SpaceInfo space;
+    if (!files.freeSpace(directory, &space).ok() || space.totalBytes == 0) return std::nullopt;
+    const uint64_t keptBytes = keptFreeBytes(space);
+    return space.availableBytes > keptBytes ? space.availableBytes - keptBytes : 0;
+}
+
 std::optional<std::string> spaceShortage(FileOps& files, const std::string& directory,
                                          const std::string& driveRoot, uint64_t neededBytes,
                                          const std::string& purpose)

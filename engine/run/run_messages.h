@@ -39,6 +39,10 @@ std::string mbText(uint64_t bytes);
 // system); room that shows as used only until the file system is synced
 // counts as free. A file system that tells no size, or cannot be asked, is
 // not refused: a full drive still shows as the error it causes.
+// The free space of directory's file system above what a run keeps free;
+// none when it cannot be asked.
+std::optional<uint64_t> usableFreeBytes(FileOps& files, const std::string& directory);
+
 std::optional<std::string> spaceShortage(FileOps& files, const std::string& directory,
                                          const std::string& driveRoot, uint64_t neededBytes,
                                          const std::string& purpose);

@@ -164,7 +164,7 @@ TEST(DepthProgram, UsageErrorsExitTwo)
         {{"--profile", "depth", "--seconds", "0"}, "--seconds must be a whole number of seconds from 1 to 3600"},
         {{"--profile", "depth", "--warmup", "601"}, "--warmup must be a whole number of seconds from 0 to 600"},
         {{"--profile", "depth", "--depth-tests", "rnd4k-q64t1"}, "--depth-tests: unknown test list \"rnd4k-q64t1\""},
-        {{"--profile", "fast"}, "--profile must be classic or depth"},
+        {{"--profile", "fast"}, "--profile must be classic, depth or sustained"},
         {{"--runs", "3"}, "--runs needs --profile depth"},
         {{"--profile", "depth", "--runs", "0"}, "--runs must be a whole number from 1 to 9"},
         {{"--profile", "depth", "--runs", "10"}, "--runs must be a whole number from 1 to 9"},

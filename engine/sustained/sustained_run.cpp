@@ -1,0 +1,252 @@
+// SPDX-FileCopyrightText: 2026 The VELMORA developers
+//
+// SPDX-License-Identifier: MIT
+
+#include "engine/sustained/sustained_run.h"
+
+#include <algorithm>
+#include <random>
+
+#include "engine/depth/seeded_random.h"
+#include "engine/platform/error_text.h"
+#include "engine/platform/page_kind.h"
+#include "engine/run/run_messages.h"
+#include "engine/run/workspace.h"
+#include "engine/storage/device_counters.h"
+
+namespace velmora {
+
+namespace {
+
+constexpr uint64_t kMiB = uint64_t{1} << 20;
+constexpr uint64_t kNsPerMs = 1000000;
+constexpr const char* kTestName = "Sustained write";
+
+uint64_t freshSeed()
+{
+    std::random_device device;
+    return (uint64_t{device()} << 32) | device();
+}
+
+// The sustained run's body: the work file written on and on, interval by
+// interval, then read back where asked.
+class SustainedBody final : public RunBody {
+public:
+    SustainedBody(const SustainedRunEnvironment& env, SustainedRunHost& host, Workspace& ws,
+                  SustainedRunOutcome& outcome)
+        : m_env(env), m_host(host), m_ws(ws), m_outcome(outcome)
+    {
+    }
+
+    bool prepare(const RunScope&) override
+    {
+        m_outcome.seed = m_env.seed ? *m_env.seed : freshSeed();
+        m_outcome.intervalMs = std::max<uint32_t>(m_env.intervalMs, 1);
+        return true;
+    }
+    void run(const RunScope& scope) override;
+
+private:
+    bool chooseTarget();
+    bool makeEngineAndBuffer();
+    bool openWorkFile();
+    void findSensors();
+    // Writes (or reads) until `targetBlocks` have gone or the time limit; false when a transfer failed.
+    bool phase(DepthDirection direction, uint64_t targetBlocks, std::vector<SustainedSample>& samples);
+    SustainedSample sampleOf(const DepthMeasurement& m, uint64_t blocks, uint32_t startMs) const;
+    void judge(const DeviceTraffic& traffic, uint64_t readBlocks);
+    void fail(const std::string& path, Errno error, const std::string& message) const
+    {
+        m_scope->fail(path, error, message);
+    }
+
+    const SustainedRunEnvironment& m_env;
+    SustainedRunHost& m_host;
+    Workspace& m_ws;
+    SustainedRunOutcome& m_outcome;
+    const RunScope* m_scope = nullptr;
+    std::unique_ptr<DepthEngine> m_engine;
+    PageBuffer m_buffer;
+    FileHandle m_file;
+    uint64_t m_writtenBlocks = 0;
+};
+
+void SustainedBody::run(const RunScope& scope)
+{
+    m_scope = &scope;
+    if (!chooseTarget() || !makeEngineAndBuffer()) return;
+    if (const Errno error = m_ws.createWorkFile(); !error.ok()) {
+        fail(m_ws.workFilePath(), error, "Cannot create the work file " + m_ws.workFilePath());
+        return;
+    }
+    if (openWorkFile()) {
+        findSensors();
+        const size_t intervals = size_t{m_env.maxSeconds} * 1000 / m_outcome.intervalMs + 2;
+        m_outcome.samples.reserve(intervals);
+        if (m_env.readBack) m_outcome.readSamples.reserve(intervals);
+        scope.testStarting(kTestName, 1, 1);
+        const DeviceCounters before = scope.deviceCounters();
+        const uint64_t targetBlocks = m_outcome.targetBytes / kMiB;
+        uint64_t readBlocks = 0;
+        if (phase(DepthDirection::Write, targetBlocks, m_outcome.samples) && m_env.readBack && !m_outcome.cancelled) {
+            (void)m_ws.files().flush(m_file);
+            phase(DepthDirection::Read, std::min(m_writtenBlocks, targetBlocks), m_outcome.readSamples);
+            if (!m_outcome.readSamples.empty()) readBlocks = m_outcome.readSamples.back().bytesWritten / kMiB;
+        }
+        std::vector<double> warnings;
+        for (const DriveSensor& sensor : m_outcome.sensors) warnings.push_back(sensor.warningCelsius);
+        m_outcome.findings = findWriteCache(m_outcome.samples, warnings);
+        if (!m_outcome.samples.empty()) judge(trafficBetween(before, scope.deviceCounters()), readBlocks);
+    }
+    m_file.close();  // every transfer has ended: the engines return only then
+    (void)m_ws.deleteWorkFile();
+}
+
+// The amount asked for, or the share of the free space above the reserve
+// (at most 64 GiB), in whole MiB, if the drive has room for it.
+bool SustainedBody::chooseTarget()
+{
+    uint64_t bytes = 0;
+    if (m_env.amountBytes) {
+        bytes = *m_env.amountBytes;
+    } else {
+        const std::optional<uint64_t> usable = usableFreeBytes(m_ws.files(), m_ws.workDirectoryPath());
+        bytes = usable ? std::min(*usable / 100 * std::min<uint32_t>(m_env.percentFree, 100), kMaxSustainedBytes) : 0;
+    }
+    m_outcome.targetBytes = bytes / kMiB * kMiB;
+    const std::string purpose = "the " + mbText(m_outcome.targetBytes) + " sustained write";
+    std::optional<std::string> shortage = m_scope->spaceShortage(std::max(m_outcome.targetBytes, kMiB), purpose);
+    if (!shortage && m_outcome.targetBytes == 0) shortage = "Not enough free space in " + m_scope->driveRoot() + " for a sustained write";
+    if (!shortage) return true;
+    m_outcome.failures.push_back(spaceRefusal(kTestName, m_scope->driveRoot(), *shortage));
+    return false;
+}
+
+bool SustainedBody::makeEngineAndBuffer()
+{
+    Errno error;
+    m_engine = m_env.engineFactory ? m_env.engineFactory->make(&error) : makeDepthEngine(m_env.engine, &error);
+    if (!m_engine) {
+        fail("", error, "Cannot start the queue-depth engine");
+        return false;
+    }
+    m_outcome.engine = m_engine->name();
+    const uint64_t bytes = uint64_t{std::max<uint32_t>(m_env.queueDepth, 1)} * kMiB;
+    m_buffer = m_ws.files().allocatePages(bytes);
+    if (m_buffer.empty()) {
+        fail("", m_buffer.error(), "Cannot allocate the " + mbText(bytes) + " transfer buffers");
+        return false;
+    }
+    return true;
+}
+
+bool SustainedBody::openWorkFile()
+{
+    const std::string& path = m_ws.workFilePath();
+    m_file = m_ws.files().open(path, Access::ReadWrite, Disposition::OpenExisting, true);
+    if (m_file.valid()) return true;
+    fail(path, m_file.error(), "Cannot open the work file " + path);
+    return false;
+}
+
+void SustainedBody::findSensors()
+{
+    m_outcome.sensors = driveSensors(bottomDevices(m_outcome.storage), m_env.sysRoot);
+    if (m_outcome.sensors.size() > kMaxDriveSensors) m_outcome.sensors.resize(kMaxDriveSensors);
+}
+
+bool SustainedBody::phase(DepthDirection direction, uint64_t targetBlocks, std::vector<SustainedSample>& samples)
+{
+    const uint32_t startMs = m_env.tick.nowMs();
+    const uint64_t limitMs = uint64_t{m_env.maxSeconds} * 1000;
+    uint64_t blocks = 0;
+    uint64_t interval = 0;
+    while (blocks < targetBlocks) {
+        if (m_scope->stopRequested()) {
+            m_outcome.cancelled = true;
+            return false;
+        }
+        if (m_env.tick.nowMs() - startMs >= limitMs) {
+            if (direction == DepthDirection::Write) m_outcome.timeLimitReached = true;
+            break;
+        }
+        DepthJob job;
+        job.fd = m_file.fd();
+        job.fileBytes = targetBlocks * kMiB;
+        job.spec = {static_cast<uint32_t>(kMiB), DepthPattern::Sequential, direction, std::max<uint32_t>(m_env.queueDepth, 1), 1,
+                    false, kTestName, "sustained"};
+        job.seed = streamSeed(m_outcome.seed, interval);
+        job.startBlock = blocks;
+        job.blockLimit = targetBlocks;
+        job.durationNs = uint64_t{m_outcome.intervalMs} * kNsPerMs;
+        job.buffer = m_buffer.data();
+        job.cancel = m_env.cancel;
+        // Fresh data every interval, so no drive can shortcut what it was given before.
+        if (direction == DepthDirection::Write)
+            fillRandom(m_buffer.data(), m_buffer.sizeBytes(), streamSeed(m_outcome.seed, (uint64_t{1} << 40) + interval));
+        const DepthMeasurement m = m_engine->measure(job);
+        blocks += m.issued;
+        if (direction == DepthDirection::Write) m_writtenBlocks = blocks;
+        ++interval;
+        if (m.transfers > 0 || m.operation.empty()) {
+            samples.push_back(sampleOf(m, blocks, startMs));
+            m_host.sampleTaken(samples.back(), direction == DepthDirection::Read);
+        }
+        if (!m.operation.empty()) {
+            const TestFault fault{m.operation, m_ws.workFilePath(), m.error};
+            m_outcome.failures.push_back(testFailure(kTestName, fault));
+            return false;
+        }
+        if (m.cancelled) {
+            m_outcome.cancelled = true;
+            return false;
+        }
+    }
+    return true;
+}
+
+SustainedSample SustainedBody::sampleOf(const DepthMeasurement& m, uint64_t blocks, uint32_t startMs) const
+{
+    SustainedSample sample;
+    sample.endMs = static_cast<int64_t>(m_env.tick.nowMs() - startMs);
+    sample.bytesWritten = blocks * kMiB;
+    if (m.elapsedNs > 0) {
+        const double seconds = static_cast<double>(m.elapsedNs) / 1e9;
+        sample.mbPerSec = static_cast<double>(m.bytes) / seconds / 1e6;
+        sample.iops = static_cast<double>(m.transfers) / seconds;
+    }
+    sample.p99LatencyUs = m.latency.percentileNs(0.99) / 1e3;
+    for (size_t s = 0; s < m_outcome.sensors.size(); ++s) sample.celsius[s] = readCelsius(m_outcome.sensors[s]);
+    return sample;
+}
+
+void SustainedBody::judge(const DeviceTraffic& traffic, uint64_t readBlocks)
+{
+    m_outcome.cacheBypassed = m_file.direct();
+    m_outcome.traffic = traffic;
+    TestCacheFacts cache;
+    cache.fellBackToBuffered = !m_file.direct();
+    cache.traffic = traffic;
+    cache.writtenBytes = m_writtenBlocks * kMiB;
+    cache.readBytes = readBlocks * kMiB;
+    cache.bytesPerSecond = m_outcome.findings.inCacheMbPerSec * 1e6;
+    cache.dataJournalled = m_ws.files().journalsData(m_ws.workFilePath());
+    if (!m_ws.copyOnWriteError().ok()) cache.copyOnWriteError = errorText(m_ws.copyOnWriteError().code());
+    m_outcome.cache = judgeCache(m_outcome.storage, cache);
+    noteCache(m_outcome, kTestName, m_outcome.cache);
+}
+
+}  // namespace
+
+SustainedRunOutcome runSustainedWrite(SustainedRunHost& host, const RunRequest& request,
+                                      const SustainedRunEnvironment& env)
+{
+    SustainedRunOutcome outcome;
+    if (!request.driveRoot) return outcome;
+    Workspace ws(env.files, env.tick);
+    SustainedBody body(env, host, ws, outcome);
+    runInFrame(*request.driveRoot, ws, host, env, body, outcome);
+    return outcome;
+}
+
+}  // namespace velmora

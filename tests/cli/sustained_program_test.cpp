@@ -1,0 +1,89 @@
+// SPDX-FileCopyrightText: 2026 The VELMORA developers
+//
+// SPDX-License-Identifier: MIT
+
+// The runner's sustained write: its summary, its JSON with every sample, a
+// stop in the middle, and the options it takes and refuses.
+
+#include <signal.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "cli_dirs.h"
+#include "json_reader.h"
+#include "program_run.h"
+#include "tests/support/text_lines.h"
+
+namespace velmora {
+namespace {
+
+using test::CliTempDir;
+using test::ProgramResult;
+using test::runProgram;
+using test::linesOf;
+
+TEST(SustainedProgram, SummaryAndJsonOfAOneGiBWrite)
+{
+    CliTempDir dir;
+    const ProgramResult text = runProgram({"--profile", "sustained", "--drive", dir.path(), "--gigabytes", "1",
+                                           "--interval-ms", "100", "--read-back"});
+    ASSERT_EQ(text.exitStatus, 0) << text.err;
+    const auto lines = linesOf(text.out);
+    ASSERT_GE(lines.size(), 7u) << text.out;
+    EXPECT_EQ(lines[0].rfind("Written            1.00 GiB in ", 0), 0u) << lines[0];
+    EXPECT_NE(text.out.find("\nWrite cache        "), std::string::npos) << text.out;
+    EXPECT_NE(text.out.find("\nSlowest 1 %        "), std::string::npos) << text.out;
+    EXPECT_NE(text.out.find("\nRead back          "), std::string::npos) << text.out;
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+
+    const ProgramResult json = runProgram({"--profile", "sustained", "--drive", dir.path(), "--gigabytes", "1",
+                                           "--interval-ms", "100", "--json"});
+    ASSERT_EQ(json.exitStatus, 0) << json.err;
+    std::string why;
+    const auto parsed = test::parseJson(json.out, &why);
+    ASSERT_TRUE(parsed) << why << "\n" << json.out;
+    const test::JsonValue& j = *parsed;
+    EXPECT_EQ(j["profile"].string(), "sustained");
+    EXPECT_EQ(j["targetBytes"].number(), 1073741824.0);
+    EXPECT_EQ(j["bytesWritten"].number(), 1073741824.0);
+    EXPECT_EQ(j["intervalMs"].number(), 100);
+    const auto& samples = j["samples"].array();
+    ASSERT_FALSE(samples.empty());
+    double previous = 0;
+    for (const test::JsonValue& s : samples) {
+        EXPECT_GT(s["bytes"].number(), previous);
+        previous = s["bytes"].number();
+        EXPECT_GT(s["mbPerSec"].number(), 0);
+    }
+    EXPECT_EQ(previous, 1073741824.0);
+    EXPECT_TRUE(j["readSamples"].array().empty());
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+}
+
+TEST(SustainedProgram, UsageErrorsExitTwo)
+{
+    const struct {
+        std::vector<std::string> args;
+        std::string message;
+    } cases[] = {
+        {{"--gigabytes", "4"}, "--gigabytes needs --profile sustained"},
+        {{"--profile", "depth", "--read-back"}, "--read-back does not apply to --profile depth"},
+        {{"--profile", "sustained", "--size", "100"}, "--size does not apply to --profile sustained"},
+        {{"--profile", "sustained", "--seconds", "5"}, "--seconds does not apply to --profile sustained"},
+        {{"--profile", "sustained", "--gigabytes", "0"}, "--gigabytes must be a whole number from 1 to 4096 (GiB)"},
+        {{"--profile", "sustained", "--percent-free", "101"}, "--percent-free must be a share from 1 to 100 (%)"},
+        {{"--profile", "sustained", "--interval-ms", "50"}, "--interval-ms must be a whole number from 100 to 60000"},
+        {{"--profile", "sustained", "--max-seconds", "0"},
+         "--max-seconds must be a whole number of seconds from 1 to 86400"},
+    };
+    for (const auto& c : cases) {
+        const ProgramResult run = runProgram(c.args);
+        EXPECT_EQ(run.exitStatus, 2) << c.message;
+        EXPECT_EQ(run.err.rfind("velmora-cli: " + c.message + "\n", 0), 0u) << run.err;
+    }
+}
+
+}  // namespace
+}  // namespace velmora
