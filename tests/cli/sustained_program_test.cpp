@@ -62,6 +62,34 @@ TEST(SustainedProgram, SummaryAndJsonOfAOneGiBWrite)
     EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
 }
 
+// True once a work directory holds the work file.
+bool workFileMade(const std::string& dir)
+{
+    std::error_code error;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir, error)) {
+        if (entry.path().filename().string().rfind("VELMORA.", 0) == 0) return true;
+    }
+    return false;
+}
+
+// SIGINT in the middle of the write: the transfers in flight end, the work
+// file and directory go, the status is the signal's and the JSON says so.
+TEST(SustainedProgram, SignalMidWriteRemovesTheWorkFilesAndGivesItsStatus)
+{
+    CliTempDir dir;
+    test::SignalPlan plan{SIGINT, [&] { return workFileMade(dir.path()); }, 300};
+    const ProgramResult run = runProgram({"--profile", "sustained", "--drive", dir.path(), "--percent-free", "90",
+                                          "--max-seconds", "60", "--json"},
+                                         plan, 30);
+    EXPECT_EQ(run.killedBy, 0);
+    EXPECT_EQ(run.exitStatus, 130) << run.err;
+    std::string why;
+    const auto parsed = test::parseJson(run.out, &why);
+    ASSERT_TRUE(parsed) << why << "\n" << run.out;
+    EXPECT_TRUE((*parsed)["cancelled"].boolean());
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+}
+
 TEST(SustainedProgram, UsageErrorsExitTwo)
 {
     const struct {
