@@ -188,6 +188,15 @@ UsageError setReadBack(CliOptions& options, const std::string&)
     return std::nullopt;
 }
 
+UsageError setPlot(CliOptions& options, const std::string& value)
+{
+    const bool picture = value.ends_with(".png") || value.ends_with(".svg") || value.ends_with(".PNG") ||
+                         value.ends_with(".SVG");
+    if (!picture) return "--plot needs a file name ending in .png or .svg";
+    options.plotPath = value;
+    return std::nullopt;
+}
+
 UsageError setJson(CliOptions& options, const std::string&)
 {
     options.json = true;
@@ -235,6 +244,7 @@ constexpr OptionEntry kOptions[] = {
     {"--max-seconds", true, setMaxSeconds},
     {"--interval-ms", true, setIntervalMs},
     {"--read-back", false, setReadBack},
+    {"--plot", true, setPlot},
     {"--json", false, setJson},
     {"--list-drives", false, setListDrives},
     {"--remove-leftovers", false, setRemoveLeftovers},
@@ -282,7 +292,7 @@ constexpr ProfileOption kProfileOptions[] = {
     {"--size", kClassic | kDepth}, {"--seconds", kDepth},          {"--warmup", kDepth},
     {"--depth-tests", kDepth},     {"--mix", kDepth},              {"--runs", kDepth},
     {"--gigabytes", kSustained},   {"--percent-free", kSustained}, {"--max-seconds", kSustained},
-    {"--interval-ms", kSustained}, {"--read-back", kSustained},
+    {"--interval-ms", kSustained}, {"--read-back", kSustained},   {"--plot", kSustained},
 };
 
 // An option given for another profile than the one run: "--seconds needs
@@ -368,6 +378,7 @@ std::string usageText()
            "                   [--json]\n"
            "       velmora-cli --profile sustained [--drive DIR] [--gigabytes N | --percent-free P]\n"
            "                   [--max-seconds S] [--interval-ms MS] [--read-back] [--json]\n"
+           "                   [--plot FILE.svg|FILE.png]\n"
            "       velmora-cli --remove-leftovers [--drive DIR]\n"
            "\n"
            "Runs the VELMORA drive benchmark without a window.\n"
@@ -408,6 +419,7 @@ std::string usageText()
            "  --max-seconds S   sustained: end the write after S seconds (default 600)\n"
            "  --interval-ms MS  sustained: one sample every MS ms, 100 to 60000 (default 1000)\n"
            "  --read-back       sustained: then read the file back, sampled the same way\n"
+           "  --plot FILE       sustained: also draw the chart into FILE (.svg or .png)\n"
            "  --json            print one JSON object instead of the report\n"
            "  --list-drives     print the drive list, the default marked with '*', and exit\n"
            "  --remove-leftovers\n"

@@ -41,6 +41,7 @@ struct CliOptions {
     uint32_t maxSeconds = 600;
     uint32_t intervalMs = 1000;
     bool readBack = false;
+    std::string plotPath;         // --plot: the chart into this picture file
 };
 
 struct ParsedOptions {

@@ -12,6 +12,7 @@
 #include "cli/run_output.h"
 #include "cli/run_support.h"
 #include "cli/storage_json.h"
+#include "cli/sustained_plot.h"
 #include "engine/platform/printable_text.h"
 
 namespace velmora {
@@ -199,7 +200,14 @@ int runSustainedProfile(const CliOptions& options, CliContext& context)
         request.driveRoot = drive.root;
         outcome = runSustainedWrite(host, request, environment);
     }
-    return finishRun(options, drive.root, outcome, SustainedPrinter(options, outcome), context);
+    const int status = finishRun(options, drive.root, outcome, SustainedPrinter(options, outcome), context);
+    if (options.plotPath.empty() || outcome.samples.empty()) return status;
+    if (const std::optional<std::string> error = writeSustainedPlot(options.plotPath, outcome)) {
+        context.err << "velmora-cli: cannot write the chart to " << withControlsEscaped(options.plotPath) << ": "
+                    << *error << '\n';
+        return status == 0 ? 1 : status;
+    }
+    return status;
 }
 
 }  // namespace velmora

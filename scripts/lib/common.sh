@@ -9,7 +9,7 @@ top=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 # Everything the build, the window and the tests need, from Debian only.
 VELMORA_PACKAGES=(
   cmake ninja-build g++ pkg-config liburing-dev
-  qt6-base-dev qt6-qpa-plugins libgtest-dev libgmock-dev
+  qt6-base-dev qt6-qpa-plugins qt6-svg-dev libgtest-dev libgmock-dev
   qt6-l10n-tools qt6-tools-dev
   fonts-ipafont-gothic fontconfig
   poppler-utils locales

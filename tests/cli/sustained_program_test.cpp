@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "cli_dirs.h"
 #include "json_reader.h"
@@ -27,9 +28,15 @@ using test::linesOf;
 TEST(SustainedProgram, SummaryAndJsonOfAOneGiBWrite)
 {
     CliTempDir dir;
+    CliTempDir pictures;
+    const std::string plot = pictures.path() + "/chart.png";
     const ProgramResult text = runProgram({"--profile", "sustained", "--drive", dir.path(), "--gigabytes", "1",
-                                           "--interval-ms", "100", "--read-back"});
+                                           "--interval-ms", "100", "--read-back", "--plot", plot});
     ASSERT_EQ(text.exitStatus, 0) << text.err;
+    std::ifstream picture(plot, std::ios::binary);
+    std::string signature(8, '\0');
+    picture.read(signature.data(), 8);
+    EXPECT_EQ(signature, std::string("\x89PNG\r\n\x1a\n", 8)) << "a PNG";
     const auto lines = linesOf(text.out);
     ASSERT_GE(lines.size(), 7u) << text.out;
     EXPECT_EQ(lines[0].rfind("Written            1.00 GiB in ", 0), 0u) << lines[0];
@@ -103,6 +110,8 @@ TEST(SustainedProgram, UsageErrorsExitTwo)
         {{"--profile", "sustained", "--gigabytes", "0"}, "--gigabytes must be a whole number from 1 to 4096 (GiB)"},
         {{"--profile", "sustained", "--percent-free", "101"}, "--percent-free must be a share from 1 to 100 (%)"},
         {{"--profile", "sustained", "--interval-ms", "50"}, "--interval-ms must be a whole number from 100 to 60000"},
+        {{"--profile", "sustained", "--plot", "chart.gif"}, "--plot needs a file name ending in .png or .svg"},
+        {{"--plot", "chart.svg"}, "--plot needs --profile sustained"},
         {{"--profile", "sustained", "--max-seconds", "0"},
          "--max-seconds must be a whole number of seconds from 1 to 86400"},
     };

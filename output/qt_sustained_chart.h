@@ -1,0 +1,47 @@
+// SPDX-FileCopyrightText: 2026 The VELMORA developers
+//
+// SPDX-License-Identifier: MIT
+
+#pragma once
+// The sustained write's chart, drawn with QPainter for the window, the
+// picture files and printing alike: MB/s over GiB written, the write cache's
+// end marked and labelled, the speed after it drawn as a line, the read-back
+// where there is one, and the drive's temperatures on a second axis with
+// their warning thresholds.
+
+#include <optional>
+
+#include <QColor>
+#include <QRectF>
+#include <QSize>
+#include <QString>
+
+#include "engine/sustained/sustained_run.h"
+
+class QPainter;
+
+namespace velmora {
+
+struct ChartColours {
+    QColor background;
+    QColor text;
+    QColor grid;
+    QColor write;
+    QColor read;
+    QColor temperature;
+    QColor cacheEnd;     // its mark, and the speed after it
+};
+
+// Dark text on white, or light text on a dark grey.
+ChartColours chartColours(bool dark);
+
+// Into `area`, in the painter's logical units (text of 11 px, lines of one).
+void paintSustainedChart(QPainter& painter, const QRectF& area, const SustainedRunOutcome& outcome,
+                         const ChartColours& colours);
+
+// The chart into `path`: SVG for a ".svg" name, else PNG, of `size` logical
+// pixels at `scale` (2: a 200 % screen). The reason when it cannot be written.
+std::optional<QString> saveSustainedChart(const QString& path, const SustainedRunOutcome& outcome, QSize size,
+                                          qreal scale, bool dark);
+
+}  // namespace velmora
