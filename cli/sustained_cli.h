@@ -16,8 +16,4 @@ namespace velmora {
 
 int runSustainedProfile(const CliOptions& options, CliContext& context);
 
-// The summary: the cache's size or that none ran out, the speeds in and
-// after it, the slowest 1 %, the consistency, the temperatures and throttling.
-std::string sustainedSummaryText(const SustainedRunOutcome& outcome);
-
 }  // namespace velmora

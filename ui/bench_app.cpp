@@ -28,6 +28,7 @@ int BenchApp::initInstance(BenchDialogOptions options,
     QtDBusInhibitor sleepInhibitor;
     if (!options.sleepInhibitor) options.sleepInhibitor = &sleepInhibitor;
     if (!options.depth.sleepInhibitor) options.depth.sleepInhibitor = options.sleepInhibitor;
+    if (!options.depth.sustained.sleepInhibitor) options.depth.sustained.sleepInhibitor = options.sleepInhibitor;
     BenchDialog dialog(std::move(options));
     SignalWatch interrupts;
     connect(&interrupts, &SignalWatch::received, &dialog, &BenchDialog::stopAndClose);

@@ -82,6 +82,8 @@ public:
     void onVersion();
     // Opens the queue-depth dialog over this one, on the selected drive.
     void onDepth();
+    // Opens the sustained write's window over this one, on the selected drive.
+    void onSustained();
 
     // The background's context menu, with the queue-depth and about entries.
     std::unique_ptr<QMenu> createContextMenu();
@@ -138,6 +140,7 @@ private:
 
     BenchDialogOptions m_options;
     std::unique_ptr<DepthDialog> m_depthDlg;  // made when first opened
+    std::unique_ptr<SustainedDialog> m_sustainedDlg;  // made when first opened
     SystemFiles m_systemFiles;
     SystemTick m_systemTick;
     bool m_centredWithFrame = false;

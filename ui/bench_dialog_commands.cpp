@@ -94,11 +94,19 @@ void BenchDialog::onDepth()
     m_depthDlg->open();
 }
 
+void BenchDialog::onSustained()
+{
+    if (isBusy()) return;
+    openSustainedWindow(m_sustainedDlg, this, m_options.depth.sustained, m_comboDrive.currentDrive());
+}
+
 std::unique_ptr<QMenu> BenchDialog::createContextMenu()
 {
     auto menu = std::make_unique<QMenu>(this);
     QAction* depth = menu->addAction(tr("Queue depth..."), this, &BenchDialog::onDepth);
     depth->setEnabled(!isBusy());
+    QAction* sustained = menu->addAction(tr("Sustained write..."), this, &BenchDialog::onSustained);
+    sustained->setEnabled(!isBusy());
     const QString aboutText = loadResourceString(kStringAboutMenu);
     if (!aboutText.isEmpty()) menu->addAction(aboutText, this, &BenchDialog::onVersion);
     return menu;
@@ -130,6 +138,7 @@ bool BenchDialog::eventFilter(QObject* watched, QEvent* event)
 void BenchDialog::closeDependents()
 {
     if (m_depthDlg) m_depthDlg->done(QDialog::Rejected);
+    if (m_sustainedDlg) m_sustainedDlg->done(QDialog::Rejected);
 }
 
 }  // namespace velmora

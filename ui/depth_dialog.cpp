@@ -47,6 +47,7 @@ DepthDialog::DepthDialog(QWidget* parent, DepthDialogOptions options)
       m_btnCopyText(this),
       m_btnSave(this),
       m_btnStop(this),
+      m_btnSustained(this),
       m_labelDrive(this),
       m_bandMix(this),
       m_comboSize(this),
@@ -125,6 +126,9 @@ void DepthDialog::createControls()
     m_btnStop.setCaptionIcon(tr("Stop"), style()->standardIcon(QStyle::SP_BrowserStop).pixmap(16));
     m_btnStop.setAccessibleName(tr("Stop the run"));
     m_btnStop.resize(m_btnStop.sizeHint());
+    m_btnSustained.setCaptionIcon(tr("Sustained"), loadResourceIcon(kIconDepth, 16));
+    m_btnSustained.setAccessibleName(tr("Sustained write"));
+    m_btnSustained.resize(m_btnSustained.sizeHint());
     for (const DepthUnitRow& unit : kDepthUnits) {
         auto radio = std::make_unique<QRadioButton>(tr(unit.text), this);
         radio->setObjectName(QString::fromLatin1(unit.memberName));
@@ -148,6 +152,7 @@ void DepthDialog::nameControls()
         {&m_btnCopyText, "m_btnCopyText"},
         {&m_btnSave, "m_btnSave"},
         {&m_btnStop, "m_btnStop"},
+        {&m_btnSustained, "m_btnSustained"},
         {&m_labelDrive, "m_labelDrive"},
         {&m_bandMix, "m_bandMix"},
         {&m_comboSize, "m_comboSize"},
@@ -172,7 +177,7 @@ void DepthDialog::setTabOrder()
         }
     }
     order.insert(order.end(), {&m_comboSize, &m_comboSeconds, &m_comboRuns, &m_comboPreset, &m_comboMix,
-                               &m_btnCopyText, &m_btnSave, &m_btnStop});
+                               &m_btnCopyText, &m_btnSave, &m_btnStop, &m_btnSustained});
     chainTabOrder(order);
 }
 
@@ -184,11 +189,12 @@ void DepthDialog::placeControls()
     m_btnCopyText.move(0, 0);
     m_btnSave.move(m_btnCopyText.width(), 0);
     m_btnStop.move(m_btnSave.x() + m_btnSave.width(), 0);
+    m_btnSustained.move(m_btnStop.x() + m_btnStop.width(), 0);
     const int testsBottomPx = placeTests();
     const int columnBottomPx = placeRightColumn(depthButtonYPx(0));
     setFixedSize(kRightColumnXPx + m_comboSize.width() + kClientRightMarginPx,
                  std::max(testsBottomPx, columnBottomPx) + kDepthClientBottomMarginPx);
-    const int labelXPx = m_btnStop.x() + m_btnStop.width() + 4;
+    const int labelXPx = m_btnSustained.x() + m_btnSustained.width() + 4;
     m_labelDrive.setGeometry(labelXPx, 0, width() - labelXPx, m_btnCopyText.height());
 }
 

@@ -26,6 +26,7 @@
 #include "engine/storage/drives.h"
 #include "output/depth_report.h"
 #include "ui/run_dialog.h"
+#include "ui/sustained_dialog.h"
 
 namespace velmora {
 
@@ -41,6 +42,7 @@ struct DepthDialogOptions {
     DepthEngineFactory* engineFactory = nullptr;  // else the engine the system allows
     StorageStack (*probeStack)(const std::string& directory) = nullptr;  // else the system's
     SleepInhibitor* sleepInhibitor = nullptr;  // none: the machine may sleep during a run
+    SustainedDialogOptions sustained;  // the sustained write's window, opened from here and the main window
 };
 
 // A figure as the seven-segment cells show it: three significant digits,
@@ -89,6 +91,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void setControlsEnabled(bool enable) override;
     QString idleTitle() const override;
+    void closeDependents() override;
 
 private:
     // One score button with its table row and what it showed last.
@@ -141,6 +144,8 @@ private:
     IconButton m_btnCopyText;
     IconButton m_btnSave;  // the report into a text file
     IconButton m_btnStop;  // during a run: stop it at the next transfer
+    IconButton m_btnSustained;  // opens the sustained write's window
+    std::unique_ptr<SustainedDialog> m_sustainedDlg;  // made when first opened
     QLabel m_labelDrive;
     QLabel m_bandMix;  // over the Mix row: "Mix R70/W30 (MB/s)"
     QComboBox m_comboSize;

@@ -53,6 +53,10 @@ void DepthDialog::connectCommands()
     // The test going on ends at its next transfer; the run removes its files
     // and the tests that finished keep their figures.
     connect(&m_btnStop, &QAbstractButton::clicked, this, [this] { stopRun(); });
+    connect(&m_btnSustained, &QAbstractButton::clicked, this, [this] {
+        if (isBusy()) return;  // one run at a time on the drive
+        openSustainedWindow(m_sustainedDlg, this, m_options.sustained, m_drive ? &*m_drive : nullptr);
+    });
 }
 
 // The score buttons and the lists; the radios and Copy stay usable during a run.
@@ -71,6 +75,13 @@ void DepthDialog::setControlsEnabled(bool enable)
     for (QComboBox* list : {&m_comboSize, &m_comboSeconds, &m_comboRuns, &m_comboPreset, &m_comboMix})
         list->setEnabled(enable);
     m_btnStop.setEnabled(!enable);
+    m_btnSustained.setEnabled(enable);
+}
+
+// The sustained write's window goes with this one, stopping its run.
+void DepthDialog::closeDependents()
+{
+    if (m_sustainedDlg) m_sustainedDlg->done(QDialog::Rejected);
 }
 
 const DepthUnitRow& DepthDialog::checkedUnit() const

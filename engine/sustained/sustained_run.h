@@ -35,7 +35,7 @@ public:
 
 // What a sustained run measures with besides the frame's setting.
 struct SustainedRunEnvironment : RunSetting {
-    std::optional<uint64_t> amountBytes;  // what to write; none: percentFree of the free space
+    std::optional<uint64_t> amountBytes{};  // what to write; none: percentFree of the free space
     uint32_t percentFree = 50;            // of the free space above the reserve, at most 64 GiB
     uint32_t maxSeconds = 600;            // the write ends here if the amount is not written by then
     uint32_t intervalMs = 1000;

@@ -1,0 +1,212 @@
+// SPDX-FileCopyrightText: 2026 The VELMORA developers
+//
+// SPDX-License-Identifier: MIT
+
+// The sustained write's window: opened from the main window's background
+// menu and from the queue-depth window, the chart growing while the worker
+// writes (and never waiting for the window), the summary, Copy, Save Image
+// and Print after it, and Stop, Enter or the main window's end during a run,
+// leaving nothing on the drive.
+
+#include <gtest/gtest.h>
+
+#include <QClipboard>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QPrinter>
+
+#include <atomic>
+#include <filesystem>
+#include <thread>
+
+#include "depth_dialog_support.h"
+#include "ui/sustained_dialog.h"
+
+namespace velmora::test {
+namespace {
+
+constexpr uint64_t kMiB = uint64_t{1} << 20;
+
+// Moves nothing: each interval "completes" 64 MiB, at 1000 MB/s up to
+// 256 MiB and 300 MB/s after; from the interval `holdAt` on it waits until
+// released or cancelled.
+class PacedEngine final : public DepthEngineFactory {
+public:
+    std::atomic<int> holdAt{0};
+    std::atomic<bool> released{false};
+    std::atomic<int> measured{0};
+
+    std::unique_ptr<DepthEngine> make(Errno* error) override
+    {
+        *error = Errno();
+        return std::make_unique<Engine>(*this);
+    }
+
+private:
+    class Engine final : public DepthEngine {
+    public:
+        explicit Engine(PacedEngine& owner) : m_owner(owner) {}
+        const char* name() const override { return "paced"; }
+        DepthMeasurement measure(const DepthJob& job) override
+        {
+            const int number = ++m_owner.measured;
+            const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+            while (m_owner.holdAt && number >= m_owner.holdAt && !m_owner.released && !(job.cancel && *job.cancel) &&
+                   std::chrono::steady_clock::now() < giveUp)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            DepthMeasurement m;
+            const uint64_t blocks = std::min<uint64_t>(64, job.blockLimit - job.startBlock);
+            m.transfers = m.issued = m.completed = blocks;
+            m.bytes = blocks * kMiB;
+            const double bytesPerSecond = job.startBlock >= 256 ? 300e6 : 1000e6;
+            m.elapsedNs = static_cast<uint64_t>(static_cast<double>(m.bytes) / bytesPerSecond * 1e9);
+            for (uint64_t i = 0; i < blocks; ++i) m.latency.add(1000000);
+            m.cancelled = job.cancel && *job.cancel;
+            return m;
+        }
+
+    private:
+        PacedEngine& m_owner;
+    };
+};
+
+class SustainedDialogTest : public DepthDialogFixture {
+protected:
+    SustainedDialogTest()
+    {
+        SustainedDialogOptions& options = m_depthOptions.sustained;
+        options.files = &m_files;
+        options.tick = &m_tick;
+        options.probeStack = localDiskStack;
+        options.engineFactory = &m_engine;
+        options.redrawMs = 5;
+    }
+    void TearDown() override
+    {
+        m_engine.released = true;
+        DepthDialogFixture::TearDown();
+    }
+
+    // Opened from the main window's background menu, 1 GiB chosen.
+    SustainedDialog& openFromMenu()
+    {
+        BenchDialog& dlg = makeDialog();
+        dlg.show();
+        const std::unique_ptr<QMenu> menu = dlg.createContextMenu();
+        for (QAction* action : menu->actions()) {
+            if (action->text() == QStringLiteral("Sustained write...")) action->trigger();
+        }
+        auto* window = dlg.findChild<SustainedDialog*>();
+        if (!window) throw std::runtime_error("no sustained write window");
+        auto* amount = window->findChild<QComboBox*>(QStringLiteral("m_comboAmount"));
+        amount->setCurrentIndex(amount->findText(QStringLiteral("1 GiB")));
+        return *window;
+    }
+
+    static bool waitForIdle(SustainedDialog& window)
+    {
+        if (!pumpUntil([&] { return !window.isBusy(); })) return false;
+        window.waitForRunToEnd();
+        return true;
+    }
+
+    PacedEngine m_engine;
+};
+
+TEST_F(SustainedDialogTest, OpensFromTheMenuAndFromTheQueueDepthWindow)
+{
+    SustainedDialog& window = openFromMenu();
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(window.windowModality(), Qt::WindowModal);
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("VELMORA - Sustained write"));
+    EXPECT_TRUE(window.findChild<QLabel*>(QStringLiteral("m_labelDrive"))->text().contains(
+        QString::fromStdString(m_scratch.path())));
+    window.reject();
+
+    m_dialog.reset();
+    DepthDialog& depth = openDepth();
+    QTest::mouseClick(&inDepth("m_btnSustained"), Qt::LeftButton);
+    auto* fromDepth = depth.findChild<SustainedDialog*>();
+    ASSERT_NE(fromDepth, nullptr);
+    EXPECT_TRUE(fromDepth->isVisible());
+    EXPECT_TRUE(fromDepth->findChild<QLabel*>(QStringLiteral("m_labelDrive"))->text().contains(
+        QString::fromStdString(m_scratch.path())));
+}
+
+// Held at its fifth interval, the worker has handed four samples over and
+// the chart shows them; released, the run's end fills the chart and the
+// summary; Copy, Save Image and Print give them; nothing is left.
+TEST_F(SustainedDialogTest, TheChartGrowsDuringTheWriteAndTheSummaryFollows)
+{
+    m_engine.holdAt = 5;
+    SustainedDialog& window = openFromMenu();
+    QTest::mouseClick(window.findChild<QWidget*>(QStringLiteral("m_btnStart")), Qt::LeftButton);
+    ASSERT_TRUE(pumpUntil([&] { return window.timeline().samples.size() == 4; }));
+    EXPECT_TRUE(window.isBusy());
+    EXPECT_FALSE(window.findChild<QWidget*>(QStringLiteral("m_comboAmount"))->isEnabled());
+    EXPECT_EQ(window.findChild<IconButton*>(QStringLiteral("m_btnStart"))->caption(), QStringLiteral("Stop"));
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("VELMORA - Sustained write (1/1)"));
+
+    m_engine.released = true;
+    ASSERT_TRUE(waitForIdle(window));
+    EXPECT_EQ(window.timeline().samples.size(), 16u);  // 1024 MiB in 64 MiB intervals
+    ASSERT_TRUE(window.timeline().findings.cacheEndInterval.has_value());
+    EXPECT_EQ(window.timeline().findings.cacheBytes, 256 * kMiB);
+    const QString summary = window.findChild<QLabel*>(QStringLiteral("m_labelSummary"))->text();
+    EXPECT_TRUE(summary.startsWith(QStringLiteral("Written            1.00 GiB"))) << summary.toStdString();
+    EXPECT_TRUE(summary.contains(QStringLiteral("Write cache        0.25 GiB"))) << summary.toStdString();
+    EXPECT_EQ(window.findChild<IconButton*>(QStringLiteral("m_btnStart"))->caption(), QStringLiteral("Start"));
+    EXPECT_TRUE(m_scratch.tree().empty());
+
+    QGuiApplication::clipboard()->clear();
+    QTest::mouseClick(window.findChild<QWidget*>(QStringLiteral("m_btnCopyText")), Qt::LeftButton);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), summary);
+
+    ScratchDir pictures;
+    const QString png = QString::fromStdString(pictures.path() + "/chart.png");
+    EXPECT_EQ(window.saveImage(png), std::nullopt);
+    EXPECT_EQ(QImage(png).width(), 1400);
+    const QString pdf = QString::fromStdString(pictures.path() + "/chart.pdf");
+    QPrinter printer;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    window.printTo(printer);
+    EXPECT_GT(std::filesystem::file_size(pdf.toStdString()), 2000u);
+}
+
+// Stop (Start during a run), Enter, and the main window's end each stop the
+// write at its next transfer and remove its files.
+TEST_F(SustainedDialogTest, EndingDuringAWriteLeavesNothing)
+{
+    const struct {
+        const char* how;
+        std::function<void(BenchDialog&, SustainedDialog&)> end;
+    } enders[] = {
+        {"Stop", [](BenchDialog&, SustainedDialog& w) {
+             QTest::mouseClick(w.findChild<QWidget*>(QStringLiteral("m_btnStart")), Qt::LeftButton);
+         }},
+        {"Enter", [](BenchDialog&, SustainedDialog& w) { QTest::keyClick(&w, Qt::Key_Return); }},
+        {"the main window ends", [](BenchDialog& dlg, SustainedDialog&) { dlg.stopAndClose(); }},
+    };
+    for (const auto& ender : enders) {
+        SCOPED_TRACE(ender.how);
+        m_engine.holdAt = 3;
+        m_engine.released = false;
+        m_engine.measured = 0;
+        SustainedDialog& window = openFromMenu();
+        window.onStart();
+        ASSERT_TRUE(pumpUntil([&] { return m_engine.measured == 3; }));
+        ASSERT_FALSE(m_scratch.tree().empty()) << "the work file is there while it writes";
+        ender.end(*m_dialog, window);
+        ASSERT_TRUE(pumpUntil([&] { return !window.isBusy(); }));
+        window.waitForRunToEnd();
+        EXPECT_EQ(m_engine.measured, 3);
+        EXPECT_TRUE(m_scratch.tree().empty());
+        m_dialog.reset();
+    }
+}
+
+}  // namespace
+}  // namespace velmora::test

@@ -1,0 +1,306 @@
+// SPDX-FileCopyrightText: 2026 The VELMORA developers
+//
+// SPDX-License-Identifier: MIT
+
+#include "ui/sustained_dialog.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFontDatabase>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+
+#include "engine/platform/printable_text.h"
+#include "output/qt_clipboard.h"
+#include "output/qt_sustained_chart.h"
+#include "output/sustained_summary.h"
+#include "res/fonts.h"
+#include "res/icons.h"
+#include "ui/dialog_tables.h"
+#include "ui/size_list.h"
+
+namespace velmora {
+
+namespace {
+
+constexpr uint64_t kGiBBytes = uint64_t{1} << 30;
+constexpr int kMarginPx = 10;
+constexpr int kChartWidthPx = 700;
+constexpr int kChartHeightPx = 320;
+constexpr int kSummaryHeightPx = 150;
+
+// What to write, in GiB; 0: half the free space above the reserve.
+constexpr SizeChoice kAmounts[] = {
+    {"", 0}, {"1 GiB", 1}, {"4 GiB", 4}, {"16 GiB", 16}, {"32 GiB", 32}, {"64 GiB", 64}, {"128 GiB", 128}, {"256 GiB", 256},
+};
+// The time limit, in seconds.
+constexpr SizeChoice kLimits[] = {
+    {"1 min", 60}, {"2 min", 120}, {"5 min", 300}, {"10 min", 600}, {"20 min", 1200}, {"30 min", 1800}, {"60 min", 3600},
+};
+constexpr int kDefaultLimitIndex = 3;
+
+QString dialogTitle()
+{
+    return QCoreApplication::translate("velmora::SustainedDialog", "%1 - Sustained write")
+        .arg(QString::fromLatin1(kProgramTitle));
+}
+
+}  // namespace
+
+SustainedDialog::SustainedDialog(QWidget* parent, SustainedDialogOptions options)
+    : RunDialog(parent, kDialogWindowFlags, RunOnClose::Stop),
+      m_options(options),
+      m_btnStart(this),
+      m_btnCopyText(this),
+      m_btnSaveImage(this),
+      m_btnPrint(this),
+      m_labelDrive(this),
+      m_comboAmount(this),
+      m_comboLimit(this),
+      m_chart(this),
+      m_labelSummary(this)
+{
+    createControls();
+    placeControls();
+    colourIconButtons();
+    m_chart.setTimeline(&m_timeline);
+    m_chart.setDark(colours().dark);
+    m_redraw.setInterval(static_cast<int>(m_options.redrawMs));
+    connect(&m_redraw, &QTimer::timeout, this, &SustainedDialog::takePendingSamples);
+    connect(&m_btnStart, &QAbstractButton::clicked, this, &SustainedDialog::onStart);
+    connect(&m_btnCopyText, &QAbstractButton::clicked, this, &SustainedDialog::onCopy);
+    connect(&m_btnSaveImage, &QAbstractButton::clicked, this, &SustainedDialog::onSaveImage);
+    connect(&m_btnPrint, &QAbstractButton::clicked, this, &SustainedDialog::onPrint);
+    m_btnStart.setFocus();
+}
+
+SustainedDialog::~SustainedDialog()
+{
+    endRunBeforeDestruction();
+}
+
+void SustainedDialog::createControls()
+{
+    setWindowTitle(dialogTitle());
+    setWindowIcon(loadAppIcon());
+    setFont(gothicUiFont(9));
+    m_btnStart.setCaptionIcon(tr("Start"), style()->standardIcon(QStyle::SP_MediaPlay).pixmap(16));
+    m_btnCopyText.setCaptionIcon(tr("Copy"), loadResourceIcon(kIconCopy, 16));
+    m_btnCopyText.setAccessibleName(tr("Copy summary"));
+    m_btnSaveImage.setCaptionIcon(tr("Save Image"), style()->standardIcon(QStyle::SP_DialogSaveButton).pixmap(16));
+    m_btnPrint.setCaptionIcon(tr("Print"), loadResourceIcon(kIconPrint, 16));
+    for (IconButton* button : {&m_btnStart, &m_btnCopyText, &m_btnSaveImage, &m_btnPrint})
+        button->resize(button->sizeHint().width() + 16, button->sizeHint().height());
+    fillSizeList(m_comboAmount, kAmounts, 0);
+    m_comboAmount.setItemText(0, tr("Half the free space"));
+    fillSizeList(m_comboLimit, kLimits, kDefaultLimitIndex);
+    m_comboAmount.setAccessibleName(tr("Amount to write"));
+    m_comboLimit.setAccessibleName(tr("Time limit"));
+    m_chart.setAccessibleName(tr("Chart: MB/s over GiB written"));
+    m_labelSummary.setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    m_labelSummary.setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_labelSummary.setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_labelSummary.setText(tr("Choose the amount and the time limit, then Start."));
+    setObjectNames({
+        {&m_btnStart, "m_btnStart"},
+        {&m_btnCopyText, "m_btnCopyText"},
+        {&m_btnSaveImage, "m_btnSaveImage"},
+        {&m_btnPrint, "m_btnPrint"},
+        {&m_labelDrive, "m_labelDrive"},
+        {&m_comboAmount, "m_comboAmount"},
+        {&m_comboLimit, "m_comboLimit"},
+        {&m_chart, "m_chart"},
+        {&m_labelSummary, "m_labelSummary"},
+    });
+    chainTabOrder({&m_comboAmount, &m_comboLimit, &m_btnStart, &m_btnCopyText, &m_btnSaveImage, &m_btnPrint});
+}
+
+// The icon buttons and the drive along the top, the lists under them, the
+// chart, the summary.
+void SustainedDialog::placeControls()
+{
+    int x = 0;
+    for (IconButton* button : {&m_btnStart, &m_btnCopyText, &m_btnSaveImage, &m_btnPrint}) {
+        button->move(x, 0);
+        x += button->width();
+    }
+    const int width = kMarginPx + kChartWidthPx + kMarginPx;
+    m_labelDrive.setGeometry(x + 4, 0, width - x - 4, m_btnStart.height());
+    const int listsY = m_btnStart.height() + 8;
+    m_comboAmount.setGeometry(kMarginPx, listsY, 160, kListHeightPx);
+    m_comboLimit.setGeometry(kMarginPx + 170, listsY, 110, kListHeightPx);
+    const int chartY = listsY + kListHeightPx + 8;
+    m_chart.setGeometry(kMarginPx, chartY, kChartWidthPx, kChartHeightPx);
+    m_labelSummary.setGeometry(kMarginPx, chartY + kChartHeightPx + 8, kChartWidthPx, kSummaryHeightPx);
+    setFixedSize(width, m_labelSummary.geometry().bottom() + kMarginPx);
+}
+
+void SustainedDialog::setDrive(const DriveItem* drive)
+{
+    m_drive = drive ? std::optional<DriveItem>(*drive) : std::nullopt;
+    const std::string shown = drive ? listedPath(drive->itemText()) : std::string();
+    m_labelDrive.setText(tr("Drive: %1").arg(QString::fromStdString(shown)));
+}
+
+void SustainedDialog::onStart()
+{
+    if (isBusy()) {
+        stopRun();
+        return;
+    }
+    if (!m_drive) return;
+    RunRequest request;
+    request.driveRoot = m_drive->rootPath;
+    const uint32_t gib = selectedValue(m_comboAmount).value_or(0);
+    const uint32_t seconds = selectedValue(m_comboLimit).value_or(600);
+    m_timeline = SustainedRunOutcome{};
+    m_timeline.sensors = {};
+    m_chart.update();
+    m_labelSummary.setText(tr("Writing…"));
+    m_redraw.start();
+    startOnWorker<SustainedRunOutcome>(
+        [this, request, gib, seconds] {
+            FileOps& files = m_options.files ? *m_options.files : m_systemFiles;
+            TickSource& tick = m_options.tick ? *m_options.tick : m_systemTick;
+            SustainedRunEnvironment env{{files, tick, cancelFlag(), m_options.probeStack, m_options.sleepInhibitor}};
+            if (gib) env.amountBytes = uint64_t{gib} * kGiBBytes;
+            env.maxSeconds = seconds;
+            env.intervalMs = m_options.intervalMs;
+            env.engineFactory = m_options.engineFactory;
+            env.sysRoot = m_options.sysRoot;
+            return runSustainedWrite(*this, request, env);
+        },
+        [this](const SustainedRunOutcome& outcome) { finishRun(outcome); });
+}
+
+void SustainedDialog::enableControls(bool enable)
+{
+    enableControlsFromRun(enable);
+}
+
+void SustainedDialog::testStarting(const std::string& name, int number, int count)
+{
+    showTestStarting(name, number, count);
+}
+
+void SustainedDialog::sampleTaken(const SustainedSample& sample, bool readBack)
+{
+    const std::lock_guard lock(m_pendingMutex);
+    m_pending.emplace_back(sample, readBack);
+}
+
+// On the window's thread, a few times a second: the samples the worker took
+// since, drawn.
+void SustainedDialog::takePendingSamples()
+{
+    std::vector<std::pair<SustainedSample, bool>> taken;
+    {
+        const std::lock_guard lock(m_pendingMutex);
+        taken.swap(m_pending);
+    }
+    if (taken.empty()) return;
+    for (const auto& [sample, readBack] : taken) (readBack ? m_timeline.readSamples : m_timeline.samples).push_back(sample);
+    m_chart.update();
+}
+
+void SustainedDialog::finishRun(const SustainedRunOutcome& outcome)
+{
+    m_redraw.stop();
+    {
+        const std::lock_guard lock(m_pendingMutex);
+        m_pending.clear();
+    }
+    m_timeline = outcome;
+    m_chart.update();
+    m_labelSummary.setText(outcome.samples.empty() ? tr("Nothing was written.")
+                                                   : QString::fromStdString(summaryText()));
+}
+
+std::string SustainedDialog::summaryText() const
+{
+    return m_timeline.samples.empty() ? std::string() : sustainedSummaryText(m_timeline);
+}
+
+// The lists and Start's meaning follow the run; Copy, Save Image and Print
+// wait for its end.
+void SustainedDialog::setControlsEnabled(bool enable)
+{
+    for (QWidget* control : std::initializer_list<QWidget*>{&m_comboAmount, &m_comboLimit, &m_btnCopyText,
+                                                             &m_btnSaveImage, &m_btnPrint})
+        control->setEnabled(enable);
+    m_btnStart.setCaptionIcon(enable ? tr("Start") : tr("Stop"),
+                              style()->standardIcon(enable ? QStyle::SP_MediaPlay : QStyle::SP_BrowserStop).pixmap(16));
+    m_chart.setDark(colours().dark);
+}
+
+QString SustainedDialog::idleTitle() const
+{
+    return dialogTitle();
+}
+
+void SustainedDialog::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), colours().background);
+}
+
+std::optional<QString> SustainedDialog::saveImage(const QString& path) const
+{
+    return saveSustainedChart(path, m_timeline, QSize(kChartWidthPx, kChartHeightPx), 2, false);
+}
+
+void SustainedDialog::onCopy()
+{
+    if (!m_timeline.samples.empty()) placeReportOnClipboard(summaryText());
+}
+
+void SustainedDialog::onSaveImage()
+{
+    if (m_timeline.samples.empty()) return;
+    auto* dialog = new QFileDialog(this, tr("Save Image"), QDir::home().filePath(QStringLiteral("velmora-sustained.png")),
+                                   tr("Pictures (*.png *.svg)"));
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setObjectName(QStringLiteral("saveImageDialog"));
+    connect(dialog, &QFileDialog::fileSelected, this, [this](const QString& path) {
+        if (const std::optional<QString> error = saveImage(path))
+            QMessageBox::warning(this, dialogTitle(), tr("Cannot save the picture to %1: %2").arg(path, *error));
+    });
+    dialog->open();
+}
+
+// The chart over the top of the page, the summary under it.
+void SustainedDialog::printTo(QPrinter& printer) const
+{
+    QPainter painter(&printer);
+    const QRectF page = painter.viewport();
+    const qreal scale = page.width() / (kChartWidthPx + 2.0 * kMarginPx);
+    painter.scale(scale, scale);
+    paintSustainedChart(painter, QRectF(kMarginPx, kMarginPx, kChartWidthPx, kChartHeightPx), m_timeline,
+                        chartColours(false));
+    painter.setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    painter.setPen(Qt::black);
+    painter.drawText(QRectF(kMarginPx, kMarginPx * 2 + kChartHeightPx, kChartWidthPx, page.height() / scale),
+                     Qt::AlignLeft | Qt::AlignTop, QString::fromStdString(summaryText()));
+}
+
+void SustainedDialog::onPrint()
+{
+    if (m_timeline.samples.empty()) return;
+    QPrinter printer;
+    QPrintDialog dialog(&printer, this);
+    if (dialog.exec() == QDialog::Accepted) printTo(printer);
+}
+
+void openSustainedWindow(std::unique_ptr<SustainedDialog>& window, QWidget* parent,
+                         const SustainedDialogOptions& options, const DriveItem* drive)
+{
+    if (!window) window = std::make_unique<SustainedDialog>(parent, options);
+    if (!window->isBusy()) window->setDrive(drive);
+    window->open();
+}
+
+}  // namespace velmora

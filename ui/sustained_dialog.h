@@ -1,0 +1,106 @@
+// SPDX-FileCopyrightText: 2026 The VELMORA developers
+//
+// SPDX-License-Identifier: MIT
+
+#pragma once
+// The sustained write's window: the amount and time limit lists, Start (Stop
+// during a run), the chart growing while the write goes on, the summary
+// under it, Copy, Save Image and Print. It hosts one run at a time on a
+// worker thread and measures on the drive the main window has selected.
+
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QTimer>
+
+#include "controls/icon_button.h"
+#include "engine/platform/tick_source.h"
+#include "engine/storage/drives.h"
+#include "engine/sustained/sustained_run.h"
+#include "ui/run_dialog.h"
+#include "ui/sustained_chart_view.h"
+
+class QPrinter;
+
+namespace velmora {
+
+// What the window measures with. The program leaves all defaults; a test
+// gives a clock, an engine, a storage stack or a /sys tree of its own.
+struct SustainedDialogOptions {
+    FileOps* files = nullptr;    // else the system's
+    TickSource* tick = nullptr;  // else the system's
+    DepthEngineFactory* engineFactory = nullptr;
+    StorageStack (*probeStack)(const std::string& directory) = nullptr;
+    SleepInhibitor* sleepInhibitor = nullptr;
+    SystemRoot sysRoot{};
+    uint32_t intervalMs = 1000;
+    uint32_t redrawMs = 250;  // the chart takes new samples at most this often
+};
+
+class SustainedDialog : public RunDialog, public SustainedRunHost {
+    Q_OBJECT
+
+public:
+    explicit SustainedDialog(QWidget* parent, SustainedDialogOptions options = {});
+    ~SustainedDialog() override;
+
+    void setDrive(const DriveItem* drive);
+
+    // SustainedRunHost, called by the worker.
+    void enableControls(bool enable) override;
+    void testStarting(const std::string& name, int number, int count) override;
+    // Queued for the chart; the worker never waits for the window.
+    void sampleTaken(const SustainedSample& sample, bool readBack) override;
+
+    // Starts a write with what the lists show, unless a run goes on; during
+    // one, Start stops it.
+    void onStart();
+    // What the chart shows: the samples so far during a run, the run after it.
+    const SustainedRunOutcome& timeline() const { return m_timeline; }
+    std::string summaryText() const;
+    std::optional<QString> saveImage(const QString& path) const;
+    void printTo(QPrinter& printer) const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void setControlsEnabled(bool enable) override;
+    QString idleTitle() const override;
+
+private:
+    void createControls();
+    void placeControls();
+    void takePendingSamples();
+    void finishRun(const SustainedRunOutcome& outcome);
+    void onCopy();
+    void onSaveImage();
+    void onPrint();
+
+    SustainedDialogOptions m_options;
+    IconButton m_btnStart;
+    IconButton m_btnCopyText;
+    IconButton m_btnSaveImage;
+    IconButton m_btnPrint;
+    QLabel m_labelDrive;
+    QComboBox m_comboAmount;
+    QComboBox m_comboLimit;
+    SustainedChartView m_chart;
+    QLabel m_labelSummary;
+    QTimer m_redraw;
+    std::mutex m_pendingMutex;
+    std::vector<std::pair<SustainedSample, bool>> m_pending;  // taken by the worker, not yet drawn
+    SustainedRunOutcome m_timeline;
+    std::optional<DriveItem> m_drive;
+    SystemFiles m_systemFiles;
+    SystemTick m_systemTick;
+};
+
+// Makes the window in `window` when first asked, on `drive`, and opens it
+// window-modal over `parent`.
+void openSustainedWindow(std::unique_ptr<SustainedDialog>& window, QWidget* parent,
+                         const SustainedDialogOptions& options, const DriveItem* drive);
+
+}  // namespace velmora
