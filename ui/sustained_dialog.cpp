@@ -7,7 +7,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
-#include <QFontDatabase>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPrintDialog>
@@ -100,7 +99,9 @@ void SustainedDialog::createControls()
     m_comboAmount.setAccessibleName(tr("Amount to write"));
     m_comboLimit.setAccessibleName(tr("Time limit"));
     m_chart.setAccessibleName(tr("Chart: MB/s over GiB written"));
-    m_labelSummary.setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    QFont summaryFont = gothicFixedFont();  // the summary's columns line up; it has Japanese glyphs
+    summaryFont.setPointSize(9);
+    m_labelSummary.setFont(summaryFont);
     m_labelSummary.setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_labelSummary.setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_labelSummary.setText(tr("Choose the amount and the time limit, then Start."));
@@ -281,7 +282,7 @@ void SustainedDialog::printTo(QPrinter& printer) const
     painter.scale(scale, scale);
     paintSustainedChart(painter, QRectF(kMarginPx, kMarginPx, kChartWidthPx, kChartHeightPx), m_timeline,
                         chartColours(false));
-    painter.setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    painter.setFont(gothicFixedFont());
     painter.setPen(Qt::black);
     painter.drawText(QRectF(kMarginPx, kMarginPx * 2 + kChartHeightPx, kChartWidthPx, page.height() / scale),
                      Qt::AlignLeft | Qt::AlignTop, QString::fromStdString(summaryText()));

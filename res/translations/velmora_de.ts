@@ -144,6 +144,10 @@
         <source>Queue depth...</source>
         <translation>Warteschlangentiefe...</translation>
     </message>
+    <message>
+        <source>Sustained write...</source>
+        <translation>Dauerschreiben...</translation>
+    </message>
 </context>
 <context>
     <name>velmora::DepthDialog</name>
@@ -278,6 +282,85 @@
     <message>
         <source>Mix %1 (%2)</source>
         <translation>Mix %1 (%2)</translation>
+    </message>
+    <message>
+        <source>Sustained</source>
+        <translation>Dauer</translation>
+    </message>
+    <message>
+        <source>Sustained write</source>
+        <translation>Dauerschreiben</translation>
+    </message>
+</context>
+<context>
+    <name>velmora::SustainedDialog</name>
+    <message>
+        <source>%1 - Sustained write</source>
+        <translation>%1 - Dauerschreiben</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Stopp</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Kopieren</translation>
+    </message>
+    <message>
+        <source>Copy summary</source>
+        <translation>Zusammenfassung kopieren</translation>
+    </message>
+    <message>
+        <source>Save Image</source>
+        <translation>Bild sichern</translation>
+    </message>
+    <message>
+        <source>Print</source>
+        <translation>Drucken</translation>
+    </message>
+    <message>
+        <source>Half the free space</source>
+        <translation>Halber freier Platz</translation>
+    </message>
+    <message>
+        <source>Amount to write</source>
+        <translation>Zu schreibende Menge</translation>
+    </message>
+    <message>
+        <source>Time limit</source>
+        <translation>Zeitgrenze</translation>
+    </message>
+    <message>
+        <source>Chart: MB/s over GiB written</source>
+        <translation>Diagramm: MB/s über geschriebenen GiB</translation>
+    </message>
+    <message>
+        <source>Choose the amount and the time limit, then Start.</source>
+        <translation>Menge und Zeitgrenze wählen, dann Start.</translation>
+    </message>
+    <message>
+        <source>Writing…</source>
+        <translation>Schreibt…</translation>
+    </message>
+    <message>
+        <source>Nothing was written.</source>
+        <translation>Nichts wurde geschrieben.</translation>
+    </message>
+    <message>
+        <source>Drive: %1</source>
+        <translation>Laufwerk: %1</translation>
+    </message>
+    <message>
+        <source>Pictures (*.png *.svg)</source>
+        <translation>Bilder (*.png *.svg)</translation>
+    </message>
+    <message>
+        <source>Cannot save the picture to %1: %2</source>
+        <translation>Das Bild kann nicht in %1 gespeichert werden: %2</translation>
     </message>
 </context>
 <context>

@@ -144,6 +144,10 @@
         <source>Queue depth...</source>
         <translation>キュー深度...</translation>
     </message>
+    <message>
+        <source>Sustained write...</source>
+        <translation>連続書き込み...</translation>
+    </message>
 </context>
 <context>
     <name>velmora::DepthDialog</name>
@@ -278,6 +282,85 @@
     <message>
         <source>Mix %1 (%2)</source>
         <translation>Mix %1 (%2)</translation>
+    </message>
+    <message>
+        <source>Sustained</source>
+        <translation>連続</translation>
+    </message>
+    <message>
+        <source>Sustained write</source>
+        <translation>連続書き込み</translation>
+    </message>
+</context>
+<context>
+    <name>velmora::SustainedDialog</name>
+    <message>
+        <source>%1 - Sustained write</source>
+        <translation>%1 - 連続書き込み</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>開始</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>停止</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>コピー</translation>
+    </message>
+    <message>
+        <source>Copy summary</source>
+        <translation>要約をコピー</translation>
+    </message>
+    <message>
+        <source>Save Image</source>
+        <translation>画像を保存</translation>
+    </message>
+    <message>
+        <source>Print</source>
+        <translation>印刷</translation>
+    </message>
+    <message>
+        <source>Half the free space</source>
+        <translation>空き容量の半分</translation>
+    </message>
+    <message>
+        <source>Amount to write</source>
+        <translation>書き込む量</translation>
+    </message>
+    <message>
+        <source>Time limit</source>
+        <translation>時間の上限</translation>
+    </message>
+    <message>
+        <source>Chart: MB/s over GiB written</source>
+        <translation>グラフ：書き込んだ GiB ごとの MB/s</translation>
+    </message>
+    <message>
+        <source>Choose the amount and the time limit, then Start.</source>
+        <translation>量と時間の上限を選び、開始を押してください。</translation>
+    </message>
+    <message>
+        <source>Writing…</source>
+        <translation>書き込み中…</translation>
+    </message>
+    <message>
+        <source>Nothing was written.</source>
+        <translation>何も書き込まれませんでした。</translation>
+    </message>
+    <message>
+        <source>Drive: %1</source>
+        <translation>ドライブ: %1</translation>
+    </message>
+    <message>
+        <source>Pictures (*.png *.svg)</source>
+        <translation>画像 (*.png *.svg)</translation>
+    </message>
+    <message>
+        <source>Cannot save the picture to %1: %2</source>
+        <translation>画像を %1 に保存できません: %2</translation>
     </message>
 </context>
 <context>

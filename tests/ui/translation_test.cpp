@@ -31,6 +31,7 @@
 #include "output/qt_about_dialog.h"
 #include "output/qt_print_error_box.h"
 #include "ui/run_result_box.h"
+#include "ui/sustained_dialog.h"
 #include "ui/drive_list.h"
 #include "ui/ui_translation.h"
 #include "res/strings.h"
@@ -213,7 +214,8 @@ bool sameByDesign(const std::string& key, const std::string& language)
         "depth/m_radioP99Us", "depth/m_radioP99Us.accessibleName",
     };
     static const std::map<std::string, std::set<std::string>> perLanguage = {
-        {"de", {"main/m_btnVersion", "main/m_btnVersion.accessibleName"}},
+        {"de", {"main/m_btnVersion", "main/m_btnVersion.accessibleName", "sustained/m_btnStart",
+                "sustained/m_btnStart.accessibleName"}},
         // The hints and the about box's caption were written in Japanese.
         // (The drive list's hint goes on with the storage line, which is translated.)
         {"ja", {"main/hint:m_comboSize", "main/hint:m_comboCopySize",
@@ -232,7 +234,8 @@ bool sameByDesign(const std::string& key, const std::string& language)
         return key.rfind("depth/", 0) == 0 || language != "ja";
     }
     static const std::set<std::string> iconButtons = {"m_btnPrint", "m_btnCopyText", "m_btnVersion", "m_btnDepth",
-                                                      "m_btnSave", "m_btnStop"};
+                                                      "m_btnSave", "m_btnStop", "m_btnSustained", "m_btnStart",
+                                                      "m_btnSaveImage"};
     const std::string member = key.substr(key.find('/') + 1);
     if (member.rfind("m_btn", 0) == 0 && !iconButtons.count(member.substr(0, member.find('.'))))
         return true;  // the score buttons: test names
@@ -264,10 +267,11 @@ protected:
         {
             const std::unique_ptr<QMenu> menu = m_dialog->createContextMenu();  // gone before the dialog
             const QList<QAction*> actions = menu->actions();
-            EXPECT_EQ(actions.size(), 2);
-            if (actions.size() == 2) {
+            EXPECT_EQ(actions.size(), 3);
+            if (actions.size() == 3) {
                 shown["menu/depth"] = unmeasured(actions[0]->text(), menu->font());
-                shown["menu/about"] = unmeasured(actions[1]->text(), menu->font());
+                shown["menu/sustained"] = unmeasured(actions[1]->text(), menu->font());
+                shown["menu/about"] = unmeasured(actions[2]->text(), menu->font());
             }
         }
 
@@ -275,6 +279,14 @@ protected:
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&depth));
         collectControls(depth, "depth/", shown);
         collectHints(depth, "depth/", {"m_comboSize", "m_comboSeconds", "m_radioMbPerSec"}, shown);
+        QTest::mouseClick(&inDepth("m_btnSustained"), Qt::LeftButton);
+        if (auto* sustained = depth.findChild<SustainedDialog*>()) {
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(sustained));
+            collectControls(*sustained, "sustained/", shown);
+            sustained->done(QDialog::Rejected);
+        } else {
+            ADD_FAILURE() << "no sustained write window";
+        }
         depth.done(QDialog::Rejected);
 
         AboutDialog about;
