@@ -41,4 +41,14 @@ inline std::vector<std::string> treeSnapshot(const std::string& dir)
     return lines;
 }
 
+// True once a work directory below dir holds the work file.
+inline bool workFileMade(const std::string& dir)
+{
+    std::error_code error;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir, error)) {
+        if (entry.path().filename().string().rfind("VELMORA.", 0) == 0) return true;
+    }
+    return false;
+}
+
 }  // namespace velmora::test

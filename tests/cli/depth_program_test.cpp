@@ -24,6 +24,7 @@ namespace {
 using test::CliTempDir;
 using test::ProgramResult;
 using test::runProgram;
+using test::workFileMade;
 using test::treeSnapshot;
 
 using test::linesOf;
@@ -119,16 +120,6 @@ TEST(DepthProgram, JsonOfTheFallbackEngineGivesEveryFigure)
     EXPECT_EQ(j["tests"].array()[1]["test"].string(), "rnd4k-q32t1-write");
     EXPECT_TRUE(j["failures"].array().empty());
     EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
-}
-
-// True once a work directory holds the work file.
-bool workFileMade(const std::string& dir)
-{
-    std::error_code error;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir, error)) {
-        if (entry.path().filename().string().rfind("VELMORA.", 0) == 0) return true;
-    }
-    return false;
 }
 
 // SIGINT or SIGTERM in the middle of RND4K Q32T1 Read: the stopping line at

@@ -23,6 +23,7 @@ namespace {
 using test::CliTempDir;
 using test::ProgramResult;
 using test::runProgram;
+using test::workFileMade;
 using test::linesOf;
 
 TEST(SustainedProgram, SummaryAndJsonOfAOneGiBWrite)
@@ -67,16 +68,6 @@ TEST(SustainedProgram, SummaryAndJsonOfAOneGiBWrite)
     EXPECT_EQ(previous, 1073741824.0);
     EXPECT_TRUE(j["readSamples"].array().empty());
     EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
-}
-
-// True once a work directory holds the work file.
-bool workFileMade(const std::string& dir)
-{
-    std::error_code error;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir, error)) {
-        if (entry.path().filename().string().rfind("VELMORA.", 0) == 0) return true;
-    }
-    return false;
 }
 
 // SIGINT in the middle of the write: the transfers in flight end, the work
