@@ -77,7 +77,8 @@ const DisplayLoss kLosses[] = {
      }},
 };
 
-// Whose run it is: the main window's DISK run, or the queue-depth window's.
+// Whose run it is: the main window's DISK run, the queue-depth window's, or
+// the sustained write's.
 struct RunningWindow {
     const char* name;
     std::vector<std::string> extraArguments;
@@ -86,6 +87,7 @@ struct RunningWindow {
 const RunningWindow kWindows[] = {
     {"the main window's DISK run", {}},
     {"the queue-depth window's ALL run", {"depth"}},
+    {"the sustained write's window", {"sustained"}},
 };
 
 // Starts the window's run on a display of its own, takes the display away

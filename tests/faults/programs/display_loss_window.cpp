@@ -3,12 +3,15 @@
 // SPDX-License-Identifier: MIT
 
 // The program's window with one drive, the directory given, starting a run as
-// soon as it is shown: a DISK run, or with "depth" the queue-depth window's
-// ALL at its smallest size, opened with the Depth button. The fault suite
-// takes its display away while the run writes.
+// soon as it is shown: a DISK run, with "depth" the queue-depth window's ALL
+// at its smallest size, opened with the Depth button, or with "sustained" a
+// 16 GiB sustained write in its window, opened from the background menu. The
+// fault suite takes its display away while the run writes.
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QComboBox>
+#include <QMenu>
 #include <QTimer>
 
 #include <string_view>
@@ -17,6 +20,7 @@
 #include "ui/bench_app.h"
 #include "ui/bench_dialog.h"
 #include "ui/depth_dialog.h"
+#include "ui/sustained_dialog.h"
 
 namespace {
 
@@ -29,12 +33,24 @@ void startDepthRun(velmora::BenchDialog& dialog)
     depth->startRun(velmora::maskOf(tests.front(), tests));
 }
 
+void startSustainedRun(velmora::BenchDialog& dialog)
+{
+    const std::unique_ptr<QMenu> menu = dialog.createContextMenu();
+    for (QAction* action : menu->actions()) {
+        if (action->text() == QStringLiteral("Sustained write...")) action->trigger();
+    }
+    auto* window = dialog.findChild<velmora::SustainedDialog*>();
+    auto* amount = window->findChild<QComboBox*>(QStringLiteral("m_comboAmount"));
+    amount->setCurrentIndex(amount->findText(QStringLiteral("16 GiB")));
+    window->onStart();
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
     if (argc < 2 || argc > 3) return 2;
-    const bool depth = argc == 3 && std::string_view(argv[2]) == "depth";
+    const std::string_view mode = argc == 3 ? std::string_view(argv[2]) : std::string_view();
     int qtArgc = 1;  // Qt sees the program's path only
     velmora::BenchApp app(qtArgc, argv);
     velmora::BenchDialogOptions options;
@@ -43,10 +59,12 @@ int main(int argc, char** argv)
     drive.mountPoint = argv[1];
     drive.kind = "Directory";
     options.drives = std::vector<velmora::DriveItem>{drive};
-    return app.initInstance(std::move(options), [depth](velmora::BenchDialog& dialog) {
-        QTimer::singleShot(0, &dialog, [&dialog, depth] {
-            if (depth)
+    return app.initInstance(std::move(options), [mode](velmora::BenchDialog& dialog) {
+        QTimer::singleShot(0, &dialog, [&dialog, mode] {
+            if (mode == "depth")
                 startDepthRun(dialog);
+            else if (mode == "sustained")
+                startSustainedRun(dialog);
             else
                 dialog.startRun(velmora::kMaskDisk);
         });
