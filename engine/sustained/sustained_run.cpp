@@ -50,6 +50,7 @@ private:
     bool chooseTarget();
     bool makeEngineAndBuffer();
     bool openWorkFile();
+    bool flushWorkFile();
     void findSensors();
     // Writes (or reads) until `targetBlocks` have gone or the time limit; false when a transfer failed.
     bool phase(DepthDirection direction, uint64_t targetBlocks, std::vector<SustainedSample>& samples);
@@ -88,8 +89,10 @@ void SustainedBody::run(const RunScope& scope)
         const DeviceCounters before = scope.deviceCounters();
         const uint64_t targetBlocks = m_outcome.targetBytes / kMiB;
         uint64_t readBlocks = 0;
-        if (phase(DepthDirection::Write, targetBlocks, m_outcome.samples) && m_env.readBack && !m_outcome.cancelled) {
-            (void)m_ws.files().flush(m_file);
+        // What a file system took into memory (one that refused unbuffered
+        // I/O) must reach the drive too, or a failure there would pass unseen.
+        const bool written = phase(DepthDirection::Write, targetBlocks, m_outcome.samples) && flushWorkFile();
+        if (written && m_env.readBack && !m_outcome.cancelled) {
             phase(DepthDirection::Read, std::min(m_writtenBlocks, targetBlocks), m_outcome.readSamples);
             if (!m_outcome.readSamples.empty()) readBlocks = m_outcome.readSamples.back().bytesWritten / kMiB;
         }
@@ -149,6 +152,14 @@ bool SustainedBody::openWorkFile()
     return false;
 }
 
+bool SustainedBody::flushWorkFile()
+{
+    const Errno error = m_ws.files().flush(m_file);
+    if (error.ok()) return true;
+    fail(m_ws.workFilePath(), error, "Cannot write the work file " + m_ws.workFilePath());
+    return false;
+}
+
 void SustainedBody::findSensors()
 {
     m_outcome.sensors = driveSensors(bottomDevices(m_outcome.storage), m_env.sysRoot);
@@ -159,7 +170,8 @@ bool SustainedBody::phase(DepthDirection direction, uint64_t targetBlocks, std::
 {
     const uint32_t startMs = m_env.tick.nowMs();
     const uint64_t limitMs = uint64_t{m_env.maxSeconds} * 1000;
-    uint64_t blocks = 0;
+    uint64_t blocks = 0;  // where the next interval starts
+    uint64_t done = 0;    // moved by the intervals so far
     uint64_t interval = 0;
     while (blocks < targetBlocks) {
         if (m_scope->stopRequested()) {
@@ -185,11 +197,13 @@ bool SustainedBody::phase(DepthDirection direction, uint64_t targetBlocks, std::
         if (direction == DepthDirection::Write)
             fillRandom(m_buffer.data(), m_buffer.sizeBytes(), streamSeed(m_outcome.seed, (uint64_t{1} << 40) + interval));
         const DepthMeasurement m = m_engine->measure(job);
+        // After a failed transfer only the counted ones are sure to have gone.
+        done += m.operation.empty() ? m.issued : m.transfers;
         blocks += m.issued;
-        if (direction == DepthDirection::Write) m_writtenBlocks = blocks;
+        if (direction == DepthDirection::Write) m_writtenBlocks = done;
         ++interval;
         if (m.transfers > 0 || m.operation.empty()) {
-            samples.push_back(sampleOf(m, blocks, startMs));
+            samples.push_back(sampleOf(m, done, startMs));
             m_host.sampleTaken(samples.back(), direction == DepthDirection::Read);
         }
         if (!m.operation.empty()) {

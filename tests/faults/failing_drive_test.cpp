@@ -138,5 +138,31 @@ TEST(FaultFailingDrive, EachTestEndsAtItsFirstErrorTheNextStillRunAndNothingIsLe
     }
 }
 
+// The sustained write on a drive that runs out of room 20 MiB in: it ends at
+// the first failed write with the reason, keeps the samples it took, exits
+// with 1 and leaves nothing.
+TEST(FaultFailingDrive, ASustainedWriteEndsAtTheFirstFailedWriteAndKeepsItsSamples)
+{
+    MountedFileSystem fs(FsRequest{.kind = FsKind::Slowed, .sizeMiB = 256, .slowOperations = "",
+                                   .failures = "write=ENOSPC@20M", .failDelayMs = kFailDelayMs});
+    if (!fs.mounted()) GTEST_SKIP() << fs.why();
+    const TreeState before = TreeState::of(fs.mountPoint());
+    const ChildResult result = runRunner({"--profile", "sustained", "--drive", fs.mountPoint(), "--percent-free", "50",
+                                          "--interval-ms", "100", "--json"});
+    EXPECT_EQ(result.killedBy, 0) << strsignal(result.killedBy);
+    EXPECT_EQ(result.exitStatus, 1) << result.err;
+    EXPECT_EQ(treeDifference(before, TreeState::of(fs.mountPoint())), "");
+    std::string error;
+    const auto json = runnerJson(result, &error);
+    ASSERT_TRUE(json) << error << "\n" << result.out;
+    const test::JsonArray& failures = (*json)["failures"].array();
+    ASSERT_EQ(failures.size(), 1u) << result.err;
+    EXPECT_EQ(failures[0]["test"].string(), "Sustained write");
+    EXPECT_EQ(failures[0]["reason"].string(), "No space left on device");
+    EXPECT_FALSE((*json)["samples"].array().empty()) << "the samples so far are kept";
+    EXPECT_LE((*json)["bytesWritten"].number(), 20 << 20) << "only what the drive took";
+    EXPECT_GT((*json)["targetBytes"].number(), 40 << 20);
+}
+
 }  // namespace
 }  // namespace velmora::faults

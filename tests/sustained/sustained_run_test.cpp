@@ -231,6 +231,23 @@ TEST(SustainedRun, EndsThatKeepTheSamplesSoFar)
     }
 }
 
+// A file system that took the data into memory and fails to write it out:
+// the write's end says so, not success, and nothing is left.
+TEST(SustainedRun, AFailureWritingOutTheDataIsNotASuccess)
+{
+    Fixture f;
+    f.amountMiB = 300;
+    f.readBack = true;
+    f.files.fault = [](test::Call call, const std::string&, int) { return call == test::Call::Flush ? EIO : 0; };
+    const SustainedRunOutcome outcome = f.run();
+    EXPECT_EQ(outcome.samples.size(), 3u);
+    EXPECT_TRUE(outcome.readSamples.empty()) << "nothing read back of what did not reach the drive";
+    ASSERT_EQ(outcome.failures.size(), 1u);
+    EXPECT_NE(outcome.failures[0].message.find("Cannot write the work file"), std::string::npos);
+    EXPECT_NE(outcome.failures[0].message.find("Input/output error"), std::string::npos) << outcome.failures[0].message;
+    EXPECT_EQ(f.scratch.tree(), std::vector<std::string>{});
+}
+
 TEST(SustainedRun, ADriveWithoutRoomIsRefusedBeforeAnythingIsWritten)
 {
     Fixture f;
