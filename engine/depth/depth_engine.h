@@ -55,6 +55,9 @@ struct DepthMeasurement {
     uint64_t bytes = 0;
     uint64_t readTransfers = 0;
     uint64_t elapsedNs = 0;        // the timed interval (shorter when cancelled)
+    // From the timed interval's start until the last transfer completed, the
+    // ones in flight at its end included.
+    uint64_t drainedNs = 0;
     LatencyHistogram latency;      // completion latency of the counted transfers, ns
     // Every transfer issued and every one completed, warm-up included: equal
     // once Measure has returned, so nothing is in flight when the file goes.

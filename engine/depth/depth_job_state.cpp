@@ -83,6 +83,7 @@ DepthMeasurement DepthJobState::finish(std::span<const DepthTally> tallies, uint
     }
     measurement.cancelled = m_timing.cancelled();
     measurement.elapsedNs = m_timing.elapsedNs(stoppedNs);
+    measurement.drainedNs = m_timing.untilNs(stoppedNs);
     return measurement;
 }
 

@@ -31,6 +31,9 @@ public:
     // The timed interval as it went: all of it, or up to stoppedNs when the
     // test stopped early; 0 when it stopped in the warm-up.
     uint64_t elapsedNs(uint64_t stoppedNs) const;
+    // From the timed interval's start to stoppedNs, past its end too: how
+    // long the transfers counted and those still in flight at its end took.
+    uint64_t untilNs(uint64_t stoppedNs) const { return stoppedNs > m_countFromNs ? stoppedNs - m_countFromNs : 0; }
 
 private:
     uint64_t m_countFromNs;

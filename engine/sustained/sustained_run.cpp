@@ -54,7 +54,7 @@ private:
     void findSensors();
     // Writes (or reads) until `targetBlocks` have gone or the time limit; false when a transfer failed.
     bool phase(DepthDirection direction, uint64_t targetBlocks, std::vector<SustainedSample>& samples);
-    SustainedSample sampleOf(const DepthMeasurement& m, uint64_t blocks, uint32_t startMs) const;
+    SustainedSample sampleOf(const DepthMeasurement& m, uint64_t moved, uint64_t blocks, uint32_t startMs) const;
     void judge(const DeviceTraffic& traffic, uint64_t readBlocks);
     void fail(const std::string& path, Errno error, const std::string& message) const
     {
@@ -198,12 +198,13 @@ bool SustainedBody::phase(DepthDirection direction, uint64_t targetBlocks, std::
             fillRandom(m_buffer.data(), m_buffer.sizeBytes(), streamSeed(m_outcome.seed, (uint64_t{1} << 40) + interval));
         const DepthMeasurement m = m_engine->measure(job);
         // After a failed transfer only the counted ones are sure to have gone.
-        done += m.operation.empty() ? m.issued : m.transfers;
+        const uint64_t moved = m.operation.empty() ? m.issued : m.transfers;
+        done += moved;
         blocks += m.issued;
         if (direction == DepthDirection::Write) m_writtenBlocks = done;
         ++interval;
         if (m.transfers > 0 || m.operation.empty()) {
-            samples.push_back(sampleOf(m, done, startMs));
+            samples.push_back(sampleOf(m, moved, done, startMs));
             m_host.sampleTaken(samples.back(), direction == DepthDirection::Read);
         }
         if (!m.operation.empty()) {
@@ -219,15 +220,20 @@ bool SustainedBody::phase(DepthDirection direction, uint64_t targetBlocks, std::
     return true;
 }
 
-SustainedSample SustainedBody::sampleOf(const DepthMeasurement& m, uint64_t blocks, uint32_t startMs) const
+// The interval's speed is what it moved over the time until its last
+// transfer completed: a drive slower than one round of transfers per
+// interval completes none within the interval itself, yet moves data.
+SustainedSample SustainedBody::sampleOf(const DepthMeasurement& m, uint64_t moved, uint64_t blocks,
+                                        uint32_t startMs) const
 {
     SustainedSample sample;
     sample.endMs = static_cast<int64_t>(m_env.tick.nowMs() - startMs);
     sample.bytesWritten = blocks * kMiB;
-    if (m.elapsedNs > 0) {
-        const double seconds = static_cast<double>(m.elapsedNs) / 1e9;
-        sample.mbPerSec = static_cast<double>(m.bytes) / seconds / 1e6;
-        sample.iops = static_cast<double>(m.transfers) / seconds;
+    const uint64_t ns = m.drainedNs ? m.drainedNs : m.elapsedNs;
+    if (ns > 0) {
+        const double seconds = static_cast<double>(ns) / 1e9;
+        sample.mbPerSec = static_cast<double>(moved * kMiB) / seconds / 1e6;
+        sample.iops = static_cast<double>(moved) / seconds;
     }
     sample.p99LatencyUs = m.latency.percentileNs(0.99) / 1e3;
     for (size_t s = 0; s < m_outcome.sensors.size(); ++s) sample.celsius[s] = readCelsius(m_outcome.sensors[s]);

@@ -347,6 +347,7 @@ bool MountedFileSystem::mountSlowed(const FsRequest& request)
         options.argv.insert(options.argv.end(), {"--fail", request.failures, "--fail-delay-ms",
                                                  std::to_string(request.failDelayMs)});
     }
+    if (!request.pace.empty()) options.argv.insert(options.argv.end(), {"--pace", request.pace});
     options.argv.insert(options.argv.end(), {tree, m_mountPoint});
     m_fuseProgram = std::make_unique<ChildProcess>(options);
     if (waitForFuse("slowfs")) return true;

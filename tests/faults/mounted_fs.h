@@ -56,6 +56,10 @@ struct FsRequest {
     // failing one waits first; "" for none.
     std::string failures = "";
     int failDelayMs = 0;
+    // Slowed: the writes that slow down once enough of them have passed, as
+    // slowfs takes them after --pace ("write=40@128M": 40 MB/s after 128 MiB);
+    // "" for none.
+    std::string pace = "";
 };
 
 class MountedFileSystem {

@@ -174,7 +174,12 @@ int Write(const char* path, const char* buffer, size_t size, off_t offset, fuse_
 {
     Delay delay("write", path);
     if (const int error = InjectedFailure("write", path)) return error;
-    return Passed("write", pwrite(static_cast<int>(fi->fh), buffer, size, offset));
+    const uint64_t before = g_passedBytes["write"];
+    const int written = Passed("write", pwrite(static_cast<int>(fi->fh), buffer, size, offset));
+    const velmora::slowfs::Pace& pace = g_options.writePace;
+    if (written > 0 && pace.bytesPerSecond > 0 && before >= pace.afterBytes)
+        std::this_thread::sleep_for(std::chrono::duration<double>(written / pace.bytesPerSecond));
+    return written;
 }
 
 int Fsync(const char* path, int dataOnly, fuse_file_info* fi)

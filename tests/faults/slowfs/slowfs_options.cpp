@@ -81,6 +81,20 @@ std::string AddFailure(const std::string& item, Options* options)
     return "";
 }
 
+// write=MBPS@BYTES; "" or what is wrong with it.
+std::string SetPace(const std::string& item, Options* options)
+{
+    const size_t at = item.find('@');
+    if (!item.starts_with("write=") || at == std::string::npos) return "--pace takes write=MBPS@BYTES, not " + item;
+    char* end = nullptr;
+    const std::string rate = item.substr(6, at - 6);
+    const double mbps = std::strtod(rate.c_str(), &end);
+    if (rate.empty() || *end != '\0' || !(mbps > 0)) return "bad rate in --pace " + item;
+    if (!Bytes(item.substr(at + 1), &options->writePace.afterBytes)) return "bad byte count in --pace " + item;
+    options->writePace.bytesPerSecond = mbps * 1e6;
+    return "";
+}
+
 // Each item of a comma-separated list through add; "" or the first problem.
 std::string AddEach(const std::string& list, Options* options,
                     std::string (*add)(const std::string&, Options*))
@@ -116,6 +130,8 @@ std::string ParseOptions(const std::vector<std::string>& args, Options* options)
             problem = AddEach(args[++i], options, AddSlow);
         } else if (arg == "--fail" && hasValue) {
             problem = AddEach(args[++i], options, AddFailure);
+        } else if (arg == "--pace" && hasValue) {
+            problem = SetPace(args[++i], options);
         } else if (arg == "--fail-delay-ms" && hasValue) {
             options->failDelayMs = Milliseconds(args[++i]);
             if (options->failDelayMs < 0) problem = "bad --fail-delay-ms " + args[i];

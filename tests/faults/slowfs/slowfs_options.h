@@ -12,7 +12,9 @@
 // carried out, or N (default 1000) when no MS is given. Reads or writes named
 // after --fail are carried out until BYTES of them (a count, or with K or M)
 // have passed, 0 by default; from then on each fails with ERRNO, after
-// waiting --fail-delay-ms, as a dying disk does.
+// waiting --fail-delay-ms, as a dying disk does. Writes after --pace go at
+// MBPS (10^6 bytes a second) once BYTES of them have passed, as a drive
+// whose write cache has run out does.
 
 #include <cstdint>
 #include <map>
@@ -23,11 +25,13 @@ namespace velmora::slowfs {
 
 inline constexpr char kUsage[] =
     "usage: slowfs [--delay-ms N] [--slow OP[=MS],...] [--fail OP=ERRNO[@BYTES],...]\n"
-    "              [--fail-delay-ms N] BASE MOUNTPOINT\n"
+    "              [--fail-delay-ms N] [--pace write=MBPS@BYTES] BASE MOUNTPOINT\n"
     "  --slow       each request OP waits MS milliseconds, or N (--delay-ms, default 1000)\n"
     "  --fail       once BYTES (a count, or with K or M; default 0) of OP have passed, each\n"
     "               request OP fails with ERRNO (EIO, ENOSPC, EDQUOT, EFBIG, EROFS or a number)\n"
     "               after waiting N milliseconds (--fail-delay-ms, default 0); OP: read, write\n"
+    "  --pace       once BYTES of writes have passed, each write waits as long as MBPS\n"
+    "               (10^6 bytes a second) takes for it\n"
     "operations: getattr mkdir unlink rmdir open create read write fsync truncate\n"
     "            fallocate statfs opendir readdir release\n";
 
@@ -37,11 +41,18 @@ struct Failure {
     uint64_t afterBytes = 0;  // the bytes of them carried out first
 };
 
+// How writes slow down once enough of them have passed.
+struct Pace {
+    double bytesPerSecond = 0;  // 0: no pace
+    uint64_t afterBytes = 0;
+};
+
 struct Options {
     int delayMs = 1000;
     std::map<std::string, int> slow;  // operation -> its own delay, -1 for delayMs
     std::map<std::string, Failure> fail;  // "read" or "write" -> its failure
     int failDelayMs = 0;
+    Pace writePace;
     std::string base;
     std::string mountPoint;
 

@@ -1,0 +1,96 @@
+// SPDX-FileCopyrightText: 2026 The VELMORA developers
+//
+// SPDX-License-Identifier: MIT
+
+// The sustained write on a real file system whose writes slow down after a
+// set amount, as a drive's write cache runs out: slowfs over an ext4 image,
+// 40 MB/s after 128 MiB. The runner's JSON, its summary and its chart put the
+// cache's end at 128 MiB within one interval; the same file system without
+// the slow-down shows no cache exhaustion. Nothing is left.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "mounted_fs.h"
+#include "runner.h"
+#include "tree_state.h"
+#include "tests/support/scratch_dir.h"
+
+namespace velmora::faults {
+namespace {
+
+constexpr double kMiB = 1024.0 * 1024.0;
+constexpr double kCacheMiB = 128;
+
+std::string fileText(const std::string& path)
+{
+    std::ifstream file(path);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+TEST(FaultSustainedDrive, TheCacheEndIsFoundWhereTheWritesSlowDown)
+{
+    MountedFileSystem fs(FsRequest{.kind = FsKind::Slowed, .sizeMiB = 512, .slowOperations = "",
+                                   .pace = "write=40@128M"});
+    if (!fs.mounted()) GTEST_SKIP() << fs.why();
+    const TreeState before = TreeState::of(fs.mountPoint());
+    test::ScratchDir pictures;
+    const std::string plot = pictures.path() + "/chart.svg";
+    const std::vector<std::string> write = {"--profile", "sustained", "--drive", fs.mountPoint(), "--percent-free",
+                                            "60", "--interval-ms", "100", "--max-seconds", "60"};
+    std::vector<std::string> asJson = write;
+    asJson.insert(asJson.end(), {"--json", "--plot", plot});
+    const ChildResult result = runRunner(asJson);
+    ASSERT_EQ(result.exitStatus, 0) << result.err;
+    std::string error;
+    const auto json = runnerJson(result, &error);
+    ASSERT_TRUE(json) << error << "\n" << result.out;
+    ASSERT_TRUE((*json)["cacheEndInterval"].isNumber()) << result.out;
+    const size_t end = static_cast<size_t>((*json)["cacheEndInterval"].number());
+    const test::JsonArray& samples = (*json)["samples"].array();
+    ASSERT_LT(end, samples.size());
+    // Within one interval: the cache's end lies between the start and the
+    // end of the interval in which the writes slowed down.
+    const double cacheMiB = (*json)["cacheBytes"].number() / kMiB;
+    const double intervalMiB = samples[end]["bytes"].number() / kMiB - cacheMiB;
+    EXPECT_LE(cacheMiB, kCacheMiB) << result.out;
+    EXPECT_GE(cacheMiB + intervalMiB, kCacheMiB) << result.out;
+    // The pace, less FUSE's own time: an interval slower than one round of
+    // transfers still counts what it moved.
+    EXPECT_LT((*json)["afterCacheMbPerSec"].number(), 45);
+    EXPECT_GT((*json)["afterCacheMbPerSec"].number(), 20);
+    EXPECT_GT((*json)["inCacheMbPerSec"].number(), 1.5 * (*json)["afterCacheMbPerSec"].number());
+    char label[64];
+    std::snprintf(label, sizeof label, "cache end: %.2f GiB", cacheMiB / 1024);
+    EXPECT_NE(fileText(plot).find(label), std::string::npos) << label;
+
+    // slowfs counts the writes it passed since it was mounted: the summary's
+    // run gets a drive of its own.
+    MountedFileSystem again(FsRequest{.kind = FsKind::Slowed, .sizeMiB = 512, .slowOperations = "",
+                                      .pace = "write=40@128M"});
+    ASSERT_TRUE(again.mounted()) << again.why();
+    const TreeState againBefore = TreeState::of(again.mountPoint());
+    std::vector<std::string> asText = write;
+    asText[3] = again.mountPoint();
+    const ChildResult text = runRunner(asText);
+    ASSERT_EQ(text.exitStatus, 0) << text.err;
+    EXPECT_EQ(treeDifference(againBefore, TreeState::of(again.mountPoint())), "");
+    EXPECT_NE(text.out.find("Write cache        0.1"), std::string::npos) << text.out;
+    EXPECT_NE(text.out.find(", then the speed fell for good"), std::string::npos) << text.out;
+    EXPECT_EQ(treeDifference(before, TreeState::of(fs.mountPoint())), "");
+
+    MountedFileSystem even(FsRequest{.kind = FsKind::Slowed, .sizeMiB = 512, .slowOperations = ""});
+    ASSERT_TRUE(even.mounted()) << even.why();
+    const ChildResult steady = runRunner({"--profile", "sustained", "--drive", even.mountPoint(), "--percent-free",
+                                          "20", "--interval-ms", "100"});
+    ASSERT_EQ(steady.exitStatus, 0) << steady.err;
+    EXPECT_NE(steady.out.find("Write cache        no cache exhaustion within"), std::string::npos) << steady.out;
+}
+
+}  // namespace
+}  // namespace velmora::faults
