@@ -5,6 +5,7 @@
 #include "engine/sustained/sustained_run.h"
 
 #include <algorithm>
+#include <cmath>
 #include <random>
 
 #include "engine/depth/seeded_random.h"
@@ -235,7 +236,8 @@ SustainedSample SustainedBody::sampleOf(const DepthMeasurement& m, uint64_t move
         sample.mbPerSec = static_cast<double>(moved * kMiB) / seconds / 1e6;
         sample.iops = static_cast<double>(moved) / seconds;
     }
-    sample.p99LatencyUs = m.latency.percentileNs(0.99) / 1e3;
+    // None completed within the interval itself: no latency to tell.
+    sample.p99LatencyUs = m.transfers ? m.latency.percentileNs(0.99) / 1e3 : NAN;
     for (size_t s = 0; s < m_outcome.sensors.size(); ++s) sample.celsius[s] = readCelsius(m_outcome.sensors[s]);
     return sample;
 }

@@ -22,7 +22,7 @@ struct SustainedSample {
     uint64_t bytesWritten = 0;
     double mbPerSec = 0;         // 10^6 bytes per second completed in the interval
     double iops = 0;
-    double p99LatencyUs = 0;     // of the transfers completed in it
+    double p99LatencyUs = 0;     // of the transfers completed within it; NaN where none did
     // °C of each of the drive's sensors, in the order they were found; NaN
     // where one could not be read.
     std::array<double, kMaxDriveSensors> celsius{NAN, NAN, NAN, NAN, NAN, NAN, NAN, NAN};

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -54,12 +55,14 @@ TEST(FaultSustainedDrive, TheCacheEndIsFoundWhereTheWritesSlowDown)
     const size_t end = static_cast<size_t>((*json)["cacheEndInterval"].number());
     const test::JsonArray& samples = (*json)["samples"].array();
     ASSERT_LT(end, samples.size());
-    // Within one interval: the cache's end lies between the start and the
-    // end of the interval in which the writes slowed down.
+    // Within one interval: the slow-down began in the interval before the
+    // cache's end or in the first one after it, so 128 MiB lies no further
+    // from the end than the larger of the two.
+    const auto endMiB = [&](size_t i) { return samples[i]["bytes"].number() / kMiB; };
     const double cacheMiB = (*json)["cacheBytes"].number() / kMiB;
-    const double intervalMiB = samples[end]["bytes"].number() / kMiB - cacheMiB;
-    EXPECT_LE(cacheMiB, kCacheMiB) << result.out;
-    EXPECT_GE(cacheMiB + intervalMiB, kCacheMiB) << result.out;
+    const double lastInCacheMiB = cacheMiB - (end >= 2 ? endMiB(end - 2) : 0);
+    const double firstAfterMiB = endMiB(end) - cacheMiB;
+    EXPECT_NEAR(cacheMiB, kCacheMiB, std::max(lastInCacheMiB, firstAfterMiB)) << result.out;
     // The pace, less FUSE's own time: an interval slower than one round of
     // transfers still counts what it moved.
     EXPECT_LT((*json)["afterCacheMbPerSec"].number(), 45);
