@@ -158,7 +158,6 @@ void SustainedDialog::onStart()
     const uint32_t gib = selectedValue(m_comboAmount).value_or(0);
     const uint32_t seconds = selectedValue(m_comboLimit).value_or(600);
     m_timeline = SustainedRunOutcome{};
-    m_timeline.sensors = {};
     m_chart.update();
     m_labelSummary.setText(tr("Writing…"));
     m_redraw.start();

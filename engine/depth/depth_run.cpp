@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <random>
 
 #include "engine/platform/error_text.h"
 #include "engine/platform/write_progress.h"
@@ -21,12 +20,6 @@ namespace {
 
 constexpr uint64_t kMiB = uint64_t{1} << 20;
 constexpr uint64_t kNsPerSecond = 1000000000;
-
-uint64_t freshSeed()
-{
-    std::random_device device;
-    return (uint64_t{device()} << 32) | device();
-}
 
 // The transfer buffers a row needs: one block per slot of every thread.
 uint64_t bufferBytesOf(const TestRow& row)
@@ -283,17 +276,13 @@ DepthFigures depthFiguresOf(const DepthMeasurement& measurement)
     return figures;
 }
 
-namespace {
-
-double median(std::vector<double> values)
+double medianOf(std::vector<double> values)
 {
     if (values.empty()) return 0;
     std::sort(values.begin(), values.end());
     const size_t middle = values.size() / 2;
     return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
-
-}  // namespace
 
 DepthFigures medianFigures(const std::vector<DepthFigures>& runs)
 {
@@ -309,7 +298,7 @@ DepthFigures medianFigures(const std::vector<DepthFigures>& runs)
           &DepthFigures::p99LatencyUs, &DepthFigures::p999LatencyUs, &DepthFigures::maxLatencyUs}) {
         std::vector<double> values;
         for (const DepthFigures& run : runs) values.push_back(run.*figure);
-        figures.*figure = median(std::move(values));
+        figures.*figure = medianOf(std::move(values));
     }
     return figures;
 }

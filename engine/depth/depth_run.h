@@ -95,6 +95,9 @@ namespace velmora {
 // latencies in µs over its timed interval.
 DepthFigures depthFiguresOf(const DepthMeasurement& measurement);
 
+// The median of some values (of an even count the middle two's mean); 0 for none.
+double medianOf(std::vector<double> values);
+
 // Several runs' figures as one: each rate and latency the median of the
 // runs' (of an even count the mean of the middle two), the counts and the
 // timed intervals summed. No runs: zeros.

@@ -5,6 +5,7 @@
 #include "engine/depth/seeded_random.h"
 
 #include <cstring>
+#include <random>
 
 namespace velmora {
 
@@ -20,6 +21,12 @@ void fillRandom(unsigned char* bytes, size_t countBytes, uint64_t seed)
         const uint64_t word = random.next();
         std::memcpy(bytes + i, &word, countBytes - i);
     }
+}
+
+uint64_t freshSeed()
+{
+    std::random_device device;
+    return (uint64_t{device()} << 32) | device();
 }
 
 }  // namespace velmora

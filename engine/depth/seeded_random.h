@@ -43,4 +43,7 @@ inline uint64_t streamSeed(uint64_t seed, uint64_t stream)
 // Fills bytes with fresh random data from seed.
 void fillRandom(unsigned char* bytes, size_t countBytes, uint64_t seed);
 
+// A seed of the system's randomness, for a run given none.
+uint64_t freshSeed();
+
 }  // namespace velmora

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <random>
 
 #include "engine/depth/seeded_random.h"
 #include "engine/platform/error_text.h"
@@ -22,12 +21,6 @@ namespace {
 constexpr uint64_t kMiB = uint64_t{1} << 20;
 constexpr uint64_t kNsPerMs = 1000000;
 constexpr const char* kTestName = "Sustained write";
-
-uint64_t freshSeed()
-{
-    std::random_device device;
-    return (uint64_t{device()} << 32) | device();
-}
 
 // The sustained run's body: the work file written on and on, interval by
 // interval, then read back where asked.

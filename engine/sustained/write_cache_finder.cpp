@@ -6,19 +6,13 @@
 
 #include <algorithm>
 
+#include "engine/depth/depth_run.h"
+
 namespace velmora {
 
 namespace {
 
 constexpr double kDropFactor = 2.0 / 3.0;  // a third below
-
-double medianOf(std::vector<double> values)
-{
-    if (values.empty()) return 0;
-    std::sort(values.begin(), values.end());
-    const size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
 
 double medianSpeed(const std::vector<SustainedSample>& samples, size_t first, size_t end)
 {
