@@ -18,6 +18,7 @@ VELMORA_PACKAGES=(
   xvfb xdotool xclip parcellite
   qt6-wayland weston libweston-10-dev
   libsystemd-dev dbus-daemon
+  libsqlite3-dev nlohmann-json3-dev
   lintian appstream man-db reuse
 )
 

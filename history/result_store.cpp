@@ -1,0 +1,333 @@
+// SPDX-FileCopyrightText: 2026 The VELMORA developers
+//
+// SPDX-License-Identifier: MIT
+
+#include "history/result_store.h"
+
+#include <sqlite3.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <sys/stat.h>
+
+namespace velmora {
+
+namespace {
+
+// Each schema version's step from the one before; the file's user_version
+// says how many it has taken.
+const std::vector<const char*> kMigrations{
+    R"(CREATE TABLE runs (
+         id INTEGER PRIMARY KEY,
+         startedAt TEXT NOT NULL, kind TEXT NOT NULL, drive TEXT NOT NULL,
+         comparisonKey TEXT NOT NULL, settings TEXT NOT NULL,
+         hostName TEXT NOT NULL, kernel TEXT NOT NULL, machineIdHash TEXT NOT NULL,
+         fsType TEXT NOT NULL, mountOptions TEXT NOT NULL, model TEXT NOT NULL,
+         transport TEXT NOT NULL, link TEXT NOT NULL, shape TEXT NOT NULL,
+         storageDescription TEXT NOT NULL,
+         source TEXT NOT NULL, report TEXT NOT NULL, json TEXT NOT NULL);
+       CREATE TABLE figures (
+         runId INTEGER NOT NULL REFERENCES runs(id) ON DELETE CASCADE,
+         test TEXT NOT NULL, caption TEXT NOT NULL, figure TEXT NOT NULL, unit TEXT NOT NULL,
+         value REAL NOT NULL, higherIsBetter INTEGER NOT NULL, verdict TEXT NOT NULL,
+         PRIMARY KEY (runId, test, figure));
+       CREATE INDEX runsByDrive ON runs (drive, startedAt);
+       CREATE INDEX runsByKey ON runs (comparisonKey, startedAt);)",
+};
+
+// A prepared statement, finalized when it goes.
+class Statement {
+public:
+    Statement(sqlite3* db, const char* sql) { sqlite3_prepare_v2(db, sql, -1, &m_statement, nullptr); }
+    ~Statement() { sqlite3_finalize(m_statement); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    bool ok() const { return m_statement != nullptr; }
+    Statement& bind(const std::string& text)
+    {
+        sqlite3_bind_text(m_statement, ++m_bound, text.c_str(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+        return *this;
+    }
+    Statement& bind(int64_t value)
+    {
+        sqlite3_bind_int64(m_statement, ++m_bound, value);
+        return *this;
+    }
+    Statement& bind(double value)
+    {
+        sqlite3_bind_double(m_statement, ++m_bound, value);
+        return *this;
+    }
+    // SQLITE_ROW, SQLITE_DONE or an error.
+    int step() { return m_statement ? sqlite3_step(m_statement) : SQLITE_ERROR; }
+    std::string text(int column) const
+    {
+        const auto* text = sqlite3_column_text(m_statement, column);
+        return text ? std::string(reinterpret_cast<const char*>(text),
+                                  static_cast<size_t>(sqlite3_column_bytes(m_statement, column)))
+                    : std::string();
+    }
+    int64_t integer(int column) const { return sqlite3_column_int64(m_statement, column); }
+    double real(int column) const { return sqlite3_column_double(m_statement, column); }
+
+private:
+    sqlite3_stmt* m_statement = nullptr;
+    int m_bound = 0;
+};
+
+bool isDamage(int code)
+{
+    const int primary = code & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+std::string utcStamp()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
+    return text;
+}
+
+bool makeFolders(const std::string& path)
+{
+    for (size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1)) {
+        const std::string folder = path.substr(0, slash);
+        if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return false;
+    }
+    return true;
+}
+
+const char* kRunColumns =
+    "id, startedAt, kind, drive, comparisonKey, settings, hostName, kernel, machineIdHash, fsType, mountOptions, "
+    "model, transport, link, shape, storageDescription, source, report, json";
+
+}  // namespace
+
+ResultStore::ResultStore(std::string path, int busyTimeoutMs)
+    : m_path(std::move(path)), m_busyTimeoutMs(busyTimeoutMs)
+{
+    if (open()) return;
+    if (m_db && isDamage(sqlite3_extended_errcode(m_db))) {
+        moveAside(sqlite3_errmsg(m_db));
+        if (!open()) closeDb();
+    } else {
+        closeDb();
+    }
+}
+
+ResultStore::~ResultStore() { closeDb(); }
+
+void ResultStore::closeDb()
+{
+    sqlite3_close_v2(m_db);
+    m_db = nullptr;
+}
+
+void ResultStore::notice(const std::string& text)
+{
+    for (const std::string& said : m_notices)
+        if (said == text) return;
+    m_notices.push_back(text);
+}
+
+bool ResultStore::open()
+{
+    closeDb();
+    if (!makeFolders(m_path)) {
+        notice("cannot keep runs in " + m_path + ": " + std::strerror(errno));
+        return false;
+    }
+    if (sqlite3_open_v2(m_path.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+        notice("cannot open the history " + m_path + ": " + (m_db ? sqlite3_errmsg(m_db) : "out of memory"));
+        return false;
+    }
+    sqlite3_extended_result_codes(m_db, 1);
+    sqlite3_busy_timeout(m_db, m_busyTimeoutMs);
+    if (prepareSchema()) return true;
+    if (!isDamage(sqlite3_extended_errcode(m_db)))
+        notice("cannot use the history " + m_path + ": " + sqlite3_errmsg(m_db));
+    return false;
+}
+
+bool ResultStore::prepareSchema()
+{
+    const bool checked = [&] {
+        Statement check(m_db, "PRAGMA quick_check(1)");
+        return check.step() == SQLITE_ROW && check.text(0) == "ok";
+    }();
+    if (!checked) {
+        // A file that is not a database says so itself; a damaged one only in the check's row.
+        if (!isDamage(sqlite3_extended_errcode(m_db))) {
+            sqlite3_exec(m_db, "SELECT * FROM sqlite_schema", nullptr, nullptr, nullptr);
+            if (!isDamage(sqlite3_extended_errcode(m_db))) {
+                moveAside("the database check failed");
+                return open();
+            }
+        }
+        return false;
+    }
+    sqlite3_exec(m_db, "PRAGMA journal_mode=WAL; PRAGMA foreign_keys=ON", nullptr, nullptr, nullptr);
+    if (sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return false;
+    int64_t version = 0;
+    {
+        Statement read(m_db, "PRAGMA user_version");
+        if (read.step() == SQLITE_ROW) version = read.integer(0);
+    }
+    if (version > kSchemaVersion) {
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        notice("the history " + m_path + " was made by a newer VELMORA: runs are not kept in it");
+        return false;
+    }
+    for (auto step = static_cast<size_t>(version); step < kMigrations.size(); ++step) {
+        if (sqlite3_exec(m_db, kMigrations[step], nullptr, nullptr, nullptr) != SQLITE_OK) {
+            sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+            return false;
+        }
+    }
+    const std::string setVersion = "PRAGMA user_version=" + std::to_string(kMigrations.size());
+    if (sqlite3_exec(m_db, setVersion.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK ||
+        sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        return false;
+    }
+    return true;
+}
+
+void ResultStore::moveAside(const std::string& why)
+{
+    closeDb();
+    const std::string aside = m_path + ".damaged-" + utcStamp();
+    if (std::rename(m_path.c_str(), aside.c_str()) != 0) {
+        notice("the history " + m_path + " is damaged (" + why + ") and cannot be moved aside: " +
+               std::strerror(errno));
+        return;
+    }
+    for (const char* part : {"-wal", "-shm"}) std::rename((m_path + part).c_str(), (aside + part).c_str());
+    notice("the history " + m_path + " was damaged (" + why + "): kept as " + aside + ", a new one started");
+}
+
+std::optional<int64_t> ResultStore::keep(const RunSummary& summary, const std::string& source,
+                                         const std::string& report, const std::string& json)
+{
+    if (!m_db) return std::nullopt;
+    auto failed = [&]() -> std::optional<int64_t> {
+        notice("cannot keep the run in the history " + m_path + ": " + sqlite3_errmsg(m_db));
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        return std::nullopt;
+    };
+    if (sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return failed();
+    const StorageIdentity& s = summary.storage;
+    Statement insert(m_db,
+                     "INSERT INTO runs (startedAt, kind, drive, comparisonKey, settings, hostName, kernel, "
+                     "machineIdHash, fsType, mountOptions, model, transport, link, shape, storageDescription, "
+                     "source, report, json) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
+    insert.bind(summary.startedAt).bind(summary.kind).bind(summary.drive).bind(summary.comparisonKey);
+    insert.bind(summary.settings).bind(summary.hostName).bind(summary.kernel).bind(summary.machineIdHash);
+    insert.bind(s.fsType).bind(s.mountOptions).bind(s.model).bind(s.transport).bind(s.link).bind(s.shape);
+    insert.bind(s.description).bind(source).bind(report).bind(json);
+    if (insert.step() != SQLITE_DONE) return failed();
+    const int64_t id = sqlite3_last_insert_rowid(m_db);
+    for (const RunFigure& f : summary.figures) {
+        Statement figure(m_db, "INSERT OR REPLACE INTO figures VALUES (?,?,?,?,?,?,?,?)");
+        figure.bind(id).bind(f.test).bind(f.caption).bind(f.figure).bind(f.unit).bind(f.value);
+        figure.bind(static_cast<int64_t>(f.higherIsBetter)).bind(f.verdict);
+        if (figure.step() != SQLITE_DONE) return failed();
+    }
+    if (sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) return failed();
+    return id;
+}
+
+std::vector<KeptRun> ResultStore::select(const std::string& where, const std::string& value, int64_t id)
+{
+    std::vector<KeptRun> found;
+    if (!m_db) return found;
+    const std::string sql = std::string("SELECT ") + kRunColumns + " FROM runs" + where +
+                            " ORDER BY startedAt DESC, id DESC";
+    Statement query(m_db, sql.c_str());
+    if (!where.empty()) {
+        if (value.empty()) query.bind(id);
+        else query.bind(value);
+    }
+    int status = SQLITE_ROW;
+    while ((status = query.step()) == SQLITE_ROW) {
+        KeptRun run;
+        RunSummary& r = run.summary;
+        run.id = query.integer(0);
+        int c = 1;
+        for (std::string* field : {&r.startedAt, &r.kind, &r.drive, &r.comparisonKey, &r.settings, &r.hostName,
+                                   &r.kernel, &r.machineIdHash, &r.storage.fsType, &r.storage.mountOptions,
+                                   &r.storage.model, &r.storage.transport, &r.storage.link, &r.storage.shape,
+                                   &r.storage.description, &run.source, &run.report, &run.json})
+            *field = query.text(c++);
+        found.push_back(std::move(run));
+    }
+    if (status != SQLITE_DONE) notice("cannot read the history " + m_path + ": " + sqlite3_errmsg(m_db));
+    for (KeptRun& run : found) {
+        Statement figures(m_db, "SELECT test, caption, figure, unit, value, higherIsBetter, verdict FROM figures "
+                                "WHERE runId = ? ORDER BY rowid");
+        figures.bind(run.id);
+        while (figures.step() == SQLITE_ROW) {
+            run.summary.figures.push_back({figures.text(0), figures.text(1), figures.text(2), figures.text(3),
+                                           figures.real(4), figures.integer(5) != 0, figures.text(6)});
+        }
+    }
+    return found;
+}
+
+std::vector<KeptRun> ResultStore::runs(const std::string& drive)
+{
+    return drive.empty() ? select("", "", 0) : select(" WHERE drive = ?", drive, 0);
+}
+
+std::optional<KeptRun> ResultStore::run(int64_t id)
+{
+    std::vector<KeptRun> found = select(" WHERE id = ?", "", id);
+    if (found.empty()) return std::nullopt;
+    return std::move(found.front());
+}
+
+std::vector<KeptRun> ResultStore::runsWithKey(const std::string& key)
+{
+    return select(" WHERE comparisonKey = ?", key, 0);
+}
+
+bool ResultStore::remove(int64_t id)
+{
+    if (!m_db) return false;
+    Statement erase(m_db, "DELETE FROM runs WHERE id = ?");
+    erase.bind(id);
+    if (erase.step() != SQLITE_DONE) {
+        notice("cannot delete from the history " + m_path + ": " + sqlite3_errmsg(m_db));
+        return false;
+    }
+    return sqlite3_changes(m_db) > 0;
+}
+
+std::string defaultHistoryPath()
+{
+    const char* data = std::getenv("XDG_DATA_HOME");
+    std::string base;
+    if (data && data[0] == '/') {
+        base = data;
+    } else if (const char* home = std::getenv("HOME"); home && home[0] == '/') {
+        base = std::string(home) + "/.local/share";
+    } else {
+        return {};
+    }
+    return base + "/velmora/results.sqlite3";
+}
+
+bool historyDisabled()
+{
+    const char* value = std::getenv("VELMORA_NO_HISTORY");
+    return value && std::strcmp(value, "1") == 0;
+}
+
+}  // namespace velmora

@@ -1,0 +1,61 @@
+// SPDX-FileCopyrightText: 2026 The VELMORA developers
+//
+// SPDX-License-Identifier: MIT
+
+#pragma once
+// What a kept or compared run is, read from the runner's JSON of it: its
+// kind and settings, the storage it measured, each test's headline figures
+// with their cache verdicts, and the key that says which runs measured the
+// same thing.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace velmora {
+
+// One figure of one test: "read" "kbPerSec" 123456 KB/s.
+struct RunFigure {
+    std::string test;     // the test's name in the JSON: "read", "rnd4k-q32t1-read", "sustained"
+    std::string caption;  // as the window shows it: "Read", "RND4K Q32T1 Read"
+    std::string figure;   // the JSON member it comes from: "kbPerSec", "mbPerSec", "p99LatencyUs"
+    std::string unit;     // "KB/s", "ops/min", "MB/s", "IOPS", "µs", "bytes"
+    double value = 0;
+    bool higherIsBetter = true;
+    std::string verdict;  // the test's cache verdict: "bypassed", "not bypassed", "unverified"
+};
+
+// The storage a run measured, as far as a comparison cares.
+struct StorageIdentity {
+    std::string fsType;
+    std::string mountOptions;
+    std::string model;        // the bottom disks' models, "+" between them
+    std::string transport;    // of the bottom disks, "+" between them
+    std::string link;         // "USB 3.2 Gen 1", where known
+    std::string shape;        // the levels under the file system: "ext4 partition disk"
+    std::string description;  // the one line the window shows
+};
+
+struct RunSummary {
+    std::string kind;       // "classic", "depth", "sustained"
+    std::string startedAt;  // ISO 8601, UTC; empty when the JSON has none
+    std::string hostName;
+    std::string kernel;
+    std::string machineIdHash;
+    std::string drive;      // the drive root
+    std::string settings;   // what the kind measured with, as compact JSON
+    StorageIdentity storage;
+    std::string comparisonKey;
+    std::vector<RunFigure> figures;
+};
+
+// The summary of one run's JSON; nullopt with the reason in `error` when the
+// JSON is not a run (a drive list, another program's file, a run that never tested).
+std::optional<RunSummary> summarizeRun(const nlohmann::ordered_json& run, std::string* error);
+
+// The runs' figures of one test and figure, in the order given.
+const RunFigure* findFigure(const RunSummary& run, const std::string& test, const std::string& figure);
+
+}  // namespace velmora
