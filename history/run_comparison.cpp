@@ -1,0 +1,93 @@
+// SPDX-FileCopyrightText: 2026 The VELMORA developers
+//
+// SPDX-License-Identifier: MIT
+
+#include "history/run_comparison.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace velmora {
+
+namespace {
+
+double medianOf(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+std::optional<double> spreadOf(const std::vector<RunSummary>& repeats, const std::string& test,
+                               const std::string& figure)
+{
+    std::vector<double> values;
+    for (const RunSummary& run : repeats)
+        if (const RunFigure* f = findFigure(run, test, figure)) values.push_back(f->value);
+    if (values.size() < 2) return std::nullopt;
+    const double median = medianOf(values);
+    if (median == 0) return std::nullopt;
+    const auto [low, high] = std::minmax_element(values.begin(), values.end());
+    return (*high - *low) / std::fabs(median) * 100;
+}
+
+// Every test and figure of the runs, in the order they first appear.
+std::vector<ComparedFigure> figureRows(const std::vector<ComparedRun>& runs, size_t baseline)
+{
+    std::vector<ComparedFigure> rows;
+    auto addFrom = [&rows](const RunSummary& run) {
+        for (const RunFigure& f : run.figures) {
+            const bool known = std::any_of(rows.begin(), rows.end(), [&f](const ComparedFigure& row) {
+                return row.test == f.test && row.figure == f.figure;
+            });
+            if (!known) rows.push_back({f.test, f.caption, f.figure, f.unit, f.higherIsBetter, {}, {}, {}, {}, {}});
+        }
+    };
+    addFrom(runs[baseline].summary);
+    for (const ComparedRun& run : runs) addFrom(run.summary);
+    return rows;
+}
+
+}  // namespace
+
+bool Comparison::keysDiffer() const { return std::find(otherKey.begin(), otherKey.end(), true) != otherKey.end(); }
+
+bool Comparison::anyRegressed() const
+{
+    return std::any_of(figures.begin(), figures.end(), [](const ComparedFigure& f) {
+        return std::find(f.regressed.begin(), f.regressed.end(), true) != f.regressed.end();
+    });
+}
+
+Comparison compareRuns(const std::vector<ComparedRun>& runs, size_t baseline, double thresholdPercent,
+                       const std::vector<RunSummary>& repeats)
+{
+    Comparison comparison;
+    comparison.baseline = baseline;
+    comparison.thresholdPercent = thresholdPercent;
+    if (runs.empty() || baseline >= runs.size()) return comparison;
+    const std::string& baseKey = runs[baseline].summary.comparisonKey;
+    for (const ComparedRun& run : runs) {
+        comparison.labels.push_back(run.label);
+        comparison.otherKey.push_back(run.summary.comparisonKey != baseKey);
+    }
+    comparison.figures = figureRows(runs, baseline);
+    for (ComparedFigure& row : comparison.figures) {
+        row.spreadPercent = spreadOf(repeats, row.test, row.figure);
+        const RunFigure* base = findFigure(runs[baseline].summary, row.test, row.figure);
+        for (size_t i = 0; i < runs.size(); ++i) {
+            const RunFigure* f = findFigure(runs[i].summary, row.test, row.figure);
+            row.values.push_back(f ? std::optional<double>(f->value) : std::nullopt);
+            std::optional<double> change;
+            if (i != baseline && f && base && base->value != 0)
+                change = (f->value - base->value) / std::fabs(base->value) * 100;
+            row.changePercent.push_back(change);
+            row.beyondSpread.push_back(change && row.spreadPercent && std::fabs(*change) > *row.spreadPercent);
+            const double worse = change ? (row.higherIsBetter ? -*change : *change) : 0;
+            row.regressed.push_back(worse > thresholdPercent);
+        }
+    }
+    return comparison;
+}
+
+}  // namespace velmora

@@ -1,0 +1,53 @@
+// SPDX-FileCopyrightText: 2026 The VELMORA developers
+//
+// SPDX-License-Identifier: MIT
+
+#pragma once
+// Runs side by side: each test's figures, the change of each against a
+// baseline, whether that change is larger than the runs of the same key
+// spread among themselves, and whether it is a regression beyond a threshold.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "history/run_summary.h"
+
+namespace velmora {
+
+struct ComparedRun {
+    std::string label;  // "#12" for a kept run, the file's name for a JSON file
+    RunSummary summary;
+};
+
+struct ComparedFigure {
+    std::string test;
+    std::string caption;
+    std::string figure;
+    std::string unit;
+    bool higherIsBetter = true;
+    std::vector<std::optional<double>> values;         // per run; none where a run lacks it
+    std::vector<std::optional<double>> changePercent;  // against the baseline; none for the baseline
+    // How far apart the kept runs of the baseline's key lie, max - min over
+    // their median, in percent; none with fewer than two such runs.
+    std::optional<double> spreadPercent;
+    std::vector<bool> beyondSpread;
+    std::vector<bool> regressed;  // worse than the baseline by more than the threshold
+};
+
+struct Comparison {
+    std::vector<std::string> labels;
+    size_t baseline = 0;
+    double thresholdPercent = 10;
+    std::vector<bool> otherKey;  // per run: its comparison key is not the baseline's
+    std::vector<ComparedFigure> figures;
+
+    bool keysDiffer() const;
+    bool anyRegressed() const;
+};
+
+// `repeats`: the kept runs with the baseline's key, for the spread.
+Comparison compareRuns(const std::vector<ComparedRun>& runs, size_t baseline, double thresholdPercent,
+                       const std::vector<RunSummary>& repeats = {});
+
+}  // namespace velmora
