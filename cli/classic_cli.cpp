@@ -30,39 +30,38 @@ std::string withNewlines(const std::string& crlfText)
     return text;
 }
 
-void writeScores(JsonWriter& json, CliHost& host)
+void setScores(Json& run, CliHost& host)
 {
-    json.key("scores").beginObject();
-    for (const TestRow& score : classicTests()) json.key(score.token).number(host.getValue(score.score));
-    json.endObject();
-    json.key("pairs").beginObject();
+    Json scores = Json::object();
+    for (const TestRow& score : classicTests()) scores[std::string(score.token)] = host.getValue(score.score);
+    run["scores"] = std::move(scores);
+    Json pairs = Json::object();
     for (const TestRow* test : singleTestsInRunOrder(classicTests())) {
         if (test->kind != TestKind::Copy) continue;
         const ScorePair pair = host.getPair(test->score);
-        json.key(test->token).beginObject();
-        json.key("kbPerSec").number(pair.kbPerSec);
-        json.key("opsPerMin").number(pair.opsPerMin);
-        json.endObject();
+        Json& figures = pairs[std::string(test->token)];
+        figures["kbPerSec"] = pair.kbPerSec;
+        figures["opsPerMin"] = pair.opsPerMin;
     }
-    json.endObject();
+    run["pairs"] = std::move(pairs);
 }
 
-void writeTests(JsonWriter& json, const RunOutcome& outcome)
+Json testsJson(const RunOutcome& outcome)
 {
-    json.key("tests").beginArray();
+    Json tests = Json::array();
     for (const TestRecord& record : outcome.tests) {
         const TestRow* test = rowOf(classicTests(), record.score);
-        json.beginObject();
-        json.key("test").string(test ? test->token : std::string_view());
-        json.key("name").string(record.name);
-        json.key("passes").unsignedNumber(record.passes);
-        json.key("bytes").unsignedNumber(record.bytes);
-        json.key("elapsedMs").number(record.elapsedMs);
-        writeCacheJson(json, record.cacheBypassed, record.cache);
-        writeTrafficJson(json, record.traffic);
-        json.endObject();
+        Json item;
+        item["test"] = test ? std::string(test->token) : std::string();
+        item["name"] = record.name;
+        item["passes"] = record.passes;
+        item["bytes"] = record.bytes;
+        item["elapsedMs"] = record.elapsedMs;
+        setCache(item, record.cacheBypassed, record.cache);
+        setTraffic(item, record.traffic);
+        tests.push_back(std::move(item));
     }
-    json.endArray();
+    return tests;
 }
 
 // The classic run's part of the runner's output: its request, scores and
@@ -74,24 +73,24 @@ public:
     {
     }
 
-    void writeRequest(JsonWriter& json) const override
+    void writeRequest(Json& run) const override
     {
-        json.key("sizeMb").unsignedNumber(m_options.sizeMb);
-        json.key("sizeText").string(m_options.sizeText);
-        json.key("copySizeBytes").unsignedNumber(m_options.copySizeBytes);
-        json.key("copySizeText").string(m_options.copySizeText);
-        json.key("units").string(m_options.unitsOpsPerMin ? "ops" : "kbps");
-        json.key("selected").beginArray();
+        run["sizeMb"] = m_options.sizeMb;
+        run["sizeText"] = m_options.sizeText;
+        run["copySizeBytes"] = m_options.copySizeBytes;
+        run["copySizeText"] = m_options.copySizeText;
+        run["units"] = m_options.unitsOpsPerMin ? "ops" : "kbps";
+        Json selected = Json::array();
         for (const TestRow* test : singleTestsInRunOrder(classicTests())) {
-            if (m_options.mask & test->maskBit) json.string(test->token);
+            if (m_options.mask & test->maskBit) selected.push_back(std::string(test->token));
         }
-        json.endArray();
+        run["selected"] = std::move(selected);
     }
 
-    void writeRecords(JsonWriter& json) const override
+    void writeRecords(Json& run) const override
     {
-        writeScores(json, m_host);
-        writeTests(json, m_outcome);
+        setScores(run, m_host);
+        run["tests"] = testsJson(m_outcome);
     }
 
     void printText(CliContext& context) const override

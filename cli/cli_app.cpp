@@ -40,25 +40,23 @@ int listDrives(const CliOptions& options, CliContext& context)
 std::string removalJson(const std::string& root, const LeftoverCleanup& cleanup,
                         const std::vector<RunFailure>& failures)
 {
-    JsonWriter json;
-    json.beginObject();
-    json.key("format").unsignedNumber(kJsonFormat);
-    json.pathMember("drive", root);
+    Json json;
+    json["format"] = kJsonFormat;
+    setPath(json, "drive", root);
     std::vector<Leftover> removed;
     for (const LeftoverRemoval& removal : cleanup.removals)
         if (removal.error.ok()) removed.push_back(removal.leftover);
-    writeLeftoversJson(json, "removed", removed);
-    json.key("kept").beginArray();
-    for (const KeptLookAlike& kept : cleanup.kept) {
-        json.beginObject();
-        json.pathMember("path", kept.path);
-        json.key("reason").string(kept.reason);
-        json.endObject();
+    json["removed"] = leftoversJson(removed);
+    Json kept = Json::array();
+    for (const KeptLookAlike& lookAlike : cleanup.kept) {
+        Json item;
+        setPath(item, "path", lookAlike.path);
+        item["reason"] = lookAlike.reason;
+        kept.push_back(std::move(item));
     }
-    json.endArray();
-    writeFailuresJson(json, failures);
-    json.endObject();
-    return json.text();
+    json["kept"] = std::move(kept);
+    json["failures"] = failuresJson(failures);
+    return jsonText(json);
 }
 
 // Removes what earlier runs left in the drive's root: one line on out for

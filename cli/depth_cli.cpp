@@ -18,45 +18,45 @@ namespace velmora {
 
 namespace {
 
-void writeFigures(JsonWriter& json, const DepthFigures& f)
+void setFigures(Json& json, const DepthFigures& f)
 {
-    json.key("transfers").unsignedNumber(f.transfers);
-    json.key("bytes").unsignedNumber(f.bytes);
-    json.key("readTransfers").unsignedNumber(f.readTransfers);
-    json.key("elapsedMs").number(f.elapsedMs);
-    json.key("mbPerSec").real(f.mbPerSec);
-    json.key("iops").real(f.iops);
-    json.key("meanLatencyUs").real(f.meanLatencyUs);
-    json.key("p50LatencyUs").real(f.p50LatencyUs);
-    json.key("p99LatencyUs").real(f.p99LatencyUs);
-    json.key("p999LatencyUs").real(f.p999LatencyUs);
-    json.key("maxLatencyUs").real(f.maxLatencyUs);
+    json["transfers"] = f.transfers;
+    json["bytes"] = f.bytes;
+    json["readTransfers"] = f.readTransfers;
+    json["elapsedMs"] = f.elapsedMs;
+    json["mbPerSec"] = jsonReal(f.mbPerSec);
+    json["iops"] = jsonReal(f.iops);
+    json["meanLatencyUs"] = jsonReal(f.meanLatencyUs);
+    json["p50LatencyUs"] = jsonReal(f.p50LatencyUs);
+    json["p99LatencyUs"] = jsonReal(f.p99LatencyUs);
+    json["p999LatencyUs"] = jsonReal(f.p999LatencyUs);
+    json["maxLatencyUs"] = jsonReal(f.maxLatencyUs);
 }
 
-void writeTest(JsonWriter& json, const DepthTestRecord& record)
+Json testJson(const DepthTestRecord& record)
 {
     const TestRow* row = rowOf(depthTests(), record.score);
     const DepthSpec spec = row ? row->depth : DepthSpec{};
-    json.beginObject();
-    json.key("test").string(row ? row->token : std::string_view());
-    json.key("name").string(record.name);
-    json.key("depthTest").string(spec.testToken);
-    json.key("direction").string(row ? depthDirectionText(spec.direction) : "");
-    json.key("blockBytes").unsignedNumber(spec.blockBytes);
-    json.key("pattern").string(spec.pattern == DepthPattern::Random ? "random" : "sequential");
-    json.key("queueDepth").unsignedNumber(spec.queueDepth);
-    json.key("threads").unsignedNumber(spec.threads);
-    writeFigures(json, record.figures);
-    json.key("runs").beginArray();
-    for (const DepthFigures& run : record.runs) {
-        json.beginObject();
-        writeFigures(json, run);
-        json.endObject();
+    Json json;
+    json["test"] = row ? std::string(row->token) : std::string();
+    json["name"] = record.name;
+    json["depthTest"] = std::string(spec.testToken);
+    json["direction"] = row ? std::string(depthDirectionText(spec.direction)) : std::string();
+    json["blockBytes"] = spec.blockBytes;
+    json["pattern"] = spec.pattern == DepthPattern::Random ? "random" : "sequential";
+    json["queueDepth"] = spec.queueDepth;
+    json["threads"] = spec.threads;
+    setFigures(json, record.figures);
+    Json runs = Json::array();
+    for (const DepthFigures& figures : record.runs) {
+        Json run;
+        setFigures(run, figures);
+        runs.push_back(std::move(run));
     }
-    json.endArray();
-    writeCacheJson(json, record.cacheBypassed, record.cache);
-    writeTrafficJson(json, record.traffic);
-    json.endObject();
+    json["runs"] = std::move(runs);
+    setCache(json, record.cacheBypassed, record.cache);
+    setTraffic(json, record.traffic);
+    return json;
 }
 
 // The queue-depth run's part of the runner's output: its request, engine,
@@ -70,38 +70,34 @@ public:
 
     const char* profile() const override { return "depth"; }
 
-    void writeRequest(JsonWriter& json) const override
+    void writeRequest(Json& run) const override
     {
-        json.key("sizeMb").unsignedNumber(m_options.sizeMb);
-        json.key("seconds").unsignedNumber(m_options.seconds);
-        json.key("warmupSeconds").unsignedNumber(m_options.warmupSeconds);
-        json.key("runsPerTest").unsignedNumber(m_options.runsPerTest);
-        json.key("mixReadPercent");
-        if (m_options.mixReadPercent) {
-            json.unsignedNumber(*m_options.mixReadPercent);
-        } else {
-            json.null();
-        }
-        json.key("selected").beginArray();
+        run["sizeMb"] = m_options.sizeMb;
+        run["seconds"] = m_options.seconds;
+        run["warmupSeconds"] = m_options.warmupSeconds;
+        run["runsPerTest"] = m_options.runsPerTest;
+        run["mixReadPercent"] = m_options.mixReadPercent ? Json(*m_options.mixReadPercent) : Json();
+        Json selected = Json::array();
         for (const TestRow* test : singleTestsInRunOrder(depthTests())) {
-            if (m_mask & test->maskBit) json.string(test->token);
+            if (m_mask & test->maskBit) selected.push_back(std::string(test->token));
         }
-        json.endArray();
+        run["selected"] = std::move(selected);
     }
 
-    void writeFacts(JsonWriter& json) const override
+    void writeFacts(Json& run) const override
     {
-        json.key("engine").string(m_outcome.engine);
-        json.key("seed").string(std::to_string(m_outcome.seed));
-        json.key("bufferMemory").string(m_outcome.bufferMemory);
-        json.key("bufferBytes").unsignedNumber(m_outcome.bufferBytes);
+        run["engine"] = m_outcome.engine;
+        // A string: a 64-bit seed does not survive a reader's double.
+        run["seed"] = std::to_string(m_outcome.seed);
+        run["bufferMemory"] = m_outcome.bufferMemory;
+        run["bufferBytes"] = m_outcome.bufferBytes;
     }
 
-    void writeRecords(JsonWriter& json) const override
+    void writeRecords(Json& run) const override
     {
-        json.key("tests").beginArray();
-        for (const DepthTestRecord& record : m_outcome.tests) writeTest(json, record);
-        json.endArray();
+        Json tests = Json::array();
+        for (const DepthTestRecord& record : m_outcome.tests) tests.push_back(testJson(record));
+        run["tests"] = std::move(tests);
     }
 
     void printText(CliContext& context) const override

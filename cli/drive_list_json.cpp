@@ -4,7 +4,7 @@
 
 #include "cli/drive_list_json.h"
 
-#include "cli/json_writer.h"
+#include "cli/json_values.h"
 #include "cli/run_output.h"
 #include "cli/storage_json.h"
 
@@ -12,21 +12,20 @@ namespace velmora {
 
 std::string driveListJson(const DriveChoices& choices, const SystemRoot& root)
 {
-    JsonWriter json;
-    json.beginObject();
-    json.key("format").unsignedNumber(kJsonFormat);
-    json.key("drives").beginArray();
+    Json drives = Json::array();
     for (size_t i = 0; i < choices.drives.size(); ++i) {
         const DriveItem& drive = choices.drives[i];
-        json.beginObject();
-        json.key("item").string(drive.itemText());
-        json.pathMember("root", drive.rootPath);
-        json.key("default").boolean(i == choices.defaultIndex);
-        writeStorageJson(json.key("storage"), probeStorageStack(drive.rootPath, root));
-        json.endObject();
+        Json item;
+        item["item"] = drive.itemText();
+        setPath(item, "root", drive.rootPath);
+        item["default"] = i == choices.defaultIndex;
+        item["storage"] = storageJson(probeStorageStack(drive.rootPath, root));
+        drives.push_back(std::move(item));
     }
-    json.endArray().endObject();
-    return json.text();
+    Json json;
+    json["format"] = kJsonFormat;
+    json["drives"] = std::move(drives);
+    return jsonText(json);
 }
 
 }  // namespace velmora

@@ -36,51 +36,49 @@ bool everyTestRan(const RunEnd& end, const RunPrinter& printer, CliContext& cont
 
 }  // namespace
 
-void writeFailuresJson(JsonWriter& json, const std::vector<RunFailure>& failures)
+Json failuresJson(const std::vector<RunFailure>& failures)
 {
-    json.key("failures").beginArray();
+    Json list = Json::array();
     for (const RunFailure& failure : failures) {
         if (failure.cacheNotBypassed) continue;
-        json.beginObject();
-        json.key("test").string(failure.test);
-        json.pathMember("path", failure.path);
-        json.key("reason").string(failure.reason);
-        json.key("message").string(failure.message);
-        json.endObject();
+        Json item;
+        item["test"] = failure.test;
+        setPath(item, "path", failure.path);
+        item["reason"] = failure.reason;
+        item["message"] = failure.message;
+        list.push_back(std::move(item));
     }
-    json.endArray();
+    return list;
 }
 
-void writeLeftoversJson(JsonWriter& json, const char* key, const std::vector<Leftover>& leftovers)
+Json leftoversJson(const std::vector<Leftover>& leftovers)
 {
-    json.key(key).beginArray();
+    Json list = Json::array();
     for (const Leftover& leftover : leftovers) {
-        json.beginObject();
-        json.pathMember("path", leftover.path);
-        json.key("files").unsignedNumber(leftover.files);
-        json.key("bytes").unsignedNumber(leftover.bytes);
-        json.endObject();
+        Json item;
+        setPath(item, "path", leftover.path);
+        item["files"] = leftover.files;
+        item["bytes"] = leftover.bytes;
+        list.push_back(std::move(item));
     }
-    json.endArray();
+    return list;
 }
 
 std::string runJson(const std::string& driveRoot, const RunEnd& end, const RunPrinter& printer)
 {
-    JsonWriter json;
-    json.beginObject();
-    json.key("format").unsignedNumber(kJsonFormat);
-    if (const char* profile = printer.profile()) json.key("profile").string(profile);
-    json.pathMember("drive", driveRoot);
-    printer.writeRequest(json);
-    json.key("tested").boolean(end.tested);
-    json.key("cancelled").boolean(end.cancelled);
-    printer.writeFacts(json);
-    if (end.tested) writeStorageJson(json.key("storage"), end.storage);
-    printer.writeRecords(json);
-    writeFailuresJson(json, end.failures);
-    writeLeftoversJson(json, "leftovers", end.leftovers);
-    json.endObject();
-    return json.text();
+    Json run;
+    run["format"] = kJsonFormat;
+    if (const char* profile = printer.profile()) run["profile"] = profile;
+    setPath(run, "drive", driveRoot);
+    printer.writeRequest(run);
+    run["tested"] = end.tested;
+    run["cancelled"] = end.cancelled;
+    printer.writeFacts(run);
+    if (end.tested) run["storage"] = storageJson(end.storage);
+    printer.writeRecords(run);
+    run["failures"] = failuresJson(end.failures);
+    run["leftovers"] = leftoversJson(end.leftovers);
+    return jsonText(run);
 }
 
 int finishRun(const CliOptions& options, const std::string& driveRoot, const RunEnd& end,

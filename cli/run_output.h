@@ -13,7 +13,7 @@
 
 #include "cli/cli_app.h"
 #include "cli/cli_options.h"
-#include "cli/json_writer.h"
+#include "cli/json_values.h"
 #include "engine/run/run_end.h"
 
 namespace velmora {
@@ -27,9 +27,9 @@ public:
     virtual const char* profile() const { return nullptr; }
     // The kind's JSON members: its request after "drive", what the run
     // measured with after "cancelled", its records after "storage".
-    virtual void writeRequest(JsonWriter& json) const = 0;
-    virtual void writeFacts(JsonWriter& /*json*/) const {}
-    virtual void writeRecords(JsonWriter& json) const = 0;
+    virtual void writeRequest(Json& run) const = 0;
+    virtual void writeFacts(Json& /*run*/) const {}
+    virtual void writeRecords(Json& run) const = 0;
     // The result lines on err and the table or report on out, after a run that tested.
     virtual void printText(CliContext& context) const = 0;
     virtual size_t testsSelected() const = 0;
@@ -50,8 +50,8 @@ int finishRun(const CliOptions& options, const std::string& driveRoot, const Run
 
 // "failures": the failures but the cache marks, each with its test, path,
 // reason and message.
-void writeFailuresJson(JsonWriter& json, const std::vector<RunFailure>& failures);
-// key: the directories, each with its path, files and bytes.
-void writeLeftoversJson(JsonWriter& json, const char* key, const std::vector<Leftover>& leftovers);
+Json failuresJson(const std::vector<RunFailure>& failures);
+// The directories, each with its path, files and bytes.
+Json leftoversJson(const std::vector<Leftover>& leftovers);
 
 }  // namespace velmora

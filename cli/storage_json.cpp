@@ -42,18 +42,10 @@ const char* kindText(BlockKind kind)
     return "unknown";
 }
 
-void optionalBool(JsonWriter& json, const char* key, const std::optional<bool>& value)
+Json optionalBool(const std::optional<bool>& value)
 {
-    json.key(key);
-    if (value) json.boolean(*value);
-    else json.null();
-}
-
-void strings(JsonWriter& json, const char* key, const std::vector<std::string>& values)
-{
-    json.key(key).beginArray();
-    for (const std::string& value : values) json.string(value);
-    json.endArray();
+    if (value) return *value;
+    return nullptr;
 }
 
 const char* busText(LinkBus bus)
@@ -66,82 +58,71 @@ const char* busText(LinkBus bus)
     return "unknown";
 }
 
-void writeLink(JsonWriter& json, const std::optional<DriveLink>& link)
+Json linkJson(const std::optional<DriveLink>& link)
 {
-    json.key("link");
-    if (!link) {
-        json.null();
-        return;
-    }
-    json.beginObject();
-    json.key("bus").string(busText(link->bus));
-    json.key("name").string(link->name);
-    json.key("rate").string(link->rate);
-    json.key("ceilingBytesPerSec").number(static_cast<int64_t>(link->ceilingBytesPerSec));
-    json.key("drivesBest").string(link->drivesBest);
-    json.endObject();
+    if (!link) return nullptr;
+    Json json;
+    json["bus"] = busText(link->bus);
+    json["name"] = link->name;
+    json["rate"] = link->rate;
+    json["ceilingBytesPerSec"] = static_cast<int64_t>(link->ceilingBytesPerSec);
+    json["drivesBest"] = link->drivesBest;
+    return json;
 }
 
-void writeDevice(JsonWriter& json, const BlockDevice& device)
+Json deviceJson(const BlockDevice& device)
 {
-    json.beginObject();
-    json.key("kind").string(kindText(device.kind));
-    json.key("name").string(device.name);
-    json.key("dmName").string(device.dmName);
-    json.key("mdLevel").string(device.mdLevel);
-    json.pathMember("loopBackingFile", device.loopBackingFile);
-    optionalBool(json, "loopDirectIo", device.loopDirectIo);
-    json.key("transport").string(device.transport);
-    json.key("model").string(device.model);
-    optionalBool(json, "rotational", device.rotational);
-    writeLink(json, device.link);
-    strings(json, "slaves", device.slaves);
-    if (device.under >= 0) json.key("under").number(device.under);
-    json.endObject();
+    Json json;
+    json["kind"] = kindText(device.kind);
+    json["name"] = device.name;
+    json["dmName"] = device.dmName;
+    json["mdLevel"] = device.mdLevel;
+    setPath(json, "loopBackingFile", device.loopBackingFile);
+    json["loopDirectIo"] = optionalBool(device.loopDirectIo);
+    json["transport"] = device.transport;
+    json["model"] = device.model;
+    json["rotational"] = optionalBool(device.rotational);
+    json["link"] = linkJson(device.link);
+    json["slaves"] = device.slaves;
+    if (device.under >= 0) json["under"] = device.under;
+    return json;
 }
 
 }  // namespace
 
-void writeStorageJson(JsonWriter& json, const StorageStack& stack)
+Json storageJson(const StorageStack& stack)
 {
-    json.beginObject();
-    json.key("description").string(describeStack(stack));
-    json.key("fsType").string(stack.fsType);
-    json.key("family").string(familyText(stack.family));
-    json.pathMember("mountPoint", stack.mountPoint);
-    json.key("mountSource").string(stack.mountSource);
-    json.key("mountOptions").string(stack.mountOptions);
-    json.key("fuseSubtype").string(stack.fuseSubtype);
-    json.key("zfsVersion").string(stack.zfsVersion);
-    strings(json, "btrfsDevices", stack.btrfsDevices);
-    json.key("overlayUpperFsType").string(stack.overlayUpperFsType);
-    json.key("chain").beginArray();
-    for (const BlockDevice& device : stack.chain) writeDevice(json, device);
-    json.endArray();
-    json.key("under").beginArray();
-    for (const StorageStack& under : stack.under) writeStorageJson(json, under);
-    json.endArray();
-    json.endObject();
+    Json json;
+    json["description"] = describeStack(stack);
+    json["fsType"] = stack.fsType;
+    json["family"] = familyText(stack.family);
+    setPath(json, "mountPoint", stack.mountPoint);
+    json["mountSource"] = stack.mountSource;
+    json["mountOptions"] = stack.mountOptions;
+    json["fuseSubtype"] = stack.fuseSubtype;
+    json["zfsVersion"] = stack.zfsVersion;
+    json["btrfsDevices"] = stack.btrfsDevices;
+    json["overlayUpperFsType"] = stack.overlayUpperFsType;
+    Json& chain = json["chain"] = Json::array();
+    for (const BlockDevice& device : stack.chain) chain.push_back(deviceJson(device));
+    Json& under = json["under"] = Json::array();
+    for (const StorageStack& below : stack.under) under.push_back(storageJson(below));
+    return json;
 }
 
-void writeTrafficJson(JsonWriter& json, const DeviceTraffic& traffic)
+void setTraffic(Json& test, const DeviceTraffic& traffic)
 {
-    strings(json, "devices", traffic.devices);
-    json.key("deviceBytesRead");
-    if (traffic.devices.empty()) json.null();
-    else json.unsignedNumber(traffic.readBytes);
-    json.key("deviceBytesWritten");
-    if (traffic.devices.empty()) json.null();
-    else json.unsignedNumber(traffic.writtenBytes);
+    test["devices"] = traffic.devices;
+    test["deviceBytesRead"] = traffic.devices.empty() ? Json() : Json(traffic.readBytes);
+    test["deviceBytesWritten"] = traffic.devices.empty() ? Json() : Json(traffic.writtenBytes);
 }
 
-void writeCacheJson(JsonWriter& json, bool cacheBypassed, const CacheJudgement& cache)
+void setCache(Json& test, bool cacheBypassed, const CacheJudgement& cache)
 {
-    json.key("cacheBypassed").boolean(cacheBypassed);
-    json.key("cache").beginObject();
-    json.key("verdict").string(verdictText(cache.verdict));
-    json.key("reason").string(cache.reason);
-    json.endObject();
+    test["cacheBypassed"] = cacheBypassed;
+    Json& judgement = test["cache"];
+    judgement["verdict"] = verdictText(cache.verdict);
+    judgement["reason"] = cache.reason;
 }
 
 }  // namespace velmora

@@ -6,19 +6,18 @@
 // The storage stack under a directory as a JSON object, for the run's JSON
 // and the drive list's.
 
-#include "cli/json_writer.h"
+#include "cli/json_values.h"
 #include "engine/storage/cache_verdict.h"
 #include "engine/storage/storage_stack.h"
 
 namespace velmora {
 
-// Writes the object (the key is the caller's).
-void writeStorageJson(JsonWriter& json, const StorageStack& stack);
+Json storageJson(const StorageStack& stack);
 
 // A test's "cacheBypassed" and "cache" members, into the test's object.
-void writeCacheJson(JsonWriter& json, bool cacheBypassed, const CacheJudgement& cache);
+void setCache(Json& test, bool cacheBypassed, const CacheJudgement& cache);
 // "devices" (the bottom devices counted), "deviceBytesRead" and
 // "deviceBytesWritten" (null without devices).
-void writeTrafficJson(JsonWriter& json, const DeviceTraffic& traffic);
+void setTraffic(Json& test, const DeviceTraffic& traffic);
 
 }  // namespace velmora

@@ -33,22 +33,22 @@ private:
     std::ostream* m_progress;
 };
 
-void writeSamples(JsonWriter& json, const char* key, const std::vector<SustainedSample>& samples, size_t sensors)
+Json samplesJson(const std::vector<SustainedSample>& samples, size_t sensors)
 {
-    json.key(key).beginArray();
+    Json list = Json::array();
     for (const SustainedSample& s : samples) {
-        json.beginObject();
-        json.key("endMs").number(s.endMs);
-        json.key("bytes").unsignedNumber(s.bytesWritten);
-        json.key("mbPerSec").real(s.mbPerSec);
-        json.key("iops").real(s.iops);
-        json.key("p99LatencyUs").real(s.p99LatencyUs);
-        json.key("celsius").beginArray();
-        for (size_t i = 0; i < sensors; ++i) json.real(s.celsius[i]);
-        json.endArray();
-        json.endObject();
+        Json sample;
+        sample["endMs"] = s.endMs;
+        sample["bytes"] = s.bytesWritten;
+        sample["mbPerSec"] = jsonReal(s.mbPerSec);
+        sample["iops"] = jsonReal(s.iops);
+        sample["p99LatencyUs"] = jsonReal(s.p99LatencyUs);
+        Json celsius = Json::array();
+        for (size_t i = 0; i < sensors; ++i) celsius.push_back(jsonReal(s.celsius[i]));
+        sample["celsius"] = std::move(celsius);
+        list.push_back(std::move(sample));
     }
-    json.endArray();
+    return list;
 }
 
 class SustainedPrinter final : public RunPrinter {
@@ -60,50 +60,45 @@ public:
 
     const char* profile() const override { return "sustained"; }
 
-    void writeRequest(JsonWriter& json) const override
+    void writeRequest(Json& run) const override
     {
-        json.key("targetBytes").unsignedNumber(m_outcome.targetBytes);
-        json.key("maxSeconds").unsignedNumber(m_options.maxSeconds);
-        json.key("intervalMs").unsignedNumber(m_options.intervalMs);
-        json.key("readBack").boolean(m_options.readBack);
+        run["targetBytes"] = m_outcome.targetBytes;
+        run["maxSeconds"] = m_options.maxSeconds;
+        run["intervalMs"] = m_options.intervalMs;
+        run["readBack"] = m_options.readBack;
     }
 
-    void writeFacts(JsonWriter& json) const override
+    void writeFacts(Json& run) const override
     {
-        json.key("engine").string(m_outcome.engine);
-        json.key("seed").string(std::to_string(m_outcome.seed));
-        json.key("sensors").beginArray();
+        run["engine"] = m_outcome.engine;
+        run["seed"] = std::to_string(m_outcome.seed);
+        Json sensors = Json::array();
         for (const DriveSensor& sensor : m_outcome.sensors) {
-            json.beginObject();
-            json.key("label").string(sensor.label);
-            json.key("warningCelsius").real(sensor.warningCelsius);
-            json.key("criticalCelsius").real(sensor.criticalCelsius);
-            json.endObject();
+            Json item;
+            item["label"] = sensor.label;
+            item["warningCelsius"] = jsonReal(sensor.warningCelsius);
+            item["criticalCelsius"] = jsonReal(sensor.criticalCelsius);
+            sensors.push_back(std::move(item));
         }
-        json.endArray();
+        run["sensors"] = std::move(sensors);
     }
 
-    void writeRecords(JsonWriter& json) const override
+    void writeRecords(Json& run) const override
     {
         const WriteCacheFindings& f = m_outcome.findings;
-        json.key("timeLimitReached").boolean(m_outcome.timeLimitReached);
-        json.key("bytesWritten").unsignedNumber(m_outcome.samples.empty() ? 0 : m_outcome.samples.back().bytesWritten);
-        json.key("cacheBytes");
-        if (f.cacheEndInterval) json.unsignedNumber(f.cacheBytes); else json.null();
-        json.key("cacheEndInterval");
-        if (f.cacheEndInterval) json.unsignedNumber(*f.cacheEndInterval); else json.null();
-        json.key("inCacheMbPerSec").real(f.inCacheMbPerSec);
-        json.key("afterCacheMbPerSec");
-        if (f.afterCacheMbPerSec) json.real(*f.afterCacheMbPerSec); else json.null();
-        json.key("slowestPercentMbPerSec").real(f.slowestPercentMbPerSec);
-        json.key("consistency").real(f.consistency);
-        json.key("throttledIntervals").beginArray();
-        for (const size_t i : f.throttledIntervals) json.unsignedNumber(i);
-        json.endArray();
-        writeCacheJson(json, m_outcome.cacheBypassed, m_outcome.cache);
-        writeTrafficJson(json, m_outcome.traffic);
-        writeSamples(json, "samples", m_outcome.samples, m_outcome.sensors.size());
-        writeSamples(json, "readSamples", m_outcome.readSamples, m_outcome.sensors.size());
+        run["timeLimitReached"] = m_outcome.timeLimitReached;
+        run["bytesWritten"] = m_outcome.samples.empty() ? 0 : m_outcome.samples.back().bytesWritten;
+        run["cacheBytes"] = f.cacheEndInterval ? Json(f.cacheBytes) : Json();
+        run["cacheEndInterval"] = f.cacheEndInterval ? Json(*f.cacheEndInterval) : Json();
+        run["inCacheMbPerSec"] = jsonReal(f.inCacheMbPerSec);
+        run["afterCacheMbPerSec"] = f.afterCacheMbPerSec ? jsonReal(*f.afterCacheMbPerSec) : Json();
+        run["slowestPercentMbPerSec"] = jsonReal(f.slowestPercentMbPerSec);
+        run["consistency"] = jsonReal(f.consistency);
+        run["throttledIntervals"] = f.throttledIntervals;
+        setCache(run, m_outcome.cacheBypassed, m_outcome.cache);
+        setTraffic(run, m_outcome.traffic);
+        run["samples"] = samplesJson(m_outcome.samples, m_outcome.sensors.size());
+        run["readSamples"] = samplesJson(m_outcome.readSamples, m_outcome.sensors.size());
     }
 
     void printText(CliContext& context) const override { context.out << sustainedSummaryText(m_outcome); }

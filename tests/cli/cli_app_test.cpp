@@ -88,12 +88,12 @@ TEST_F(CliAppTest, ListDrivesMarksTheDefault)
     EXPECT_EQ(Run({"--list-drives", "--json"}), kExitOk);
     auto json = parseJson(m_out.str());
     ASSERT_TRUE(json) << m_out.str();
-    const auto& list = (*json)["drives"].array();
+    const auto& list = json->at("drives");
     ASSERT_EQ(list.size(), 3u);
-    EXPECT_EQ(list[1]["item"].string(), "/home/ann (Hard Disk)");
-    EXPECT_EQ(list[1]["root"].string(), "/home/ann");
-    EXPECT_TRUE(list[1]["default"].boolean());
-    EXPECT_FALSE(list[0]["default"].boolean());
+    EXPECT_EQ(list[1].at("item").get<std::string>(), "/home/ann (Hard Disk)");
+    EXPECT_EQ(list[1].at("root").get<std::string>(), "/home/ann");
+    EXPECT_TRUE(list[1].at("default").get<bool>());
+    EXPECT_FALSE(list[0].at("default").get<bool>());
 }
 
 TEST_F(CliAppTest, NoDriveAtAllIsAClearFailure)
@@ -162,8 +162,8 @@ TEST_F(CliAppTest, CacheNotBypassedIsMarkedButNoFailure)
     EXPECT_EQ(Run({"--drive", m_dir.path(), "--size", "1", "--tests", "write", "--json"}), kExitOk);
     auto json = parseJson(m_out.str());
     ASSERT_TRUE(json) << m_out.str();
-    EXPECT_FALSE((*json)["tests"].array().at(0)["cacheBypassed"].boolean());
-    EXPECT_TRUE((*json)["failures"].array().empty());
+    EXPECT_FALSE(json->at("tests").at(0).at("cacheBypassed").get<bool>());
+    EXPECT_TRUE(json->at("failures").empty());
 }
 
 TEST_F(CliAppTest, WorkDirectoryThatCannotBeMadeNamesPathAndReason)
@@ -189,42 +189,42 @@ TEST_F(CliAppTest, JsonCarriesScoresPairsTestsAndFailures)
     auto json = parseJson(m_out.str(), &error);
     ASSERT_TRUE(json) << error << "\n" << m_out.str();
     const auto& j = *json;
-    EXPECT_EQ(j["drive"].string(), m_dir.path());
-    EXPECT_EQ(j["sizeMb"].number(), 1);
-    EXPECT_EQ(j["sizeText"].string(), "1MB");
-    EXPECT_EQ(j["copySizeBytes"].number(), 4194304);
-    EXPECT_EQ(j["copySizeText"].string(), "4MB");
-    EXPECT_EQ(j["units"].string(), "kbps");
-    EXPECT_TRUE(j["tested"].boolean());
-    EXPECT_FALSE(j["cancelled"].boolean());
-    ASSERT_EQ(j["selected"].array().size(), 3u);
-    EXPECT_EQ(j["selected"].array()[2].string(), "2k");
+    EXPECT_EQ(j.at("drive").get<std::string>(), m_dir.path());
+    EXPECT_EQ(j.at("sizeMb").get<double>(), 1);
+    EXPECT_EQ(j.at("sizeText").get<std::string>(), "1MB");
+    EXPECT_EQ(j.at("copySizeBytes").get<double>(), 4194304);
+    EXPECT_EQ(j.at("copySizeText").get<std::string>(), "4MB");
+    EXPECT_EQ(j.at("units").get<std::string>(), "kbps");
+    EXPECT_TRUE(j.at("tested").get<bool>());
+    EXPECT_FALSE(j.at("cancelled").get<bool>());
+    ASSERT_EQ(j.at("selected").size(), 3u);
+    EXPECT_EQ(j.at("selected").at(2).get<std::string>(), "2k");
 
-    const auto& scores = j["scores"];
-    EXPECT_EQ(scores.object().size(), 11u);
-    EXPECT_EQ(scores["2k"].number(), j["pairs"]["2k"]["kbPerSec"].number());
-    EXPECT_EQ(j["pairs"].object().size(), 4u);
-    const double drive = scores["read"].number() + scores["write"].number() +
-                         scores["rread"].number() + scores["rwrite"].number();
-    EXPECT_EQ(scores["disk"].number(), static_cast<double>((static_cast<uint32_t>(drive) + 1) >> 2));
-    EXPECT_EQ(scores["all"].number(),
-              static_cast<double>((static_cast<uint32_t>(drive + scores["2k"].number()) + 1) >> 3));
+    const auto& scores = j.at("scores");
+    EXPECT_EQ(scores.size(), 11u);
+    EXPECT_EQ(scores.at("2k").get<double>(), j.at("pairs").at("2k").at("kbPerSec").get<double>());
+    EXPECT_EQ(j.at("pairs").size(), 4u);
+    const double drive = scores.at("read").get<double>() + scores.at("write").get<double>() +
+                         scores.at("rread").get<double>() + scores.at("rwrite").get<double>();
+    EXPECT_EQ(scores.at("disk").get<double>(), static_cast<double>((static_cast<uint32_t>(drive) + 1) >> 2));
+    EXPECT_EQ(scores.at("all").get<double>(),
+              static_cast<double>((static_cast<uint32_t>(drive + scores.at("2k").get<double>()) + 1) >> 3));
 
-    const auto& tests = j["tests"].array();
+    const auto& tests = j.at("tests");
     ASSERT_EQ(tests.size(), 3u);
-    EXPECT_EQ(tests[0]["test"].string(), "write");
-    EXPECT_EQ(tests[0]["name"].string(), "Write");
-    EXPECT_EQ(tests[0]["bytes"].number(), 1048576);
-    EXPECT_GT(tests[0]["elapsedMs"].number(), 0);
-    EXPECT_EQ(tests[2]["test"].string(), "2k");
-    EXPECT_GT(tests[2]["passes"].number(), 0);
-    EXPECT_TRUE(tests[2]["cacheBypassed"].boolean());
+    EXPECT_EQ(tests[0].at("test").get<std::string>(), "write");
+    EXPECT_EQ(tests[0].at("name").get<std::string>(), "Write");
+    EXPECT_EQ(tests[0].at("bytes").get<double>(), 1048576);
+    EXPECT_GT(tests[0].at("elapsedMs").get<double>(), 0);
+    EXPECT_EQ(tests[2].at("test").get<std::string>(), "2k");
+    EXPECT_GT(tests[2].at("passes").get<double>(), 0);
+    EXPECT_TRUE(tests[2].at("cacheBypassed").get<bool>());
 
-    const auto& failures = j["failures"].array();
+    const auto& failures = j.at("failures");
     ASSERT_EQ(failures.size(), 1u);
-    EXPECT_EQ(failures[0]["test"].string(), "Read");
-    EXPECT_EQ(failures[0]["reason"].string(), "Input/output error");
-    EXPECT_NE(failures[0]["path"].string().find(m_dir.path()), std::string::npos);
+    EXPECT_EQ(failures[0].at("test").get<std::string>(), "Read");
+    EXPECT_EQ(failures[0].at("reason").get<std::string>(), "Input/output error");
+    EXPECT_NE(failures[0].at("path").get<std::string>().find(m_dir.path()), std::string::npos);
     EXPECT_NE(m_err.str().find("Input/output error"), std::string::npos);
 }
 
@@ -236,9 +236,9 @@ TEST_F(CliAppTest, JsonIsPrintedAlsoWhenTheRunCouldNotTest)
     EXPECT_EQ(Run({"--drive", m_dir.path(), "--json"}), kExitFailed);
     auto json = parseJson(m_out.str());
     ASSERT_TRUE(json) << m_out.str();
-    EXPECT_FALSE((*json)["tested"].boolean());
-    EXPECT_TRUE((*json)["tests"].array().empty());
-    EXPECT_EQ((*json)["failures"].array().at(0)["reason"].string(), "Read-only file system");
+    EXPECT_FALSE(json->at("tested").get<bool>());
+    EXPECT_TRUE(json->at("tests").empty());
+    EXPECT_EQ(json->at("failures").at(0).at("reason").get<std::string>(), "Read-only file system");
 }
 
 TEST_F(CliAppTest, CancelDuringACopyTestRemovesEverythingAndGivesTheSignalStatus)

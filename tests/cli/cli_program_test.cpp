@@ -150,21 +150,21 @@ TEST(CliProgram, JsonRunInADirectoryWithBlanksAndInvalidUtf8)
     std::string error;
     auto json = parseJson(run.out, &error);
     ASSERT_TRUE(json) << error << "\n" << run.out;
-    EXPECT_EQ((*json)["drive"].string(), parent.path() + "/\xef\xbf\xbd a b (c)");
+    EXPECT_EQ(json->at("drive").get<std::string>(), parent.path() + "/\xef\xbf\xbd a b (c)");
     // The text cannot hold the path whole; its bytes give it back for --drive.
-    EXPECT_EQ(fromBase64((*json)["driveBytes"].string()), drive);
-    EXPECT_FALSE((*json)["storage"].object().count("mountPointBytes"));
-    const auto& tests = (*json)["tests"].array();
+    EXPECT_EQ(fromBase64(json->at("driveBytes").get<std::string>()), drive);
+    EXPECT_FALSE(json->at("storage").contains("mountPointBytes"));
+    const auto& tests = json->at("tests");
     ASSERT_EQ(tests.size(), 2u);
     for (const auto& test : tests) {
-        EXPECT_GE(test["passes"].number(), 1);
-        EXPECT_GE(test["bytes"].number(), 1048576 * test["passes"].number());
-        EXPECT_GE(test["elapsedMs"].number(), 0);
-        EXPECT_TRUE(test["cacheBypassed"].isBool());
+        EXPECT_GE(test.at("passes").get<double>(), 1);
+        EXPECT_GE(test.at("bytes").get<double>(), 1048576 * test.at("passes").get<double>());
+        EXPECT_GE(test.at("elapsedMs").get<double>(), 0);
+        EXPECT_TRUE(test.at("cacheBypassed").is_boolean());
     }
-    EXPECT_EQ(tests[0]["test"].string(), "write");
-    EXPECT_EQ(tests[1]["test"].string(), "read");
-    EXPECT_GT((*json)["scores"]["read"].number(), 0);
+    EXPECT_EQ(tests[0].at("test").get<std::string>(), "write");
+    EXPECT_EQ(tests[1].at("test").get<std::string>(), "read");
+    EXPECT_GT(json->at("scores").at("read").get<double>(), 0);
 }
 
 TEST(CliProgram, ADriveThatCannotHoldTheWorkDirectoryExitsOneNamingPathAndReason)
@@ -197,9 +197,9 @@ TEST(CliProgram, ADriveThatCannotHoldTheWorkDirectoryExitsOneNamingPathAndReason
         EXPECT_EQ(json.exitStatus, 1) << c.drive;
         const auto object = parseJson(json.out);
         ASSERT_TRUE(object) << json.out;
-        EXPECT_FALSE((*object)["tested"].boolean());
-        ASSERT_EQ((*object)["failures"].array().size(), 1u) << json.out;
-        EXPECT_EQ((*object)["failures"].array()[0]["reason"].string(), c.reason);
+        EXPECT_FALSE(object->at("tested").get<bool>());
+        ASSERT_EQ(object->at("failures").size(), 1u) << json.out;
+        EXPECT_EQ(object->at("failures").at(0).at("reason").get<std::string>(), c.reason);
     }
 }
 
@@ -227,11 +227,11 @@ TEST(CliProgram, LeftoversAreNamedAfterARunAndRemovedOnlyWhenAsked)
     ASSERT_EQ(json.exitStatus, 0) << json.err;
     const auto object = parseJson(json.out);
     ASSERT_TRUE(object) << json.out;
-    const auto& found = (*object)["leftovers"].array();
+    const auto& found = object->at("leftovers");
     ASSERT_EQ(found.size(), 1u) << json.out;
-    EXPECT_EQ(found[0]["path"].string(), leftover);
-    EXPECT_EQ(found[0]["files"].number(), 1);
-    EXPECT_EQ(found[0]["bytes"].number(), 3 << 20);
+    EXPECT_EQ(found[0].at("path").get<std::string>(), leftover);
+    EXPECT_EQ(found[0].at("files").get<double>(), 1);
+    EXPECT_EQ(found[0].at("bytes").get<double>(), 3 << 20);
 
     const auto snapshot = treeSnapshot(dir.path());
     const ProgramResult removal = runProgram({"--remove-leftovers", "--drive", dir.path()});
@@ -254,12 +254,13 @@ TEST(CliProgram, LeftoversAreNamedAfterARunAndRemovedOnlyWhenAsked)
     EXPECT_EQ(asJson.exitStatus, 0) << asJson.err;
     const auto removed = parseJson(asJson.out);
     ASSERT_TRUE(removed) << asJson.out;
-    ASSERT_EQ((*removed)["removed"].array().size(), 1u) << asJson.out;
-    EXPECT_EQ((*removed)["removed"].array()[0]["path"].string(), leftover);
-    ASSERT_EQ((*removed)["kept"].array().size(), 1u) << asJson.out;
-    EXPECT_EQ((*removed)["kept"].array()[0]["path"].string(), decoy);
-    EXPECT_EQ((*removed)["kept"].array()[0]["reason"].string(), "it holds notes.txt, which no run makes");
-    EXPECT_TRUE((*removed)["failures"].array().empty());
+    ASSERT_EQ(removed->at("removed").size(), 1u) << asJson.out;
+    EXPECT_EQ(removed->at("removed").at(0).at("path").get<std::string>(), leftover);
+    ASSERT_EQ(removed->at("kept").size(), 1u) << asJson.out;
+    EXPECT_EQ(removed->at("kept").at(0).at("path").get<std::string>(), decoy);
+    EXPECT_EQ(removed->at("kept").at(0).at("reason").get<std::string>(),
+              "it holds notes.txt, which no run makes");
+    EXPECT_TRUE(removed->at("failures").empty());
 }
 
 TEST(CliProgram, UsageErrorExitsTwoWithTheUsageText)
@@ -300,10 +301,10 @@ TEST(CliProgram, SignalDuringACopyTestRemovesTheWorkFilesAndGivesItsStatus)
         // The JSON tells the stop and what ran before it.
         const auto json = parseJson(run.out);
         ASSERT_TRUE(json) << run.out;
-        EXPECT_TRUE((*json)["cancelled"].boolean());
-        ASSERT_EQ((*json)["tests"].array().size(), 1u) << run.out;
-        EXPECT_EQ((*json)["tests"].array()[0]["test"].string(), "write");
-        EXPECT_TRUE((*json)["leftovers"].isArray());
+        EXPECT_TRUE(json->at("cancelled").get<bool>());
+        ASSERT_EQ(json->at("tests").size(), 1u) << run.out;
+        EXPECT_EQ(json->at("tests").at(0).at("test").get<std::string>(), "write");
+        EXPECT_TRUE(json->at("leftovers").is_array());
     }
 }
 

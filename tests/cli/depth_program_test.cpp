@@ -86,39 +86,40 @@ TEST(DepthProgram, JsonOfTheFallbackEngineGivesEveryFigure)
     std::string why;
     const auto json = test::parseJson(run.out, &why);
     ASSERT_TRUE(json) << why << "\n" << run.out;
-    const test::JsonValue& j = *json;
-    EXPECT_EQ(j["profile"].string(), "depth");
-    EXPECT_EQ(j["engine"].string(), "threads");
+    const test::json& j = *json;
+    EXPECT_EQ(j.at("profile").get<std::string>(), "depth");
+    EXPECT_EQ(j.at("engine").get<std::string>(), "threads");
     // A string: a 64-bit seed does not survive a reader's double.
-    EXPECT_TRUE(j["seed"].isString());
-    EXPECT_TRUE(j["bufferMemory"].string() == "huge pages" || j["bufferMemory"].string() == "small pages")
-        << j["bufferMemory"].string();
-    EXPECT_EQ(j["seconds"].number(), 1);
-    EXPECT_TRUE(j["mixReadPercent"].value.index() == 0);  // null
-    ASSERT_EQ(j["tests"].array().size(), 2u);
-    for (const test::JsonValue& t : j["tests"].array()) {
-        EXPECT_EQ(t["queueDepth"].number(), 32);
-        EXPECT_EQ(t["threads"].number(), 1);
-        EXPECT_EQ(t["blockBytes"].number(), 4096);
-        EXPECT_GT(t["transfers"].number(), 0);
-        EXPECT_LE(t["p50LatencyUs"].number(), t["p99LatencyUs"].number());
-        EXPECT_LE(t["p99LatencyUs"].number(), t["p999LatencyUs"].number());
-        EXPECT_LE(t["p999LatencyUs"].number(), t["maxLatencyUs"].number());
-        EXPECT_GT(t["meanLatencyUs"].number(), 0);
-        EXPECT_EQ(t["cache"]["verdict"].string(), "bypassed");
+    EXPECT_TRUE(j.at("seed").is_string());
+    const std::string bufferMemory = j.at("bufferMemory").get<std::string>();
+    EXPECT_TRUE(bufferMemory == "huge pages" || bufferMemory == "small pages") << bufferMemory;
+    EXPECT_EQ(j.at("seconds").get<double>(), 1);
+    EXPECT_TRUE(j.at("mixReadPercent").is_null());
+    ASSERT_EQ(j.at("tests").size(), 2u);
+    for (const test::json& t : j.at("tests")) {
+        EXPECT_EQ(t.at("queueDepth").get<double>(), 32);
+        EXPECT_EQ(t.at("threads").get<double>(), 1);
+        EXPECT_EQ(t.at("blockBytes").get<double>(), 4096);
+        EXPECT_GT(t.at("transfers").get<double>(), 0);
+        EXPECT_LE(t.at("p50LatencyUs").get<double>(), t.at("p99LatencyUs").get<double>());
+        EXPECT_LE(t.at("p99LatencyUs").get<double>(), t.at("p999LatencyUs").get<double>());
+        EXPECT_LE(t.at("p999LatencyUs").get<double>(), t.at("maxLatencyUs").get<double>());
+        EXPECT_GT(t.at("meanLatencyUs").get<double>(), 0);
+        EXPECT_EQ(t.at("cache").at("verdict").get<std::string>(), "bypassed");
         // Each run's figures; the test's are their medians, its counts their sums.
-        ASSERT_EQ(t["runs"].array().size(), 2u);
-        const test::JsonValue& first = t["runs"].array()[0];
-        const test::JsonValue& second = t["runs"].array()[1];
-        EXPECT_NEAR(t["mbPerSec"].number(), (first["mbPerSec"].number() + second["mbPerSec"].number()) / 2, 0.001);
-        EXPECT_EQ(t["transfers"].number(), first["transfers"].number() + second["transfers"].number());
-        for (const test::JsonValue& run : t["runs"].array())
-            EXPECT_NEAR(run["mbPerSec"].number(), run["bytes"].number() / run["elapsedMs"].number() / 1000,
-                        run["mbPerSec"].number() * 0.01);
+        ASSERT_EQ(t.at("runs").size(), 2u);
+        const test::json& first = t.at("runs").at(0);
+        const test::json& second = t.at("runs").at(1);
+        const auto figure = [](const test::json& figures, const char* key) { return figures.at(key).get<double>(); };
+        EXPECT_NEAR(figure(t, "mbPerSec"), (figure(first, "mbPerSec") + figure(second, "mbPerSec")) / 2, 0.001);
+        EXPECT_EQ(figure(t, "transfers"), figure(first, "transfers") + figure(second, "transfers"));
+        for (const test::json& run : t.at("runs"))
+            EXPECT_NEAR(figure(run, "mbPerSec"), figure(run, "bytes") / figure(run, "elapsedMs") / 1000,
+                        figure(run, "mbPerSec") * 0.01);
     }
-    EXPECT_EQ(j["runsPerTest"].number(), 2);
-    EXPECT_EQ(j["tests"].array()[1]["test"].string(), "rnd4k-q32t1-write");
-    EXPECT_TRUE(j["failures"].array().empty());
+    EXPECT_EQ(j.at("runsPerTest").get<double>(), 2);
+    EXPECT_EQ(j.at("tests").at(1).at("test").get<std::string>(), "rnd4k-q32t1-write");
+    EXPECT_TRUE(j.at("failures").empty());
     EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
 }
 

@@ -22,7 +22,7 @@ namespace velmora {
 namespace {
 
 using test::CliTempDir;
-using test::JsonValue;
+using test::json;
 using test::ProgramResult;
 using test::runProgram;
 
@@ -50,26 +50,26 @@ std::string fixedText(const std::string& text)
 
 // Every member's path with its type, and every string's fixed text: what
 // must not change with the locale.
-void jsonShape(const JsonValue& value, const std::string& path, std::vector<std::string>& out)
+void jsonShape(const json& value, const std::string& path, std::vector<std::string>& out)
 {
-    if (value.isObject()) {
-        for (const auto& [key, member] : value.object()) jsonShape(member, path + "/" + key, out);
-    } else if (value.isArray()) {
-        for (const JsonValue& item : value.array()) jsonShape(item, path + "[]", out);
-    } else if (value.isString()) {
-        out.push_back(path + " = \"" + fixedText(value.string()) + "\"");
+    if (value.is_object()) {
+        for (const auto& [key, member] : value.items()) jsonShape(member, path + "/" + key, out);
+    } else if (value.is_array()) {
+        for (const json& item : value) jsonShape(item, path + "[]", out);
+    } else if (value.is_string()) {
+        out.push_back(path + " = \"" + fixedText(value.get<std::string>()) + "\"");
     } else {
-        out.push_back(path + (value.isNumber() ? " number" : value.isBool() ? " bool" : " null"));
+        out.push_back(path + (value.is_number() ? " number" : value.is_boolean() ? " bool" : " null"));
     }
 }
 
 std::vector<std::string> jsonShapeOf(const std::string& text)
 {
     std::string error;
-    const std::optional<JsonValue> json = test::parseJson(text, &error);
-    EXPECT_TRUE(json) << error << "\n" << text;
+    const std::optional<json> value = test::parseJson(text, &error);
+    EXPECT_TRUE(value) << error << "\n" << text;
     std::vector<std::string> shape;
-    if (json) jsonShape(*json, "", shape);
+    if (value) jsonShape(*value, "", shape);
     return shape;
 }
 

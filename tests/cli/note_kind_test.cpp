@@ -29,17 +29,12 @@ public:
     NotePrinter(const NoteOutcome& outcome, size_t selected) : m_outcome(outcome), m_selected(selected) {}
 
     const char* profile() const override { return "notes"; }
-    void writeRequest(JsonWriter& json) const override { json.key("count").unsignedNumber(m_selected); }
-    void writeRecords(JsonWriter& json) const override
+    void writeRequest(Json& run) const override { run["count"] = m_selected; }
+    void writeRecords(Json& run) const override
     {
-        json.key("notes").beginArray();
-        for (const NoteRecord& note : m_outcome.notes) {
-            json.beginObject();
-            json.key("name").string(note.name);
-            json.key("bytes").unsignedNumber(note.bytes);
-            json.endObject();
-        }
-        json.endArray();
+        Json notes = Json::array();
+        for (const NoteRecord& note : m_outcome.notes) notes.push_back({{"name", note.name}, {"bytes", note.bytes}});
+        run["notes"] = std::move(notes);
     }
     void printText(CliContext& context) const override
     {
@@ -109,13 +104,13 @@ TEST(NoteKind, ItsRunGoesThroughTheFrameAndTheRunnersJsonEnvelope)
     }
     const auto json = parseJson(text);
     ASSERT_TRUE(json) << text;
-    EXPECT_EQ((*json)["profile"].string(), "notes");
-    EXPECT_EQ((*json)["drive"].string(), run.dir.path());
-    EXPECT_TRUE((*json)["tested"].boolean());
-    ASSERT_EQ((*json)["notes"].array().size(), 3u);
-    EXPECT_EQ((*json)["notes"].array()[2]["name"].string(), "VELMORA.002");
-    ASSERT_EQ((*json)["leftovers"].array().size(), 1u);
-    EXPECT_EQ((*json)["leftovers"].array()[0]["path"].string(), leftover);
+    EXPECT_EQ(json->at("profile").get<std::string>(), "notes");
+    EXPECT_EQ(json->at("drive").get<std::string>(), run.dir.path());
+    EXPECT_TRUE(json->at("tested").get<bool>());
+    ASSERT_EQ(json->at("notes").size(), 3u);
+    EXPECT_EQ(json->at("notes").at(2).at("name").get<std::string>(), "VELMORA.002");
+    ASSERT_EQ(json->at("leftovers").size(), 1u);
+    EXPECT_EQ(json->at("leftovers").at(0).at("path").get<std::string>(), leftover);
     EXPECT_NE(run.err.str().find("velmora-cli: left by an earlier run: " + leftover), std::string::npos);
     EXPECT_EQ(treeSnapshot(run.dir.path()), before);
 }

@@ -52,21 +52,21 @@ TEST(SustainedProgram, SummaryAndJsonOfAOneGiBWrite)
     std::string why;
     const auto parsed = test::parseJson(json.out, &why);
     ASSERT_TRUE(parsed) << why << "\n" << json.out;
-    const test::JsonValue& j = *parsed;
-    EXPECT_EQ(j["profile"].string(), "sustained");
-    EXPECT_EQ(j["targetBytes"].number(), 1073741824.0);
-    EXPECT_EQ(j["bytesWritten"].number(), 1073741824.0);
-    EXPECT_EQ(j["intervalMs"].number(), 100);
-    const auto& samples = j["samples"].array();
+    const test::json& j = *parsed;
+    EXPECT_EQ(j.at("profile").get<std::string>(), "sustained");
+    EXPECT_EQ(j.at("targetBytes").get<double>(), 1073741824.0);
+    EXPECT_EQ(j.at("bytesWritten").get<double>(), 1073741824.0);
+    EXPECT_EQ(j.at("intervalMs").get<double>(), 100);
+    const auto& samples = j.at("samples");
     ASSERT_FALSE(samples.empty());
     double previous = 0;
-    for (const test::JsonValue& s : samples) {
-        EXPECT_GT(s["bytes"].number(), previous);
-        previous = s["bytes"].number();
-        EXPECT_GT(s["mbPerSec"].number(), 0);
+    for (const test::json& s : samples) {
+        EXPECT_GT(s.at("bytes").get<double>(), previous);
+        previous = s.at("bytes").get<double>();
+        EXPECT_GT(s.at("mbPerSec").get<double>(), 0);
     }
     EXPECT_EQ(previous, 1073741824.0);
-    EXPECT_TRUE(j["readSamples"].array().empty());
+    EXPECT_TRUE(j.at("readSamples").empty());
     EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
 }
 
@@ -84,7 +84,7 @@ TEST(SustainedProgram, SignalMidWriteRemovesTheWorkFilesAndGivesItsStatus)
     std::string why;
     const auto parsed = test::parseJson(run.out, &why);
     ASSERT_TRUE(parsed) << why << "\n" << run.out;
-    EXPECT_TRUE((*parsed)["cancelled"].boolean());
+    EXPECT_TRUE(parsed->at("cancelled").get<bool>());
     EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
 }
 

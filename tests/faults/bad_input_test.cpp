@@ -184,7 +184,7 @@ TEST_F(FaultBadInput, AMountPointWithControlCharactersIsListedEscapedOnOneLine)
     const auto object = test::parseJson(json.out, &error);
     ASSERT_TRUE(object) << error;
     bool listed = false;
-    for (const auto& drive : (*object)["drives"].array()) listed |= drive["root"].string() == mountPoint;
+    for (const auto& drive : object->at("drives")) listed |= drive.at("root").get<std::string>() == mountPoint;
     EXPECT_TRUE(listed) << json.out;
 }
 

@@ -65,37 +65,37 @@ const Case kCases[] = {
 
 // The failure the runner reports for a test: its caption, the work file in a
 // work directory of the drive, the reason, and the sentence made of them.
-void expectFailure(const test::JsonValue& failure, const FailingTest& test, const Case& c,
+void expectFailure(const test::json& failure, const FailingTest& test, const Case& c,
                    const std::string& drive)
 {
-    const std::string path = failure["path"].string();
-    EXPECT_EQ(failure["test"].string(), test.caption);
+    const std::string path = failure.at("path").get<std::string>();
+    EXPECT_EQ(failure.at("test").get<std::string>(), test.caption);
     EXPECT_TRUE(path.starts_with(drive + "/TRUSKEL.")) << path;
     EXPECT_NE(path.find("/VELMORA."), std::string::npos) << path;
-    EXPECT_EQ(failure["reason"].string(), c.reason);
+    EXPECT_EQ(failure.at("reason").get<std::string>(), c.reason);
     const std::string sentence = std::string(test.caption) + ": cannot " + test.operation;
-    EXPECT_EQ(failure["message"].string(), sentence + " " + path + ": " + c.reason);
+    EXPECT_EQ(failure.at("message").get<std::string>(), sentence + " " + path + ": " + c.reason);
 }
 
 // The failing tests complete no pass, and one whose fill failed read nothing
 // and scores 0; the passing ones ran to their end and have their figure.
-void expectFigures(const test::JsonValue& json, const Case& c)
+void expectFigures(const test::json& json, const Case& c)
 {
     for (const FailingTest& test : c.failing) {
         SCOPED_TRACE(test.token);
-        const test::JsonValue* entry = testEntry(json, test.token);
+        const test::json* entry = testEntry(json, test.token);
         ASSERT_NE(entry, nullptr) << "the test did not run";
-        EXPECT_EQ((*entry)["passes"].number(), 0);
+        EXPECT_EQ(entry->at("passes").get<double>(), 0);
         if (std::strcmp(test.operation, "fill") != 0) continue;
-        EXPECT_EQ((*entry)["bytes"].number(), 0);
-        EXPECT_EQ(json["scores"][test.token].number(), 0);
+        EXPECT_EQ(entry->at("bytes").get<double>(), 0);
+        EXPECT_EQ(json.at("scores").at(test.token).get<double>(), 0);
     }
     for (const std::string& token : c.passing) {
         SCOPED_TRACE(token);
-        const test::JsonValue* entry = testEntry(json, token);
+        const test::json* entry = testEntry(json, token);
         ASSERT_NE(entry, nullptr) << "the test did not run";
-        EXPECT_GE((*entry)["passes"].number(), 1);
-        EXPECT_GT(json["scores"][token].number(), 0);
+        EXPECT_GE(entry->at("passes").get<double>(), 1);
+        EXPECT_GT(json.at("scores").at(token).get<double>(), 0);
     }
 }
 
@@ -117,11 +117,11 @@ void expectEachTestEndsAtItsFirstError(MountedFileSystem& fs, const Case& c)
     std::string error;
     const auto json = runnerJson(result, &error);
     ASSERT_TRUE(json) << error << "\n" << result.out;
-    const test::JsonArray& failures = (*json)["failures"].array();
+    const test::json& failures = json->at("failures");
     EXPECT_EQ(failures.size(), c.failing.size()) << result.err;
     for (size_t i = 0; i < std::min(failures.size(), c.failing.size()); ++i) {
         expectFailure(failures[i], c.failing[i], c, fs.mountPoint());
-        const std::string line = "velmora-cli: " + failures[i]["message"].string() + "\n";
+        const std::string line = "velmora-cli: " + failures[i].at("message").get<std::string>() + "\n";
         EXPECT_NE(result.err.find(line), std::string::npos) << result.err;
     }
     expectFigures(*json, c);
@@ -155,13 +155,13 @@ TEST(FaultFailingDrive, ASustainedWriteEndsAtTheFirstFailedWriteAndKeepsItsSampl
     std::string error;
     const auto json = runnerJson(result, &error);
     ASSERT_TRUE(json) << error << "\n" << result.out;
-    const test::JsonArray& failures = (*json)["failures"].array();
+    const test::json& failures = json->at("failures");
     ASSERT_EQ(failures.size(), 1u) << result.err;
-    EXPECT_EQ(failures[0]["test"].string(), "Sustained write");
-    EXPECT_EQ(failures[0]["reason"].string(), "No space left on device");
-    EXPECT_FALSE((*json)["samples"].array().empty()) << "the samples so far are kept";
-    EXPECT_LE((*json)["bytesWritten"].number(), 20 << 20) << "only what the drive took";
-    EXPECT_GT((*json)["targetBytes"].number(), 40 << 20);
+    EXPECT_EQ(failures[0].at("test").get<std::string>(), "Sustained write");
+    EXPECT_EQ(failures[0].at("reason").get<std::string>(), "No space left on device");
+    EXPECT_FALSE(json->at("samples").empty()) << "the samples so far are kept";
+    EXPECT_LE(json->at("bytesWritten").get<double>(), 20 << 20) << "only what the drive took";
+    EXPECT_GT(json->at("targetBytes").get<double>(), 40 << 20);
 }
 
 }  // namespace

@@ -63,12 +63,12 @@ TEST(FaultFileSystems, ReadOnlyFileSystemNamesTheDriveChangesNoScoreAndExitsOne)
     std::string error;
     const auto value = runnerJson(json, &error);
     ASSERT_TRUE(value) << error << "\n" << json.out;
-    EXPECT_FALSE((*value)["tested"].boolean());
-    for (const auto& [name, score] : (*value)["scores"].object())
-        EXPECT_EQ(score.number(), 0) << name;
-    ASSERT_EQ((*value)["failures"].array().size(), 1u);
-    EXPECT_EQ((*value)["failures"].array()[0]["path"].string(), fs.mountPoint());
-    EXPECT_EQ((*value)["failures"].array()[0]["reason"].string(), "Read-only file system");
+    EXPECT_FALSE(value->at("tested").get<bool>());
+    for (const auto& [name, score] : value->at("scores").items())
+        EXPECT_EQ(score.get<double>(), 0) << name;
+    ASSERT_EQ(value->at("failures").size(), 1u);
+    EXPECT_EQ(value->at("failures").at(0).at("path").get<std::string>(), fs.mountPoint());
+    EXPECT_EQ(value->at("failures").at(0).at("reason").get<std::string>(), "Read-only file system");
 
     EXPECT_EQ(treeDifference(before, TreeState::of(fs.mountPoint())), "");
 }
@@ -296,11 +296,11 @@ TEST(FaultFileSystems, EveryLevelOfTheStackAndTheDrivesCountersDecideTheVerdict)
             std::string error;
             const auto json = runnerJson(run, &error);
             ASSERT_TRUE(json) << error << run.err;
-            ASSERT_EQ((*json)["tests"].array().size(), 1u) << run.out;
-            const test::JsonValue& entry = (*json)["tests"].array()[0];
-            EXPECT_EQ(entry["cache"]["verdict"].string(), row.verdict) << run.out;
-            EXPECT_TRUE(contains(entry["cache"]["reason"].string(), row.reasonPart))
-                << entry["cache"]["reason"].string();
+            ASSERT_EQ(json->at("tests").size(), 1u) << run.out;
+            const test::json& entry = json->at("tests").at(0);
+            EXPECT_EQ(entry.at("cache").at("verdict").get<std::string>(), row.verdict) << run.out;
+            EXPECT_TRUE(contains(entry.at("cache").at("reason").get<std::string>(), row.reasonPart))
+                << entry.at("cache").at("reason").get<std::string>();
         }
         EXPECT_EQ(treeDifference(before, TreeState::of(fs.mountPoint())), "");
     }
@@ -335,27 +335,29 @@ TEST(FaultFileSystems, LoopDeviceWithoutDirectIoMarksEveryResultNotBypassed)
         std::string error;
         const auto value = runnerJson(run, &error);
         ASSERT_TRUE(value) << error << "\n" << run.out;
-        const test::JsonValue& chain = (*value)["storage"]["chain"];
-        ASSERT_FALSE(chain.array().empty()) << run.out;
-        EXPECT_EQ(chain.array().at(0)["kind"].string(), "loop") << run.out;
-        EXPECT_EQ(chain.array().at(0)["loopDirectIo"].boolean(), directLoop) << run.out;
-        const std::string backing = chain.array().at(0)["loopBackingFile"].string();
+        const test::json& chain = value->at("storage").at("chain");
+        ASSERT_FALSE(chain.empty()) << run.out;
+        EXPECT_EQ(chain.at(0).at("kind").get<std::string>(), "loop") << run.out;
+        EXPECT_EQ(chain.at(0).at("loopDirectIo").get<bool>(), directLoop) << run.out;
+        const std::string backing = chain.at(0).at("loopBackingFile").get<std::string>();
         for (const char* token : {"read", "rread"}) {
-            const test::JsonValue* entry = testEntry(*value, token);
+            const test::json* entry = testEntry(*value, token);
             ASSERT_NE(entry, nullptr) << token;
-            const test::JsonValue& cache = (*entry)["cache"];
-            EXPECT_EQ(cache["verdict"].string(), directLoop ? "bypassed" : "not bypassed") << token;
+            const test::json& cache = entry->at("cache");
+            EXPECT_EQ(cache.at("verdict").get<std::string>(), directLoop ? "bypassed" : "not bypassed")
+                << token;
             // The drive's counters show how little it moved; the stack says why.
             if (!directLoop) {
                 // Where the counters showed it (other processes may fill them
                 // meanwhile), the share they name is below half.
-                if (cache["reason"].string().starts_with("the drive moved ")) {
-                    EXPECT_LT((*entry)["deviceBytesRead"].number(), (*entry)["bytes"].number() / 2) << run.out;
+                if (cache.at("reason").get<std::string>().starts_with("the drive moved ")) {
+                    EXPECT_LT(entry->at("deviceBytesRead").get<double>(), entry->at("bytes").get<double>() / 2)
+                        << run.out;
                 }
-                EXPECT_TRUE(contains(cache["reason"].string(),
+                EXPECT_TRUE(contains(cache.at("reason").get<std::string>(),
                                      "loop device over " + backing +
                                          " without direct I/O: the page cache under it serves the data"))
-                    << cache["reason"].string();
+                    << cache.at("reason").get<std::string>();
             }
         }
         EXPECT_EQ(treeDifference(before, TreeState::of(fs.mountPoint())), "");
@@ -408,10 +410,10 @@ TEST_P(FaultFileSystemKinds, RunWorksAndMarksResultsWhereTheCacheIsNotBypassed)
     std::string error;
     const auto value = runnerJson(json, &error);
     ASSERT_TRUE(value) << error << "\n" << json.out;
-    const test::JsonValue* write = testEntry(*value, "write");
+    const test::json* write = testEntry(*value, "write");
     ASSERT_NE(write, nullptr) << json.out;
-    EXPECT_EQ((*write)["cacheBypassed"].boolean(), !refused);
-    EXPECT_EQ((*write)["cache"]["verdict"].string(), verdict);
+    EXPECT_EQ(write->at("cacheBypassed").get<bool>(), !refused);
+    EXPECT_EQ(write->at("cache").at("verdict").get<std::string>(), verdict);
     EXPECT_EQ(treeDifference(before, TreeState::of(fs.mountPoint())), "");
 }
 
@@ -480,38 +482,38 @@ TEST_P(FaultStorageStacks, RunnerNamesTheStackAndJudgesTheCacheByIt)
     std::string error;
     const auto value = runnerJson(run, &error);
     ASSERT_TRUE(value) << error << "\n" << run.out;
-    const test::JsonValue& storage = (*value)["storage"];
-    EXPECT_EQ(storage["fsType"].string(), c.fsType) << run.out;
-    EXPECT_EQ(storage["family"].string(), c.family) << run.out;
-    EXPECT_EQ(storage["overlayUpperFsType"].string(), c.upperFsType) << run.out;
-    const test::JsonArray& chain = storage["chain"].array();
+    const test::json& storage = value->at("storage");
+    EXPECT_EQ(storage.at("fsType").get<std::string>(), c.fsType) << run.out;
+    EXPECT_EQ(storage.at("family").get<std::string>(), c.family) << run.out;
+    EXPECT_EQ(storage.at("overlayUpperFsType").get<std::string>(), c.upperFsType) << run.out;
+    const test::json& chain = storage.at("chain");
     ASSERT_EQ(chain.empty(), std::string(c.firstDevice).empty()) << run.out;
     std::map<std::string, std::string> values{{"{image}", fs.image()}, {"{base}", fs.base()}};
     if (!chain.empty()) {
-        EXPECT_EQ(chain[0]["kind"].string(), c.firstDevice) << run.out;
-        values["{first}"] = chain[0]["name"].string();
-        values["{dm}"] = chain[0]["dmName"].string();
-        if (chain.size() > 1) values["{second}"] = chain[1]["name"].string();
+        EXPECT_EQ(chain[0].at("kind").get<std::string>(), c.firstDevice) << run.out;
+        values["{first}"] = chain[0].at("name").get<std::string>();
+        values["{dm}"] = chain[0].at("dmName").get<std::string>();
+        if (chain.size() > 1) values["{second}"] = chain[1].at("name").get<std::string>();
     }
-    const test::JsonArray& under = storage["under"].array();
-    if (!under.empty() && !under[0]["chain"].array().empty())
-        values["{under}"] = under[0]["chain"].array().at(0)["name"].string();
+    const test::json& under = storage.at("under");
+    if (!under.empty() && !under[0].at("chain").empty())
+        values["{under}"] = under[0].at("chain").at(0).at("name").get<std::string>();
     const std::string line = expanded(c.line, values);
-    const std::string description = storage["description"].string();
+    const std::string description = storage.at("description").get<std::string>();
     EXPECT_TRUE(description == line || description.starts_with(line + " on "))
         << description << "\nexpected: " << line;
 
     for (const char* token : {"read", "rread"}) {
-        const test::JsonValue* entry = testEntry(*value, token);
+        const test::json* entry = testEntry(*value, token);
         ASSERT_NE(entry, nullptr) << token;
-        const test::JsonValue& cache = (*entry)["cache"];
-        EXPECT_EQ(cache["verdict"].string(), refused ? "not bypassed" : c.verdict) << token;
+        const test::json& cache = entry->at("cache");
+        EXPECT_EQ(cache.at("verdict").get<std::string>(), refused ? "not bypassed" : c.verdict) << token;
         const std::string reason = refused ? "the file system refused unbuffered I/O" : c.reason;
         if (reason.ends_with("*"))
-            EXPECT_TRUE(cache["reason"].string().starts_with(reason.substr(0, reason.size() - 1)))
-                << token << ": " << cache["reason"].string();
+            EXPECT_TRUE(cache.at("reason").get<std::string>().starts_with(reason.substr(0, reason.size() - 1)))
+                << token << ": " << cache.at("reason").get<std::string>();
         else
-            EXPECT_EQ(cache["reason"].string(), reason) << token;
+            EXPECT_EQ(cache.at("reason").get<std::string>(), reason) << token;
     }
     EXPECT_EQ(treeDifference(before, TreeState::of(fs.mountPoint())), "");
 }

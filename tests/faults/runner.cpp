@@ -24,15 +24,15 @@ ChildResult runRunner(const std::vector<std::string>& args)
     return child.wait(120);
 }
 
-std::optional<test::JsonValue> runnerJson(const ChildResult& result, std::string* error)
+std::optional<test::json> runnerJson(const ChildResult& result, std::string* error)
 {
     return test::parseJson(result.out, error);
 }
 
-const test::JsonValue* testEntry(const test::JsonValue& json, const std::string& name)
+const test::json* testEntry(const test::json& json, const std::string& name)
 {
-    for (const test::JsonValue& test : json["tests"].array()) {
-        if (test["test"].string() == name) return &test;
+    for (const test::json& test : json.at("tests")) {
+        if (test.at("test").get<std::string>() == name) return &test;
     }
     return nullptr;
 }

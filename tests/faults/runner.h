@@ -30,10 +30,10 @@ ChildOptions runnerOptions(const std::vector<std::string>& args);
 ChildResult runRunner(const std::vector<std::string>& args);
 
 // The JSON object the runner printed; nullopt (and the reason in *error) if none.
-std::optional<test::JsonValue> runnerJson(const ChildResult& result, std::string* error);
+std::optional<test::json> runnerJson(const ChildResult& result, std::string* error);
 
 // How a test of the runner's JSON went: its "tests" entry by short name.
-const test::JsonValue* testEntry(const test::JsonValue& json, const std::string& name);
+const test::json* testEntry(const test::json& json, const std::string& name);
 
 // How often part shows in text: a line in the runner's or slowfs's output.
 size_t countOf(const std::string& text, const std::string& part);

@@ -51,23 +51,23 @@ TEST(FaultSustainedDrive, TheCacheEndIsFoundWhereTheWritesSlowDown)
     std::string error;
     const auto json = runnerJson(result, &error);
     ASSERT_TRUE(json) << error << "\n" << result.out;
-    ASSERT_TRUE((*json)["cacheEndInterval"].isNumber()) << result.out;
-    const size_t end = static_cast<size_t>((*json)["cacheEndInterval"].number());
-    const test::JsonArray& samples = (*json)["samples"].array();
+    ASSERT_TRUE(json->at("cacheEndInterval").is_number()) << result.out;
+    const size_t end = static_cast<size_t>(json->at("cacheEndInterval").get<double>());
+    const test::json& samples = json->at("samples");
     ASSERT_LT(end, samples.size());
     // Within one interval: the slow-down began in the interval before the
     // cache's end or in the first one after it, so 128 MiB lies no further
     // from the end than the larger of the two.
-    const auto endMiB = [&](size_t i) { return samples[i]["bytes"].number() / kMiB; };
-    const double cacheMiB = (*json)["cacheBytes"].number() / kMiB;
+    const auto endMiB = [&](size_t i) { return samples[i].at("bytes").get<double>() / kMiB; };
+    const double cacheMiB = json->at("cacheBytes").get<double>() / kMiB;
     const double lastInCacheMiB = cacheMiB - (end >= 2 ? endMiB(end - 2) : 0);
     const double firstAfterMiB = endMiB(end) - cacheMiB;
     EXPECT_NEAR(cacheMiB, kCacheMiB, std::max(lastInCacheMiB, firstAfterMiB)) << result.out;
     // The pace, less FUSE's own time: an interval slower than one round of
     // transfers still counts what it moved.
-    EXPECT_LT((*json)["afterCacheMbPerSec"].number(), 45);
-    EXPECT_GT((*json)["afterCacheMbPerSec"].number(), 20);
-    EXPECT_GT((*json)["inCacheMbPerSec"].number(), 1.5 * (*json)["afterCacheMbPerSec"].number());
+    EXPECT_LT(json->at("afterCacheMbPerSec").get<double>(), 45);
+    EXPECT_GT(json->at("afterCacheMbPerSec").get<double>(), 20);
+    EXPECT_GT(json->at("inCacheMbPerSec").get<double>(), 1.5 * json->at("afterCacheMbPerSec").get<double>());
     char label[64];
     std::snprintf(label, sizeof label, "cache end: %.2f GiB", cacheMiB / 1024);
     EXPECT_NE(fileText(plot).find(label), std::string::npos) << label;
