@@ -4,8 +4,12 @@
 
 #include "cli/run_output.h"
 
+#include <chrono>
+#include <ctime>
+
 #include "cli/run_support.h"
 #include "cli/storage_json.h"
+#include "history/host_identity.h"
 
 namespace velmora {
 
@@ -32,6 +36,17 @@ bool everyTestRan(const RunEnd& end, const RunPrinter& printer, CliContext& cont
         return false;
     }
     return !end.hasErrors();
+}
+
+// ISO 8601 in UTC to the second: "2026-12-17T13:19:08Z".
+std::string utcText(std::chrono::system_clock::time_point time)
+{
+    const std::time_t seconds = std::chrono::system_clock::to_time_t(time);
+    std::tm utc{};
+    gmtime_r(&seconds, &utc);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
+    return text;
 }
 
 }  // namespace
@@ -70,6 +85,9 @@ std::string runJson(const std::string& driveRoot, const RunEnd& end, const RunPr
     run["format"] = kJsonFormat;
     if (const char* profile = printer.profile()) run["profile"] = profile;
     setPath(run, "drive", driveRoot);
+    run["startedAt"] = end.started ? Json(utcText(end.startedAt)) : Json();
+    const HostIdentity host = currentHost();
+    run["host"] = {{"name", host.name}, {"kernel", host.kernel}, {"machineIdHash", host.machineIdHash}};
     printer.writeRequest(run);
     run["tested"] = end.tested;
     run["cancelled"] = end.cancelled;

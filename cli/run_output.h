@@ -36,8 +36,8 @@ public:
     virtual size_t testsRecorded() const = 0;
 };
 
-// {"format", ["profile"], "drive", request..., "tested", "cancelled",
-// facts..., ["storage"], records..., "failures", "leftovers"}.
+// {"format", ["profile"], "drive", "startedAt", "host", request..., "tested",
+// "cancelled", facts..., ["storage"], records..., "failures", "leftovers"}.
 std::string runJson(const std::string& driveRoot, const RunEnd& end, const RunPrinter& printer);
 
 // Says how the run on driveRoot ended and gives the exit status: every

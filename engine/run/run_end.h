@@ -7,6 +7,7 @@
 // stopped, what went wrong, the storage it measured on and what earlier runs
 // left. A kind's outcome is this and its own records.
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,7 @@ struct RunFailure {
 
 struct RunEnd {
     bool started = false;    // the request named what the run needs
+    std::chrono::system_clock::time_point startedAt{};  // the wall clock then, once started
     bool tested = false;     // the work directory was made
     bool cancelled = false;  // stopped before its end
     std::vector<RunFailure> failures;

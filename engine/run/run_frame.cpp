@@ -65,6 +65,7 @@ void runInFrame(const std::string& driveRoot, Workspace& workspace, RunControls&
                 const RunSetting& setting, RunBody& body, RunEnd& end)
 {
     end.started = true;
+    end.startedAt = std::chrono::system_clock::now();
     end.driveRoot = driveRoot;
     workspace.setCancelFlag(setting.cancel);
     RunScope scope(workspace, end, controls);

@@ -8,10 +8,13 @@
 #include <signal.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/utsname.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -47,6 +50,16 @@ std::string fromBase64(const std::string& text)
         if ((count += 6) >= 8) bytes += static_cast<char>((bits >> (count -= 8)) & 0xFF);
     }
     return bytes;
+}
+
+// The time of an ISO 8601 UTC text to the second ("2026-12-17T13:19:08Z");
+// nullopt for any other text.
+std::optional<std::chrono::system_clock::time_point> utcTime(const std::string& text)
+{
+    std::tm utc{};
+    const char* end = strptime(text.c_str(), "%Y-%m-%dT%H:%M:%SZ", &utc);
+    if (text.size() != 20 || end != text.c_str() + text.size()) return std::nullopt;
+    return std::chrono::system_clock::from_time_t(timegm(&utc));
 }
 
 std::vector<long> numbers(const std::string& line)
@@ -141,8 +154,11 @@ TEST(CliProgram, JsonRunInADirectoryWithBlanksAndInvalidUtf8)
     ASSERT_EQ(mkdir(drive.c_str(), 0755), 0);
     const auto before = treeSnapshot(parent.path());
 
+    // The window the run started in, to the second.
+    const auto start = std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
     const ProgramResult run =
         runProgram({"--drive", drive, "--size", "1", "--tests", "write,read", "--json"});
+    const auto end = std::chrono::system_clock::now();
     ASSERT_EQ(run.exitStatus, 0) << run.err;
     EXPECT_EQ(treeSnapshot(parent.path()), before);
     EXPECT_EQ(run.err, "");
@@ -165,6 +181,18 @@ TEST(CliProgram, JsonRunInADirectoryWithBlanksAndInvalidUtf8)
     EXPECT_EQ(tests[0].at("test").get<std::string>(), "write");
     EXPECT_EQ(tests[1].at("test").get<std::string>(), "read");
     EXPECT_GT(json->at("scores").at("read").get<double>(), 0);
+
+    // When it started, in UTC, and on which machine.
+    const auto startedAt = utcTime(json->at("startedAt").get<std::string>());
+    ASSERT_TRUE(startedAt) << json->at("startedAt");
+    EXPECT_GE(*startedAt, start);
+    EXPECT_LE(*startedAt, end);
+    utsname system{};
+    ASSERT_EQ(uname(&system), 0);
+    const test::json& host = json->at("host");
+    EXPECT_EQ(host.at("name").get<std::string>(), system.nodename);
+    EXPECT_EQ(host.at("kernel").get<std::string>(), system.release);
+    EXPECT_TRUE(host.at("machineIdHash").is_string());
 }
 
 TEST(CliProgram, ADriveThatCannotHoldTheWorkDirectoryExitsOneNamingPathAndReason)
@@ -179,11 +207,12 @@ TEST(CliProgram, ADriveThatCannotHoldTheWorkDirectoryExitsOneNamingPathAndReason
     struct Case {
         std::string drive;
         std::string reason;
+        bool started;  // the drive was a directory: the run began and failed there
     };
     const Case cases[] = {
-        {dir.path() + "/missing", "No such file or directory"},
-        {file, "Not a directory"},
-        {readOnly, geteuid() == 0 ? "Read-only file system" : "Permission denied"},
+        {dir.path() + "/missing", "No such file or directory", false},
+        {file, "Not a directory", false},
+        {readOnly, geteuid() == 0 ? "Read-only file system" : "Permission denied", true},
     };
     for (const Case& c : cases) {
         const ProgramResult run = runProgram({"--drive", c.drive, "--size", "1", "--tests", "disk"});
@@ -200,6 +229,8 @@ TEST(CliProgram, ADriveThatCannotHoldTheWorkDirectoryExitsOneNamingPathAndReason
         EXPECT_FALSE(object->at("tested").get<bool>());
         ASSERT_EQ(object->at("failures").size(), 1u) << json.out;
         EXPECT_EQ(object->at("failures").at(0).at("reason").get<std::string>(), c.reason);
+        EXPECT_EQ(object->at("startedAt").is_string(), c.started) << json.out;
+        EXPECT_EQ(object->at("startedAt").is_null(), !c.started) << json.out;
     }
 }
 
