@@ -20,30 +20,12 @@ namespace velmora {
 namespace {
 
 constexpr double kGiB = 1024.0 * 1024.0 * 1024.0;
-constexpr qreal kTextPx = 11;
+constexpr qreal kTextPx = kChartTextPx;
 constexpr qreal kLeftPx = 64;
 constexpr qreal kRightPx = 24;         // without a temperature axis
 constexpr qreal kRightAxisPx = 52;     // with one
 constexpr qreal kTopPx = 34;
 constexpr qreal kBottomPx = 40;
-
-// A tick step of 1, 2 or 5 × 10^k giving about `ticks` steps over `range`.
-double niceStep(double range, int ticks)
-{
-    if (!(range > 0)) return 1;
-    const double rough = range / ticks;
-    const double power = std::pow(10.0, std::floor(std::log10(rough)));
-    for (const double factor : {1.0, 2.0, 5.0}) {
-        if (factor * power >= rough) return factor * power;
-    }
-    return 10 * power;
-}
-
-QString number(double value, double step)
-{
-    const int decimals = step >= 1 ? 0 : std::min(3, static_cast<int>(std::ceil(-std::log10(step))));
-    return QString::number(value, 'f', decimals);
-}
 
 // Maps values onto the plot's rectangle.
 struct Axes {
@@ -106,36 +88,20 @@ void drawAxes(QPainter& painter, const Axes& axes, const SustainedRunOutcome& ou
               bool temperatures)
 {
     const QRectF& plot = axes.plot;
-    painter.setPen(QPen(colours.grid, 1));
     const double yStep = niceStep(axes.maxMbPerSec, 5);
-    for (double v = 0; v <= axes.maxMbPerSec + 1e-9; v += yStep) {
-        const qreal y = axes.at(0, v).y();
-        painter.setPen(QPen(colours.grid, 1));
-        painter.drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
-        painter.setPen(colours.text);
-        painter.drawText(QRectF(0, y - kTextPx, kLeftPx - 6, 2 * kTextPx), Qt::AlignRight | Qt::AlignVCenter,
-                         number(v, yStep));
-    }
+    for (double v = 0; v <= axes.maxMbPerSec + 1e-9; v += yStep)
+        drawValueGridLine(painter, plot, axes.at(0, v).y(), tickText(v, yStep), 0, kLeftPx - 6, colours);
     const double xStep = niceStep(axes.maxGiB, 8);
-    for (double g = 0; g <= axes.maxGiB + 1e-9; g += xStep) {
-        const qreal x = axes.at(g, 0).x();
-        painter.setPen(QPen(colours.grid, 1));
-        painter.drawLine(QPointF(x, plot.top()), QPointF(x, plot.bottom()));
-        painter.setPen(colours.text);
-        painter.drawText(QRectF(x - 40, plot.bottom() + 2, 80, kTextPx + 4), Qt::AlignHCenter | Qt::AlignTop,
-                         number(g, xStep));
-    }
-    painter.setPen(QPen(colours.text, 1));
-    painter.drawRect(plot);
+    for (double g = 0; g <= axes.maxGiB + 1e-9; g += xStep)
+        drawColumnGridLine(painter, plot, axes.at(g, 0).x(), tickText(g, xStep), colours);
     const double seconds = outcome.samples.empty() ? 0 : outcome.samples.back().endMs / 1000.0;
-    painter.drawText(QRectF(plot.left(), plot.bottom() + kTextPx + 6, plot.width(), kTextPx + 6), Qt::AlignHCenter,
-                     QStringLiteral("GiB written (in %1 s)").arg(std::lround(seconds)));
+    drawPlotFrame(painter, plot, QStringLiteral("GiB written (in %1 s)").arg(std::lround(seconds)), colours);
     painter.drawText(QRectF(4, 4, 200, kTextPx + 6), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("MB/s"));
     if (!temperatures) return;
     const double cStep = niceStep(axes.maxCelsius - axes.minCelsius, 5);
     for (double c = axes.minCelsius; c <= axes.maxCelsius + 1e-9; c += cStep) {
         painter.drawText(QRectF(plot.right() + 4, axes.yOfCelsius(c) - kTextPx, kRightAxisPx - 6, 2 * kTextPx),
-                         Qt::AlignLeft | Qt::AlignVCenter, number(c, cStep));
+                         Qt::AlignLeft | Qt::AlignVCenter, tickText(c, cStep));
     }
     painter.setPen(colours.temperature);
     painter.drawText(QRectF(plot.right() - 100, 4, 100 + kRightAxisPx - 4, kTextPx + 6), Qt::AlignRight | Qt::AlignVCenter,
@@ -214,42 +180,19 @@ void drawCacheEnd(QPainter& painter, const Axes& axes, const SustainedRunOutcome
 
 void drawLegend(QPainter& painter, const Axes& axes, const SustainedRunOutcome& outcome, const ChartColours& colours)
 {
-    qreal x = axes.plot.left();
-    const auto entry = [&](QColor colour, const QString& text) {
-        const qreal y = kTopPx / 2;
-        painter.setPen(QPen(colour, 2));
-        painter.drawLine(QPointF(x, y), QPointF(x + 16, y));
-        painter.setPen(colours.text);
-        const qreal width = painter.fontMetrics().horizontalAdvance(text);
-        painter.drawText(QRectF(x + 20, y - kTextPx, width + 2, 2 * kTextPx), Qt::AlignLeft | Qt::AlignVCenter, text);
-        x += 20 + width + 14;
-    };
-    entry(colours.write, QStringLiteral("Write"));
-    if (!outcome.readSamples.empty()) entry(colours.read, QStringLiteral("Read back"));
-    if (hasTemperatures(outcome)) entry(colours.temperature, QStringLiteral("Temperature"));
+    const qreal y = kTopPx / 2;
+    qreal x = drawLegendEntry(painter, axes.plot.left(), y, colours.write, QStringLiteral("Write"), colours);
+    if (!outcome.readSamples.empty()) x = drawLegendEntry(painter, x, y, colours.read, QStringLiteral("Read back"), colours);
+    if (hasTemperatures(outcome)) drawLegendEntry(painter, x, y, colours.temperature, QStringLiteral("Temperature"), colours);
 }
 
 }  // namespace
-
-ChartColours chartColours(bool dark)
-{
-    if (dark) {
-        return {QColor(40, 40, 40), QColor(235, 235, 235), QColor(75, 75, 75), QColor(110, 170, 255),
-                QColor(120, 220, 140), QColor(255, 120, 200), QColor(245, 200, 80)};
-    }
-    return {QColor(255, 255, 255), QColor(20, 20, 20), QColor(222, 222, 222), QColor(0, 90, 200),
-            QColor(20, 140, 60), QColor(200, 30, 130), QColor(150, 110, 0)};
-}
 
 void paintSustainedChart(QPainter& painter, const QRectF& area, const SustainedRunOutcome& outcome,
                          const ChartColours& colours)
 {
     painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    QFont font = painter.font();
-    font.setPixelSize(static_cast<int>(kTextPx));
-    painter.setFont(font);
-    painter.fillRect(area, colours.background);
+    beginChart(painter, area, colours);
     const bool temperatures = hasTemperatures(outcome);
     const Axes axes = axesFor(area, outcome, temperatures);
     drawAxes(painter, axes, outcome, colours, temperatures);

@@ -11,29 +11,16 @@
 
 #include <optional>
 
-#include <QColor>
 #include <QRectF>
 #include <QSize>
 #include <QString>
 
 #include "engine/sustained/sustained_run.h"
+#include "output/qt_chart_frame.h"
 
 class QPainter;
 
 namespace velmora {
-
-struct ChartColours {
-    QColor background;
-    QColor text;
-    QColor grid;
-    QColor write;
-    QColor read;
-    QColor temperature;
-    QColor cacheEnd;     // its mark, and the speed after it
-};
-
-// Dark text on white, or light text on a dark grey.
-ChartColours chartColours(bool dark);
 
 // Into `area`, in the painter's logical units (text of 11 px, lines of one).
 void paintSustainedChart(QPainter& painter, const QRectF& area, const SustainedRunOutcome& outcome,

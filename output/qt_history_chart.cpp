@@ -1,0 +1,161 @@
+// SPDX-FileCopyrightText: 2026 The VELMORA developers
+//
+// SPDX-License-Identifier: MIT
+
+#include "output/qt_history_chart.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include <QCoreApplication>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace velmora {
+
+namespace {
+
+constexpr qreal kLeftPx = 64;
+constexpr qreal kRightPx = 24;
+constexpr qreal kTopPx = 34;
+constexpr qreal kBottomPx = 40;
+constexpr qreal kPointPx = 3.5;
+constexpr qreal kRingPx = 7;
+constexpr qint64 kHour = 3600;
+constexpr qint64 kDay = 24 * kHour;
+// The time axis's steps; the first that leaves room for its labels.
+constexpr std::array<qint64, 13> kTimeSteps = {kHour,    3 * kHour,  6 * kHour,  12 * kHour, kDay,
+                                               2 * kDay, 7 * kDay,   14 * kDay,  30 * kDay,  91 * kDay,
+                                               182 * kDay, 365 * kDay, 730 * kDay};
+constexpr qreal kTimeLabelPx = 90;  // the room one label of the time axis takes
+
+QString translated(const char* text)
+{
+    return QCoreApplication::translate("velmora::HistoryChart", text);
+}
+
+// Seconds since the epoch onto the plot, with a little room either side.
+struct TimeAxes {
+    QRectF plot;
+    qint64 from = 0;
+    qint64 to = 1;
+    double maxValue = 1;
+
+    QPointF at(qint64 seconds, double value) const
+    {
+        return {plot.left() + plot.width() * static_cast<double>(seconds - from) / static_cast<double>(to - from),
+                plot.bottom() - plot.height() * value / maxValue};
+    }
+};
+
+TimeAxes axesFor(const QRectF& area, const FigureHistory& history)
+{
+    TimeAxes axes;
+    axes.plot = area.adjusted(kLeftPx, kTopPx, -kRightPx, -kBottomPx);
+    if (history.runs.empty()) return axes;
+    qint64 first = history.runs.front().startedAt.toSecsSinceEpoch();
+    qint64 last = first;
+    for (const ChartedRun& run : history.runs) {
+        first = std::min(first, run.startedAt.toSecsSinceEpoch());
+        last = std::max(last, run.startedAt.toSecsSinceEpoch());
+        axes.maxValue = std::max(axes.maxValue, run.value);
+    }
+    const qint64 room = std::max<qint64>((last - first) / 20, kHour);
+    axes.from = first - room;
+    axes.to = last + room;
+    axes.maxValue *= 1.1;
+    return axes;
+}
+
+// The local time's offset from UTC at `seconds`, for ticks on local midnights and hours.
+qint64 localOffset(qint64 seconds)
+{
+    return QDateTime::fromSecsSinceEpoch(seconds).offsetFromUtc();
+}
+
+void drawTimeTicks(QPainter& painter, const TimeAxes& axes, const ChartColours& colours)
+{
+    const qint64 span = axes.to - axes.from;
+    const auto fits = [&](qint64 step) { return axes.plot.width() * static_cast<double>(step) / span >= kTimeLabelPx; };
+    const qint64 step = *std::find_if(kTimeSteps.begin(), kTimeSteps.end() - 1, fits);
+    const QString format = step < kDay ? QStringLiteral("MM-dd HH:mm") : QStringLiteral("yyyy-MM-dd");
+    const qint64 offset = localOffset(axes.from);
+    for (qint64 t = ((axes.from + offset) / step + 1) * step - offset; t < axes.to; t += step) {
+        const QString label = QDateTime::fromSecsSinceEpoch(t).toString(format);
+        drawColumnGridLine(painter, axes.plot, axes.at(t, 0).x(), label, colours);
+    }
+}
+
+void drawAxes(QPainter& painter, const TimeAxes& axes, const FigureHistory& history, const ChartColours& colours,
+              const QRectF& area)
+{
+    const double step = niceStep(axes.maxValue, 5);
+    for (double v = 0; v <= axes.maxValue + 1e-9; v += step) {
+        drawValueGridLine(painter, axes.plot, axes.at(axes.from, v).y(), tickText(v, step), area.left(),
+                          kLeftPx - 6, colours);
+    }
+    if (!history.runs.empty()) drawTimeTicks(painter, axes, colours);
+    drawPlotFrame(painter, axes.plot, translated("Run started (local time)"), colours);
+    painter.drawText(QRectF(area.left() + 4, area.top() + 4, kLeftPx - 8, kChartTextPx + 6),
+                     Qt::AlignLeft | Qt::AlignVCenter, history.unit);
+}
+
+void drawRuns(QPainter& painter, const TimeAxes& axes, const FigureHistory& history, const ChartColours& colours)
+{
+    QPainterPath path;
+    for (const ChartedRun& run : history.runs) {
+        const QPointF point = axes.at(run.startedAt.toSecsSinceEpoch(), run.value);
+        path.elementCount() ? path.lineTo(point) : path.moveTo(point);
+    }
+    painter.setPen(QPen(colours.write, 1.5));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(path);
+    for (const ChartedRun& run : history.runs) {
+        const QPointF point = axes.at(run.startedAt.toSecsSinceEpoch(), run.value);
+        painter.setPen(QPen(colours.write, 1.5));
+        painter.setBrush(run.otherKey ? colours.background : colours.write);
+        painter.drawEllipse(point, kPointPx, kPointPx);
+        if (!run.picked) continue;
+        painter.setPen(QPen(colours.cacheEnd, 2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawEllipse(point, kRingPx, kRingPx);
+    }
+}
+
+void drawLegend(QPainter& painter, const TimeAxes& axes, const FigureHistory& history, const ChartColours& colours)
+{
+    const qreal y = axes.plot.top() - kTopPx / 2;
+    const qreal x = drawLegendEntry(painter, axes.plot.left(), y, colours.write, history.title, colours);
+    const bool otherKeys = std::any_of(history.runs.begin(), history.runs.end(),
+                                       [](const ChartedRun& run) { return run.otherKey; });
+    if (!otherKeys) return;
+    painter.setPen(QPen(colours.write, 1.5));
+    painter.setBrush(colours.background);
+    painter.drawEllipse(QPointF(x + 8, y), kPointPx, kPointPx);
+    painter.setPen(colours.text);
+    painter.drawText(QRectF(x + 20, y - kChartTextPx, axes.plot.right() - x - 20, 2 * kChartTextPx),
+                     Qt::AlignLeft | Qt::AlignVCenter, translated("measured something else"));
+}
+
+}  // namespace
+
+void paintHistoryChart(QPainter& painter, const QRectF& area, const FigureHistory& history,
+                       const ChartColours& colours)
+{
+    painter.save();
+    beginChart(painter, area, colours);
+    const TimeAxes axes = axesFor(area, history);
+    drawAxes(painter, axes, history, colours, area);
+    if (history.runs.empty()) {
+        painter.drawText(axes.plot, Qt::AlignCenter, translated("No kept run has this figure."));
+    } else {
+        painter.setClipRect(axes.plot.adjusted(-kRingPx - 2, -kRingPx - 2, kRingPx + 2, kRingPx + 2));
+        drawRuns(painter, axes, history, colours);
+        painter.setClipping(false);
+    }
+    drawLegend(painter, axes, history, colours);
+    painter.restore();
+}
+
+}  // namespace velmora
