@@ -9,6 +9,7 @@
 #include "cli/depth_cli_host.h"
 #include "cli/depth_names.h"
 #include "cli/depth_table.h"
+#include "cli/latency_json.h"
 #include "cli/run_output.h"
 #include "cli/storage_json.h"
 #include "cli/run_support.h"
@@ -54,6 +55,7 @@ Json testJson(const DepthTestRecord& record)
         runs.push_back(std::move(run));
     }
     json["runs"] = std::move(runs);
+    json["latencyHistogram"] = latencyHistogramJson(record.latency);
     setCache(json, record.cacheBypassed, record.cache);
     setTraffic(json, record.traffic);
     return json;

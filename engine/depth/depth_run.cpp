@@ -57,6 +57,7 @@ private:
     struct RunTotals {
         uint64_t transfers = 0;
         uint64_t readTransfers = 0;
+        LatencyHistogram latency;
         std::optional<TestFault> fault;
     };
     void record(const TestRow& test, const std::vector<DepthFigures>& runs, const RunTotals& totals,
@@ -202,6 +203,7 @@ void DepthBody::runTest(const TestRow& test)
         figures.push_back(depthFiguresOf(measurement));
         totals.readTransfers += measurement.readTransfers;
         totals.transfers += measurement.transfers;
+        totals.latency.merge(measurement.latency);
         if (!measurement.operation.empty()) {
             totals.fault = TestFault{measurement.operation, m_ws.workFilePath(), measurement.error};
             break;  // a failed run ends the test with what was measured
@@ -218,6 +220,7 @@ void DepthBody::record(const TestRow& test, const std::vector<DepthFigures>& run
     record.score = test.score;
     record.runs = runs;
     record.figures = medianFigures(runs);
+    record.latency = totals.latency;
     record.cacheBypassed = m_file.direct();
     record.traffic = traffic;
     TestCacheFacts cache;

@@ -46,6 +46,9 @@ struct DepthTestRecord {
     DeviceTraffic traffic;       // what the devices at the bottom of the storage moved, warm-ups included
     // Each run's figures in the order measured; `figures` holds their medians.
     std::vector<DepthFigures> runs;
+    // The completion latencies of every run's counted transfers together, ns:
+    // what pooled percentiles over runs, or over machines, are merged from.
+    LatencyHistogram latency;
 };
 
 // What a depth run needs of its window besides its controls.

@@ -10,6 +10,22 @@
 
 namespace velmora {
 
+namespace {
+
+uint64_t saturatingAdd(uint64_t a, uint64_t b)
+{
+    uint64_t sum = 0;
+    return __builtin_add_overflow(a, b, &sum) ? UINT64_MAX : sum;
+}
+
+uint64_t saturatingProduct(uint64_t a, uint64_t b)
+{
+    uint64_t product = 0;
+    return __builtin_mul_overflow(a, b, &product) ? UINT64_MAX : product;
+}
+
+}  // namespace
+
 uint32_t LatencyHistogram::bucketOf(uint64_t valueNs)
 {
     if (valueNs < kSteps) return static_cast<uint32_t>(valueNs);
@@ -43,6 +59,50 @@ void LatencyHistogram::merge(const LatencyHistogram& other)
     m_sumNs += other.m_sumNs;
     m_minNs = std::min(m_minNs, other.m_minNs);
     m_maxNs = std::max(m_maxNs, other.m_maxNs);
+}
+
+std::vector<LatencyHistogram::Bucket> LatencyHistogram::buckets() const
+{
+    std::vector<Bucket> buckets;
+    for (uint32_t i = 0; i < kBuckets; ++i) {
+        if (m_counts[i]) buckets.push_back({i, m_counts[i]});
+    }
+    return buckets;
+}
+
+std::optional<LatencyHistogram> LatencyHistogram::fromBuckets(std::span<const Bucket> buckets, uint64_t sumNs,
+                                                              uint64_t minNs, uint64_t maxNs)
+{
+    LatencyHistogram histogram;
+    if (buckets.empty()) {
+        if (sumNs || minNs || maxNs) return std::nullopt;
+        return histogram;
+    }
+    for (size_t i = 0; i < buckets.size(); ++i) {
+        const Bucket& bucket = buckets[i];
+        if (bucket.index >= kBuckets || (i > 0 && bucket.index <= buckets[i - 1].index)) return std::nullopt;
+        if (bucket.count == 0 || bucket.count > UINT32_MAX) return std::nullopt;
+        histogram.m_counts[bucket.index] = static_cast<uint32_t>(bucket.count);
+        histogram.m_count += bucket.count;
+    }
+    if (minNs > maxNs || bucketOf(minNs) != buckets.front().index || bucketOf(maxNs) != buckets.back().index)
+        return std::nullopt;
+    // The least and the most the values can add up to, each in its bucket
+    // and between the minimum and the maximum.
+    uint64_t least = 0;
+    uint64_t most = 0;
+    for (const Bucket& bucket : buckets) {
+        const uint64_t low = std::max(bucketStartNs(bucket.index), minNs);
+        const uint64_t high =
+            bucket.index + 1 < kBuckets ? std::min(bucketStartNs(bucket.index + 1) - 1, maxNs) : maxNs;
+        least = saturatingAdd(least, saturatingProduct(bucket.count, low));
+        most = saturatingAdd(most, saturatingProduct(bucket.count, high));
+    }
+    if (sumNs < least || sumNs > most) return std::nullopt;
+    histogram.m_sumNs = sumNs;
+    histogram.m_minNs = minNs;
+    histogram.m_maxNs = maxNs;
+    return histogram;
 }
 
 void LatencyHistogram::clear()

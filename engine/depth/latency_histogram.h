@@ -10,6 +10,9 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
 
 namespace velmora {
 
@@ -20,11 +23,19 @@ public:
     static constexpr uint32_t kSteps = 1u << kSubBits;
     static constexpr uint32_t kBuckets = kSteps * (kTopExponent - kSubBits + 2);
 
+    // A bucket that holds values: its index and how many.
+    struct Bucket {
+        uint32_t index = 0;
+        uint64_t count = 0;
+        bool operator==(const Bucket&) const = default;
+    };
+
     void add(uint64_t valueNs);
     void merge(const LatencyHistogram& other);
     void clear();
 
     uint64_t count() const { return m_count; }
+    uint64_t sumNs() const { return m_sumNs; }
     uint64_t maxNs() const { return m_maxNs; }
     uint64_t minNs() const { return m_count ? m_minNs : 0; }
     double meanNs() const;
@@ -32,9 +43,22 @@ public:
     // maximum for 1; 0 when empty.
     double percentileNs(double fraction) const;
 
+    // The buckets that hold values, by index. With the sum, the minimum and
+    // the maximum they are the whole histogram: kept elsewhere, it can be
+    // rebuilt and merged with others exactly.
+    std::vector<Bucket> buckets() const;
+    // The histogram those give back; nullopt when they cannot be one: indices
+    // not rising or past the last bucket, an empty or overfull bucket, a
+    // minimum or maximum outside the first or last bucket, or a sum no values
+    // in the buckets could have.
+    static std::optional<LatencyHistogram> fromBuckets(std::span<const Bucket> buckets, uint64_t sumNs,
+                                                       uint64_t minNs, uint64_t maxNs);
+
     // The bucket of a value and the smallest value of a bucket.
     static uint32_t bucketOf(uint64_t valueNs);
     static uint64_t bucketStartNs(uint32_t bucket);
+
+    bool operator==(const LatencyHistogram&) const = default;
 
 private:
     std::array<uint32_t, kBuckets> m_counts{};

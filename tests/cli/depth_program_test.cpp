@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <sstream>
 
@@ -79,7 +80,7 @@ TEST(DepthProgram, JsonOfTheFallbackEngineGivesEveryFigure)
     CliTempDir dir;
     setenv("VELMORA_DEPTH_ENGINE", "threads", 1);
     const ProgramResult run = runProgram({"--profile", "depth", "--drive", dir.path(), "--size", "8",
-                                          "--seconds", "1", "--warmup", "0", "--depth-tests",
+                                          "--seconds", "1", "--warmup", "1", "--depth-tests",
                                           "rnd4k-q32t1", "--runs", "2", "--json"});
     unsetenv("VELMORA_DEPTH_ENGINE");
     ASSERT_EQ(run.exitStatus, 0) << run.err;
@@ -116,6 +117,16 @@ TEST(DepthProgram, JsonOfTheFallbackEngineGivesEveryFigure)
         for (const test::json& run : t.at("runs"))
             EXPECT_NEAR(figure(run, "mbPerSec"), figure(run, "bytes") / figure(run, "elapsedMs") / 1000,
                         figure(run, "mbPerSec") * 0.01);
+        // The latencies of both runs' timed transfers, pooled: the warm-up's count in neither.
+        const test::json& histogram = t.at("latencyHistogram");
+        EXPECT_EQ(histogram.at("subBits"), 6);
+        EXPECT_EQ(histogram.at("count"), t.at("transfers"));
+        uint64_t bucketed = 0;
+        for (const test::json& bucket : histogram.at("buckets")) bucketed += bucket.at(1).get<uint64_t>();
+        EXPECT_EQ(bucketed, t.at("transfers").get<uint64_t>());
+        EXPECT_LE(histogram.at("minNs").get<double>(), figure(t, "p50LatencyUs") * 1000);
+        EXPECT_NEAR(histogram.at("maxNs").get<double>() / 1000,
+                    std::max(figure(first, "maxLatencyUs"), figure(second, "maxLatencyUs")), 0.001);
     }
     EXPECT_EQ(j.at("runsPerTest").get<double>(), 2);
     EXPECT_EQ(j.at("tests").at(1).at("test").get<std::string>(), "rnd4k-q32t1-write");

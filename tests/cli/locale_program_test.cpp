@@ -49,13 +49,21 @@ std::string fixedText(const std::string& text)
 }
 
 // Every member's path with its type, and every string's fixed text: what
-// must not change with the locale.
+// must not change with the locale. An array item shaped as the one before it
+// adds nothing: how many buckets a latency histogram fills differs between
+// two runs, as the figures do.
 void jsonShape(const json& value, const std::string& path, std::vector<std::string>& out)
 {
     if (value.is_object()) {
         for (const auto& [key, member] : value.items()) jsonShape(member, path + "/" + key, out);
     } else if (value.is_array()) {
-        for (const json& item : value) jsonShape(item, path + "[]", out);
+        std::vector<std::string> previous;
+        for (const json& item : value) {
+            std::vector<std::string> shape;
+            jsonShape(item, path + "[]", shape);
+            if (shape != previous) out.insert(out.end(), shape.begin(), shape.end());
+            previous = std::move(shape);
+        }
     } else if (value.is_string()) {
         out.push_back(path + " = \"" + fixedText(value.get<std::string>()) + "\"");
     } else {

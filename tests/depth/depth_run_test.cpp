@@ -315,6 +315,11 @@ TEST(DepthRun, SeveralRunsPerTestGiveTheMedian)
     EXPECT_DOUBLE_EQ(read.figures.mbPerSec, 10000.0 * 4096 / 1e6);
     EXPECT_EQ(read.figures.transfers, 3000u);
     EXPECT_EQ(read.figures.elapsedMs, 350);
+    // The latencies of the three runs pooled, each run's 1000 from 50 µs to 1 ms.
+    LatencyHistogram pooled;
+    for (int run = 0; run < 3; ++run)
+        for (uint64_t i = 0; i < 1000; ++i) pooled.add(50000 + i * 950);
+    EXPECT_TRUE(read.latency == pooled);
     EXPECT_EQ(f.host.log[1], "start RND4K Q1T1 Read, run 1 of 3 1/2");
     EXPECT_EQ(f.host.log[3], "start RND4K Q1T1 Read, run 3 of 3 1/2");
     EXPECT_EQ(f.host.log[4], "done RND4K Q1T1 Read");
@@ -337,6 +342,7 @@ TEST(DepthRun, SeveralRunsPerTestGiveTheMedian)
     const DepthRunOutcome failed = failing.run(rowOf(depthTests(), kScoreRnd4kQ1T1Write)->maskBit, &brokenFactory);
     ASSERT_EQ(failed.tests.size(), 1u);
     EXPECT_EQ(failed.tests[0].runs.size(), 2u);
+    EXPECT_EQ(failed.tests[0].latency.count(), 2000u) << "what the failed run measured counts too";
     EXPECT_EQ(broken.seen.size(), 2u);
     ASSERT_EQ(failed.failures.size(), 1u);
     EXPECT_EQ(failing.scratch.tree(), std::vector<std::string>{});

@@ -3,7 +3,8 @@
 // SPDX-License-Identifier: MIT
 
 // The latency histogram: percentiles against the exact ones of known
-// distributions, its buckets' width, and merging.
+// distributions, its buckets' width, merging, and rebuilding it from its
+// buckets.
 
 #include "engine/depth/latency_histogram.h"
 
@@ -103,6 +104,66 @@ TEST(LatencyHistogram, MergedEqualsOneOfAllValues)
     LatencyHistogram empty;
     EXPECT_EQ(empty.percentileNs(0.99), 0.0);
     EXPECT_EQ(empty.meanNs(), 0.0);
+}
+
+// Its buckets, sum, minimum and maximum give the same histogram back.
+TEST(LatencyHistogram, RebuiltFromItsBucketsIsTheSame)
+{
+    SeededRandom random(11);
+    LatencyHistogram histogram;
+    for (int i = 0; i < 20000; ++i)
+        histogram.add(random.below(100) < 90 ? 30 + random.below(4000) : 2000000 + random.below(9000000));
+    histogram.add(uint64_t{1} << 40);  // beyond the top: the last bucket
+    const std::vector<LatencyHistogram::Bucket> buckets = histogram.buckets();
+    ASSERT_FALSE(buckets.empty());
+    EXPECT_EQ(buckets.back().index, LatencyHistogram::kBuckets - 1);
+    uint64_t count = 0;
+    for (const LatencyHistogram::Bucket& bucket : buckets) count += bucket.count;
+    EXPECT_EQ(count, histogram.count());
+
+    const auto rebuilt =
+        LatencyHistogram::fromBuckets(buckets, histogram.sumNs(), histogram.minNs(), histogram.maxNs());
+    ASSERT_TRUE(rebuilt);
+    EXPECT_TRUE(*rebuilt == histogram);
+    for (const double fraction : {0.5, 0.99, 0.999, 1.0})
+        EXPECT_EQ(rebuilt->percentileNs(fraction), histogram.percentileNs(fraction)) << fraction;
+
+    const auto empty = LatencyHistogram::fromBuckets({}, 0, 0, 0);
+    ASSERT_TRUE(empty);
+    EXPECT_TRUE(*empty == LatencyHistogram());
+}
+
+// What no histogram could have been is refused rather than rebuilt wrong.
+TEST(LatencyHistogram, BucketsThatCannotBeAHistogramAreRefused)
+{
+    using Bucket = LatencyHistogram::Bucket;
+    // Two values, 100 and 1000 ns: a histogram to spoil one figure at a time.
+    const uint32_t low = LatencyHistogram::bucketOf(100);
+    const uint32_t high = LatencyHistogram::bucketOf(1000);
+    ASSERT_TRUE(LatencyHistogram::fromBuckets(std::vector<Bucket>{{low, 1}, {high, 1}}, 1100, 100, 1000));
+    const struct {
+        const char* name;
+        std::vector<Bucket> buckets;
+        uint64_t sumNs, minNs, maxNs;
+    } cases[] = {
+        {"an index past the last bucket", {{low, 1}, {LatencyHistogram::kBuckets, 1}}, 1100, 100, 1000},
+        {"indices not rising", {{high, 1}, {low, 1}}, 1100, 100, 1000},
+        {"an index twice", {{low, 1}, {low, 1}}, 200, 100, 100},
+        {"an empty bucket", {{low, 1}, {high, 0}}, 100, 100, 100},
+        {"a bucket past its counter", {{low, uint64_t{1} << 32}}, uint64_t{100} << 32, 100, 100},
+        {"the minimum outside the first bucket", {{low, 1}, {high, 1}}, 1100, 99, 1000},
+        {"the maximum outside the last bucket", {{low, 1}, {high, 1}}, 1100, 100, 2000},
+        {"the minimum above the maximum", {{low, 2}}, 200, 100, 99},
+        // Bucket 100 holds 100 alone, the other 1000 to 1007: with the
+        // maximum at 1000, the two add up to 1100.
+        {"a sum below what the buckets hold", {{low, 1}, {high, 1}}, 1099, 100, 1000},
+        {"a sum above what the buckets hold", {{low, 1}, {high, 1}}, 1101, 100, 1000},
+        {"more nanoseconds than 64 bits count",
+         {{LatencyHistogram::kBuckets - 1, UINT32_MAX}}, UINT64_MAX - 1, uint64_t{1} << 40, uint64_t{1} << 40},
+        {"figures without buckets", {}, 5, 0, 5},
+    };
+    for (const auto& c : cases)
+        EXPECT_FALSE(LatencyHistogram::fromBuckets(c.buckets, c.sumNs, c.minNs, c.maxNs)) << c.name;
 }
 
 }  // namespace

@@ -1,0 +1,25 @@
+// SPDX-FileCopyrightText: 2026 The VELMORA developers
+//
+// SPDX-License-Identifier: MIT
+
+#pragma once
+// A queue-depth test's latency histogram in the runner's JSON and back, so
+// runs kept apart (on other machines too) pool into exact percentiles.
+
+#include <optional>
+
+#include "cli/json_values.h"
+#include "engine/depth/latency_histogram.h"
+
+namespace velmora {
+
+// {"subBits", "count", "sumNs", "minNs", "maxNs", "buckets": [[index, count], ...]}
+// with the buckets that hold values, by index.
+Json latencyHistogramJson(const LatencyHistogram& histogram);
+
+// The histogram such an object gives; nullopt when it is not one of this
+// build's resolution (another "subBits" cannot be merged exactly) or does not
+// hold together.
+std::optional<LatencyHistogram> latencyHistogramOf(const Json& json);
+
+}  // namespace velmora
