@@ -11,6 +11,7 @@
 #include "cli/depth_cli.h"
 #include "cli/sustained_cli.h"
 #include "cli/drive_list_json.h"
+#include "cli/history_cli.h"
 #include "cli/run_output.h"
 #include "cli/run_support.h"
 #include "engine/platform/error_text.h"
@@ -107,6 +108,9 @@ int runCli(const std::vector<std::string>& args, CliContext& context)
     }
     if (options.listDrives) return listDrives(options, context);
     if (options.removeLeftovers) return runLeftoverRemoval(options, context);
+    if (options.history) return runHistoryList(options, context);
+    if (options.showId != 0) return runShow(options, context);
+    if (!options.compare.empty()) return runCompare(options, context);
     if (options.profile == CliProfile::Depth) return runDepthProfile(options, context);
     if (options.profile == CliProfile::Sustained) return runSustainedProfile(options, context);
     return runClassicProfile(options, context);

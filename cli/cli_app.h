@@ -41,6 +41,8 @@ struct CliContext {
     // threads; VELMORA_DEPTH_ENGINE=threads in the environment asks for threads.
     DepthEngineChoice depthEngine = DepthEngineChoice::Automatic;
     SleepInhibitor* sleepInhibitor = nullptr;  // keeps the machine awake during a run
+    // Where runs are kept and read back; empty: nowhere (VELMORA_NO_HISTORY=1, no home).
+    std::string historyPath;
 };
 
 inline constexpr int kExitOk = 0;

@@ -215,6 +215,64 @@ UsageError setRemoveLeftovers(CliOptions& options, const std::string&)
     return std::nullopt;
 }
 
+UsageError setNoSave(CliOptions& options, const std::string&)
+{
+    options.noSave = true;
+    return std::nullopt;
+}
+
+UsageError setHistory(CliOptions& options, const std::string&)
+{
+    options.history = true;
+    return std::nullopt;
+}
+
+// A kept run's id: "12" or "#12".
+std::optional<int64_t> runId(std::string_view text)
+{
+    if (text.starts_with('#')) text.remove_prefix(1);
+    int64_t id = 0;
+    const char* end = text.data() + text.size();
+    auto [stop, error] = std::from_chars(text.data(), end, id);
+    if (text.empty() || error != std::errc() || stop != end || id < 1) return std::nullopt;
+    return id;
+}
+
+UsageError setShow(CliOptions& options, const std::string& value)
+{
+    const std::optional<int64_t> id = runId(value);
+    if (!id) return "--show needs the id of a kept run (see --history)";
+    options.showId = *id;
+    return std::nullopt;
+}
+
+UsageError setCompare(CliOptions& options, const std::string& value)
+{
+    options.compare.push_back(value);
+    return std::nullopt;
+}
+
+UsageError setBaseline(CliOptions& options, const std::string& value)
+{
+    if (value.empty()) return "--baseline needs a kept run's id or a JSON file";
+    options.baseline = value;
+    return std::nullopt;
+}
+
+UsageError setThreshold(CliOptions& options, const std::string& value)
+{
+    const std::optional<uint32_t> percent = wholeNumber(value);
+    if (!percent || *percent > 1000) return "--threshold must be a whole percentage from 0 to 1000";
+    options.thresholdPercent = *percent;
+    return std::nullopt;
+}
+
+UsageError setAcrossKeys(CliOptions& options, const std::string&)
+{
+    options.acrossKeys = true;
+    return std::nullopt;
+}
+
 UsageError setHelp(CliOptions& options, const std::string&)
 {
     options.help = true;
@@ -248,6 +306,13 @@ constexpr OptionEntry kOptions[] = {
     {"--json", false, setJson},
     {"--list-drives", false, setListDrives},
     {"--remove-leftovers", false, setRemoveLeftovers},
+    {"--no-save", false, setNoSave},
+    {"--history", false, setHistory},
+    {"--show", true, setShow},
+    {"--compare", true, setCompare},
+    {"--baseline", true, setBaseline},
+    {"--threshold", true, setThreshold},
+    {"--across-keys", false, setAcrossKeys},
     {"--help", false, setHelp},
     {"-h", false, setHelp},
 };
@@ -334,6 +399,25 @@ std::string singleTokensText()
     return text;
 }
 
+bool readsHistory(const CliOptions& options)
+{
+    return options.history || options.showId != 0 || !options.compare.empty();
+}
+
+// --baseline, --threshold and --across-keys belong to --compare; --no-save to a run.
+std::optional<std::string> historyMisuse(const CliOptions& options, const std::vector<std::string>& given)
+{
+    for (const std::string& name : given) {
+        const bool comparing = name == "--baseline" || name == "--threshold" || name == "--across-keys";
+        if (comparing && options.compare.empty()) return name + " needs --compare";
+        if (name == "--no-save" && (readsHistory(options) || options.listDrives || options.removeLeftovers))
+            return "--no-save applies to a run";
+    }
+    if (!options.compare.empty() && options.compare.size() + (options.baseline ? 1 : 0) < 2)
+        return "--compare needs two runs, or one and --baseline";
+    return std::nullopt;
+}
+
 ParsedOptions fail(std::string error)
 {
     return ParsedOptions{std::nullopt, std::move(error)};
@@ -361,9 +445,14 @@ ParsedOptions parseCliOptions(const std::vector<std::string>& args)
             value = args[++i];
         }
         if (UsageError error = option->set(options, value)) return fail(std::move(*error));
+        // --compare A B C: the runs go on up to the next option.
+        while (name == "--compare" && equals == std::string::npos && i + 1 < args.size() &&
+               !args[i + 1].starts_with("--"))
+            options.compare.push_back(args[++i]);
         given.push_back(name);
     }
-    if (!options.listDrives && !options.removeLeftovers && !options.help) {
+    if (auto misplaced = historyMisuse(options, given)) return fail(std::move(*misplaced));
+    if (!options.listDrives && !options.removeLeftovers && !options.help && !readsHistory(options)) {
         if (auto mismatch = profileMismatch(given, options.profile)) return fail(std::move(*mismatch));
     }
     return ParsedOptions{options, ""};
@@ -380,6 +469,10 @@ std::string usageText()
            "                   [--max-seconds S] [--interval-ms MS] [--read-back] [--json]\n"
            "                   [--plot FILE.svg|FILE.png]\n"
            "       velmora-cli --remove-leftovers [--drive DIR]\n"
+           "       velmora-cli --history [--drive DIR] [--json]\n"
+           "       velmora-cli --show ID [--json]\n"
+           "       velmora-cli --compare A B... [--baseline X] [--threshold PCT]\n"
+           "                   [--across-keys] [--json]\n"
            "\n"
            "Runs the VELMORA drive benchmark without a window.\n"
            "\n"
@@ -427,6 +520,18 @@ std::string usageText()
            "                    were killed, or the power went) and exit: TRUSKEL.XXXXXXXX\n"
            "                    directories of your own, mode 0700, not in use, holding\n"
            "                    nothing but VELMORA.* files; nothing else is touched\n"
+           "  --no-save         do not keep this run in the history (nor does\n"
+           "                    VELMORA_NO_HISTORY=1 in the environment)\n"
+           "  --history         list the kept runs, newest first (of --drive's directory\n"
+           "                    when given): id, date, kind, storage, figures, verdicts\n"
+           "  --show ID         print a kept run's report as it was (--json: its JSON)\n"
+           "  --compare A B...  each test's figures of the runs side by side, with the\n"
+           "                    change against the baseline: A, B, X are ids from\n"
+           "                    --history or JSON files of velmora-cli --json\n"
+           "  --baseline X      compare against X (default: the first run)\n"
+           "  --threshold PCT   a figure worse than the baseline's by more than PCT%\n"
+           "                    (default 10) is a regression: exit status 3\n"
+           "  --across-keys     also compare runs that measured different things\n"
            "  -h, --help        print this text and exit\n"
            "\n"
            "Output: the 13-line report on stdout. Before it, stderr gets one line per test\n"
@@ -444,8 +549,12 @@ std::string usageText()
            "kernel refuses io_uring) is named under it. --json gives every figure, the\n"
            "engine, the random seed and the buffer memory (huge or small pages).\n"
            "\n"
+           "Every run that tested is kept in the history, $XDG_DATA_HOME/velmora/\n"
+           "results.sqlite3 (by default under ~/.local/share), after its output.\n"
+           "\n"
            "Exit status: 0 every selected test ran; 1 the run could not test or a test\n"
-           "failed (the reason is on stderr); 2 usage error; 130, 143, 129, 131 or 152\n"
+           "failed (the reason is on stderr); 2 usage error; 3 --compare found a\n"
+           "regression; 130, 143, 129, 131 or 152\n"
            "after SIGINT, SIGTERM, SIGHUP, SIGQUIT or SIGXCPU (128 + the first signal's\n"
            "number), once the current transfer has ended and the work files and directory\n"
            "are removed.\n";

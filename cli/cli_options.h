@@ -42,6 +42,15 @@ struct CliOptions {
     uint32_t intervalMs = 1000;
     bool readBack = false;
     std::string plotPath;         // --plot: the chart into this picture file
+
+    // The local history.
+    bool noSave = false;          // --no-save: this run is not kept
+    bool history = false;         // --history: list the kept runs
+    int64_t showId = 0;           // --show ID: one kept run's report; 0 for none
+    std::vector<std::string> compare;        // --compare A B...: ids or JSON files
+    std::optional<std::string> baseline;     // --baseline X; none: the first of compare
+    double thresholdPercent = 10;            // --threshold PCT
+    bool acrossKeys = false;      // --across-keys: compare runs that measured different things
 };
 
 struct ParsedOptions {

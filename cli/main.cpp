@@ -17,6 +17,7 @@
 #include "cli/sd_bus_inhibitor.h"
 #include "engine/platform/stop_signals.h"
 #include "engine/platform/tick_source.h"
+#include "history/result_store.h"
 
 namespace {
 
@@ -56,5 +57,6 @@ int main(int argc, char** argv)
         context.depthEngine = velmora::DepthEngineChoice::Threads;
     velmora::SdBusInhibitor sleepInhibitor;
     context.sleepInhibitor = &sleepInhibitor;
+    if (!velmora::historyDisabled()) context.historyPath = velmora::defaultHistoryPath();
     return velmora::runCli(std::vector<std::string>(argv + 1, argv + argc), context);
 }

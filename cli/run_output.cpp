@@ -6,7 +6,9 @@
 
 #include <chrono>
 #include <ctime>
+#include <sstream>
 
+#include "cli/history_cli.h"
 #include "cli/run_support.h"
 #include "cli/storage_json.h"
 #include "history/host_identity.h"
@@ -36,6 +38,16 @@ bool everyTestRan(const RunEnd& end, const RunPrinter& printer, CliContext& cont
         return false;
     }
     return !end.hasErrors();
+}
+
+// The kind's text as it shows it, its result lines on err where they are shown.
+std::string reportText(const RunPrinter& printer, const CliContext& context, bool showLines)
+{
+    std::ostringstream report;
+    std::ostringstream hiddenLines;
+    CliContext capture(report, showLines ? context.err : hiddenLines, context.files, context.tick);
+    printer.printText(capture);
+    return report.str();
 }
 
 // ISO 8601 in UTC to the second: "2026-12-17T13:19:08Z".
@@ -109,13 +121,13 @@ int finishRun(const CliOptions& options, const std::string& driveRoot, const Run
         return finish(context, cancelledStatus(context));
     }
     const bool complete = everyTestRan(end, printer, context);
-    if (options.json) {
-        context.out << runJson(driveRoot, end, printer) << '\n';
-    } else if (end.tested) {
-        printer.printText(context);
-    }
+    const std::string json = runJson(driveRoot, end, printer);
+    const std::string report = end.tested ? reportText(printer, context, !options.json) : std::string();
+    context.out << (options.json ? json + '\n' : report);
     printLeftovers(end.leftovers, end.driveRoot, context);
-    return finish(context, complete ? kExitOk : kExitFailed);
+    const int status = finish(context, complete ? kExitOk : kExitFailed);
+    keepRun(options, json, report, context);
+    return status;
 }
 
 }  // namespace velmora

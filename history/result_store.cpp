@@ -12,6 +12,7 @@
 #include <cstring>
 #include <ctime>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace velmora {
 
@@ -31,7 +32,7 @@ const std::vector<const char*> kMigrations{
          source TEXT NOT NULL, report TEXT NOT NULL, json TEXT NOT NULL);
        CREATE TABLE figures (
          runId INTEGER NOT NULL REFERENCES runs(id) ON DELETE CASCADE,
-         test TEXT NOT NULL, caption TEXT NOT NULL, figure TEXT NOT NULL, unit TEXT NOT NULL,
+         test TEXT NOT NULL, caption TEXT NOT NULL, figure TEXT NOT NULL, unit TEXT NOT NULL, label TEXT NOT NULL,
          value REAL NOT NULL, higherIsBetter INTEGER NOT NULL, verdict TEXT NOT NULL,
          PRIMARY KEY (runId, test, figure));
        CREATE INDEX runsByDrive ON runs (drive, startedAt);
@@ -104,6 +105,15 @@ bool makeFolders(const std::string& path)
     return true;
 }
 
+// SQLite's words, and the system's where a system call failed under it:
+// "disk I/O error (No space left on device)".
+std::string errorOf(sqlite3* db)
+{
+    std::string text = sqlite3_errmsg(db);
+    if (const int error = sqlite3_system_errno(db); error != 0) text += std::string(" (") + std::strerror(error) + ')';
+    return text;
+}
+
 const char* kRunColumns =
     "id, startedAt, kind, drive, comparisonKey, settings, hostName, kernel, machineIdHash, fsType, mountOptions, "
     "model, transport, link, shape, storageDescription, source, report, json";
@@ -113,9 +123,13 @@ const char* kRunColumns =
 ResultStore::ResultStore(std::string path, int busyTimeoutMs)
     : m_path(std::move(path)), m_busyTimeoutMs(busyTimeoutMs)
 {
+    if (m_path.empty()) {
+        notice("no history: neither XDG_DATA_HOME nor HOME is set");
+        return;
+    }
     if (open()) return;
-    if (m_db && isDamage(sqlite3_extended_errcode(m_db))) {
-        moveAside(sqlite3_errmsg(m_db));
+    if (m_db && (isDamage(sqlite3_extended_errcode(m_db)) || !m_damage.empty())) {
+        moveAside(m_damage.empty() ? errorOf(m_db) : m_damage);
         if (!open()) closeDb();
     } else {
         closeDb();
@@ -140,38 +154,38 @@ void ResultStore::notice(const std::string& text)
 bool ResultStore::open()
 {
     closeDb();
-    if (!makeFolders(m_path)) {
+    // The WAL journal lives beside the file, so a folder that cannot be
+    // written cannot even be read from; say why in the system's words.
+    const std::string folder = m_path.substr(0, m_path.rfind('/') + 1);
+    if (!makeFolders(m_path) || access(folder.c_str(), W_OK) != 0) {
         notice("cannot keep runs in " + m_path + ": " + std::strerror(errno));
         return false;
     }
     if (sqlite3_open_v2(m_path.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
-        notice("cannot open the history " + m_path + ": " + (m_db ? sqlite3_errmsg(m_db) : "out of memory"));
+        notice("cannot open the history " + m_path + ": " + (m_db ? errorOf(m_db) : "out of memory"));
         return false;
     }
     sqlite3_extended_result_codes(m_db, 1);
     sqlite3_busy_timeout(m_db, m_busyTimeoutMs);
+    m_damage.clear();
     if (prepareSchema()) return true;
-    if (!isDamage(sqlite3_extended_errcode(m_db)))
-        notice("cannot use the history " + m_path + ": " + sqlite3_errmsg(m_db));
+    if (m_damage.empty() && !isDamage(sqlite3_extended_errcode(m_db)))
+        notice("cannot use the history " + m_path + ": " + errorOf(m_db));
     return false;
 }
 
 bool ResultStore::prepareSchema()
 {
-    const bool checked = [&] {
+    {
+        // A file that is not a database fails the check itself; a damaged one
+        // says so in the check's row.
         Statement check(m_db, "PRAGMA quick_check(1)");
-        return check.step() == SQLITE_ROW && check.text(0) == "ok";
-    }();
-    if (!checked) {
-        // A file that is not a database says so itself; a damaged one only in the check's row.
-        if (!isDamage(sqlite3_extended_errcode(m_db))) {
-            sqlite3_exec(m_db, "SELECT * FROM sqlite_schema", nullptr, nullptr, nullptr);
-            if (!isDamage(sqlite3_extended_errcode(m_db))) {
-                moveAside("the database check failed");
-                return open();
-            }
+        const int status = check.step();
+        if (status != SQLITE_ROW) return false;
+        if (check.text(0) != "ok") {
+            m_damage = check.text(0);
+            return false;
         }
-        return false;
     }
     sqlite3_exec(m_db, "PRAGMA journal_mode=WAL; PRAGMA foreign_keys=ON", nullptr, nullptr, nullptr);
     if (sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return false;
@@ -218,7 +232,7 @@ std::optional<int64_t> ResultStore::keep(const RunSummary& summary, const std::s
 {
     if (!m_db) return std::nullopt;
     auto failed = [&]() -> std::optional<int64_t> {
-        notice("cannot keep the run in the history " + m_path + ": " + sqlite3_errmsg(m_db));
+        notice("cannot keep the run in the history " + m_path + ": " + errorOf(m_db));
         sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
         return std::nullopt;
     };
@@ -235,8 +249,8 @@ std::optional<int64_t> ResultStore::keep(const RunSummary& summary, const std::s
     if (insert.step() != SQLITE_DONE) return failed();
     const int64_t id = sqlite3_last_insert_rowid(m_db);
     for (const RunFigure& f : summary.figures) {
-        Statement figure(m_db, "INSERT OR REPLACE INTO figures VALUES (?,?,?,?,?,?,?,?)");
-        figure.bind(id).bind(f.test).bind(f.caption).bind(f.figure).bind(f.unit).bind(f.value);
+        Statement figure(m_db, "INSERT OR REPLACE INTO figures VALUES (?,?,?,?,?,?,?,?,?)");
+        figure.bind(id).bind(f.test).bind(f.caption).bind(f.figure).bind(f.unit).bind(f.label).bind(f.value);
         figure.bind(static_cast<int64_t>(f.higherIsBetter)).bind(f.verdict);
         if (figure.step() != SQLITE_DONE) return failed();
     }
@@ -268,14 +282,15 @@ std::vector<KeptRun> ResultStore::select(const std::string& where, const std::st
             *field = query.text(c++);
         found.push_back(std::move(run));
     }
-    if (status != SQLITE_DONE) notice("cannot read the history " + m_path + ": " + sqlite3_errmsg(m_db));
+    if (status != SQLITE_DONE) notice("cannot read the history " + m_path + ": " + errorOf(m_db));
     for (KeptRun& run : found) {
-        Statement figures(m_db, "SELECT test, caption, figure, unit, value, higherIsBetter, verdict FROM figures "
+        Statement figures(m_db, "SELECT test, caption, figure, unit, label, value, higherIsBetter, verdict FROM figures "
                                 "WHERE runId = ? ORDER BY rowid");
         figures.bind(run.id);
         while (figures.step() == SQLITE_ROW) {
             run.summary.figures.push_back({figures.text(0), figures.text(1), figures.text(2), figures.text(3),
-                                           figures.real(4), figures.integer(5) != 0, figures.text(6)});
+                                           figures.text(4), figures.real(5), figures.integer(6) != 0,
+                                           figures.text(7)});
         }
     }
     return found;
@@ -304,7 +319,7 @@ bool ResultStore::remove(int64_t id)
     Statement erase(m_db, "DELETE FROM runs WHERE id = ?");
     erase.bind(id);
     if (erase.step() != SQLITE_DONE) {
-        notice("cannot delete from the history " + m_path + ": " + sqlite3_errmsg(m_db));
+        notice("cannot delete from the history " + m_path + ": " + errorOf(m_db));
         return false;
     }
     return sqlite3_changes(m_db) > 0;

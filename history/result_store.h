@@ -69,6 +69,7 @@ private:
     int m_busyTimeoutMs;
     sqlite3* m_db = nullptr;
     std::vector<std::string> m_notices;
+    std::string m_damage;  // what the check found wrong with the file, if it found anything
 };
 
 // $XDG_DATA_HOME/velmora/results.sqlite3, by default under ~/.local/share;

@@ -40,7 +40,7 @@ std::vector<ComparedFigure> figureRows(const std::vector<ComparedRun>& runs, siz
             const bool known = std::any_of(rows.begin(), rows.end(), [&f](const ComparedFigure& row) {
                 return row.test == f.test && row.figure == f.figure;
             });
-            if (!known) rows.push_back({f.test, f.caption, f.figure, f.unit, f.higherIsBetter, {}, {}, {}, {}, {}});
+            if (!known) rows.push_back({f.test, f.caption, f.figure, f.unit, f.label, f.higherIsBetter, {}, {}, {}, {}, {}});
         }
     };
     addFrom(runs[baseline].summary);

@@ -25,6 +25,7 @@ struct ComparedFigure {
     std::string caption;
     std::string figure;
     std::string unit;
+    std::string label;
     bool higherIsBetter = true;
     std::vector<std::optional<double>> values;         // per run; none where a run lacks it
     std::vector<std::optional<double>> changePercent;  // against the baseline; none for the baseline

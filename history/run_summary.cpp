@@ -76,13 +76,14 @@ std::string settingsOf(const Json& run, const std::string& kind)
 }
 
 void addFigure(RunSummary& summary, const RunFigure& base, const Json& object, const char* key, const char* unit,
-               bool higherIsBetter = true)
+               const char* label, bool higherIsBetter = true)
 {
     const std::optional<double> value = numberOf(object, key);
     if (!value) return;
     RunFigure figure = base;
     figure.figure = key;
     figure.unit = unit;
+    figure.label = label;
     figure.value = *value;
     figure.higherIsBetter = higherIsBetter;
     summary.figures.push_back(figure);
@@ -105,10 +106,10 @@ void classicFigures(const Json& run, RunSummary& summary)
         const std::string token = textOf(test, "test");
         const RunFigure base = testBase(test, token);
         if (pairs.contains(token)) {
-            addFigure(summary, base, pairs[token], "kbPerSec", "KB/s");
-            addFigure(summary, base, pairs[token], "opsPerMin", "ops/min");
+            addFigure(summary, base, pairs[token], "kbPerSec", "KB/s", "KB/s");
+            addFigure(summary, base, pairs[token], "opsPerMin", "ops/min", "ops/min");
         } else if (scores.contains(token) && scores[token].is_number()) {
-            addFigure(summary, base, Json{{"kbPerSec", scores[token]}}, "kbPerSec", "KB/s");
+            addFigure(summary, base, Json{{"kbPerSec", scores[token]}}, "kbPerSec", "KB/s", "KB/s");
         }
     }
 }
@@ -117,10 +118,10 @@ void depthFigures(const Json& run, RunSummary& summary)
 {
     for (const Json& test : run["tests"]) {
         const RunFigure base = testBase(test, textOf(test, "test"));
-        addFigure(summary, base, test, "mbPerSec", "MB/s");
-        addFigure(summary, base, test, "iops", "IOPS");
-        addFigure(summary, base, test, "p50LatencyUs", "µs", false);
-        addFigure(summary, base, test, "p99LatencyUs", "µs", false);
+        addFigure(summary, base, test, "mbPerSec", "MB/s", "MB/s");
+        addFigure(summary, base, test, "iops", "IOPS", "IOPS");
+        addFigure(summary, base, test, "p50LatencyUs", "µs", "p50 µs", false);
+        addFigure(summary, base, test, "p99LatencyUs", "µs", "p99 µs", false);
     }
 }
 
@@ -128,10 +129,10 @@ void sustainedFigures(const Json& run, RunSummary& summary)
 {
     RunFigure base = testBase(run, "sustained");
     base.caption = "Sustained write";
-    addFigure(summary, base, run, "inCacheMbPerSec", "MB/s");
-    addFigure(summary, base, run, "afterCacheMbPerSec", "MB/s");
-    addFigure(summary, base, run, "slowestPercentMbPerSec", "MB/s");
-    addFigure(summary, base, run, "cacheBytes", "bytes");
+    addFigure(summary, base, run, "inCacheMbPerSec", "MB/s", "MB/s in the cache");
+    addFigure(summary, base, run, "afterCacheMbPerSec", "MB/s", "MB/s after the cache");
+    addFigure(summary, base, run, "slowestPercentMbPerSec", "MB/s", "MB/s slowest 1%");
+    addFigure(summary, base, run, "cacheBytes", "bytes", "bytes of cache");
 }
 
 }  // namespace

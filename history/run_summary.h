@@ -22,6 +22,7 @@ struct RunFigure {
     std::string caption;  // as the window shows it: "Read", "RND4K Q32T1 Read"
     std::string figure;   // the JSON member it comes from: "kbPerSec", "mbPerSec", "p99LatencyUs"
     std::string unit;     // "KB/s", "ops/min", "MB/s", "IOPS", "µs", "bytes"
+    std::string label;    // the figure with its unit as a table shows it: "p99 µs", "MB/s after the cache"
     double value = 0;
     bool higherIsBetter = true;
     std::string verdict;  // the test's cache verdict: "bypassed", "not bypassed", "unverified"

@@ -166,6 +166,28 @@ TEST_F(ResultStoreTest, SaysOnceWhereItCannotKeepAnything)
     EXPECT_NE(store.notices()[0].find("Not a directory"), std::string::npos) << store.notices()[0];
 }
 
+TEST_F(ResultStoreTest, ALockHeldPastTheTimeoutIsSaidAndNothingIsKept)
+{
+    {
+        ResultStore store(path());
+    }
+    sqlite3* holder = nullptr;
+    ASSERT_EQ(sqlite3_open(path().c_str(), &holder), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    {
+        ResultStore store(path(), 200);
+        const Json run = test::classicRunFixture();
+        EXPECT_FALSE(store.keep(summaryOf(run), kFromRunner, "r", run.dump()));
+        ASSERT_FALSE(store.notices().empty());
+        EXPECT_NE(store.notices().back().find("locked"), std::string::npos) << store.notices().back();
+    }
+    sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(holder);
+    ResultStore store(path());
+    EXPECT_TRUE(store.runs().empty());
+    EXPECT_TRUE(store.notices().empty()) << "the lock is no damage";
+}
+
 // Two processes ending their runs at the same moment both land.
 TEST_F(ResultStoreTest, TwoWritersAtOnceBothLand)
 {

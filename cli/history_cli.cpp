@@ -1,0 +1,288 @@
+// SPDX-FileCopyrightText: 2026 The VELMORA developers
+//
+// SPDX-License-Identifier: MIT
+
+#include "cli/history_cli.h"
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <iomanip>
+#include <sstream>
+
+#include "cli/json_values.h"
+#include "cli/run_output.h"
+#include "cli/run_support.h"
+#include "engine/platform/printable_text.h"
+#include "history/result_store.h"
+#include "history/run_comparison.h"
+
+namespace velmora {
+
+namespace {
+
+
+void sayNotices(const ResultStore& store, CliContext& context)
+{
+    for (const std::string& notice : store.notices()) context.err << kProgramName << ": " << notice << '\n';
+}
+
+// "123456", "512.3", "0.87": figures as the history lists them.
+std::string figureText(double value)
+{
+    std::ostringstream text;
+    text << std::fixed << std::setprecision(std::fabs(value) >= 1000 ? 0 : std::fabs(value) >= 10 ? 1 : 2)
+         << value;
+    return text.str();
+}
+
+std::string percentText(double change)
+{
+    std::ostringstream text;
+    text << std::showpos << std::fixed << std::setprecision(1) << change << '%';
+    return text.str();
+}
+
+// The first figure of each test, "Read 123456 KB/s", at most three.
+std::string headlineText(const RunSummary& run)
+{
+    std::string text;
+    std::string lastTest;
+    int shown = 0;
+    for (const RunFigure& f : run.figures) {
+        if (f.test == lastTest || shown == 3) continue;
+        lastTest = f.test;
+        ++shown;
+        if (!text.empty()) text += ", ";
+        text += f.caption + ' ' + figureText(f.value) + ' ' + f.label;
+    }
+    return text;
+}
+
+std::string verdictsText(const RunSummary& run)
+{
+    std::string text;
+    for (const RunFigure& f : run.figures) {
+        if (f.verdict.empty() || text.find(f.verdict) != std::string::npos) continue;
+        if (!text.empty()) text += ", ";
+        text += f.verdict;
+    }
+    return text;
+}
+
+Json figuresJson(const RunSummary& run)
+{
+    Json figures = Json::array();
+    for (const RunFigure& f : run.figures) {
+        figures.push_back({{"test", f.test}, {"name", f.caption}, {"figure", f.figure}, {"unit", f.unit},
+                           {"value", f.value}, {"higherIsBetter", f.higherIsBetter}, {"verdict", f.verdict}});
+    }
+    return figures;
+}
+
+Json runJsonOf(const KeptRun& kept)
+{
+    const RunSummary& r = kept.summary;
+    return {{"id", kept.id},
+            {"startedAt", r.startedAt},
+            {"kind", r.kind},
+            {"source", kept.source},
+            {"drive", r.drive},
+            {"host", {{"name", r.hostName}, {"kernel", r.kernel}, {"machineIdHash", r.machineIdHash}}},
+            {"storage", r.storage.description},
+            {"model", r.storage.model},
+            {"comparisonKey", r.comparisonKey},
+            {"figures", figuresJson(r)}};
+}
+
+// --drive's directory as the runs name it, or every run without --drive.
+std::string driveFilter(const CliOptions& options, CliContext& context)
+{
+    return options.drive ? chooseDriveRoot(options, context).root : std::string();
+}
+
+std::optional<int64_t> idOf(std::string text)
+{
+    if (!text.empty() && text[0] == '#') text.erase(0, 1);
+    if (text.empty() || text.size() > 18 || text.find_first_not_of("0123456789") != std::string::npos)
+        return std::nullopt;
+    return std::stoll(text);
+}
+
+// A run named on the command line: a kept run's id ("12" or "#12") or a JSON file.
+std::optional<ComparedRun> loadRun(const std::string& name, ResultStore& store, std::string& error)
+{
+    if (const std::optional<int64_t> id = idOf(name)) {
+        if (const std::optional<KeptRun> kept = store.run(*id)) return ComparedRun{"#" + std::to_string(*id), kept->summary};
+        error = "no run #" + std::to_string(*id) + " in the history " + store.path();
+        return std::nullopt;
+    }
+    std::ifstream file(name);
+    if (!file) {
+        error = "cannot read " + withControlsEscaped(name);
+        return std::nullopt;
+    }
+    const Json json = Json::parse(file, nullptr, false);
+    if (json.is_discarded()) {
+        error = withControlsEscaped(name) + " is not JSON";
+        return std::nullopt;
+    }
+    std::string why;
+    std::optional<RunSummary> summary = summarizeRun(json, &why);
+    if (!summary) {
+        error = withControlsEscaped(name) + ": " + why;
+        return std::nullopt;
+    }
+    const size_t slash = name.rfind('/');
+    return ComparedRun{slash == std::string::npos ? name : name.substr(slash + 1), std::move(*summary)};
+}
+
+Json comparisonJson(const Comparison& c, const std::vector<ComparedRun>& runs)
+{
+    Json json = {{"format", kJsonFormat}, {"baseline", c.labels[c.baseline]}, {"thresholdPercent", c.thresholdPercent}};
+    Json list = Json::array();
+    for (size_t i = 0; i < runs.size(); ++i) {
+        const RunSummary& r = runs[i].summary;
+        list.push_back({{"label", c.labels[i]}, {"startedAt", r.startedAt}, {"host", r.hostName},
+                        {"kind", r.kind}, {"storage", r.storage.description}, {"comparisonKey", r.comparisonKey},
+                        {"otherKey", static_cast<bool>(c.otherKey[i])}});
+    }
+    json["runs"] = list;
+    Json figures = Json::array();
+    for (const ComparedFigure& f : c.figures) {
+        Json row = {{"test", f.test}, {"name", f.caption}, {"figure", f.figure}, {"unit", f.unit},
+                    {"higherIsBetter", f.higherIsBetter}};
+        auto optionals = [](const std::vector<std::optional<double>>& values) {
+            Json list = Json::array();
+            for (const auto& v : values) list.push_back(v ? Json(*v) : Json());
+            return list;
+        };
+        row["values"] = optionals(f.values);
+        row["changePercent"] = optionals(f.changePercent);
+        row["spreadPercent"] = f.spreadPercent ? Json(*f.spreadPercent) : Json();
+        row["beyondSpread"] = f.beyondSpread;
+        row["regressed"] = f.regressed;
+        figures.push_back(row);
+    }
+    json["figures"] = figures;
+    json["regressed"] = c.anyRegressed();
+    return json;
+}
+
+std::string padded(const std::string& text, size_t width)
+{
+    return text.size() >= width ? text + ' ' : text + std::string(width - text.size(), ' ');
+}
+
+void printComparison(const Comparison& c, const std::vector<ComparedRun>& runs, std::ostream& out)
+{
+    for (size_t i = 0; i < runs.size(); ++i) {
+        const RunSummary& r = runs[i].summary;
+        out << padded(c.labels[i], 12) << r.startedAt << "  " << r.hostName << "  " << r.kind << "  "
+            << r.storage.description << (i == c.baseline ? "  (baseline)" : "")
+            << (c.otherKey[i] ? "  (measured something else)" : "") << '\n';
+    }
+    out << '\n' << padded("", 34);
+    for (const std::string& label : c.labels) out << padded(label, 22);
+    out << '\n';
+    for (const ComparedFigure& f : c.figures) {
+        out << padded(f.caption + ' ' + f.label, 34);
+        for (size_t i = 0; i < f.values.size(); ++i) {
+            std::string cell = f.values[i] ? figureText(*f.values[i]) : "-";
+            if (f.changePercent[i]) cell += ' ' + percentText(*f.changePercent[i]);
+            if (f.beyondSpread[i]) cell += '*';
+            if (f.regressed[i]) cell += '!';
+            out << padded(cell, 22);
+        }
+        out << '\n';
+    }
+    out << "\n! worse than " << c.labels[c.baseline] << " by more than " << figureText(c.thresholdPercent)
+        << "%; * a change larger than the spread of the kept runs measuring the same\n";
+}
+
+}  // namespace
+
+void keepRun(const CliOptions& options, const std::string& runJsonText, const std::string& report,
+             CliContext& context)
+{
+    if (options.noSave || context.historyPath.empty()) return;
+    const Json json = Json::parse(runJsonText, nullptr, false);
+    const std::optional<RunSummary> summary = summarizeRun(json, nullptr);
+    if (!summary) return;  // a run that did not test has nothing to keep
+    ResultStore store(context.historyPath);
+    store.keep(*summary, kFromRunner, report, runJsonText);
+    sayNotices(store, context);
+}
+
+int runHistoryList(const CliOptions& options, CliContext& context)
+{
+    if (context.historyPath.empty()) {
+        context.err << kProgramName << ": no history: neither XDG_DATA_HOME nor HOME is set\n";
+        return finish(context, kExitFailed);
+    }
+    ResultStore store(context.historyPath);
+    const std::vector<KeptRun> runs = store.runs(driveFilter(options, context));
+    sayNotices(store, context);
+    if (options.json) {
+        Json list = Json::array();
+        for (const KeptRun& run : runs) list.push_back(runJsonOf(run));
+        context.out << jsonText(Json{{"format", kJsonFormat}, {"runs", list}}) << '\n';
+    } else {
+        for (const KeptRun& run : runs) {
+            const RunSummary& r = run.summary;
+            context.out << padded('#' + std::to_string(run.id), 6) << r.startedAt << "  " << padded(r.kind, 10)
+                        << withControlsEscaped(r.drive) << "  " << r.storage.description << '\n'
+                        << "      " << headlineText(r) << "  (" << verdictsText(r) << ")\n";
+        }
+        if (runs.empty()) context.err << kProgramName << ": no runs kept in " << store.path() << '\n';
+    }
+    return finish(context, store.isOpen() ? kExitOk : kExitFailed);
+}
+
+int runShow(const CliOptions& options, CliContext& context)
+{
+    ResultStore store(context.historyPath);
+    const std::optional<KeptRun> run = store.run(options.showId);
+    sayNotices(store, context);
+    if (!run) {
+        context.err << kProgramName << ": no run #" << options.showId << " in the history " << store.path() << '\n';
+        return finish(context, kExitFailed);
+    }
+    context.out << (options.json ? run->json + '\n' : run->report);
+    return finish(context, kExitOk);
+}
+
+int runCompare(const CliOptions& options, CliContext& context)
+{
+    ResultStore store(context.historyPath);
+    std::vector<std::string> names = options.compare;
+    if (options.baseline) names.insert(names.begin(), *options.baseline);
+    std::vector<ComparedRun> runs;
+    for (const std::string& name : names) {
+        std::string error;
+        std::optional<ComparedRun> run = loadRun(name, store, error);
+        if (!run) {
+            sayNotices(store, context);
+            context.err << kProgramName << ": " << error << '\n';
+            return finish(context, kExitFailed);
+        }
+        runs.push_back(std::move(*run));
+    }
+    sayNotices(store, context);
+    std::vector<RunSummary> repeats;
+    for (const KeptRun& kept : store.runsWithKey(runs.front().summary.comparisonKey))
+        repeats.push_back(kept.summary);
+    const Comparison comparison = compareRuns(runs, 0, options.thresholdPercent, repeats);
+    if (comparison.keysDiffer() && !options.acrossKeys) {
+        context.err << kProgramName << ": these runs measured different things (kind, settings, drive model or "
+                    << "storage); --across-keys compares them anyway\n";
+        for (size_t i = 0; i < runs.size(); ++i)
+            context.err << "  " << comparison.labels[i] << ": " << runs[i].summary.comparisonKey << '\n';
+        return finish(context, kExitFailed);
+    }
+    if (options.json) context.out << jsonText(comparisonJson(comparison, runs)) << '\n';
+    else printComparison(comparison, runs, context.out);
+    return finish(context, comparison.anyRegressed() ? kExitRegressed : kExitOk);
+}
+
+}  // namespace velmora

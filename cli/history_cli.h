@@ -1,0 +1,28 @@
+// SPDX-FileCopyrightText: 2026 The VELMORA developers
+//
+// SPDX-License-Identifier: MIT
+
+#pragma once
+// The runner and the local history: keeping each run after it ends, and the
+// commands that read it (--history, --show, --compare).
+
+#include <string>
+
+#include "cli/cli_app.h"
+#include "cli/cli_options.h"
+
+namespace velmora {
+
+// Exit status of --compare when a figure regressed beyond the threshold.
+inline constexpr int kExitRegressed = 3;
+
+// Keeps a run that tested in the history, after its output; says on err why
+// it could not be kept. Never changes the run's exit status.
+void keepRun(const CliOptions& options, const std::string& runJsonText, const std::string& report,
+             CliContext& context);
+
+int runHistoryList(const CliOptions& options, CliContext& context);
+int runShow(const CliOptions& options, CliContext& context);
+int runCompare(const CliOptions& options, CliContext& context);
+
+}  // namespace velmora

@@ -1,0 +1,213 @@
+// SPDX-FileCopyrightText: 2026 The VELMORA developers
+//
+// SPDX-License-Identifier: MIT
+
+// The runner's history: runs of every kind kept after they end, listed,
+// shown as they were, compared, and kept out on request.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "cli_dirs.h"
+#include "program_run.h"
+
+namespace velmora {
+namespace {
+
+using Json = nlohmann::ordered_json;
+using test::CliTempDir;
+using test::ProgramResult;
+using test::runProgram;
+
+std::string bytesOf(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << file.rdbuf();
+    return bytes.str();
+}
+
+// Each test keeps its runs in a history of its own.
+class HistoryProgram : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_home.made() && m_drive.made());
+        setenv("XDG_DATA_HOME", m_home.path().c_str(), 1);
+        unsetenv("VELMORA_NO_HISTORY");
+    }
+    void TearDown() override
+    {
+        unsetenv("XDG_DATA_HOME");
+        setenv("VELMORA_NO_HISTORY", "1", 1);
+    }
+    std::string database() const { return m_home.path() + "/velmora/results.sqlite3"; }
+    ProgramResult classicRun(const std::vector<std::string>& more = {})
+    {
+        std::vector<std::string> args{"--drive", m_drive.path(), "--size", "10", "--tests", "read"};
+        args.insert(args.end(), more.begin(), more.end());
+        return runProgram(args);
+    }
+    ProgramResult depthRun(const std::vector<std::string>& more = {})
+    {
+        std::vector<std::string> args{"--profile", "depth", "--drive", m_drive.path(), "--size", "10",
+                                      "--seconds", "1", "--warmup", "0", "--depth-tests", "rnd4k-q32t1-read"};
+        args.insert(args.end(), more.begin(), more.end());
+        return runProgram(args);
+    }
+    std::string writeFile(const std::string& name, const Json& json)
+    {
+        const std::string path = m_drive.path() + "/../" + std::filesystem::path(m_home.path()).filename().string() +
+                                 "/" + name;
+        std::ofstream(path) << json.dump();
+        return path;
+    }
+
+    CliTempDir m_home;
+    CliTempDir m_drive;
+};
+
+TEST_F(HistoryProgram, KeepsRunsOfEveryKindListsAndShowsThem)
+{
+    const ProgramResult classic = classicRun();
+    ASSERT_EQ(classic.exitStatus, 0) << classic.err;
+    const ProgramResult depth = depthRun({"--json"});
+    ASSERT_EQ(depth.exitStatus, 0) << depth.err;
+    const ProgramResult sustained =
+        runProgram({"--profile", "sustained", "--drive", m_drive.path(), "--gigabytes", "1", "--interval-ms", "200"});
+    ASSERT_EQ(sustained.exitStatus, 0) << sustained.err;
+
+    const ProgramResult list = runProgram({"--history", "--json"});
+    ASSERT_EQ(list.exitStatus, 0) << list.err;
+    const Json runs = Json::parse(list.out).at("runs");
+    ASSERT_EQ(runs.size(), 3u) << list.out;
+    EXPECT_EQ(runs[0].at("kind"), "sustained");
+    EXPECT_EQ(runs[1].at("kind"), "depth");
+    EXPECT_EQ(runs[2].at("kind"), "classic");
+    for (const Json& run : runs) {
+        EXPECT_EQ(run.at("drive"), m_drive.path());
+        EXPECT_EQ(run.at("source"), "runner");
+        EXPECT_FALSE(run.at("figures").empty()) << run.dump();
+    }
+
+    const ProgramResult text = runProgram({"--history"});
+    EXPECT_NE(text.out.find("#3"), std::string::npos) << text.out;
+    EXPECT_LT(text.out.find("sustained"), text.out.find("classic")) << text.out;
+    EXPECT_NE(text.out.find("RND4K Q32T1 Read"), std::string::npos) << text.out;
+    CliTempDir elsewhere;
+    EXPECT_EQ(runProgram({"--history", "--drive", elsewhere.path(), "--json"}).out, "{\"format\":3,\"runs\":[]}\n");
+
+    const ProgramResult shown = runProgram({"--show", runs[2].at("id").dump()});
+    EXPECT_EQ(shown.exitStatus, 0);
+    EXPECT_EQ(shown.out, classic.out);
+    const ProgramResult shownJson = runProgram({"--show", "#" + runs[1].at("id").dump(), "--json"});
+    EXPECT_EQ(shownJson.out, depth.out);
+    const ProgramResult missing = runProgram({"--show", "99"});
+    EXPECT_EQ(missing.exitStatus, 1);
+    EXPECT_NE(missing.err.find("no run #99"), std::string::npos) << missing.err;
+}
+
+TEST_F(HistoryProgram, NoSaveAndTheEnvironmentLeaveTheDatabaseByteIdentical)
+{
+    ASSERT_EQ(classicRun().exitStatus, 0);
+    const std::string before = bytesOf(database());
+    ASSERT_FALSE(before.empty());
+    const ProgramResult unsaved = classicRun({"--no-save"});
+    EXPECT_EQ(unsaved.exitStatus, 0) << unsaved.err;
+    setenv("VELMORA_NO_HISTORY", "1", 1);
+    EXPECT_EQ(depthRun().exitStatus, 0);
+    unsetenv("VELMORA_NO_HISTORY");
+    EXPECT_EQ(bytesOf(database()), before);
+    EXPECT_EQ(std::filesystem::directory_iterator(m_home.path() + "/velmora")->path(), database())
+        << "no journal left beside it";
+}
+
+TEST_F(HistoryProgram, ComparesKeptRunsAndFilesByTheirKey)
+{
+    const ProgramResult depth = depthRun({"--json"});
+    ASSERT_EQ(depth.exitStatus, 0) << depth.err;
+    const Json run = Json::parse(depth.out);
+
+    const ProgramResult itself = runProgram({"--compare", "1", "1", "--json"});
+    ASSERT_EQ(itself.exitStatus, 0) << itself.err;
+    const Json same = Json::parse(itself.out);
+    EXPECT_FALSE(same.at("regressed").get<bool>());
+    for (const Json& figure : same.at("figures")) EXPECT_EQ(figure.at("changePercent")[1], 0.0) << figure.dump();
+
+    // A baseline 20 % faster than the run (the run is 1/1.25 of it): a regression beyond 10 %, not beyond 25 %.
+    Json faster = run;
+    for (Json& test : faster.at("tests")) test.at("mbPerSec") = test.at("mbPerSec").get<double>() * 1.25;
+    const std::string fasterPath = writeFile("faster.json", faster);
+    const ProgramResult regressed = runProgram({"--compare", "1", "--baseline", fasterPath, "--threshold", "10"});
+    EXPECT_EQ(regressed.exitStatus, 3) << regressed.out << regressed.err;
+    EXPECT_NE(regressed.out.find("-20.0%"), std::string::npos) << regressed.out;
+    EXPECT_NE(regressed.out.find('!'), std::string::npos) << regressed.out;
+    EXPECT_EQ(runProgram({"--compare", "1", "--baseline", fasterPath, "--threshold", "25"}).exitStatus, 0);
+
+    // Another host and another day measure the same thing; another drive model does not.
+    Json otherHost = run;
+    otherHost["host"] = {{"name", "build-07"}, {"kernel", "6.12.0"}, {"machineIdHash", "00ff"}};
+    otherHost["startedAt"] = "2026-01-02T03:04:05Z";
+    const ProgramResult hosts = runProgram({"--compare", "1", writeFile("other-host.json", otherHost)});
+    EXPECT_EQ(hosts.exitStatus, 0) << hosts.err;
+    EXPECT_NE(hosts.out.find("build-07"), std::string::npos) << hosts.out;
+
+    Json otherDrive = run;
+    for (Json& device : otherDrive.at("storage").at("chain"))
+        if (device.at("kind") == "disk") device["model"] = "Another Model 1TB";
+    const std::string otherDrivePath = writeFile("other-drive.json", otherDrive);
+    const ProgramResult refused = runProgram({"--compare", "1", otherDrivePath});
+    EXPECT_EQ(refused.exitStatus, 1);
+    EXPECT_NE(refused.err.find("--across-keys"), std::string::npos) << refused.err;
+    const ProgramResult marked = runProgram({"--compare", "1", otherDrivePath, "--across-keys"});
+    EXPECT_EQ(marked.exitStatus, 0) << marked.err;
+    EXPECT_NE(marked.out.find("(measured something else)"), std::string::npos) << marked.out;
+
+    const ProgramResult notARun = runProgram({"--compare", "1", writeFile("list.json", Json{{"format", 3}})});
+    EXPECT_EQ(notARun.exitStatus, 1);
+    EXPECT_NE(notARun.err.find("not a run"), std::string::npos) << notARun.err;
+}
+
+// A damaged history is moved aside; the run's report and status stay whole.
+TEST_F(HistoryProgram, ARunOnADamagedHistoryKeepsItsReport)
+{
+    ASSERT_EQ(classicRun().exitStatus, 0);
+    ASSERT_EQ(classicRun().exitStatus, 0);
+    std::filesystem::resize_file(database(), std::filesystem::file_size(database()) / 2);
+    const ProgramResult run = classicRun();
+    EXPECT_EQ(run.exitStatus, 0) << run.err;
+    EXPECT_NE(run.out.find("Drive Size 10MB"), std::string::npos) << run.out;
+    EXPECT_NE(run.err.find("was damaged"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("kept as"), std::string::npos) << run.err;
+    const ProgramResult list = runProgram({"--history", "--json"});
+    EXPECT_EQ(Json::parse(list.out).at("runs").size(), 1u) << list.out;
+}
+
+TEST(HistoryOptions, UsageErrors)
+{
+    struct Case {
+        std::vector<std::string> args;
+        const char* says;
+    };
+    const Case cases[] = {
+        {{"--threshold", "5"}, "--threshold needs --compare"},
+        {{"--baseline", "3"}, "--baseline needs --compare"},
+        {{"--compare", "3"}, "--compare needs two runs"},
+        {{"--show", "abc"}, "--show needs the id"},
+        {{"--history", "--no-save"}, "--no-save applies to a run"},
+        {{"--compare", "1", "2", "--threshold", "-1"}, "--threshold must be"},
+    };
+    for (const Case& c : cases) {
+        const ProgramResult result = runProgram(c.args);
+        EXPECT_EQ(result.exitStatus, 2) << c.says;
+        EXPECT_NE(result.err.find(c.says), std::string::npos) << result.err;
+    }
+}
+
+}  // namespace
+}  // namespace velmora

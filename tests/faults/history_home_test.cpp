@@ -1,0 +1,99 @@
+// SPDX-FileCopyrightText: 2026 The VELMORA developers
+//
+// SPDX-License-Identifier: MIT
+
+// The history on a home that cannot take it: a run says why once and keeps
+// its report and exit status.
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "mounted_fs.h"
+#include "runner.h"
+#include "tests/support/child_process.h"
+
+namespace velmora::faults {
+namespace {
+
+using test::ChildOptions;
+using test::ChildProcess;
+using test::ChildResult;
+
+std::string bytesOf(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << file.rdbuf();
+    return bytes.str();
+}
+
+ChildResult classicRunWithHome(const std::string& home, const std::string& drive)
+{
+    ChildOptions options = runnerOptions({"--drive", drive, "--size", "10", "--tests", "read"});
+    options.extraEnv = {"XDG_DATA_HOME=" + home, "VELMORA_NO_HISTORY=0"};
+    return ChildProcess(options).wait(120);
+}
+
+// Fills the file system under `dir` to the last byte.
+void fill(const std::string& dir)
+{
+    const int fd = open((dir + "/filler").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    const std::string block(4096, 'f');
+    while (write(fd, block.data(), block.size()) > 0) {
+    }
+    while (write(fd, block.data(), 1) > 0) {
+    }
+    close(fd);
+}
+
+TEST(FaultHistoryHome, AReadOnlyOrFullHomeKeepsTheRunsReport)
+{
+    struct Case {
+        const char* what;
+        bool keptBefore;          // a run already kept before the home turns bad
+        void (*spoil)(const std::string& home);
+        const char* says;
+    };
+    const Case cases[] = {
+        {"read-only with a history", true,
+         [](const std::string& home) {
+             ASSERT_EQ(test::runCommand({"mount", "-o", "remount,ro", home}).exitStatus, 0);
+         },
+         "ead-only"},
+        {"read-only without one", false,
+         [](const std::string& home) {
+             ASSERT_EQ(test::runCommand({"mount", "-o", "remount,ro", home}).exitStatus, 0);
+         },
+         "ead-only"},
+        {"full with a history", true, [](const std::string& home) { fill(home); }, "No space left"},
+        {"full without one", false, [](const std::string& home) { fill(home); }, "full"},
+    };
+    test::ScratchDir drive;
+    ASSERT_TRUE(drive.made());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MountedFileSystem home({FsKind::Tmpfs, 1});
+        if (!home.mounted()) GTEST_SKIP() << home.why();
+        const std::string database = home.mountPoint() + "/velmora/results.sqlite3";
+        if (c.keptBefore) ASSERT_EQ(classicRunWithHome(home.mountPoint(), drive.path()).exitStatus, 0);
+        const std::string before = bytesOf(database);
+        c.spoil(home.mountPoint());
+
+        const ChildResult run = classicRunWithHome(home.mountPoint(), drive.path());
+        EXPECT_EQ(run.exitStatus, 0) << run.err;
+        EXPECT_NE(run.out.find("Drive Size 10MB"), std::string::npos) << run.out;
+        EXPECT_EQ(countOf(run.err, "velmora-cli: "), 1u) << run.err;
+        EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+        EXPECT_EQ(bytesOf(database), before);
+        EXPECT_TRUE(std::filesystem::is_empty(drive.path()));
+    }
+}
+
+}  // namespace
+}  // namespace velmora::faults
