@@ -4,9 +4,9 @@
 
 #include "cli/drive_list_json.h"
 
-#include "cli/json_values.h"
+#include "output/json/json_values.h"
 #include "cli/run_output.h"
-#include "cli/storage_json.h"
+#include "output/json/storage_json.h"
 
 namespace velmora {
 

@@ -10,10 +10,11 @@
 #include <iomanip>
 #include <sstream>
 
-#include "cli/json_values.h"
-#include "cli/run_output.h"
+#include "output/json/json_values.h"
+#include "output/json/run_json.h"
 #include "cli/run_support.h"
 #include "engine/platform/printable_text.h"
+#include "history/keep_run.h"
 #include "history/result_store.h"
 #include "history/run_comparison.h"
 
@@ -206,12 +207,8 @@ void keepRun(const CliOptions& options, const std::string& runJsonText, const st
              CliContext& context)
 {
     if (options.noSave || context.historyPath.empty()) return;
-    const Json json = Json::parse(runJsonText, nullptr, false);
-    const std::optional<RunSummary> summary = summarizeRun(json, nullptr);
-    if (!summary) return;  // a run that did not test has nothing to keep
-    ResultStore store(context.historyPath);
-    store.keep(*summary, kFromRunner, report, runJsonText);
-    sayNotices(store, context);
+    for (const std::string& notice : keepInHistory(context.historyPath, kFromRunner, runJsonText, report))
+        context.err << kProgramName << ": " << notice << '\n';
 }
 
 int runHistoryList(const CliOptions& options, CliContext& context)

@@ -6,7 +6,7 @@
 // back it is the same histogram, histograms of several runs read back merge
 // into that of all their values, and what is not one is refused.
 
-#include "cli/latency_json.h"
+#include "output/json/latency_json.h"
 
 #include <gtest/gtest.h>
 

@@ -24,7 +24,7 @@ namespace velmora::test {
 namespace {
 
 // The runner's part for notes: one JSON member and a line per note.
-class NotePrinter final : public RunPrinter {
+class NotePrinter final : public RunJsonParts, public RunPrinter {
 public:
     NotePrinter(const NoteOutcome& outcome, size_t selected) : m_outcome(outcome), m_selected(selected) {}
 
@@ -68,7 +68,8 @@ struct NoteRun {
         outcome = runNotes(controls, dir.path(), setting, 3);
         CliOptions options;
         options.json = json;
-        return finishRun(options, dir.path(), outcome, NotePrinter(outcome, 3), context);
+        const NotePrinter printer(outcome, 3);
+        return finishRun(options, dir.path(), outcome, printer, printer, context);
     }
 
     CliTempDir dir;

@@ -2,7 +2,7 @@
 //
 // SPDX-License-Identifier: MIT
 
-#include "cli/json_values.h"
+#include "output/json/json_values.h"
 
 #include <cmath>
 #include <cstdint>

@@ -2,7 +2,7 @@
 //
 // SPDX-License-Identifier: MIT
 
-#include "cli/storage_json.h"
+#include "output/json/storage_json.h"
 
 #include <optional>
 #include <string>

@@ -2,7 +2,7 @@
 //
 // SPDX-License-Identifier: MIT
 
-#include "cli/latency_json.h"
+#include "output/json/latency_json.h"
 
 #include <vector>
 

@@ -8,7 +8,7 @@
 
 #include <optional>
 
-#include "cli/json_values.h"
+#include "output/json/json_values.h"
 #include "engine/depth/latency_histogram.h"
 
 namespace velmora {

@@ -1,0 +1,22 @@
+// SPDX-FileCopyrightText: 2026 The VELMORA developers
+//
+// SPDX-License-Identifier: MIT
+
+#include "history/keep_run.h"
+
+#include "history/result_store.h"
+
+namespace velmora {
+
+std::vector<std::string> keepInHistory(const std::string& storePath, const char* source,
+                                       const std::string& runJson, const std::string& report)
+{
+    const nlohmann::ordered_json json = nlohmann::ordered_json::parse(runJson, nullptr, false);
+    const std::optional<RunSummary> summary = summarizeRun(json, nullptr);
+    if (!summary) return {};
+    ResultStore store(storePath);
+    store.keep(*summary, source, report, runJson);
+    return store.notices();
+}
+
+}  // namespace velmora

@@ -1,0 +1,78 @@
+// SPDX-FileCopyrightText: 2026 The VELMORA developers
+//
+// SPDX-License-Identifier: MIT
+
+#include "output/json/run_json.h"
+
+#include <chrono>
+#include <ctime>
+
+#include "history/host_identity.h"
+#include "output/json/storage_json.h"
+
+namespace velmora {
+
+namespace {
+
+// ISO 8601 in UTC to the second: "2026-12-17T13:19:08Z".
+std::string utcText(std::chrono::system_clock::time_point time)
+{
+    const std::time_t seconds = std::chrono::system_clock::to_time_t(time);
+    std::tm utc{};
+    gmtime_r(&seconds, &utc);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
+    return text;
+}
+
+}  // namespace
+
+Json failuresJson(const std::vector<RunFailure>& failures)
+{
+    Json list = Json::array();
+    for (const RunFailure& failure : failures) {
+        if (failure.cacheNotBypassed) continue;
+        Json item;
+        item["test"] = failure.test;
+        setPath(item, "path", failure.path);
+        item["reason"] = failure.reason;
+        item["message"] = failure.message;
+        list.push_back(std::move(item));
+    }
+    return list;
+}
+
+Json leftoversJson(const std::vector<Leftover>& leftovers)
+{
+    Json list = Json::array();
+    for (const Leftover& leftover : leftovers) {
+        Json item;
+        setPath(item, "path", leftover.path);
+        item["files"] = leftover.files;
+        item["bytes"] = leftover.bytes;
+        list.push_back(std::move(item));
+    }
+    return list;
+}
+
+std::string runJson(const std::string& driveRoot, const RunEnd& end, const RunJsonParts& parts)
+{
+    Json run;
+    run["format"] = kJsonFormat;
+    if (const char* profile = parts.profile()) run["profile"] = profile;
+    setPath(run, "drive", driveRoot);
+    run["startedAt"] = end.started ? Json(utcText(end.startedAt)) : Json();
+    const HostIdentity host = currentHost();
+    run["host"] = {{"name", host.name}, {"kernel", host.kernel}, {"machineIdHash", host.machineIdHash}};
+    parts.writeRequest(run);
+    run["tested"] = end.tested;
+    run["cancelled"] = end.cancelled;
+    parts.writeFacts(run);
+    if (end.tested) run["storage"] = storageJson(end.storage);
+    parts.writeRecords(run);
+    run["failures"] = failuresJson(end.failures);
+    run["leftovers"] = leftoversJson(end.leftovers);
+    return jsonText(run);
+}
+
+}  // namespace velmora

@@ -1,0 +1,39 @@
+// SPDX-FileCopyrightText: 2026 The VELMORA developers
+//
+// SPDX-License-Identifier: MIT
+
+#pragma once
+// The sustained write's members of its JSON: the request, the engine, seed
+// and sensors, what the timeline shows and every sample.
+
+#include <cstdint>
+
+#include "engine/sustained/sustained_run.h"
+#include "output/json/run_json.h"
+
+namespace velmora {
+
+struct SustainedJsonRequest {
+    uint32_t maxSeconds = 0;
+    uint32_t intervalMs = 0;
+    bool readBack = false;
+};
+
+class SustainedJson final : public RunJsonParts {
+public:
+    SustainedJson(SustainedJsonRequest request, const SustainedRunOutcome& outcome)
+        : m_request(request), m_outcome(outcome)
+    {
+    }
+
+    const char* profile() const override { return "sustained"; }
+    void writeRequest(Json& run) const override;
+    void writeFacts(Json& run) const override;
+    void writeRecords(Json& run) const override;
+
+private:
+    SustainedJsonRequest m_request;
+    const SustainedRunOutcome& m_outcome;
+};
+
+}  // namespace velmora
