@@ -15,12 +15,14 @@
 
 #include "cli_dirs.h"
 #include "program_run.h"
+#include "tests/support/child_process.h"
 
 namespace velmora {
 namespace {
 
 using Json = nlohmann::ordered_json;
 using test::CliTempDir;
+using test::cliProgramPath;
 using test::ProgramResult;
 using test::runProgram;
 
@@ -171,6 +173,26 @@ TEST_F(HistoryProgram, ComparesKeptRunsAndFilesByTheirKey)
     const ProgramResult notARun = runProgram({"--compare", "1", writeFile("list.json", Json{{"format", 3}})});
     EXPECT_EQ(notARun.exitStatus, 1);
     EXPECT_NE(notARun.err.find("not a run"), std::string::npos) << notARun.err;
+}
+
+// Two runners that end together both land, each with its own report.
+TEST_F(HistoryProgram, TwoRunnersEndingTogetherAreBothKept)
+{
+    CliTempDir otherDrive;
+    std::vector<std::unique_ptr<test::ChildProcess>> runners;
+    for (const std::string& drive : {m_drive.path(), otherDrive.path()}) {
+        test::ChildOptions options;
+        options.argv = {cliProgramPath(), "--drive", drive, "--size", "10", "--tests", "2k"};
+        runners.push_back(std::make_unique<test::ChildProcess>(options));
+    }
+    for (auto& runner : runners) {
+        const test::ChildResult result = runner->wait(120);
+        EXPECT_EQ(result.exitStatus, 0) << result.err;
+        EXPECT_EQ(result.err.find("history"), std::string::npos) << result.err;
+    }
+    const Json runs = Json::parse(runProgram({"--history", "--json"}).out).at("runs");
+    ASSERT_EQ(runs.size(), 2u);
+    EXPECT_NE(runs[0].at("drive"), runs[1].at("drive"));
 }
 
 // A damaged history is moved aside; the run's report and status stay whole.
