@@ -14,11 +14,12 @@ namespace velmora {
 ChartColours chartColours(bool dark)
 {
     if (dark) {
-        return {QColor(40, 40, 40), QColor(235, 235, 235), QColor(75, 75, 75), QColor(110, 170, 255),
-                QColor(120, 220, 140), QColor(255, 120, 200), QColor(245, 200, 80)};
+        return {QColor(40, 40, 40),    QColor(235, 235, 235), QColor(75, 75, 75),
+                QColor(110, 170, 255), QColor(120, 220, 140), QColor(255, 120, 200),
+                QColor(245, 200, 80)};
     }
-    return {QColor(255, 255, 255), QColor(20, 20, 20), QColor(222, 222, 222), QColor(0, 90, 200),
-            QColor(20, 140, 60), QColor(200, 30, 130), QColor(150, 110, 0)};
+    return {QColor(255, 255, 255), QColor(20, 20, 20),   QColor(222, 222, 222), QColor(0, 90, 200),
+            QColor(20, 140, 60),   QColor(200, 30, 130), QColor(150, 110, 0)};
 }
 
 double niceStep(double range, int ticks)
@@ -34,7 +35,8 @@ double niceStep(double range, int ticks)
 
 QString tickText(double value, double step)
 {
-    const int decimals = step >= 1 ? 0 : std::min(3, static_cast<int>(std::ceil(-std::log10(step))));
+    const int decimals =
+        step >= 1 ? 0 : std::min(3, static_cast<int>(std::ceil(-std::log10(step))));
     return QString::number(value, 'f', decimals);
 }
 
@@ -47,8 +49,8 @@ void beginChart(QPainter& painter, const QRectF& area, const ChartColours& colou
     painter.fillRect(area, colours.background);
 }
 
-void drawValueGridLine(QPainter& painter, const QRectF& plot, qreal y, const QString& label, qreal labelLeft,
-                       qreal labelWidth, const ChartColours& colours)
+void drawValueGridLine(QPainter& painter, const QRectF& plot, qreal y, const QString& label,
+                       qreal labelLeft, qreal labelWidth, const ChartColours& colours)
 {
     painter.setPen(QPen(colours.grid, 1));
     painter.drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
@@ -63,14 +65,17 @@ void drawColumnGridLine(QPainter& painter, const QRectF& plot, qreal x, const QS
     painter.setPen(QPen(colours.grid, 1));
     painter.drawLine(QPointF(x, plot.top()), QPointF(x, plot.bottom()));
     painter.setPen(colours.text);
-    painter.drawText(QRectF(x - 40, plot.bottom() + 2, 80, kChartTextPx + 4), Qt::AlignHCenter | Qt::AlignTop, label);
+    painter.drawText(QRectF(x - 40, plot.bottom() + 2, 80, kChartTextPx + 4),
+                     Qt::AlignHCenter | Qt::AlignTop, label);
 }
 
-void drawPlotFrame(QPainter& painter, const QRectF& plot, const QString& title, const ChartColours& colours)
+void drawPlotFrame(QPainter& painter, const QRectF& plot, const QString& title,
+                   const ChartColours& colours)
 {
     painter.setPen(QPen(colours.text, 1));
     painter.drawRect(plot);
-    painter.drawText(QRectF(plot.left(), plot.bottom() + kChartTextPx + 6, plot.width(), kChartTextPx + 6),
+    painter.drawText(QRectF(plot.left(), plot.bottom() + kChartTextPx + 6, plot.width(),
+                            kChartTextPx + 6),
                      Qt::AlignHCenter, title);
 }
 
@@ -81,8 +86,8 @@ qreal drawLegendEntry(QPainter& painter, qreal x, qreal y, QColor colour, const 
     painter.drawLine(QPointF(x, y), QPointF(x + 16, y));
     painter.setPen(colours.text);
     const qreal width = painter.fontMetrics().horizontalAdvance(text);
-    painter.drawText(QRectF(x + 20, y - kChartTextPx, width + 2, 2 * kChartTextPx), Qt::AlignLeft | Qt::AlignVCenter,
-                     text);
+    painter.drawText(QRectF(x + 20, y - kChartTextPx, width + 2, 2 * kChartTextPx),
+                     Qt::AlignLeft | Qt::AlignVCenter, text);
     return x + 20 + width + 14;
 }
 

@@ -19,10 +19,10 @@ struct ChartColours {
     QColor background;
     QColor text;
     QColor grid;
-    QColor write;        // the sustained write; a history chart's values
+    QColor write;  // the sustained write; a history chart's values
     QColor read;
     QColor temperature;
-    QColor cacheEnd;     // its mark, and the speed after it; a history chart's picked runs
+    QColor cacheEnd;  // its mark, and the speed after it; a history chart's picked runs
 };
 
 // Dark text on white, or light text on a dark grey.
@@ -40,13 +40,14 @@ void beginChart(QPainter& painter, const QRectF& area, const ChartColours& colou
 
 // A grid line across the plot at `y`, its label right-aligned in the column
 // from `labelLeft`, `labelWidth` wide.
-void drawValueGridLine(QPainter& painter, const QRectF& plot, qreal y, const QString& label, qreal labelLeft,
-                       qreal labelWidth, const ChartColours& colours);
+void drawValueGridLine(QPainter& painter, const QRectF& plot, qreal y, const QString& label,
+                       qreal labelLeft, qreal labelWidth, const ChartColours& colours);
 // A grid line down the plot at `x`, its label centred under the plot.
 void drawColumnGridLine(QPainter& painter, const QRectF& plot, qreal x, const QString& label,
                         const ChartColours& colours);
 // The plot's frame and the title under it, in the text colour.
-void drawPlotFrame(QPainter& painter, const QRectF& plot, const QString& title, const ChartColours& colours);
+void drawPlotFrame(QPainter& painter, const QRectF& plot, const QString& title,
+                   const ChartColours& colours);
 // A short line of `colour` at (x, y) with `text` after it; where the next entry goes.
 qreal drawLegendEntry(QPainter& painter, qreal x, qreal y, QColor colour, const QString& text,
                       const ChartColours& colours);

@@ -25,15 +25,10 @@ constexpr qreal kRingPx = 7;
 constexpr qint64 kHour = 3600;
 constexpr qint64 kDay = 24 * kHour;
 // The time axis's steps; the first that leaves room for its labels.
-constexpr std::array<qint64, 13> kTimeSteps = {kHour,    3 * kHour,  6 * kHour,  12 * kHour, kDay,
-                                               2 * kDay, 7 * kDay,   14 * kDay,  30 * kDay,  91 * kDay,
-                                               182 * kDay, 365 * kDay, 730 * kDay};
+constexpr std::array<qint64, 13> kTimeSteps = {
+    kHour,     3 * kHour, 6 * kHour, 12 * kHour, kDay,       2 * kDay,  7 * kDay,
+    14 * kDay, 30 * kDay, 91 * kDay, 182 * kDay, 365 * kDay, 730 * kDay};
 constexpr qreal kTimeLabelPx = 90;  // the room one label of the time axis takes
-
-QString translated(const char* text)
-{
-    return QCoreApplication::translate("velmora::HistoryChart", text);
-}
 
 // Seconds since the epoch onto the plot, with a little room either side.
 struct TimeAxes {
@@ -44,7 +39,8 @@ struct TimeAxes {
 
     QPointF at(qint64 seconds, double value) const
     {
-        return {plot.left() + plot.width() * static_cast<double>(seconds - from) / static_cast<double>(to - from),
+        return {plot.left() + plot.width() * static_cast<double>(seconds - from) /
+                                  static_cast<double>(to - from),
                 plot.bottom() - plot.height() * value / maxValue};
     }
 };
@@ -77,9 +73,12 @@ qint64 localOffset(qint64 seconds)
 void drawTimeTicks(QPainter& painter, const TimeAxes& axes, const ChartColours& colours)
 {
     const qint64 span = axes.to - axes.from;
-    const auto fits = [&](qint64 step) { return axes.plot.width() * static_cast<double>(step) / span >= kTimeLabelPx; };
+    const auto fits = [&](qint64 step) {
+        return axes.plot.width() * static_cast<double>(step) / span >= kTimeLabelPx;
+    };
     const qint64 step = *std::find_if(kTimeSteps.begin(), kTimeSteps.end() - 1, fits);
-    const QString format = step < kDay ? QStringLiteral("MM-dd HH:mm") : QStringLiteral("yyyy-MM-dd");
+    const QString format =
+        step < kDay ? QStringLiteral("MM-dd HH:mm") : QStringLiteral("yyyy-MM-dd");
     const qint64 offset = localOffset(axes.from);
     for (qint64 t = ((axes.from + offset) / step + 1) * step - offset; t < axes.to; t += step) {
         const QString label = QDateTime::fromSecsSinceEpoch(t).toString(format);
@@ -87,21 +86,24 @@ void drawTimeTicks(QPainter& painter, const TimeAxes& axes, const ChartColours& 
     }
 }
 
-void drawAxes(QPainter& painter, const TimeAxes& axes, const FigureHistory& history, const ChartColours& colours,
-              const QRectF& area)
+void drawAxes(QPainter& painter, const TimeAxes& axes, const FigureHistory& history,
+              const ChartColours& colours, const QRectF& area)
 {
     const double step = niceStep(axes.maxValue, 5);
     for (double v = 0; v <= axes.maxValue + 1e-9; v += step) {
-        drawValueGridLine(painter, axes.plot, axes.at(axes.from, v).y(), tickText(v, step), area.left(),
-                          kLeftPx - 6, colours);
+        drawValueGridLine(painter, axes.plot, axes.at(axes.from, v).y(), tickText(v, step),
+                          area.left(), kLeftPx - 6, colours);
     }
     if (!history.runs.empty()) drawTimeTicks(painter, axes, colours);
-    drawPlotFrame(painter, axes.plot, translated("Run started (local time)"), colours);
+    drawPlotFrame(painter, axes.plot,
+                  QCoreApplication::translate("velmora::HistoryChart", "Run started (local time)"),
+                  colours);
     painter.drawText(QRectF(area.left() + 4, area.top() + 4, kLeftPx - 8, kChartTextPx + 6),
                      Qt::AlignLeft | Qt::AlignVCenter, history.unit);
 }
 
-void drawRuns(QPainter& painter, const TimeAxes& axes, const FigureHistory& history, const ChartColours& colours)
+void drawRuns(QPainter& painter, const TimeAxes& axes, const FigureHistory& history,
+              const ChartColours& colours)
 {
     QPainterPath path;
     for (const ChartedRun& run : history.runs) {
@@ -123,10 +125,12 @@ void drawRuns(QPainter& painter, const TimeAxes& axes, const FigureHistory& hist
     }
 }
 
-void drawLegend(QPainter& painter, const TimeAxes& axes, const FigureHistory& history, const ChartColours& colours)
+void drawLegend(QPainter& painter, const TimeAxes& axes, const FigureHistory& history,
+                const ChartColours& colours)
 {
     const qreal y = axes.plot.top() - kTopPx / 2;
-    const qreal x = drawLegendEntry(painter, axes.plot.left(), y, colours.write, history.title, colours);
+    const qreal x =
+        drawLegendEntry(painter, axes.plot.left(), y, colours.write, history.title, colours);
     const bool otherKeys = std::any_of(history.runs.begin(), history.runs.end(),
                                        [](const ChartedRun& run) { return run.otherKey; });
     if (!otherKeys) return;
@@ -135,7 +139,9 @@ void drawLegend(QPainter& painter, const TimeAxes& axes, const FigureHistory& hi
     painter.drawEllipse(QPointF(x + 8, y), kPointPx, kPointPx);
     painter.setPen(colours.text);
     painter.drawText(QRectF(x + 20, y - kChartTextPx, axes.plot.right() - x - 20, 2 * kChartTextPx),
-                     Qt::AlignLeft | Qt::AlignVCenter, translated("measured something else"));
+                     Qt::AlignLeft | Qt::AlignVCenter,
+                     QCoreApplication::translate("velmora::HistoryChart",
+                                                 "measured something else"));
 }
 
 }  // namespace
@@ -148,9 +154,12 @@ void paintHistoryChart(QPainter& painter, const QRectF& area, const FigureHistor
     const TimeAxes axes = axesFor(area, history);
     drawAxes(painter, axes, history, colours, area);
     if (history.runs.empty()) {
-        painter.drawText(axes.plot, Qt::AlignCenter, translated("No kept run has this figure."));
+        painter.drawText(axes.plot, Qt::AlignCenter,
+                         QCoreApplication::translate("velmora::HistoryChart",
+                                                     "No kept run has this figure."));
     } else {
-        painter.setClipRect(axes.plot.adjusted(-kRingPx - 2, -kRingPx - 2, kRingPx + 2, kRingPx + 2));
+        painter.setClipRect(axes.plot.adjusted(-kRingPx - 2, -kRingPx - 2, kRingPx + 2,
+                                               kRingPx + 2));
         drawRuns(painter, axes, history, colours);
         painter.setClipping(false);
     }

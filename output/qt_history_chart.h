@@ -27,8 +27,8 @@ struct ChartedRun {
 };
 
 struct FigureHistory {
-    QString title;  // "Read KB/s", the legend
-    QString unit;   // over the value axis
+    QString title;                 // "Read KB/s", the legend
+    QString unit;                  // over the value axis
     std::vector<ChartedRun> runs;  // oldest first
 };
 

@@ -29,6 +29,8 @@ int BenchApp::initInstance(BenchDialogOptions options,
     if (!options.sleepInhibitor) options.sleepInhibitor = &sleepInhibitor;
     if (!options.depth.sleepInhibitor) options.depth.sleepInhibitor = options.sleepInhibitor;
     if (!options.depth.sustained.sleepInhibitor) options.depth.sustained.sleepInhibitor = options.sleepInhibitor;
+    HistoryDialogOptions& history = options.depth.sustained.history;
+    if (history.storePath.empty() && !historyDisabled()) history.storePath = defaultHistoryPath();
     BenchDialog dialog(std::move(options));
     SignalWatch interrupts;
     connect(&interrupts, &SignalWatch::received, &dialog, &BenchDialog::stopAndClose);

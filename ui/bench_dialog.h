@@ -84,6 +84,8 @@ public:
     void onDepth();
     // Opens the sustained write's window over this one, on the selected drive.
     void onSustained();
+    // Opens the history window over this one, on the selected drive's runs.
+    void onHistory();
 
     // The background's context menu, with the queue-depth and about entries.
     std::unique_ptr<QMenu> createContextMenu();
@@ -141,6 +143,7 @@ private:
     BenchDialogOptions m_options;
     std::unique_ptr<DepthDialog> m_depthDlg;  // made when first opened
     std::unique_ptr<SustainedDialog> m_sustainedDlg;  // made when first opened
+    std::unique_ptr<HistoryDialog> m_historyDlg;  // made when first opened
     SystemFiles m_systemFiles;
     SystemTick m_systemTick;
     bool m_centredWithFrame = false;

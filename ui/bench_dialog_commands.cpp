@@ -100,6 +100,11 @@ void BenchDialog::onSustained()
     openSustainedWindow(m_sustainedDlg, this, m_options.depth.sustained, m_comboDrive.currentDrive());
 }
 
+void BenchDialog::onHistory()
+{
+    openHistoryWindow(m_historyDlg, this, m_options.depth.sustained.history, m_comboDrive.currentDrive());
+}
+
 std::unique_ptr<QMenu> BenchDialog::createContextMenu()
 {
     auto menu = std::make_unique<QMenu>(this);
@@ -107,6 +112,7 @@ std::unique_ptr<QMenu> BenchDialog::createContextMenu()
     depth->setEnabled(!isBusy());
     QAction* sustained = menu->addAction(tr("Sustained write..."), this, &BenchDialog::onSustained);
     sustained->setEnabled(!isBusy());
+    menu->addAction(tr("History..."), this, &BenchDialog::onHistory);
     const QString aboutText = loadResourceString(kStringAboutMenu);
     if (!aboutText.isEmpty()) menu->addAction(aboutText, this, &BenchDialog::onVersion);
     return menu;
@@ -139,6 +145,7 @@ void BenchDialog::closeDependents()
 {
     if (m_depthDlg) m_depthDlg->done(QDialog::Rejected);
     if (m_sustainedDlg) m_sustainedDlg->done(QDialog::Rejected);
+    if (m_historyDlg) m_historyDlg->done(QDialog::Rejected);
 }
 
 }  // namespace velmora

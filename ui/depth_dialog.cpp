@@ -48,6 +48,7 @@ DepthDialog::DepthDialog(QWidget* parent, DepthDialogOptions options)
       m_btnSave(this),
       m_btnStop(this),
       m_btnSustained(this),
+      m_btnHistory(this),
       m_labelDrive(this),
       m_bandMix(this),
       m_comboSize(this),
@@ -129,6 +130,9 @@ void DepthDialog::createControls()
     m_btnSustained.setCaptionIcon(tr("Sustained"), loadResourceIcon(kIconDepth, 16));
     m_btnSustained.setAccessibleName(tr("Sustained write"));
     m_btnSustained.resize(m_btnSustained.sizeHint());
+    m_btnHistory.setCaptionIcon(tr("History"), style()->standardIcon(QStyle::SP_FileDialogDetailedView).pixmap(16));
+    m_btnHistory.setAccessibleName(tr("History of runs"));
+    m_btnHistory.resize(m_btnHistory.sizeHint());
     for (const DepthUnitRow& unit : kDepthUnits) {
         auto radio = std::make_unique<QRadioButton>(tr(unit.text), this);
         radio->setObjectName(QString::fromLatin1(unit.memberName));
@@ -153,6 +157,7 @@ void DepthDialog::nameControls()
         {&m_btnSave, "m_btnSave"},
         {&m_btnStop, "m_btnStop"},
         {&m_btnSustained, "m_btnSustained"},
+        {&m_btnHistory, "m_btnHistory"},
         {&m_labelDrive, "m_labelDrive"},
         {&m_bandMix, "m_bandMix"},
         {&m_comboSize, "m_comboSize"},
@@ -177,7 +182,7 @@ void DepthDialog::setTabOrder()
         }
     }
     order.insert(order.end(), {&m_comboSize, &m_comboSeconds, &m_comboRuns, &m_comboPreset, &m_comboMix,
-                               &m_btnCopyText, &m_btnSave, &m_btnStop, &m_btnSustained});
+                               &m_btnCopyText, &m_btnSave, &m_btnStop, &m_btnSustained, &m_btnHistory});
     chainTabOrder(order);
 }
 
@@ -190,11 +195,12 @@ void DepthDialog::placeControls()
     m_btnSave.move(m_btnCopyText.width(), 0);
     m_btnStop.move(m_btnSave.x() + m_btnSave.width(), 0);
     m_btnSustained.move(m_btnStop.x() + m_btnStop.width(), 0);
+    m_btnHistory.move(m_btnSustained.x() + m_btnSustained.width(), 0);
     const int testsBottomPx = placeTests();
     const int columnBottomPx = placeRightColumn(depthButtonYPx(0));
     setFixedSize(kRightColumnXPx + m_comboSize.width() + kClientRightMarginPx,
                  std::max(testsBottomPx, columnBottomPx) + kDepthClientBottomMarginPx);
-    const int labelXPx = m_btnSustained.x() + m_btnSustained.width() + 4;
+    const int labelXPx = m_btnHistory.x() + m_btnHistory.width() + 4;
     m_labelDrive.setGeometry(labelXPx, 0, width() - labelXPx, m_btnCopyText.height());
 }
 

@@ -146,6 +146,8 @@ private:
     IconButton m_btnStop;  // during a run: stop it at the next transfer
     IconButton m_btnSustained;  // opens the sustained write's window
     std::unique_ptr<SustainedDialog> m_sustainedDlg;  // made when first opened
+    IconButton m_btnHistory;
+    std::unique_ptr<HistoryDialog> m_historyDlg;  // made when first opened
     QLabel m_labelDrive;
     QLabel m_bandMix;  // over the Mix row: "Mix R70/W30 (MB/s)"
     QComboBox m_comboSize;

@@ -57,6 +57,9 @@ void DepthDialog::connectCommands()
         if (isBusy()) return;  // one run at a time on the drive
         openSustainedWindow(m_sustainedDlg, this, m_options.sustained, m_drive ? &*m_drive : nullptr);
     });
+    connect(&m_btnHistory, &QAbstractButton::clicked, this, [this] {
+        openHistoryWindow(m_historyDlg, this, m_options.sustained.history, m_drive ? &*m_drive : nullptr);
+    });
 }
 
 // The score buttons and the lists; the radios and Copy stay usable during a run.
@@ -78,10 +81,11 @@ void DepthDialog::setControlsEnabled(bool enable)
     m_btnSustained.setEnabled(enable);
 }
 
-// The sustained write's window goes with this one, stopping its run.
+// The sustained write's window goes with this one, stopping its run; the history's too.
 void DepthDialog::closeDependents()
 {
     if (m_sustainedDlg) m_sustainedDlg->done(QDialog::Rejected);
+    if (m_historyDlg) m_historyDlg->done(QDialog::Rejected);
 }
 
 const DepthUnitRow& DepthDialog::checkedUnit() const

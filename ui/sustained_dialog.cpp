@@ -56,6 +56,7 @@ SustainedDialog::SustainedDialog(QWidget* parent, SustainedDialogOptions options
       m_btnCopyText(this),
       m_btnSaveImage(this),
       m_btnPrint(this),
+      m_btnHistory(this),
       m_labelDrive(this),
       m_comboAmount(this),
       m_comboLimit(this),
@@ -73,6 +74,8 @@ SustainedDialog::SustainedDialog(QWidget* parent, SustainedDialogOptions options
     connect(&m_btnCopyText, &QAbstractButton::clicked, this, &SustainedDialog::onCopy);
     connect(&m_btnSaveImage, &QAbstractButton::clicked, this, &SustainedDialog::onSaveImage);
     connect(&m_btnPrint, &QAbstractButton::clicked, this, &SustainedDialog::onPrint);
+    connect(&m_btnHistory, &QAbstractButton::clicked, this,
+            [this] { openHistoryWindow(m_historyDlg, this, m_options.history, m_drive ? &*m_drive : nullptr); });
     m_btnStart.setFocus();
 }
 
@@ -91,7 +94,9 @@ void SustainedDialog::createControls()
     m_btnCopyText.setAccessibleName(tr("Copy summary"));
     m_btnSaveImage.setCaptionIcon(tr("Save Image"), style()->standardIcon(QStyle::SP_DialogSaveButton).pixmap(16));
     m_btnPrint.setCaptionIcon(tr("Print"), loadResourceIcon(kIconPrint, 16));
-    for (IconButton* button : {&m_btnStart, &m_btnCopyText, &m_btnSaveImage, &m_btnPrint})
+    m_btnHistory.setCaptionIcon(tr("History"), style()->standardIcon(QStyle::SP_FileDialogDetailedView).pixmap(16));
+    m_btnHistory.setAccessibleName(tr("History of runs"));
+    for (IconButton* button : {&m_btnStart, &m_btnCopyText, &m_btnSaveImage, &m_btnPrint, &m_btnHistory})
         button->resize(button->sizeHint().width() + 16, button->sizeHint().height());
     fillSizeList(m_comboAmount, kAmounts, 0);
     m_comboAmount.setItemText(0, tr("Half the free space"));
@@ -110,17 +115,19 @@ void SustainedDialog::createControls()
         {&m_btnCopyText, "m_btnCopyText"},
         {&m_btnSaveImage, "m_btnSaveImage"},
         {&m_btnPrint, "m_btnPrint"},
+        {&m_btnHistory, "m_btnHistory"},
         {&m_labelDrive, "m_labelDrive"},
         {&m_comboAmount, "m_comboAmount"},
         {&m_comboLimit, "m_comboLimit"},
         {&m_chart, "m_chart"},
         {&m_labelSummary, "m_labelSummary"},
     });
-    chainTabOrder({&m_comboAmount, &m_comboLimit, &m_btnStart, &m_btnCopyText, &m_btnSaveImage, &m_btnPrint});
+    chainTabOrder({&m_comboAmount, &m_comboLimit, &m_btnStart, &m_btnCopyText, &m_btnSaveImage, &m_btnPrint,
+                   &m_btnHistory});
 }
 
-// The icon buttons and the drive along the top, the lists under them, the
-// chart, the summary.
+// The icon buttons and the drive along the top, the lists under them with
+// History at their right, the chart, the summary.
 void SustainedDialog::placeControls()
 {
     int x = 0;
@@ -133,6 +140,7 @@ void SustainedDialog::placeControls()
     const int listsY = m_btnStart.height() + 8;
     m_comboAmount.setGeometry(kMarginPx, listsY, 160, kListHeightPx);
     m_comboLimit.setGeometry(kMarginPx + 170, listsY, 110, kListHeightPx);
+    m_btnHistory.move(width - kMarginPx - m_btnHistory.width(), listsY);
     const int chartY = listsY + kListHeightPx + 8;
     m_chart.setGeometry(kMarginPx, chartY, kChartWidthPx, kChartHeightPx);
     m_labelSummary.setGeometry(kMarginPx, chartY + kChartHeightPx + 8, kChartWidthPx, kSummaryHeightPx);
@@ -239,6 +247,11 @@ void SustainedDialog::setControlsEnabled(bool enable)
 QString SustainedDialog::idleTitle() const
 {
     return dialogTitle();
+}
+
+void SustainedDialog::closeDependents()
+{
+    if (m_historyDlg) m_historyDlg->done(QDialog::Rejected);
 }
 
 void SustainedDialog::paintEvent(QPaintEvent*)

@@ -21,6 +21,7 @@
 #include "engine/platform/tick_source.h"
 #include "engine/storage/drives.h"
 #include "engine/sustained/sustained_run.h"
+#include "ui/history_dialog.h"
 #include "ui/run_dialog.h"
 #include "ui/sustained_chart_view.h"
 
@@ -39,6 +40,7 @@ struct SustainedDialogOptions {
     SystemRoot sysRoot{};
     uint32_t intervalMs = 1000;
     uint32_t redrawMs = 250;  // the chart takes new samples at most this often
+    HistoryDialogOptions history;  // the history window's, opened from here, the queue-depth and the main window
 };
 
 class SustainedDialog : public RunDialog, public SustainedRunHost {
@@ -69,6 +71,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void setControlsEnabled(bool enable) override;
     QString idleTitle() const override;
+    void closeDependents() override;
 
 private:
     void createControls();
@@ -84,6 +87,8 @@ private:
     IconButton m_btnCopyText;
     IconButton m_btnSaveImage;
     IconButton m_btnPrint;
+    IconButton m_btnHistory;
+    std::unique_ptr<HistoryDialog> m_historyDlg;  // made when first opened
     QLabel m_labelDrive;
     QComboBox m_comboAmount;
     QComboBox m_comboLimit;

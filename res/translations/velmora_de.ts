@@ -148,6 +148,10 @@
         <source>Sustained write...</source>
         <translation>Dauerschreiben...</translation>
     </message>
+    <message>
+        <source>History...</source>
+        <translation>Verlauf...</translation>
+    </message>
 </context>
 <context>
     <name>velmora::DepthDialog</name>
@@ -291,6 +295,195 @@
         <source>Sustained write</source>
         <translation>Dauerschreiben</translation>
     </message>
+    <message>
+        <source>History</source>
+        <translation>Verlauf</translation>
+    </message>
+    <message>
+        <source>History of runs</source>
+        <translation>Verlauf der Läufe</translation>
+    </message>
+</context>
+<context>
+    <name>velmora::HistoryChart</name>
+    <message>
+        <source>Run started (local time)</source>
+        <translation>Laufbeginn (Ortszeit)</translation>
+    </message>
+    <message>
+        <source>measured something else</source>
+        <translation>hat etwas anderes gemessen</translation>
+    </message>
+    <message>
+        <source>No kept run has this figure.</source>
+        <translation>Kein gespeicherter Lauf hat diesen Wert.</translation>
+    </message>
+</context>
+<context>
+    <name>velmora::HistoryDialog</name>
+    <message>
+        <source>%1 - History</source>
+        <translation>%1 - Verlauf</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Kopieren</translation>
+    </message>
+    <message>
+        <source>Copy the list or the comparison</source>
+        <translation>Liste oder Vergleich kopieren</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Delete the picked runs</source>
+        <translation>Gewählte Läufe löschen</translation>
+    </message>
+    <message>
+        <source>Drive:</source>
+        <translation>Laufwerk:</translation>
+    </message>
+    <message>
+        <source>Drive</source>
+        <translation>Laufwerk</translation>
+    </message>
+    <message>
+        <source>Run</source>
+        <translation>Lauf</translation>
+    </message>
+    <message>
+        <source>Started</source>
+        <translation>Beginn</translation>
+    </message>
+    <message>
+        <source>Kind</source>
+        <translation>Art</translation>
+    </message>
+    <message>
+        <source>Host</source>
+        <translation>Rechner</translation>
+    </message>
+    <message>
+        <source>Storage</source>
+        <translation>Speicher</translation>
+    </message>
+    <message>
+        <source>Figures</source>
+        <translation>Werte</translation>
+    </message>
+    <message>
+        <source>Cache</source>
+        <translation>Cache-Befund</translation>
+    </message>
+    <message>
+        <source>Kept runs</source>
+        <translation>Gespeicherte Läufe</translation>
+    </message>
+    <message>
+        <source>Pick two runs to see them side by side; Delete deletes the picked runs.</source>
+        <translation>Zwei Läufe wählen, um sie nebeneinander zu sehen; Entf löscht die gewählten Läufe.</translation>
+    </message>
+    <message>
+        <source>The picked runs side by side</source>
+        <translation>Die gewählten Läufe nebeneinander</translation>
+    </message>
+    <message>
+        <source>Over time:</source>
+        <translation>Im Zeitverlauf:</translation>
+    </message>
+    <message>
+        <source>Figure over time</source>
+        <translation>Wert im Zeitverlauf</translation>
+    </message>
+    <message>
+        <source>Chart: the figure over the kept runs</source>
+        <translation>Diagramm: der Wert über die gespeicherten Läufe</translation>
+    </message>
+    <message>
+        <source>All drives</source>
+        <translation>Alle Laufwerke</translation>
+    </message>
+    <message>
+        <source>The history is off: VELMORA_NO_HISTORY=1 keeps runs out of it.</source>
+        <translation>Der Verlauf ist aus: VELMORA_NO_HISTORY=1 hält Läufe aus ihm heraus.</translation>
+    </message>
+    <message>
+        <source>No history: neither XDG_DATA_HOME nor HOME is set.</source>
+        <translation>Kein Verlauf: weder XDG_DATA_HOME noch HOME ist gesetzt.</translation>
+    </message>
+    <message>
+        <source>The history says: %1</source>
+        <translation>Der Verlauf meldet: %1</translation>
+    </message>
+    <message>
+        <source>No runs kept yet in %1.</source>
+        <translation>Noch keine Läufe in %1 gespeichert.</translation>
+    </message>
+    <message>
+        <source>Runs listed: %1 of %2 kept in %3</source>
+        <translation>Gelistete Läufe: %1 von %2, gespeichert in %3</translation>
+    </message>
+    <message>
+        <source>Figure</source>
+        <translation>Wert</translation>
+    </message>
+    <message>
+        <source>Worse than %1 by more than %2%</source>
+        <translation>Um mehr als %2% schlechter als %1</translation>
+    </message>
+    <message>
+        <source>Delete from the history: %1?</source>
+        <translation>Aus dem Verlauf löschen: %1?</translation>
+    </message>
+    <message>
+        <source>bypassed</source>
+        <translation>umgangen</translation>
+    </message>
+    <message>
+        <source>not bypassed</source>
+        <translation>nicht umgangen</translation>
+    </message>
+    <message>
+        <source>unverified</source>
+        <translation>ungeprüft</translation>
+    </message>
+    <message>
+        <source>Classic</source>
+        <translation>Klassisch</translation>
+    </message>
+    <message>
+        <source>Queue depth</source>
+        <translation>Warteschlangentiefe</translation>
+    </message>
+    <message>
+        <source>Sustained write</source>
+        <translation>Dauerschreiben</translation>
+    </message>
+    <message>
+        <source>baseline</source>
+        <translation>Basis</translation>
+    </message>
+    <message>
+        <source>measured something else</source>
+        <translation>hat etwas anderes gemessen</translation>
+    </message>
+    <message>
+        <source>! worse than %1 by more than %2%; * a change larger than the spread of the kept runs measuring the same</source>
+        <translation>! um mehr als %2% schlechter als %1; * eine Änderung, größer als die Streuung der gespeicherten Läufe mit gleicher Messung</translation>
+    </message>
+    <message>
+        <source>Pick two runs (Ctrl+click) to compare them.</source>
+        <translation>Zwei Läufe wählen (Strg+Klick), um sie zu vergleichen.</translation>
+    </message>
+</context>
+<context>
+    <name>velmora::PrintErrorBox</name>
+    <message>
+        <source>Error :StartDoc</source>
+        <translation>Fehler: Der Druck lässt sich nicht beginnen</translation>
+    </message>
 </context>
 <context>
     <name>velmora::SustainedDialog</name>
@@ -362,12 +555,13 @@
         <source>Cannot save the picture to %1: %2</source>
         <translation>Das Bild kann nicht in %1 gespeichert werden: %2</translation>
     </message>
-</context>
-<context>
-    <name>velmora::PrintErrorBox</name>
     <message>
-        <source>Error :StartDoc</source>
-        <translation>Fehler: Der Druck lässt sich nicht beginnen</translation>
+        <source>History</source>
+        <translation>Verlauf</translation>
+    </message>
+    <message>
+        <source>History of runs</source>
+        <translation>Verlauf der Läufe</translation>
     </message>
 </context>
 </TS>

@@ -148,6 +148,10 @@
         <source>Sustained write...</source>
         <translation>連続書き込み...</translation>
     </message>
+    <message>
+        <source>History...</source>
+        <translation>履歴...</translation>
+    </message>
 </context>
 <context>
     <name>velmora::DepthDialog</name>
@@ -291,6 +295,195 @@
         <source>Sustained write</source>
         <translation>連続書き込み</translation>
     </message>
+    <message>
+        <source>History</source>
+        <translation>履歴</translation>
+    </message>
+    <message>
+        <source>History of runs</source>
+        <translation>実行の履歴</translation>
+    </message>
+</context>
+<context>
+    <name>velmora::HistoryChart</name>
+    <message>
+        <source>Run started (local time)</source>
+        <translation>実行開始 (現地時刻)</translation>
+    </message>
+    <message>
+        <source>measured something else</source>
+        <translation>別の条件で計測</translation>
+    </message>
+    <message>
+        <source>No kept run has this figure.</source>
+        <translation>この値を持つ記録はありません。</translation>
+    </message>
+</context>
+<context>
+    <name>velmora::HistoryDialog</name>
+    <message>
+        <source>%1 - History</source>
+        <translation>%1 - 履歴</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>コピー</translation>
+    </message>
+    <message>
+        <source>Copy the list or the comparison</source>
+        <translation>一覧または比較をコピー</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>削除</translation>
+    </message>
+    <message>
+        <source>Delete the picked runs</source>
+        <translation>選んだ実行を削除</translation>
+    </message>
+    <message>
+        <source>Drive:</source>
+        <translation>ドライブ:</translation>
+    </message>
+    <message>
+        <source>Drive</source>
+        <translation>ドライブ</translation>
+    </message>
+    <message>
+        <source>Run</source>
+        <translation>実行</translation>
+    </message>
+    <message>
+        <source>Started</source>
+        <translation>開始</translation>
+    </message>
+    <message>
+        <source>Kind</source>
+        <translation>種類</translation>
+    </message>
+    <message>
+        <source>Host</source>
+        <translation>ホスト</translation>
+    </message>
+    <message>
+        <source>Storage</source>
+        <translation>ストレージ</translation>
+    </message>
+    <message>
+        <source>Figures</source>
+        <translation>値</translation>
+    </message>
+    <message>
+        <source>Cache</source>
+        <translation>キャッシュ</translation>
+    </message>
+    <message>
+        <source>Kept runs</source>
+        <translation>記録した実行</translation>
+    </message>
+    <message>
+        <source>Pick two runs to see them side by side; Delete deletes the picked runs.</source>
+        <translation>2 つの実行を選ぶと並べて比較します。Delete キーで選んだ実行を削除します。</translation>
+    </message>
+    <message>
+        <source>The picked runs side by side</source>
+        <translation>選んだ実行の比較</translation>
+    </message>
+    <message>
+        <source>Over time:</source>
+        <translation>推移:</translation>
+    </message>
+    <message>
+        <source>Figure over time</source>
+        <translation>値の推移</translation>
+    </message>
+    <message>
+        <source>Chart: the figure over the kept runs</source>
+        <translation>グラフ：記録した実行ごとの値</translation>
+    </message>
+    <message>
+        <source>All drives</source>
+        <translation>すべてのドライブ</translation>
+    </message>
+    <message>
+        <source>The history is off: VELMORA_NO_HISTORY=1 keeps runs out of it.</source>
+        <translation>履歴は無効です: VELMORA_NO_HISTORY=1 のため実行は記録されません。</translation>
+    </message>
+    <message>
+        <source>No history: neither XDG_DATA_HOME nor HOME is set.</source>
+        <translation>履歴なし: XDG_DATA_HOME も HOME も設定されていません。</translation>
+    </message>
+    <message>
+        <source>The history says: %1</source>
+        <translation>履歴: %1</translation>
+    </message>
+    <message>
+        <source>No runs kept yet in %1.</source>
+        <translation>%1 にはまだ記録がありません。</translation>
+    </message>
+    <message>
+        <source>Runs listed: %1 of %2 kept in %3</source>
+        <translation>表示中の実行: %1 件 (%3 の %2 件中)</translation>
+    </message>
+    <message>
+        <source>Figure</source>
+        <translation>値</translation>
+    </message>
+    <message>
+        <source>Worse than %1 by more than %2%</source>
+        <translation>%1 より %2% を超えて悪化</translation>
+    </message>
+    <message>
+        <source>Delete from the history: %1?</source>
+        <translation>履歴から削除しますか: %1</translation>
+    </message>
+    <message>
+        <source>bypassed</source>
+        <translation>回避</translation>
+    </message>
+    <message>
+        <source>not bypassed</source>
+        <translation>未回避</translation>
+    </message>
+    <message>
+        <source>unverified</source>
+        <translation>未確認</translation>
+    </message>
+    <message>
+        <source>Classic</source>
+        <translation>クラシック</translation>
+    </message>
+    <message>
+        <source>Queue depth</source>
+        <translation>キュー深度</translation>
+    </message>
+    <message>
+        <source>Sustained write</source>
+        <translation>連続書き込み</translation>
+    </message>
+    <message>
+        <source>baseline</source>
+        <translation>基準</translation>
+    </message>
+    <message>
+        <source>measured something else</source>
+        <translation>別の条件で計測</translation>
+    </message>
+    <message>
+        <source>! worse than %1 by more than %2%; * a change larger than the spread of the kept runs measuring the same</source>
+        <translation>! %1 より %2% を超えて悪化。* 同じ条件の記録のばらつきより大きい変化</translation>
+    </message>
+    <message>
+        <source>Pick two runs (Ctrl+click) to compare them.</source>
+        <translation>2 つの実行を選ぶと比較します (Ctrl+クリック)。</translation>
+    </message>
+</context>
+<context>
+    <name>velmora::PrintErrorBox</name>
+    <message>
+        <source>Error :StartDoc</source>
+        <translation>エラー: 印刷を開始できません</translation>
+    </message>
 </context>
 <context>
     <name>velmora::SustainedDialog</name>
@@ -362,12 +555,13 @@
         <source>Cannot save the picture to %1: %2</source>
         <translation>画像を %1 に保存できません: %2</translation>
     </message>
-</context>
-<context>
-    <name>velmora::PrintErrorBox</name>
     <message>
-        <source>Error :StartDoc</source>
-        <translation>エラー: 印刷を開始できません</translation>
+        <source>History</source>
+        <translation>履歴</translation>
+    </message>
+    <message>
+        <source>History of runs</source>
+        <translation>実行の履歴</translation>
     </message>
 </context>
 </TS>

@@ -23,8 +23,11 @@ const QDateTime kFirst = QDateTime(QDate(2026, 12, 1), QTime(10, 0), Qt::UTC);
 // else and the last is picked.
 FigureHistory threeRuns()
 {
-    return {QStringLiteral("Read KB/s"), QStringLiteral("KB/s"),
-            {{kFirst, 100, false, false}, {kFirst.addDays(10), 200, true, false}, {kFirst.addDays(20), 150, false, true}}};
+    return {QStringLiteral("Read KB/s"),
+            QStringLiteral("KB/s"),
+            {{kFirst, 100, false, false},
+             {kFirst.addDays(10), 200, true, false},
+             {kFirst.addDays(20), 150, false, true}}};
 }
 
 QImage render(const FigureHistory& history, bool dark, qreal scale)
@@ -39,7 +42,8 @@ QImage render(const FigureHistory& history, bool dark, qreal scale)
 bool near(QRgb pixel, QColor colour)
 {
     return std::abs(qRed(pixel) - colour.red()) + std::abs(qGreen(pixel) - colour.green()) +
-               std::abs(qBlue(pixel) - colour.blue()) < 60;
+               std::abs(qBlue(pixel) - colour.blue()) <
+           60;
 }
 
 QRgb at(const QImage& image, QPointF logical)
@@ -51,7 +55,8 @@ QRgb at(const QImage& image, QPointF logical)
 int count(const QImage& image, QRectF logical, QColor colour)
 {
     const qreal scale = image.devicePixelRatio();
-    const QRect area = QRectF(logical.topLeft() * scale, logical.size() * scale).toRect() & image.rect();
+    const QRect area =
+        QRectF(logical.topLeft() * scale, logical.size() * scale).toRect() & image.rect();
     int found = 0;
     for (int y = area.top(); y <= area.bottom(); ++y)
         for (int x = area.left(); x <= area.right(); ++x) found += near(image.pixel(x, y), colour);
@@ -73,12 +78,14 @@ TEST(HistoryChart, PointsWhereTheRunsAreInBothPalettesAndScales)
             EXPECT_TRUE(near(at(image, {xOf(0), yOf(100)}), colours.write));
             EXPECT_TRUE(near(at(image, {xOf(20), yOf(150)}), colours.write));
             EXPECT_TRUE(near(at(image, {xOf(10), yOf(200)}), colours.background));
-            EXPECT_GT(count(image, QRectF(xOf(10) - 5, yOf(200) - 5, 10, 10), colours.write), 8 * scale);
+            EXPECT_GT(count(image, QRectF(xOf(10) - 5, yOf(200) - 5, 10, 10), colours.write),
+                      8 * scale);
             // Nothing drawn where no run is: over the first point, under the second.
             EXPECT_EQ(count(image, QRectF(xOf(0) - 4, yOf(190), 8, 20), colours.write), 0);
             EXPECT_EQ(count(image, QRectF(xOf(10) - 4, yOf(120), 8, 20), colours.write), 0);
             // The picked run ringed, the others not.
-            EXPECT_GT(count(image, QRectF(xOf(20) - 9, yOf(150) - 9, 18, 18), colours.cacheEnd), 10 * scale);
+            EXPECT_GT(count(image, QRectF(xOf(20) - 9, yOf(150) - 9, 18, 18), colours.cacheEnd),
+                      10 * scale);
             EXPECT_EQ(count(image, QRectF(xOf(0) - 9, yOf(100) - 9, 18, 18), colours.cacheEnd), 0);
             // The labels in the text colour: the values left of the plot, the
             // dates under it, the unit and the legend over it.

@@ -147,7 +147,7 @@ TEST_F(DepthDialogUnitsTest, EveryControlIsNamed)
         ++controls;
         EXPECT_FALSE(child->text(QAccessible::Name).isEmpty()) << child->object()->objectName().toStdString();
     }
-    EXPECT_EQ(controls, 13 + 4 + 5 + 4);  // the score buttons, Copy, Save, Stop and Sustained, the lists, the radios
+    EXPECT_EQ(controls, 13 + 5 + 5 + 4);  // the score buttons, Copy, Save, Stop, Sustained and History, the lists, the radios
     EXPECT_EQ(QAccessible::queryAccessibleInterface(&depth.scoreButton(kScoreSeq1mQ8T1Write))->text(QAccessible::Name),
               QStringLiteral("SEQ1M Q8T1 Write"));
     EXPECT_EQ(QAccessible::queryAccessibleInterface(&inDepth("m_radioMbPerSec"))->text(QAccessible::Description),

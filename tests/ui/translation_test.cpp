@@ -31,6 +31,7 @@
 #include "output/qt_about_dialog.h"
 #include "output/qt_print_error_box.h"
 #include "ui/run_result_box.h"
+#include "ui/history_dialog.h"
 #include "ui/sustained_dialog.h"
 #include "ui/drive_list.h"
 #include "ui/ui_translation.h"
@@ -235,7 +236,7 @@ bool sameByDesign(const std::string& key, const std::string& language)
     }
     static const std::set<std::string> iconButtons = {"m_btnPrint", "m_btnCopyText", "m_btnVersion", "m_btnDepth",
                                                       "m_btnSave", "m_btnStop", "m_btnSustained", "m_btnStart",
-                                                      "m_btnSaveImage"};
+                                                      "m_btnSaveImage", "m_btnHistory", "m_btnDelete"};
     const std::string member = key.substr(key.find('/') + 1);
     if (member.rfind("m_btn", 0) == 0 && !iconButtons.count(member.substr(0, member.find('.'))))
         return true;  // the score buttons: test names
@@ -267,12 +268,21 @@ protected:
         {
             const std::unique_ptr<QMenu> menu = m_dialog->createContextMenu();  // gone before the dialog
             const QList<QAction*> actions = menu->actions();
-            EXPECT_EQ(actions.size(), 3);
-            if (actions.size() == 3) {
+            EXPECT_EQ(actions.size(), 4);
+            if (actions.size() == 4) {
                 shown["menu/depth"] = unmeasured(actions[0]->text(), menu->font());
                 shown["menu/sustained"] = unmeasured(actions[1]->text(), menu->font());
-                shown["menu/about"] = unmeasured(actions[2]->text(), menu->font());
+                shown["menu/history"] = unmeasured(actions[2]->text(), menu->font());
+                shown["menu/about"] = unmeasured(actions[3]->text(), menu->font());
+                actions[2]->trigger();
             }
+        }
+        if (auto* history = m_dialog->findChild<HistoryDialog*>()) {
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(history));
+            collectControls(*history, "history/", shown);
+            history->done(QDialog::Rejected);
+        } else {
+            ADD_FAILURE() << "no history window";
         }
 
         DepthDialog& depth = openDepth();
@@ -395,7 +405,11 @@ TEST_F(WindowLanguageTest, TranslatedControlsStayInsideTheWindowAndApart)
         translation.install({QString::fromLatin1(language)});
         makeDialog();
         DepthDialog& depth = openDepth();
-        for (QWidget* window : {static_cast<QWidget*>(m_dialog.get()), static_cast<QWidget*>(&depth)}) {
+        HistoryDialog history(nullptr, HistoryDialogOptions{});
+        history.setDrive(nullptr);
+        history.show();
+        for (QWidget* window : {static_cast<QWidget*>(m_dialog.get()), static_cast<QWidget*>(&depth),
+                                static_cast<QWidget*>(&history)}) {
             std::vector<QWidget*> controls;
             for (QWidget* widget : window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
                 if (widget->isVisible() && !widget->isWindow()) controls.push_back(widget);

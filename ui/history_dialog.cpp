@@ -1,0 +1,215 @@
+// SPDX-FileCopyrightText: 2026 The VELMORA developers
+//
+// SPDX-License-Identifier: MIT
+
+#include "ui/history_dialog.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QPainter>
+
+#include "res/fonts.h"
+#include "res/icons.h"
+#include "ui/window_palette.h"
+
+namespace velmora {
+
+namespace {
+
+constexpr int kMarginPx = 10;
+constexpr int kWidthPx = 900;
+constexpr int kListTopPx = 32;
+constexpr int kRunsHeightPx = 190;
+constexpr int kStatusHeightPx = 18;
+constexpr int kLowerTopPx = kListTopPx + kRunsHeightPx + kStatusHeightPx + 12;
+constexpr int kCompareWidthPx = 440;
+constexpr int kCompareLabelHeightPx = 60;
+constexpr int kCompareTableHeightPx = 170;
+constexpr int kMarksHeightPx = 34;
+constexpr int kChartLeftPx = kMarginPx + kCompareWidthPx + 10;
+constexpr int kChartHeightPx = 240;
+
+// The runs list's columns and their widths.
+constexpr int kRunColumnWidthsPx[] = {50, 110, 90, 110, 90, 160, 240, 100};
+
+}  // namespace
+
+HistoryDialog::HistoryDialog(QWidget* parent, HistoryDialogOptions options)
+    : QDialog(parent, kDialogWindowFlags),
+      m_options(std::move(options)),
+      m_colours(windowColoursFor(QApplication::palette())),
+      m_btnCopyText(this),
+      m_btnDelete(this),
+      m_labelDrive(this),
+      m_comboDrive(this),
+      m_listRuns(this),
+      m_labelStatus(this),
+      m_labelCompare(this),
+      m_tableCompare(this),
+      m_labelMarks(this),
+      m_labelFigure(this),
+      m_comboFigure(this),
+      m_chart(this)
+{
+    setPalette(windowPaletteFor(m_colours, QApplication::palette()));
+    // A window with a palette of its own is not told of the desktop's; the application is.
+    QCoreApplication::instance()->installEventFilter(this);
+    createControls();
+    nameControls();
+    placeControls();
+    connectCommands();
+    followDesktopPalette();
+    m_listRuns.setFocus();
+}
+
+HistoryDialog::~HistoryDialog() = default;
+
+void HistoryDialog::createControls()
+{
+    setWindowTitle(tr("%1 - History").arg(QString::fromLatin1(kProgramTitle)));
+    setWindowIcon(loadAppIcon());
+    setFont(gothicUiFont(9));
+    m_btnCopyText.setCaptionIcon(tr("Copy"), loadResourceIcon(kIconCopy, 16));
+    m_btnCopyText.setAccessibleName(tr("Copy the list or the comparison"));
+    m_btnDelete.setCaptionIcon(tr("Delete"),
+                               style()->standardIcon(QStyle::SP_TrashIcon).pixmap(16));
+    m_btnDelete.setAccessibleName(tr("Delete the picked runs"));
+    for (IconButton* button : {&m_btnCopyText, &m_btnDelete})
+        button->resize(button->sizeHint().width() + 16, button->sizeHint().height());
+    m_labelDrive.setText(tr("Drive:"));
+    m_labelDrive.setBuddy(&m_comboDrive);
+    m_comboDrive.setAccessibleName(tr("Drive"));
+    m_listRuns.setHeaderLabels({tr("Run"), tr("Started"), tr("Kind"), tr("Drive"), tr("Host"),
+                                tr("Storage"), tr("Figures"), tr("Cache")});
+    m_listRuns.setRootIsDecorated(false);
+    m_listRuns.setUniformRowHeights(true);
+    m_listRuns.setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_listRuns.setAccessibleName(tr("Kept runs"));
+    m_listRuns.setAccessibleDescription(
+        tr("Pick two runs to see them side by side; Delete deletes the picked runs."));
+    for (int column = 0; column < m_listRuns.columnCount(); ++column)
+        m_listRuns.setColumnWidth(column, kRunColumnWidthsPx[column]);
+    m_labelStatus.setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_labelCompare.setWordWrap(true);
+    m_labelCompare.setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_tableCompare.setRootIsDecorated(false);
+    m_tableCompare.setSelectionMode(QAbstractItemView::NoSelection);
+    m_tableCompare.setAccessibleName(tr("The picked runs side by side"));
+    m_labelMarks.setWordWrap(true);
+    m_labelMarks.setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_labelFigure.setText(tr("Over time:"));
+    m_labelFigure.setBuddy(&m_comboFigure);
+    m_comboFigure.setAccessibleName(tr("Figure over time"));
+    m_chart.setAccessibleName(tr("Chart: the figure over the kept runs"));
+}
+
+void HistoryDialog::nameControls()
+{
+    for (const auto& [widget, name] : std::initializer_list<std::pair<QWidget*, const char*>>{
+             {&m_btnCopyText, "m_btnCopyText"},
+             {&m_btnDelete, "m_btnDelete"},
+             {&m_labelDrive, "m_labelDrive"},
+             {&m_comboDrive, "m_comboDrive"},
+             {&m_listRuns, "m_listRuns"},
+             {&m_labelStatus, "m_labelStatus"},
+             {&m_labelCompare, "m_labelCompare"},
+             {&m_tableCompare, "m_tableCompare"},
+             {&m_labelMarks, "m_labelMarks"},
+             {&m_labelFigure, "m_labelFigure"},
+             {&m_comboFigure, "m_comboFigure"},
+             {&m_chart, "m_chart"},
+         })
+        widget->setObjectName(QString::fromLatin1(name));
+    const std::vector<QWidget*> order{&m_btnCopyText, &m_btnDelete,    &m_comboDrive,
+                                      &m_listRuns,    &m_tableCompare, &m_comboFigure};
+    for (size_t i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
+}
+
+// The buttons and the drive list along the top, the runs under them; the
+// comparison on the left below, the chart on the right.
+void HistoryDialog::placeControls()
+{
+    m_btnCopyText.move(0, 0);
+    m_btnDelete.move(m_btnCopyText.width(), 0);
+    const int driveX = m_btnDelete.x() + m_btnDelete.width() + 12;
+    const int barHeight = m_btnCopyText.height();
+    m_labelDrive.setGeometry(driveX, 0, m_labelDrive.sizeHint().width(), barHeight);
+    const int listX = m_labelDrive.geometry().right() + 6;
+    m_comboDrive.setGeometry(listX, (barHeight - kListHeightPx) / 2, 360, kListHeightPx);
+    m_listRuns.setGeometry(kMarginPx, kListTopPx, kWidthPx - 2 * kMarginPx, kRunsHeightPx);
+    m_labelStatus.setGeometry(kMarginPx, kListTopPx + kRunsHeightPx + 2, kWidthPx - 2 * kMarginPx,
+                              kStatusHeightPx);
+    m_labelCompare.setGeometry(kMarginPx, kLowerTopPx, kCompareWidthPx, kCompareLabelHeightPx);
+    const int tableY = kLowerTopPx + kCompareLabelHeightPx + 2;
+    m_tableCompare.setGeometry(kMarginPx, tableY, kCompareWidthPx, kCompareTableHeightPx);
+    m_labelMarks.setGeometry(kMarginPx, tableY + kCompareTableHeightPx + 2, kCompareWidthPx,
+                             kMarksHeightPx);
+    const int chartWidth = kWidthPx - kMarginPx - kChartLeftPx;
+    m_labelFigure.setGeometry(kChartLeftPx, kLowerTopPx, m_labelFigure.sizeHint().width(),
+                              kListHeightPx);
+    const int figureX = m_labelFigure.geometry().right() + 6;
+    m_comboFigure.setGeometry(figureX, kLowerTopPx, kChartLeftPx + chartWidth - figureX,
+                              kListHeightPx);
+    const int chartY = kLowerTopPx + kListHeightPx + 4;
+    m_chart.setGeometry(kChartLeftPx, chartY, chartWidth, kChartHeightPx);
+    setFixedSize(kWidthPx,
+                 std::max(chartY + kChartHeightPx, m_labelMarks.geometry().bottom()) + kMarginPx);
+}
+
+void HistoryDialog::connectCommands()
+{
+    connect(&m_btnCopyText, &QAbstractButton::clicked, this, &HistoryDialog::onCopy);
+    connect(&m_btnDelete, &QAbstractButton::clicked, this, &HistoryDialog::onDelete);
+    connect(&m_comboDrive, &QComboBox::activated, this, &HistoryDialog::showRuns);
+    connect(&m_listRuns, &QTreeWidget::itemSelectionChanged, this, [this] {
+        showComparison();
+        showChart();
+    });
+    connect(&m_comboFigure, &QComboBox::currentIndexChanged, this, &HistoryDialog::showChart);
+}
+
+bool HistoryDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == QCoreApplication::instance() &&
+        event->type() == QEvent::ApplicationPaletteChange)
+        followDesktopPalette();
+    return QDialog::eventFilter(watched, event);
+}
+
+// Light or dark as the desktop is, the chart and the buttons' faces too.
+void HistoryDialog::followDesktopPalette()
+{
+    m_colours = windowColoursFor(QApplication::palette());
+    setPalette(windowPaletteFor(m_colours, QApplication::palette()));
+    for (IconButton* button : {&m_btnCopyText, &m_btnDelete})
+        button->setFaceColor(m_colours.iconFace);
+    m_chart.setDark(m_colours.dark);
+    if (m_comparison) fillComparisonTable();
+    update();
+}
+
+void HistoryDialog::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Delete && event->modifiers() == Qt::NoModifier) {
+        onDelete();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void HistoryDialog::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), m_colours.background);
+}
+
+void openHistoryWindow(std::unique_ptr<HistoryDialog>& window, QWidget* parent,
+                       const HistoryDialogOptions& options, const DriveItem* drive)
+{
+    if (!window) window = std::make_unique<HistoryDialog>(parent, options);
+    window->setDrive(drive);
+    window->open();
+}
+
+}  // namespace velmora

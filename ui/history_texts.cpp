@@ -1,0 +1,165 @@
+// SPDX-FileCopyrightText: 2026 The VELMORA developers
+//
+// SPDX-License-Identifier: MIT
+
+#include "ui/history_texts.h"
+
+#include <cmath>
+
+#include <QCoreApplication>
+#include <QDateTime>
+
+#include "engine/platform/printable_text.h"
+
+namespace velmora {
+
+namespace {
+
+QString fromStd(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+QString verdictText(const std::string& verdict)
+{
+    if (verdict == "bypassed")
+        return QCoreApplication::translate("velmora::HistoryDialog", "bypassed");
+    if (verdict == "not bypassed")
+        return QCoreApplication::translate("velmora::HistoryDialog", "not bypassed");
+    if (verdict == "unverified")
+        return QCoreApplication::translate("velmora::HistoryDialog", "unverified");
+    return fromStd(verdict);
+}
+
+QString padded(const QString& text, int width)
+{
+    return text.size() >= width ? text + QLatin1Char(' ') : text.leftJustified(width);
+}
+
+}  // namespace
+
+QString historyFigureText(double value)
+{
+    return QString::number(value, 'f',
+                           std::fabs(value) >= 1000 ? 0
+                           : std::fabs(value) >= 10 ? 1
+                                                    : 2);
+}
+
+QString historyPercentText(double change)
+{
+    return (change >= 0 ? QStringLiteral("+") : QString()) + QString::number(change, 'f', 1) +
+           QLatin1Char('%');
+}
+
+QString localStartText(const std::string& startedAt)
+{
+    const QDateTime at = QDateTime::fromString(fromStd(startedAt), Qt::ISODate);
+    if (!at.isValid()) return fromStd(startedAt);
+    return at.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+}
+
+QString kindText(const std::string& kind)
+{
+    if (kind == "classic") return QCoreApplication::translate("velmora::HistoryDialog", "Classic");
+    if (kind == "depth")
+        return QCoreApplication::translate("velmora::HistoryDialog", "Queue depth");
+    if (kind == "sustained")
+        return QCoreApplication::translate("velmora::HistoryDialog", "Sustained write");
+    return fromStd(kind);
+}
+
+QString headlineText(const RunSummary& run)
+{
+    QStringList parts;
+    std::string lastTest;
+    for (const RunFigure& f : run.figures) {
+        if (f.test == lastTest || parts.size() == 3) continue;
+        lastTest = f.test;
+        parts << fromStd(f.caption) + QLatin1Char(' ') + historyFigureText(f.value) +
+                     QLatin1Char(' ') + fromStd(f.label);
+    }
+    return parts.join(QStringLiteral(", "));
+}
+
+QString verdictsText(const RunSummary& run)
+{
+    QStringList verdicts;
+    for (const RunFigure& f : run.figures) {
+        const QString verdict = verdictText(f.verdict);
+        if (!verdict.isEmpty() && !verdicts.contains(verdict)) verdicts << verdict;
+    }
+    return verdicts.join(QStringLiteral(", "));
+}
+
+QString comparedCellText(const ComparedFigure& figure, size_t run)
+{
+    if (!figure.values[run]) return QStringLiteral("-");
+    QString cell = historyFigureText(*figure.values[run]);
+    if (figure.changePercent[run])
+        cell += QLatin1Char(' ') + historyPercentText(*figure.changePercent[run]);
+    if (figure.regressed[run]) cell += QStringLiteral(" !");
+    if (figure.beyondSpread[run])
+        cell += figure.regressed[run] ? QStringLiteral("*") : QStringLiteral(" *");
+    return cell;
+}
+
+QString comparedRunLine(const Comparison& comparison, size_t run, const RunSummary& summary)
+{
+    QString line = fromStd(comparison.labels[run]) + QStringLiteral("  ") +
+                   localStartText(summary.startedAt) + QStringLiteral("  ") +
+                   fromStd(withControlsEscaped(summary.hostName)) + QStringLiteral("  ") +
+                   kindText(summary.kind) + QStringLiteral("  ") +
+                   fromStd(summary.storage.description);
+    if (run == comparison.baseline)
+        line += QStringLiteral(" (") +
+                QCoreApplication::translate("velmora::HistoryDialog", "baseline") +
+                QLatin1Char(')');
+    if (comparison.otherKey[run])
+        line += QStringLiteral(" (") +
+                QCoreApplication::translate("velmora::HistoryDialog", "measured something else") +
+                QLatin1Char(')');
+    return line;
+}
+
+QString marksText(const Comparison& comparison)
+{
+    return QCoreApplication::translate("velmora::HistoryDialog",
+                                       "! worse than %1 by more than %2%; * a change larger than "
+                                       "the spread of the kept runs "
+                                       "measuring the same")
+        .arg(fromStd(comparison.labels[comparison.baseline]),
+             QString::number(comparison.thresholdPercent));
+}
+
+QString listText(const std::vector<const KeptRun*>& runs)
+{
+    QString text;
+    for (const KeptRun* run : runs) {
+        const RunSummary& r = run->summary;
+        text += padded(QStringLiteral("#%1").arg(run->id), 6) + localStartText(r.startedAt) +
+                QStringLiteral("  ") + padded(kindText(r.kind), 16) + fromStd(listedPath(r.drive)) +
+                QStringLiteral("  ") + fromStd(withControlsEscaped(r.hostName)) +
+                QStringLiteral("  ") + fromStd(r.storage.description) + QStringLiteral("\n      ") +
+                headlineText(r) + QStringLiteral("  (") + verdictsText(r) + QStringLiteral(")\n");
+    }
+    return text;
+}
+
+QString comparisonText(const Comparison& comparison, const std::vector<ComparedRun>& runs)
+{
+    QString text;
+    for (size_t i = 0; i < runs.size(); ++i)
+        text += comparedRunLine(comparison, i, runs[i].summary) + QLatin1Char('\n');
+    text += QLatin1Char('\n') + padded(QString(), 34);
+    for (const std::string& label : comparison.labels) text += padded(fromStd(label), 22);
+    text += QLatin1Char('\n');
+    for (const ComparedFigure& f : comparison.figures) {
+        QString row = padded(fromStd(f.caption + ' ' + f.label), 34);
+        for (size_t i = 0; i < f.values.size(); ++i) row += padded(comparedCellText(f, i), 22);
+        text += row.trimmed() + QLatin1Char('\n');
+    }
+    return text + QLatin1Char('\n') + marksText(comparison) + QLatin1Char('\n');
+}
+
+}  // namespace velmora
