@@ -31,7 +31,7 @@ constexpr int kChartLeftPx = kMarginPx + kCompareWidthPx + 10;
 constexpr int kChartHeightPx = 240;
 
 // The runs list's columns and their widths.
-constexpr int kRunColumnWidthsPx[] = {50, 110, 90, 110, 90, 160, 240, 100};
+constexpr int kRunColumnWidthsPx[] = {40, 118, 104, 110, 90, 110, 290, 120};
 
 }  // namespace
 
