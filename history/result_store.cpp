@@ -114,7 +114,7 @@ std::string errorOf(sqlite3* db)
     return text;
 }
 
-const char* kRunColumns =
+constexpr const char* kRunColumns =
     "id, startedAt, kind, drive, comparisonKey, settings, hostName, kernel, machineIdHash, fsType, mountOptions, "
     "model, transport, link, shape, storageDescription, source, report, json";
 

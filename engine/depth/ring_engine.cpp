@@ -111,10 +111,13 @@ void RingWorker::reap()
         m_inFlight = 0;
         return;
     }
-    const uint64_t nowNs = DepthTiming::nowNs();
     unsigned head = 0;
     unsigned seen = 0;
     io_uring_for_each_cqe(&m_ring, head, cqe) {
+        // Each completion is timed as it is handled: a slot issued again in
+        // this pass can complete within it, and one time for the whole pass
+        // would time that transfer at zero.
+        const uint64_t nowNs = DepthTiming::nowNs();
         const auto slot = static_cast<uint32_t>(io_uring_cqe_get_data64(cqe));
         const Slot& s = m_slots[slot];
         --m_inFlight;

@@ -103,6 +103,7 @@ TEST_P(DepthEngines, CountWhatTheyMoveInsideTheFile)
         EXPECT_EQ(m.elapsedNs, 200 * kMs) << what;
         EXPECT_LE(m.latency.percentileNs(0.5), m.latency.percentileNs(0.99)) << what;
         EXPECT_LE(m.latency.percentileNs(0.999), static_cast<double>(m.latency.maxNs())) << what;
+        EXPECT_GT(m.latency.minNs(), 0u) << what << ": a transfer that took no time was not timed";
         EXPECT_EQ(file.lengthNow(), file.sizeBytes()) << what;
         switch (spec.direction) {
         case DepthDirection::Read:

@@ -54,7 +54,7 @@ public:
         ChildOptions options;
         options.argv.push_back(m_program);
         options.argv.insert(options.argv.end(), args.begin(), args.end());
-        options.extraEnv = {"HOME=" + m_home};
+        options.extraEnv = {"HOME=" + m_home, "VELMORA_NO_HISTORY=1"};
         options.workingDirectory = "/";
         options.uid = m_uid;
         options.gid = m_gid;

@@ -15,6 +15,7 @@ ChildOptions runnerOptions(const std::vector<std::string>& args)
     ChildOptions options;
     options.argv.push_back(runnerPath());
     options.argv.insert(options.argv.end(), args.begin(), args.end());
+    options.extraEnv = {"VELMORA_NO_HISTORY=1"};  // the fault suite's runs are not the user's
     return options;
 }
 
