@@ -18,18 +18,6 @@ namespace velmora {
 
 namespace {
 
-// The report with Linux line ends.
-std::string withNewlines(const std::string& crlfText)
-{
-    std::string text;
-    text.reserve(crlfText.size());
-    for (size_t i = 0; i < crlfText.size(); ++i) {
-        if (crlfText[i] == '\r' && i + 1 < crlfText.size() && crlfText[i + 1] == '\n') continue;
-        text += crlfText[i];
-    }
-    return text;
-}
-
 // The classic run's text: its result lines and 13-line report.
 class ClassicPrinter final : public RunPrinter {
 public:

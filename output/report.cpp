@@ -110,4 +110,15 @@ std::string buildReport(const ReportFigures& figures, const std::string& driveRo
     return out;
 }
 
+std::string withNewlines(const std::string& crlfText)
+{
+    std::string text;
+    text.reserve(crlfText.size());
+    for (size_t i = 0; i < crlfText.size(); ++i) {
+        if (crlfText[i] == '\r' && i + 1 < crlfText.size() && crlfText[i + 1] == '\n') continue;
+        text += crlfText[i];
+    }
+    return text;
+}
+
 }  // namespace velmora

@@ -36,4 +36,7 @@ ReportFigures reportFiguresOf(RunHost& scores, TestTable tests = classicTests())
 std::string buildReport(const ReportFigures& figures, const std::string& driveRoot,
                         const std::string& sizeText, const std::string& copySizeText);
 
+// The report with Linux line ends, as the runner prints it and the history keeps it.
+std::string withNewlines(const std::string& crlfText);
+
 }  // namespace velmora

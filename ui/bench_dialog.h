@@ -125,6 +125,8 @@ private:
     void showRunUnit(ScoreId id);
 
     std::string buildCurrentReport();
+    // Keeps a run that has ended in the history, with its report.
+    void keepRun(RunOutcome& outcome);
 
     uint32_t m_selectionMask = 0;
     // One per row of the test table, in its order; made before the lists so

@@ -6,9 +6,12 @@
 // lists, the run on the worker, and the window as the run's host.
 
 #include "engine/platform/tick_source.h"
+#include "output/json/classic_json.h"
+#include "output/report.h"
 #include "ui/bench_dialog.h"
 #include "ui/dialog_tables.h"
 #include "ui/size_list.h"
+#include "ui/window_history.h"
 
 namespace velmora {
 
@@ -26,7 +29,19 @@ void BenchDialog::startRun(uint32_t mask)
                                        m_options.tests};
             return runBenchmark(*this, request, environment);
         },
-        [](const RunOutcome&) {});
+        [this](RunOutcome& outcome) { keepRun(outcome); });
+}
+
+void BenchDialog::keepRun(RunOutcome& outcome)
+{
+    const ClassicJsonRequest request{selectedValue(m_comboSize).value_or(0),
+                                     m_comboSize.currentText().toStdString(),
+                                     selectedValue(m_comboCopySize).value_or(0),
+                                     m_comboCopySize.currentText().toStdString(),
+                                     m_radioOpsPerMin.isChecked(),
+                                     m_selectionMask};
+    keepWindowRun(m_options.depth.sustained.history.storePath, outcome, ClassicJson(request, outcome, *this),
+                  withNewlines(buildCurrentReport()));
 }
 
 // What the lists show when a test is pressed.

@@ -22,6 +22,7 @@
 #include "controls/icon_button.h"
 #include "controls/score_button.h"
 #include "engine/depth/depth_run.h"
+#include "output/json/depth_json.h"
 #include "engine/platform/tick_source.h"
 #include "engine/storage/drives.h"
 #include "output/depth_report.h"
@@ -136,7 +137,7 @@ private:
     Score* scoreOf(ScoreId id);
     const Score* scoreOf(ScoreId id) const;
     RunRequest takeRequest(uint32_t mask) const;
-    void finishRun(const DepthRunOutcome& outcome);
+    void finishRun(DepthRunOutcome& outcome);
 
     DepthDialogOptions m_options;
     std::vector<Score> m_scores;  // the window's rows: ALL first, then its members in table order
@@ -159,6 +160,7 @@ private:
     std::optional<DriveItem> m_drive;
     DepthReportHeader m_lastRun;  // what the latest run that tested measured with
     DepthReportHeader m_runHeader;  // the request of the run going on, as the report names it
+    DepthJsonRequest m_runJson;     // and as its JSON does
     unsigned m_runNumber = 0;       // of the run going on, or the last one
     unsigned m_reportedRun = 0;     // the latest run that tested: the report holds its figures alone
     SystemFiles m_systemFiles;

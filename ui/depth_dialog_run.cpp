@@ -8,6 +8,8 @@
 
 #include <QDateTime>
 
+#include "output/json/depth_json.h"
+#include "ui/window_history.h"
 #include "engine/platform/tick_source.h"
 #include "ui/depth_dialog.h"
 #include "ui/depth_dialog_tables.h"
@@ -40,6 +42,9 @@ void DepthDialog::startRun(uint32_t mask)
     const uint32_t mixReadPercent = selectedValue(m_comboMix).value_or(70);
     if (runs > 1) m_runHeader.runsText = std::to_string(runs) + " per test, the median shown";
     if (mask & kMaskDepthMix) m_runHeader.mixText = m_comboMix.currentText().toStdString();
+    m_runJson = DepthJsonRequest{request.sizeMb.value_or(0), request.seconds.value_or(0), m_options.warmupSeconds,
+                                 runs, std::nullopt, mask};
+    if (mask & kMaskDepthMix) m_runJson.mixReadPercent = mixReadPercent;
     ++m_runNumber;
     startOnWorker<DepthRunOutcome>(
         [this, request, runs, mixReadPercent] {
@@ -53,7 +58,7 @@ void DepthDialog::startRun(uint32_t mask)
             environment.mixReadPercent = mixReadPercent;
             return runDepthBenchmark(*this, request, environment);
         },
-        [this](const DepthRunOutcome& outcome) { finishRun(outcome); });
+        [this](DepthRunOutcome& outcome) { finishRun(outcome); });
 }
 
 // The drive the main window had selected when this one opened, and what the
@@ -68,8 +73,9 @@ RunRequest DepthDialog::takeRequest(uint32_t mask) const
     return request;
 }
 
-// A run that tested names what it measured with in the report.
-void DepthDialog::finishRun(const DepthRunOutcome& outcome)
+// A run that tested names what it measured with in the report, and is kept
+// in the history with it.
+void DepthDialog::finishRun(DepthRunOutcome& outcome)
 {
     if (!outcome.tested || outcome.engine.empty()) return;
     m_reportedRun = m_runNumber;
@@ -80,6 +86,8 @@ void DepthDialog::finishRun(const DepthRunOutcome& outcome)
     m_lastRun.seed = std::to_string(outcome.seed);
     m_lastRun.date = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toStdString();
     for (Score& score : m_scores) showFigure(score);  // figures of earlier runs now show as stale
+    keepWindowRun(m_options.sustained.history.storePath, outcome, DepthJson(m_runJson, outcome),
+                  buildCurrentReport());
 }
 
 QString DepthDialog::idleTitle() const

@@ -68,10 +68,10 @@ protected:
 
     // Runs `run` on the worker unless a run goes on. Once the worker is
     // joined, on the window's thread: the idle title comes back, `finished`
-    // gets the outcome, runEnded() is emitted and the box tells what the
-    // run's end has to tell.
+    // gets the outcome (and may add notices to it), runEnded() is emitted and
+    // the box tells what the run's end has to tell.
     template <typename Outcome>
-    void startOnWorker(std::function<Outcome()> run, std::function<void(const Outcome&)> finished);
+    void startOnWorker(std::function<Outcome()> run, std::function<void(Outcome&)> finished);
 
     // For the run's host, called on the worker and carried out on the
     // window's thread while the worker waits.
@@ -112,7 +112,7 @@ private:
 };
 
 template <typename Outcome>
-void RunDialog::startOnWorker(std::function<Outcome()> run, std::function<void(const Outcome&)> finished)
+void RunDialog::startOnWorker(std::function<Outcome()> run, std::function<void(Outcome&)> finished)
 {
     auto outcome = std::make_shared<Outcome>();
     m_worker.start([outcome, run] { *outcome = run(); },

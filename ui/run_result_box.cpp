@@ -109,7 +109,7 @@ QStringList leftoverLines(const RunEnd& outcome)
 
 bool runResultBoxNeeded(const RunEnd& outcome)
 {
-    return !outcome.failures.empty() || !outcome.leftovers.empty();
+    return !outcome.failures.empty() || !outcome.leftovers.empty() || !outcome.notices.empty();
 }
 
 void openRunResultBox(QWidget* parent, const RunEnd& outcome)
@@ -137,6 +137,7 @@ void openRunResultBox(QWidget* parent, const RunEnd& outcome)
         }
         lines << leftoverLines(outcome);
     }
+    for (const std::string& notice : outcome.notices) text << fromStd(notice);
     const QMessageBox::Icon icon = outcome.failures.empty() ? QMessageBox::Information : QMessageBox::Warning;
     QMessageBox* box = newBox(parent, icon, text.join(QStringLiteral("\n\n")), lines, "runFailures");
     if (!outcome.leftovers.empty()) {

@@ -12,6 +12,8 @@
 #include <QPrintDialog>
 #include <QPrinter>
 
+#include "output/json/sustained_json.h"
+#include "ui/window_history.h"
 #include "engine/platform/printable_text.h"
 #include "output/qt_clipboard.h"
 #include "output/qt_sustained_chart.h"
@@ -165,6 +167,7 @@ void SustainedDialog::onStart()
     request.driveRoot = m_drive->rootPath;
     const uint32_t gib = selectedValue(m_comboAmount).value_or(0);
     const uint32_t seconds = selectedValue(m_comboLimit).value_or(600);
+    m_runMaxSeconds = seconds;
     m_timeline = SustainedRunOutcome{};
     m_chart.update();
     m_labelSummary.setText(tr("Writing…"));
@@ -181,7 +184,7 @@ void SustainedDialog::onStart()
             env.sysRoot = m_options.sysRoot;
             return runSustainedWrite(*this, request, env);
         },
-        [this](const SustainedRunOutcome& outcome) { finishRun(outcome); });
+        [this](SustainedRunOutcome& outcome) { finishRun(outcome); });
 }
 
 void SustainedDialog::enableControls(bool enable)
@@ -214,7 +217,7 @@ void SustainedDialog::takePendingSamples()
     m_chart.update();
 }
 
-void SustainedDialog::finishRun(const SustainedRunOutcome& outcome)
+void SustainedDialog::finishRun(SustainedRunOutcome& outcome)
 {
     m_redraw.stop();
     {
@@ -225,6 +228,9 @@ void SustainedDialog::finishRun(const SustainedRunOutcome& outcome)
     m_chart.update();
     m_labelSummary.setText(outcome.samples.empty() ? tr("Nothing was written.")
                                                    : QString::fromStdString(summaryText()));
+    if (!outcome.samples.empty())
+        keepWindowRun(m_options.history.storePath, outcome,
+                      SustainedJson({m_runMaxSeconds, m_options.intervalMs, false}, outcome), summaryText());
 }
 
 std::string SustainedDialog::summaryText() const

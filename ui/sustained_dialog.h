@@ -77,7 +77,7 @@ private:
     void createControls();
     void placeControls();
     void takePendingSamples();
-    void finishRun(const SustainedRunOutcome& outcome);
+    void finishRun(SustainedRunOutcome& outcome);
     void onCopy();
     void onSaveImage();
     void onPrint();
@@ -98,6 +98,7 @@ private:
     std::mutex m_pendingMutex;
     std::vector<std::pair<SustainedSample, bool>> m_pending;  // taken by the worker, not yet drawn
     SustainedRunOutcome m_timeline;
+    uint32_t m_runMaxSeconds = 0;  // the time limit of the run going on
     std::optional<DriveItem> m_drive;
     SystemFiles m_systemFiles;
     SystemTick m_systemTick;

@@ -39,6 +39,9 @@ struct RunEnd {
     // Tests whose bytes the drive's own counters showed it moved, with that
     // share: "Read 103%".
     std::vector<std::string> proofs;
+    // What the user should hear of after the run itself, in plain words: the
+    // history could not keep it, a damaged history was moved aside.
+    std::vector<std::string> notices;
 
     // A failure other than a "cache not bypassed" mark.
     bool hasErrors() const

@@ -22,6 +22,7 @@
 #include <thread>
 
 #include "depth_dialog_support.h"
+#include "history/result_store.h"
 #include "ui/sustained_dialog.h"
 
 namespace velmora::test {
@@ -82,6 +83,7 @@ protected:
         options.probeStack = localDiskStack;
         options.engineFactory = &m_engine;
         options.redrawMs = 5;
+        options.history.storePath = m_home.path() + "/results.sqlite3";
     }
     void TearDown() override
     {
@@ -113,6 +115,7 @@ protected:
     }
 
     PacedEngine m_engine;
+    ScratchDir m_home;  // the history's
 };
 
 TEST_F(SustainedDialogTest, OpensFromTheMenuAndFromTheQueueDepthWindow)
@@ -159,6 +162,14 @@ TEST_F(SustainedDialogTest, TheChartGrowsDuringTheWriteAndTheSummaryFollows)
     EXPECT_TRUE(summary.contains(QStringLiteral("Write cache        0.25 GiB"))) << summary.toStdString();
     EXPECT_EQ(window.findChild<IconButton*>(QStringLiteral("m_btnStart"))->caption(), QStringLiteral("Start"));
     EXPECT_TRUE(m_scratch.tree().empty());
+
+    // Kept in the history with its summary and the cache's size.
+    const std::vector<KeptRun> kept = ResultStore(m_home.path() + "/results.sqlite3").runs();
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0].summary.kind, "sustained");
+    EXPECT_EQ(QString::fromStdString(kept[0].report), summary);
+    ASSERT_NE(findFigure(kept[0].summary, "sustained", "cacheBytes"), nullptr);
+    EXPECT_EQ(findFigure(kept[0].summary, "sustained", "cacheBytes")->value, 256.0 * kMiB);
 
     QGuiApplication::clipboard()->clear();
     QTest::mouseClick(window.findChild<QWidget*>(QStringLiteral("m_btnCopyText")), Qt::LeftButton);
