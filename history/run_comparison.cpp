@@ -18,7 +18,12 @@ double medianOf(std::vector<double> values)
     return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
-std::optional<double> spreadOf(const std::vector<RunSummary>& repeats, const std::string& test,
+struct Spread {
+    double range = 0;    // max - min
+    double percent = 0;  // the range over the median
+};
+
+std::optional<Spread> spreadOf(const std::vector<RunSummary>& repeats, const std::string& test,
                                const std::string& figure)
 {
     std::vector<double> values;
@@ -28,7 +33,7 @@ std::optional<double> spreadOf(const std::vector<RunSummary>& repeats, const std
     const double median = medianOf(values);
     if (median == 0) return std::nullopt;
     const auto [low, high] = std::minmax_element(values.begin(), values.end());
-    return (*high - *low) / std::fabs(median) * 100;
+    return Spread{*high - *low, (*high - *low) / std::fabs(median) * 100};
 }
 
 // Every test and figure of the runs, in the order they first appear.
@@ -73,7 +78,8 @@ Comparison compareRuns(const std::vector<ComparedRun>& runs, size_t baseline, do
     }
     comparison.figures = figureRows(runs, baseline);
     for (ComparedFigure& row : comparison.figures) {
-        row.spreadPercent = spreadOf(repeats, row.test, row.figure);
+        const std::optional<Spread> spread = spreadOf(repeats, row.test, row.figure);
+        if (spread) row.spreadPercent = spread->percent;
         const RunFigure* base = findFigure(runs[baseline].summary, row.test, row.figure);
         for (size_t i = 0; i < runs.size(); ++i) {
             const RunFigure* f = findFigure(runs[i].summary, row.test, row.figure);
@@ -82,7 +88,8 @@ Comparison compareRuns(const std::vector<ComparedRun>& runs, size_t baseline, do
             if (i != baseline && f && base && base->value != 0)
                 change = (f->value - base->value) / std::fabs(base->value) * 100;
             row.changePercent.push_back(change);
-            row.beyondSpread.push_back(change && row.spreadPercent && std::fabs(*change) > *row.spreadPercent);
+            // Beyond the spread: further from the baseline than the repeats lie apart.
+            row.beyondSpread.push_back(change && spread && std::fabs(f->value - base->value) > spread->range);
             const double worse = change ? (row.higherIsBetter ? -*change : *change) : 0;
             row.regressed.push_back(worse > thresholdPercent);
         }

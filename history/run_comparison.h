@@ -32,6 +32,7 @@ struct ComparedFigure {
     // How far apart the kept runs of the baseline's key lie, max - min over
     // their median, in percent; none with fewer than two such runs.
     std::optional<double> spreadPercent;
+    // Further from the baseline than those kept runs lie apart (max - min).
     std::vector<bool> beyondSpread;
     std::vector<bool> regressed;  // worse than the baseline by more than the threshold
 };

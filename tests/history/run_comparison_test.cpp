@@ -86,6 +86,10 @@ TEST(RunComparison, AChangeIsWeighedAgainstTheSpreadOfRepeats)
     EXPECT_TRUE(speed.beyondSpread[2]);
     EXPECT_FALSE(rowOf(c, "p99LatencyUs").beyondSpread[2]);  // no spread: all repeats alike
 
+    // Two runs among the repeats never differ by more than the repeats do.
+    const Comparison among = compareRuns({depthRun("low", 490, 900), depthRun("high", 520, 900)}, 0, 10, repeats);
+    EXPECT_FALSE(rowOf(among, "mbPerSec").beyondSpread[1]);
+
     const Comparison lone = compareRuns({depthRun("base", 500, 900), depthRun("large", 600, 900)}, 0, 10,
                                         {repeats[0]});
     EXPECT_FALSE(rowOf(lone, "mbPerSec").spreadPercent);
