@@ -92,6 +92,8 @@ Json runJsonOf(const KeptRun& kept)
             {"host", {{"name", r.hostName}, {"kernel", r.kernel}, {"machineIdHash", r.machineIdHash}}},
             {"storage", r.storage.description},
             {"model", r.storage.model},
+            {"firmware", r.storage.firmware},
+            {"scheduler", r.storage.scheduler},
             {"comparisonKey", r.comparisonKey},
             {"figures", figuresJson(r)}};
 }

@@ -6,6 +6,7 @@
 
 #include <sqlite3.h>
 
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -20,7 +21,7 @@ namespace {
 
 // Each schema version's step from the one before; the file's user_version
 // says how many it has taken.
-const std::vector<const char*> kMigrations{
+constexpr std::array<const char*, 2> kMigrations{
     R"(CREATE TABLE runs (
          id INTEGER PRIMARY KEY,
          startedAt TEXT NOT NULL, kind TEXT NOT NULL, drive TEXT NOT NULL,
@@ -37,7 +38,10 @@ const std::vector<const char*> kMigrations{
          PRIMARY KEY (runId, test, figure));
        CREATE INDEX runsByDrive ON runs (drive, startedAt);
        CREATE INDEX runsByKey ON runs (comparisonKey, startedAt);)",
+    R"(ALTER TABLE runs ADD COLUMN firmware TEXT NOT NULL DEFAULT '';
+       ALTER TABLE runs ADD COLUMN scheduler TEXT NOT NULL DEFAULT '';)",
 };
+static_assert(kMigrations.size() == ResultStore::kSchemaVersion);
 
 // A prepared statement, finalized when it goes.
 class Statement {
@@ -116,7 +120,7 @@ std::string errorOf(sqlite3* db)
 
 constexpr const char* kRunColumns =
     "id, startedAt, kind, drive, comparisonKey, settings, hostName, kernel, machineIdHash, fsType, mountOptions, "
-    "model, transport, link, shape, storageDescription, source, report, json";
+    "model, transport, link, shape, storageDescription, source, report, json, firmware, scheduler";
 
 }  // namespace
 
@@ -241,11 +245,11 @@ std::optional<int64_t> ResultStore::keep(const RunSummary& summary, const std::s
     Statement insert(m_db,
                      "INSERT INTO runs (startedAt, kind, drive, comparisonKey, settings, hostName, kernel, "
                      "machineIdHash, fsType, mountOptions, model, transport, link, shape, storageDescription, "
-                     "source, report, json) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
+                     "source, report, json, firmware, scheduler) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
     insert.bind(summary.startedAt).bind(summary.kind).bind(summary.drive).bind(summary.comparisonKey);
     insert.bind(summary.settings).bind(summary.hostName).bind(summary.kernel).bind(summary.machineIdHash);
     insert.bind(s.fsType).bind(s.mountOptions).bind(s.model).bind(s.transport).bind(s.link).bind(s.shape);
-    insert.bind(s.description).bind(source).bind(report).bind(json);
+    insert.bind(s.description).bind(source).bind(report).bind(json).bind(s.firmware).bind(s.scheduler);
     if (insert.step() != SQLITE_DONE) return failed();
     const int64_t id = sqlite3_last_insert_rowid(m_db);
     for (const RunFigure& f : summary.figures) {
@@ -278,7 +282,8 @@ std::vector<KeptRun> ResultStore::select(const std::string& where, const std::st
         for (std::string* field : {&r.startedAt, &r.kind, &r.drive, &r.comparisonKey, &r.settings, &r.hostName,
                                    &r.kernel, &r.machineIdHash, &r.storage.fsType, &r.storage.mountOptions,
                                    &r.storage.model, &r.storage.transport, &r.storage.link, &r.storage.shape,
-                                   &r.storage.description, &run.source, &run.report, &run.json})
+                                   &r.storage.description, &run.source, &run.report, &run.json,
+                                   &r.storage.firmware, &r.storage.scheduler})
             *field = query.text(c++);
         found.push_back(std::move(run));
     }

@@ -55,7 +55,7 @@ public:
     // The runs with this comparison key, newest first.
     std::vector<KeptRun> runsWithKey(const std::string& key);
 
-    static constexpr int kSchemaVersion = 1;
+    static constexpr int kSchemaVersion = 2;
 
 private:
     bool open();

@@ -46,6 +46,8 @@ std::string shapeOf(const Json& storage, StorageIdentity& identity)
         if (textOf(device, "kind") != "disk") continue;
         appendDistinct(identity.model, textOf(device, "model"));
         appendDistinct(identity.transport, textOf(device, "transport"));
+        appendDistinct(identity.firmware, textOf(device, "firmware"));
+        appendDistinct(identity.scheduler, textOf(device, "scheduler"));
         if (device.contains("link") && device["link"].is_object())
             appendDistinct(identity.link, textOf(device["link"], "name"));
     }

@@ -35,6 +35,8 @@ struct StorageIdentity {
     std::string model;        // the bottom disks' models, "+" between them
     std::string transport;    // of the bottom disks, "+" between them
     std::string link;         // "USB 3.2 Gen 1", where known
+    std::string firmware;     // the bottom disks' firmware revisions, where sysfs has them
+    std::string scheduler;    // their I/O schedulers
     std::string shape;        // the levels under the file system: "ext4 partition disk"
     std::string description;  // the one line the window shows
 };

@@ -37,6 +37,8 @@ struct BlockDevice {
     std::optional<bool> loopDirectIo;  // loop: loop/dio; nullopt when unreadable
     std::string transport;    // a disk: "NVMe", "SATA/SCSI", "USB", "MMC/SD", "virtio"; "" unknown
     std::string model;        // a disk: its model, "" unknown
+    std::string firmware;     // a disk: its firmware revision where sysfs has it, "" unknown
+    std::string scheduler;    // a disk: its I/O scheduler in use, "none", "mq-deadline", ...; "" unknown
     std::optional<bool> rotational;  // a disk: queue/rotational
     std::optional<DriveLink> link;   // a disk: the interface to the host, where sysfs tells
     std::vector<std::string> slaves;  // dm and md: the devices under it (names)

@@ -149,6 +149,16 @@ const MountEntry* findMountOf(const std::vector<MountEntry>& mounts, const std::
     return found;
 }
 
+// The scheduler in use: the bracketed one of "none [mq-deadline] kyber".
+std::string schedulerIn(const std::string& choices)
+{
+    const size_t open = choices.find('[');
+    const size_t close = open == std::string::npos ? std::string::npos : choices.find(']', open);
+    if (close != std::string::npos) return choices.substr(open + 1, close - open - 1);
+    // A queue with one scheduler may name it without brackets.
+    return choices.find_first_of(" [") == std::string::npos ? choices : std::string();
+}
+
 std::string transportOf(const std::string& devicePath, const std::string& name)
 {
     if (startsWith(name, "nvme") || contains(devicePath, "/nvme")) return "NVMe";
@@ -259,6 +269,10 @@ void BlockChainReader::readDisk(const std::string& directory, BlockDevice& devic
     device.kind = BlockKind::Disk;
     device.rotational = SysReader::readFlag(directory + "/queue/rotational");
     device.model = SysReader::readAttribute(directory + "/device/model");
+    // NVMe names its firmware firmware_rev, SCSI and SATA rev.
+    device.firmware = SysReader::readAttribute(directory + "/device/firmware_rev");
+    if (device.firmware.empty()) device.firmware = SysReader::readAttribute(directory + "/device/rev");
+    device.scheduler = schedulerIn(SysReader::readAttribute(directory + "/queue/scheduler"));
     device.transport = transportOf(m_reader.systemView(directory), device.name);
     device.link = readDriveLink(m_reader, directory, device.transport);
 }

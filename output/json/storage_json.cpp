@@ -81,6 +81,8 @@ Json deviceJson(const BlockDevice& device)
     json["loopDirectIo"] = optionalBool(device.loopDirectIo);
     json["transport"] = device.transport;
     json["model"] = device.model;
+    json["firmware"] = device.firmware;
+    json["scheduler"] = device.scheduler;
     json["rotational"] = optionalBool(device.rotational);
     json["link"] = linkJson(device.link);
     json["slaves"] = device.slaves;

@@ -189,10 +189,16 @@ std::vector<StackCase> stackCases()
          FakeSystem()
              .mount("259:2", "/", "xfs", "/dev/nvme0n1p2")
              .disk("259:0", kNvme, "Samsung SSD 980                         \n")
+             .file("sys/" + kNvme + "/device/firmware_rev", "3B4QFXO7\n")
+             .file("sys/" + kNvme + "/queue/scheduler", "[none] mq-deadline kyber\n")
              .partition("259:2", kNvme, "nvme0n1p2"),
          "/srv", "xfs on nvme0n1p2 on nvme0n1 (NVMe, Samsung SSD 980)", FsFamily::Local,
          {"nvme0n1p2", "nvme0n1"}, {K::Partition, K::Disk},
-         [](const StorageStack& s) { EXPECT_EQ(s.chain[1].rotational, false); }},
+         [](const StorageStack& s) {
+             EXPECT_EQ(s.chain[1].rotational, false);
+             EXPECT_EQ(s.chain[1].firmware, "3B4QFXO7");
+             EXPECT_EQ(s.chain[1].scheduler, "none");
+         }},
         {"VirtioWholeDisk",
          FakeSystem().mount("253:0", "/", "ext4", "/dev/vda").disk("253:0", kVirtio),
          "/", "ext4 on vda (virtio)", FsFamily::Local, {"vda"}, {K::Disk}, nullptr},
@@ -412,11 +418,13 @@ std::vector<StackCase> stackCases()
          FakeSystem()
              .mount("8:0", "/", "ext4", "/dev/sda")
              .disk("8:0", kSataSda, "\x01\x02\x03", "banana")
+             .file("sys/" + kSataSda + "/queue/scheduler", "none [mq-deadline\n")
              .mapper("254:0", "dm-0", "", "bogus", {}),
          "/", "ext4 on sda (SATA/SCSI)", FsFamily::Local, {"sda"}, {K::Disk},
          [](const StorageStack& s) {
              EXPECT_EQ(s.chain[0].rotational, std::nullopt);
              EXPECT_EQ(s.chain[0].model, "");
+             EXPECT_EQ(s.chain[0].scheduler, "");
          }},
         {"DevBlockLinkToNowhere",
          FakeSystem()

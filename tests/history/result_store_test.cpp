@@ -135,6 +135,32 @@ TEST_F(ResultStoreTest, MovesADamagedFileAsideAndStartsAgain)
     }
 }
 
+// A history of the first schema (no firmware or scheduler) takes the second
+// in place, its runs kept.
+TEST_F(ResultStoreTest, AnOlderSchemaIsMigratedWithItsRuns)
+{
+    const Json run = test::classicRunFixture();
+    {
+        ResultStore store(path());
+        ASSERT_TRUE(store.keep(summaryOf(run), kFromRunner, "old report", run.dump()));
+    }
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path().c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "ALTER TABLE runs DROP COLUMN firmware; ALTER TABLE runs DROP COLUMN scheduler; "
+                               "PRAGMA user_version=1", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+
+    ResultStore store(path());
+    EXPECT_TRUE(store.notices().empty());
+    ASSERT_TRUE(store.keep(summaryOf(run), kFromRunner, "new report", run.dump()));
+    const std::vector<KeptRun> runs = store.runs();
+    ASSERT_EQ(runs.size(), 2u);
+    EXPECT_EQ(runs[1].report, "old report");
+    EXPECT_EQ(runs[1].summary.storage.firmware, "");
+    EXPECT_EQ(runs[0].summary.storage.firmware, "01.01A01");
+    EXPECT_EQ(runs[0].summary.storage.scheduler, "mq-deadline");
+}
+
 TEST_F(ResultStoreTest, LeavesAHistoryOfANewerSchemaAlone)
 {
     {

@@ -19,7 +19,7 @@ inline Json storageFixture(const std::string& model = "WDC WD40NDZW", const std:
                        R"(", "family": "local", "mountPoint": "/media/ann", "mountOptions": "rw,relatime",
         "chain": [{"kind": "partition", "name": "sda1", "model": "", "transport": "", "link": null},
                   {"kind": "disk", "name": "sda", "model": ")" + model +
-                       R"(", "transport": "usb",
+                       R"(", "transport": "usb", "firmware": "01.01A01", "scheduler": "mq-deadline",
                    "link": {"bus": "usb", "name": "USB 3.2 Gen 1", "rate": "5 Gbit/s"}}],
         "under": []})");
 }

@@ -67,6 +67,8 @@ TEST(RunSummary, ReadsHostStorageAndWhen)
     EXPECT_EQ(summary->storage.model, "WDC WD40NDZW");
     EXPECT_EQ(summary->storage.transport, "usb");
     EXPECT_EQ(summary->storage.link, "USB 3.2 Gen 1");
+    EXPECT_EQ(summary->storage.firmware, "01.01A01");
+    EXPECT_EQ(summary->storage.scheduler, "mq-deadline");
     EXPECT_EQ(summary->storage.shape, "ext4 partition disk");
 }
 
