@@ -4,6 +4,8 @@
 
 #include "cli/cli_app.h"
 
+#include <nlohmann/json.hpp>
+
 #include <optional>
 
 #include "cli/classic_cli.h"

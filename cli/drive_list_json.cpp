@@ -4,6 +4,8 @@
 
 #include "cli/drive_list_json.h"
 
+#include <nlohmann/json.hpp>
+
 #include "output/json/json_values.h"
 #include "cli/run_output.h"
 #include "output/json/storage_json.h"

@@ -4,6 +4,8 @@
 
 #include "cli/history_cli.h"
 
+#include <nlohmann/json.hpp>
+
 #include <cmath>
 #include <cstdio>
 #include <fstream>

@@ -4,6 +4,8 @@
 
 #include "cli/run_output.h"
 
+#include <nlohmann/json.hpp>
+
 #include <sstream>
 
 #include "cli/history_cli.h"

@@ -4,6 +4,8 @@
 
 #include "history/keep_run.h"
 
+#include <nlohmann/json.hpp>
+
 #include "history/result_store.h"
 
 namespace velmora {

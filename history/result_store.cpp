@@ -4,6 +4,8 @@
 
 #include "history/result_store.h"
 
+#include <nlohmann/json.hpp>
+
 #include <sqlite3.h>
 
 #include <array>

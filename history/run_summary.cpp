@@ -4,6 +4,8 @@
 
 #include "history/run_summary.h"
 
+#include <nlohmann/json.hpp>
+
 namespace velmora {
 
 namespace {

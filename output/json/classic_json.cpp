@@ -4,6 +4,8 @@
 
 #include "output/json/classic_json.h"
 
+#include <nlohmann/json.hpp>
+
 #include "output/json/storage_json.h"
 
 namespace velmora {

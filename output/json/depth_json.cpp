@@ -4,6 +4,8 @@
 
 #include "output/json/depth_json.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/depth/depth_tests.h"
 #include "output/json/latency_json.h"
 #include "output/json/storage_json.h"

@@ -4,6 +4,8 @@
 
 #include "output/json/json_values.h"
 
+#include <nlohmann/json.hpp>
+
 #include <cmath>
 #include <cstdint>
 

@@ -4,6 +4,8 @@
 
 #include "output/json/latency_json.h"
 
+#include <nlohmann/json.hpp>
+
 #include <vector>
 
 namespace velmora {

@@ -4,6 +4,8 @@
 
 #include "output/json/run_json.h"
 
+#include <nlohmann/json.hpp>
+
 #include <chrono>
 #include <ctime>
 

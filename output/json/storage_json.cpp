@@ -4,6 +4,8 @@
 
 #include "output/json/storage_json.h"
 
+#include <nlohmann/json.hpp>
+
 #include <optional>
 #include <string>
 #include <vector>

@@ -4,6 +4,8 @@
 
 #include "output/json/sustained_json.h"
 
+#include <nlohmann/json.hpp>
+
 #include "output/json/storage_json.h"
 
 namespace velmora {

@@ -9,6 +9,7 @@
 #include "output/json/latency_json.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <functional>
 #include <vector>

@@ -6,6 +6,7 @@
 // a history that cannot keep them is named in the run's box.
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <fstream>
 
