@@ -174,8 +174,10 @@ bool ResultStore::open()
     sqlite3_extended_result_codes(m_db, 1);
     sqlite3_busy_timeout(m_db, m_busyTimeoutMs);
     m_damage.clear();
+    const size_t noticesBefore = m_notices.size();
     if (prepareSchema()) return true;
-    if (m_damage.empty() && !isDamage(sqlite3_extended_errcode(m_db)))
+    // A refusal prepareSchema named itself needs no second line.
+    if (m_notices.size() == noticesBefore && m_damage.empty() && !isDamage(sqlite3_extended_errcode(m_db)))
         notice("cannot use the history " + m_path + ": " + errorOf(m_db));
     return false;
 }

@@ -175,7 +175,7 @@ TEST_F(ResultStoreTest, LeavesAHistoryOfANewerSchemaAlone)
     ResultStore store(path());
     const Json run = test::classicRunFixture();
     EXPECT_FALSE(store.keep(summaryOf(run), kFromRunner, "r", run.dump()));
-    ASSERT_FALSE(store.notices().empty());
+    ASSERT_EQ(store.notices().size(), 1u);
     EXPECT_NE(store.notices()[0].find("newer"), std::string::npos);
     EXPECT_EQ(std::filesystem::file_size(path()), before);
 }
