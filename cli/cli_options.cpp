@@ -227,20 +227,9 @@ UsageError setHistory(CliOptions& options, const std::string&)
     return std::nullopt;
 }
 
-// A kept run's id: "12" or "#12".
-std::optional<int64_t> runId(std::string_view text)
-{
-    if (text.starts_with('#')) text.remove_prefix(1);
-    int64_t id = 0;
-    const char* end = text.data() + text.size();
-    auto [stop, error] = std::from_chars(text.data(), end, id);
-    if (text.empty() || error != std::errc() || stop != end || id < 1) return std::nullopt;
-    return id;
-}
-
 UsageError setShow(CliOptions& options, const std::string& value)
 {
-    const std::optional<int64_t> id = runId(value);
+    const std::optional<int64_t> id = parseRunId(value);
     if (!id) return "--show needs the id of a kept run (see --history)";
     options.showId = *id;
     return std::nullopt;
@@ -424,6 +413,16 @@ ParsedOptions fail(std::string error)
 }
 
 }  // namespace
+
+std::optional<int64_t> parseRunId(std::string_view text)
+{
+    if (text.starts_with('#')) text.remove_prefix(1);
+    int64_t id = 0;
+    const char* end = text.data() + text.size();
+    auto [stop, error] = std::from_chars(text.data(), end, id);
+    if (text.empty() || error != std::errc() || stop != end || id < 1) return std::nullopt;
+    return id;
+}
 
 ParsedOptions parseCliOptions(const std::vector<std::string>& args)
 {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace velmora {
@@ -61,6 +62,9 @@ struct ParsedOptions {
 // args excludes the program name. Both "--size 10" and "--size=10" are taken;
 // a later option overrides an earlier one.
 ParsedOptions parseCliOptions(const std::vector<std::string>& args);
+
+// A kept run's id as --show and --compare take it: "12" or "#12".
+std::optional<int64_t> parseRunId(std::string_view text);
 
 std::string usageText();
 

@@ -6,16 +6,13 @@
 
 #include <nlohmann/json.hpp>
 
-#include <cmath>
-#include <cstdio>
 #include <fstream>
-#include <iomanip>
-#include <sstream>
 
 #include "output/json/json_values.h"
 #include "output/json/run_json.h"
 #include "cli/run_support.h"
 #include "engine/platform/printable_text.h"
+#include "history/history_text.h"
 #include "history/keep_run.h"
 #include "history/result_store.h"
 #include "history/run_comparison.h"
@@ -28,38 +25,6 @@ namespace {
 void sayNotices(const ResultStore& store, CliContext& context)
 {
     for (const std::string& notice : store.notices()) context.err << kProgramName << ": " << notice << '\n';
-}
-
-// "123456", "512.3", "0.87": figures as the history lists them.
-std::string figureText(double value)
-{
-    std::ostringstream text;
-    text << std::fixed << std::setprecision(std::fabs(value) >= 1000 ? 0 : std::fabs(value) >= 10 ? 1 : 2)
-         << value;
-    return text.str();
-}
-
-std::string percentText(double change)
-{
-    std::ostringstream text;
-    text << std::showpos << std::fixed << std::setprecision(1) << change << '%';
-    return text.str();
-}
-
-// The first figure of each test, "Read 123456 KB/s", at most three.
-std::string headlineText(const RunSummary& run)
-{
-    std::string text;
-    std::string lastTest;
-    int shown = 0;
-    for (const RunFigure& f : run.figures) {
-        if (f.test == lastTest || shown == 3) continue;
-        lastTest = f.test;
-        ++shown;
-        if (!text.empty()) text += ", ";
-        text += f.caption + ' ' + figureText(f.value) + ' ' + f.label;
-    }
-    return text;
 }
 
 std::string verdictsText(const RunSummary& run)
@@ -106,18 +71,10 @@ std::string driveFilter(const CliOptions& options, CliContext& context)
     return options.drive ? chooseDriveRoot(options, context).root : std::string();
 }
 
-std::optional<int64_t> idOf(std::string text)
-{
-    if (!text.empty() && text[0] == '#') text.erase(0, 1);
-    if (text.empty() || text.size() > 18 || text.find_first_not_of("0123456789") != std::string::npos)
-        return std::nullopt;
-    return std::stoll(text);
-}
-
 // A run named on the command line: a kept run's id ("12" or "#12") or a JSON file.
 std::optional<ComparedRun> loadRun(const std::string& name, ResultStore& store, std::string& error)
 {
-    if (const std::optional<int64_t> id = idOf(name)) {
+    if (const std::optional<int64_t> id = parseRunId(name)) {
         if (const std::optional<KeptRun> kept = store.run(*id)) return ComparedRun{"#" + std::to_string(*id), kept->summary};
         error = "no run #" + std::to_string(*id) + " in the history " + store.path();
         return std::nullopt;
@@ -187,20 +144,7 @@ void printComparison(const Comparison& c, const std::vector<ComparedRun>& runs, 
             << r.storage.description << (i == c.baseline ? "  (baseline)" : "")
             << (c.otherKey[i] ? "  (measured something else)" : "") << '\n';
     }
-    out << '\n' << padded("", 34);
-    for (const std::string& label : c.labels) out << padded(label, 22);
-    out << '\n';
-    for (const ComparedFigure& f : c.figures) {
-        out << padded(f.caption + ' ' + f.label, 34);
-        for (size_t i = 0; i < f.values.size(); ++i) {
-            std::string cell = f.values[i] ? figureText(*f.values[i]) : "-";
-            if (f.changePercent[i]) cell += ' ' + percentText(*f.changePercent[i]);
-            if (f.beyondSpread[i]) cell += '*';
-            if (f.regressed[i]) cell += '!';
-            out << padded(cell, 22);
-        }
-        out << '\n';
-    }
+    out << '\n' << comparisonTableText(c);
     out << "\n! worse than " << c.labels[c.baseline] << " by more than " << figureText(c.thresholdPercent)
         << "%; * a change larger than the spread of the kept runs measuring the same\n";
 }

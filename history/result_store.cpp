@@ -71,6 +71,13 @@ public:
     }
     // SQLITE_ROW, SQLITE_DONE or an error.
     int step() { return m_statement ? sqlite3_step(m_statement) : SQLITE_ERROR; }
+    // Ready to be bound and stepped again.
+    void reset()
+    {
+        sqlite3_reset(m_statement);
+        sqlite3_clear_bindings(m_statement);
+        m_bound = 0;
+    }
     std::string text(int column) const
     {
         const auto* text = sqlite3_column_text(m_statement, column);
@@ -256,8 +263,9 @@ std::optional<int64_t> ResultStore::keep(const RunSummary& summary, const std::s
     insert.bind(s.description).bind(source).bind(report).bind(json).bind(s.firmware).bind(s.scheduler);
     if (insert.step() != SQLITE_DONE) return failed();
     const int64_t id = sqlite3_last_insert_rowid(m_db);
+    Statement figure(m_db, "INSERT OR REPLACE INTO figures VALUES (?,?,?,?,?,?,?,?,?)");
     for (const RunFigure& f : summary.figures) {
-        Statement figure(m_db, "INSERT OR REPLACE INTO figures VALUES (?,?,?,?,?,?,?,?,?)");
+        figure.reset();
         figure.bind(id).bind(f.test).bind(f.caption).bind(f.figure).bind(f.unit).bind(f.label).bind(f.value);
         figure.bind(static_cast<int64_t>(f.higherIsBetter)).bind(f.verdict);
         if (figure.step() != SQLITE_DONE) return failed();
@@ -292,9 +300,10 @@ std::vector<KeptRun> ResultStore::select(const std::string& where, const std::st
         found.push_back(std::move(run));
     }
     if (status != SQLITE_DONE) notice("cannot read the history " + m_path + ": " + errorOf(m_db));
+    Statement figures(m_db, "SELECT test, caption, figure, unit, label, value, higherIsBetter, verdict FROM figures "
+                            "WHERE runId = ? ORDER BY rowid");
     for (KeptRun& run : found) {
-        Statement figures(m_db, "SELECT test, caption, figure, unit, label, value, higherIsBetter, verdict FROM figures "
-                                "WHERE runId = ? ORDER BY rowid");
+        figures.reset();
         figures.bind(run.id);
         while (figures.step() == SQLITE_ROW) {
             run.summary.figures.push_back({figures.text(0), figures.text(1), figures.text(2), figures.text(3),

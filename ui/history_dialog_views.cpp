@@ -98,7 +98,7 @@ void HistoryDialog::showRuns()
                                 {QStringLiteral("#%1").arg(run->id), localStartText(r.startedAt),
                                  kindText(r.kind), fromStd(listedPath(r.drive)),
                                  fromStd(withControlsEscaped(r.hostName)),
-                                 fromStd(r.storage.description), headlineText(r), verdictsText(r)});
+                                 fromStd(r.storage.description), fromStd(headlineText(r)), verdictsText(r)});
         item->setData(0, Qt::UserRole, QVariant::fromValue<qint64>(run->id));
         item->setToolTip(6, item->text(6));
         item->setToolTip(5, item->text(5));
@@ -197,7 +197,7 @@ void HistoryDialog::fillComparisonTable()
         auto* row = new QTreeWidgetItem(&m_tableCompare, {fromStd(f.caption + ' ' + f.label)});
         for (size_t i = 0; i < f.values.size(); ++i) {
             const int column = static_cast<int>(i) + 1;
-            row->setText(column, comparedCellText(f, i));
+            row->setText(column, fromStd(comparedCellText(f, i)));
             if (!f.regressed[i]) continue;
             row->setForeground(column, regressionColour(m_colours.dark));
             row->setFont(column, marked);

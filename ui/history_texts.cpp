@@ -4,8 +4,6 @@
 
 #include "ui/history_texts.h"
 
-#include <cmath>
-
 #include <QCoreApplication>
 #include <QDateTime>
 
@@ -38,20 +36,6 @@ QString padded(const QString& text, int width)
 
 }  // namespace
 
-QString historyFigureText(double value)
-{
-    return QString::number(value, 'f',
-                           std::fabs(value) >= 1000 ? 0
-                           : std::fabs(value) >= 10 ? 1
-                                                    : 2);
-}
-
-QString historyPercentText(double change)
-{
-    return (change >= 0 ? QStringLiteral("+") : QString()) + QString::number(change, 'f', 1) +
-           QLatin1Char('%');
-}
-
 QString localStartText(const std::string& startedAt)
 {
     const QDateTime at = QDateTime::fromString(fromStd(startedAt), Qt::ISODate);
@@ -69,19 +53,6 @@ QString kindText(const std::string& kind)
     return fromStd(kind);
 }
 
-QString headlineText(const RunSummary& run)
-{
-    QStringList parts;
-    std::string lastTest;
-    for (const RunFigure& f : run.figures) {
-        if (f.test == lastTest || parts.size() == 3) continue;
-        lastTest = f.test;
-        parts << fromStd(f.caption) + QLatin1Char(' ') + historyFigureText(f.value) +
-                     QLatin1Char(' ') + fromStd(f.label);
-    }
-    return parts.join(QStringLiteral(", "));
-}
-
 QString verdictsText(const RunSummary& run)
 {
     QStringList verdicts;
@@ -90,18 +61,6 @@ QString verdictsText(const RunSummary& run)
         if (!verdict.isEmpty() && !verdicts.contains(verdict)) verdicts << verdict;
     }
     return verdicts.join(QStringLiteral(", "));
-}
-
-QString comparedCellText(const ComparedFigure& figure, size_t run)
-{
-    if (!figure.values[run]) return QStringLiteral("-");
-    QString cell = historyFigureText(*figure.values[run]);
-    if (figure.changePercent[run])
-        cell += QLatin1Char(' ') + historyPercentText(*figure.changePercent[run]);
-    if (figure.regressed[run]) cell += QStringLiteral(" !");
-    if (figure.beyondSpread[run])
-        cell += figure.regressed[run] ? QStringLiteral("*") : QStringLiteral(" *");
-    return cell;
 }
 
 QString comparedRunLine(const Comparison& comparison, size_t run, const RunSummary& summary)
@@ -141,7 +100,7 @@ QString listText(const std::vector<const KeptRun*>& runs)
                 QStringLiteral("  ") + padded(kindText(r.kind), 16) + fromStd(listedPath(r.drive)) +
                 QStringLiteral("  ") + fromStd(withControlsEscaped(r.hostName)) +
                 QStringLiteral("  ") + fromStd(r.storage.description) + QStringLiteral("\n      ") +
-                headlineText(r) + QStringLiteral("  (") + verdictsText(r) + QStringLiteral(")\n");
+                fromStd(headlineText(r)) + QStringLiteral("  (") + verdictsText(r) + QStringLiteral(")\n");
     }
     return text;
 }
@@ -151,15 +110,8 @@ QString comparisonText(const Comparison& comparison, const std::vector<ComparedR
     QString text;
     for (size_t i = 0; i < runs.size(); ++i)
         text += comparedRunLine(comparison, i, runs[i].summary) + QLatin1Char('\n');
-    text += QLatin1Char('\n') + padded(QString(), 34);
-    for (const std::string& label : comparison.labels) text += padded(fromStd(label), 22);
-    text += QLatin1Char('\n');
-    for (const ComparedFigure& f : comparison.figures) {
-        QString row = padded(fromStd(f.caption + ' ' + f.label), 34);
-        for (size_t i = 0; i < f.values.size(); ++i) row += padded(comparedCellText(f, i), 22);
-        text += row.trimmed() + QLatin1Char('\n');
-    }
-    return text + QLatin1Char('\n') + marksText(comparison) + QLatin1Char('\n');
+    return text + QLatin1Char('\n') + fromStd(comparisonTableText(comparison)) + QLatin1Char('\n') +
+           marksText(comparison) + QLatin1Char('\n');
 }
 
 }  // namespace velmora

@@ -64,8 +64,7 @@ protected:
     }
     std::string writeFile(const std::string& name, const Json& json)
     {
-        const std::string path = m_drive.path() + "/../" + std::filesystem::path(m_home.path()).filename().string() +
-                                 "/" + name;
+        const std::string path = m_home.path() + "/" + name;
         std::ofstream(path) << json.dump();
         return path;
     }

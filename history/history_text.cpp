@@ -1,0 +1,92 @@
+// SPDX-FileCopyrightText: 2026 The VELMORA developers
+//
+// SPDX-License-Identifier: MIT
+
+#include "history/history_text.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace velmora {
+
+namespace {
+
+constexpr size_t kFigureColumn = 34;
+constexpr size_t kRunColumn = 22;
+
+// Characters, not bytes: "µs" is one column wider than its two bytes show.
+size_t columnsOf(const std::string& text)
+{
+    size_t columns = 0;
+    for (const unsigned char c : text) columns += (c & 0xC0) != 0x80;
+    return columns;
+}
+
+std::string padded(const std::string& text, size_t width)
+{
+    const size_t columns = columnsOf(text);
+    return columns >= width ? text + ' ' : text + std::string(width - columns, ' ');
+}
+
+std::string withoutTrailingBlanks(std::string text)
+{
+    text.erase(text.find_last_not_of(' ') + 1);
+    return text;
+}
+
+}  // namespace
+
+std::string figureText(double value)
+{
+    const int decimals = std::fabs(value) >= 1000 ? 0 : std::fabs(value) >= 10 ? 1 : 2;
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*f", decimals, value);
+    return text;
+}
+
+std::string changeText(double change)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%+.1f%%", change);
+    return text;
+}
+
+std::string headlineText(const RunSummary& run)
+{
+    std::string text;
+    std::string lastTest;
+    int shown = 0;
+    for (const RunFigure& f : run.figures) {
+        if (f.test == lastTest || shown == 3) continue;
+        lastTest = f.test;
+        ++shown;
+        if (!text.empty()) text += ", ";
+        text += f.caption + ' ' + figureText(f.value) + ' ' + f.label;
+    }
+    return text;
+}
+
+std::string comparedCellText(const ComparedFigure& figure, size_t run)
+{
+    if (!figure.values[run]) return "-";
+    std::string cell = figureText(*figure.values[run]);
+    if (figure.changePercent[run]) cell += ' ' + changeText(*figure.changePercent[run]);
+    if (figure.regressed[run]) cell += " !";
+    if (figure.beyondSpread[run]) cell += figure.regressed[run] ? "*" : " *";
+    return cell;
+}
+
+std::string comparisonTableText(const Comparison& comparison)
+{
+    std::string header = padded("", kFigureColumn);
+    for (const std::string& label : comparison.labels) header += padded(label, kRunColumn);
+    std::string text = withoutTrailingBlanks(header) + '\n';
+    for (const ComparedFigure& f : comparison.figures) {
+        std::string row = padded(f.caption + ' ' + f.label, kFigureColumn);
+        for (size_t i = 0; i < f.values.size(); ++i) row += padded(comparedCellText(f, i), kRunColumn);
+        text += withoutTrailingBlanks(row) + '\n';
+    }
+    return text;
+}
+
+}  // namespace velmora

@@ -1,0 +1,29 @@
+// SPDX-FileCopyrightText: 2026 The VELMORA developers
+//
+// SPDX-License-Identifier: MIT
+
+#pragma once
+// The history's figures as text, the same in the runner and the window: a
+// figure, a change, a run's headline, a comparison's cells and its table.
+
+#include <string>
+
+#include "history/run_comparison.h"
+
+namespace velmora {
+
+// "123456", "512.3", "0.87".
+std::string figureText(double value);
+// "+4.2%", "-20.0%".
+std::string changeText(double change);
+// The first figure of each test, "Read 123456 KB/s", at most three.
+std::string headlineText(const RunSummary& run);
+// A run's value in a comparison with its change against the baseline, "!"
+// for a regression and "*" for a change beyond the repeats' spread; "-"
+// where the run lacks the figure.
+std::string comparedCellText(const ComparedFigure& figure, size_t run);
+// The comparison's table: a line of the runs' labels, then a line per test
+// and figure with each run's cell, in columns.
+std::string comparisonTableText(const Comparison& comparison);
+
+}  // namespace velmora
