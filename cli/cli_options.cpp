@@ -262,6 +262,12 @@ UsageError setAcrossKeys(CliOptions& options, const std::string&)
     return std::nullopt;
 }
 
+UsageError setCsv(CliOptions& options, const std::string&)
+{
+    options.csv = true;
+    return std::nullopt;
+}
+
 UsageError setHelp(CliOptions& options, const std::string&)
 {
     options.help = true;
@@ -302,6 +308,7 @@ constexpr OptionEntry kOptions[] = {
     {"--baseline", true, setBaseline},
     {"--threshold", true, setThreshold},
     {"--across-keys", false, setAcrossKeys},
+    {"--csv", false, setCsv},
     {"--help", false, setHelp},
     {"-h", false, setHelp},
 };
@@ -393,17 +400,19 @@ bool readsHistory(const CliOptions& options)
     return options.history || options.showId != 0 || !options.compare.empty();
 }
 
-// --baseline, --threshold and --across-keys belong to --compare; --no-save to a run.
+// --baseline, --threshold, --across-keys and --csv belong to --compare; --no-save to a run.
 std::optional<std::string> historyMisuse(const CliOptions& options, const std::vector<std::string>& given)
 {
     for (const std::string& name : given) {
-        const bool comparing = name == "--baseline" || name == "--threshold" || name == "--across-keys";
+        const bool comparing =
+            name == "--baseline" || name == "--threshold" || name == "--across-keys" || name == "--csv";
         if (comparing && options.compare.empty()) return name + " needs --compare";
         if (name == "--no-save" && (readsHistory(options) || options.listDrives || options.removeLeftovers))
             return "--no-save applies to a run";
     }
     if (!options.compare.empty() && options.compare.size() + (options.baseline ? 1 : 0) < 2)
         return "--compare needs two runs, or one and --baseline";
+    if (options.csv && options.json) return "--csv and --json are two forms of one output: choose one";
     return std::nullopt;
 }
 
@@ -471,7 +480,7 @@ std::string usageText()
            "       velmora-cli --history [--drive DIR] [--json]\n"
            "       velmora-cli --show ID [--json]\n"
            "       velmora-cli --compare A B... [--baseline X] [--threshold PCT]\n"
-           "                   [--across-keys] [--json]\n"
+           "                   [--across-keys] [--json | --csv]\n"
            "\n"
            "Runs the VELMORA drive benchmark without a window.\n"
            "\n"
@@ -526,11 +535,19 @@ std::string usageText()
            "  --show ID         print a kept run's report as it was (--json: its JSON)\n"
            "  --compare A B...  each test's figures of the runs side by side, with the\n"
            "                    change against the baseline: A, B, X are ids from\n"
-           "                    --history or JSON files of velmora-cli --json\n"
+           "                    --history or JSON files of velmora-cli --json.\n"
+           "                    JSON files of more than one host (or in more than one\n"
+           "                    directory, as results/HOST/RUN.json) without\n"
+           "                    --baseline compare as a fleet: grouped by what they\n"
+           "                    measured, each host's figures beside the fleet's\n"
+           "                    median and spread, a host worse than the median by more\n"
+           "                    than PCT% flagged (exit status 3), queue-depth latency\n"
+           "                    percentiles of all transfers pooled\n"
            "  --baseline X      compare against X (default: the first run)\n"
            "  --threshold PCT   a figure worse than the baseline's by more than PCT%\n"
            "                    (default 10) is a regression: exit status 3\n"
            "  --across-keys     also compare runs that measured different things\n"
+           "  --csv             the fleet comparison as CSV, a row per host and figure\n"
            "  -h, --help        print this text and exit\n"
            "\n"
            "Output: the 13-line report on stdout. Before it, stderr gets one line per test\n"
@@ -553,7 +570,7 @@ std::string usageText()
            "\n"
            "Exit status: 0 every selected test ran; 1 the run could not test or a test\n"
            "failed (the reason is on stderr); 2 usage error; 3 --compare found a\n"
-           "regression; 130, 143, 129, 131 or 152\n"
+           "regression or a slow host; 130, 143, 129, 131 or 152\n"
            "after SIGINT, SIGTERM, SIGHUP, SIGQUIT or SIGXCPU (128 + the first signal's\n"
            "number), once the current transfer has ended and the work files and directory\n"
            "are removed.\n";

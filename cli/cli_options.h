@@ -52,6 +52,7 @@ struct CliOptions {
     std::optional<std::string> baseline;     // --baseline X; none: the first of compare
     double thresholdPercent = 10;            // --threshold PCT
     bool acrossKeys = false;      // --across-keys: compare runs that measured different things
+    bool csv = false;             // --csv: a fleet comparison as CSV
 };
 
 struct ParsedOptions {

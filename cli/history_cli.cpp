@@ -9,7 +9,9 @@
 #include <fstream>
 
 #include "output/json/json_values.h"
+#include "output/json/latency_json.h"
 #include "output/json/run_json.h"
+#include "cli/fleet_cli.h"
 #include "cli/run_support.h"
 #include "engine/platform/printable_text.h"
 #include "history/history_text.h"
@@ -72,10 +74,12 @@ std::string driveFilter(const CliOptions& options, CliContext& context)
 }
 
 // A run named on the command line: a kept run's id ("12" or "#12") or a JSON file.
-std::optional<ComparedRun> loadRun(const std::string& name, ResultStore& store, std::string& error)
+std::optional<LoadedRun> loadRun(const std::string& name, ResultStore& store, std::string& error)
 {
     if (const std::optional<int64_t> id = parseRunId(name)) {
-        if (const std::optional<KeptRun> kept = store.run(*id)) return ComparedRun{"#" + std::to_string(*id), kept->summary};
+        if (const std::optional<KeptRun> kept = store.run(*id))
+            return LoadedRun{name, false, {"#" + std::to_string(*id), kept->summary},
+                             latencyHistogramsOf(Json::parse(kept->json, nullptr, false))};
         error = "no run #" + std::to_string(*id) + " in the history " + store.path();
         return std::nullopt;
     }
@@ -84,7 +88,7 @@ std::optional<ComparedRun> loadRun(const std::string& name, ResultStore& store, 
         error = "cannot read " + withControlsEscaped(name);
         return std::nullopt;
     }
-    const Json json = Json::parse(file, nullptr, false);
+    Json json = Json::parse(file, nullptr, false);
     if (json.is_discarded()) {
         error = withControlsEscaped(name) + " is not JSON";
         return std::nullopt;
@@ -96,7 +100,8 @@ std::optional<ComparedRun> loadRun(const std::string& name, ResultStore& store, 
         return std::nullopt;
     }
     const size_t slash = name.rfind('/');
-    return ComparedRun{slash == std::string::npos ? name : name.substr(slash + 1), std::move(*summary)};
+    return LoadedRun{name, true, {slash == std::string::npos ? name : name.substr(slash + 1), std::move(*summary)},
+                     latencyHistogramsOf(json)};
 }
 
 Json comparisonJson(const Comparison& c, const std::vector<ComparedRun>& runs)
@@ -202,18 +207,25 @@ int runCompare(const CliOptions& options, CliContext& context)
     ResultStore store(context.historyPath);
     std::vector<std::string> names = options.compare;
     if (options.baseline) names.insert(names.begin(), *options.baseline);
-    std::vector<ComparedRun> runs;
+    std::vector<LoadedRun> loaded;
     for (const std::string& name : names) {
         std::string error;
-        std::optional<ComparedRun> run = loadRun(name, store, error);
+        std::optional<LoadedRun> run = loadRun(name, store, error);
         if (!run) {
             sayNotices(store, context);
             context.err << kProgramName << ": " << error << '\n';
             return finish(context, kExitFailed);
         }
-        runs.push_back(std::move(*run));
+        loaded.push_back(std::move(*run));
     }
     sayNotices(store, context);
+    if (!options.baseline && isFleet(loaded)) return runFleet(options, loaded, context);
+    if (options.csv) {
+        context.err << kProgramName << ": --csv is for a fleet: runs of more than one host, without --baseline\n";
+        return finish(context, kExitUsage);
+    }
+    std::vector<ComparedRun> runs;
+    for (LoadedRun& run : loaded) runs.push_back(std::move(run.run));
     std::vector<RunSummary> repeats;
     for (const KeptRun& kept : store.runsWithKey(runs.front().summary.comparisonKey))
         repeats.push_back(kept.summary);

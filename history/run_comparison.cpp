@@ -7,16 +7,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/depth/depth_run.h"
+
 namespace velmora {
 
 namespace {
-
-double medianOf(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
 
 struct Spread {
     double range = 0;    // max - min

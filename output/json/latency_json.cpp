@@ -69,4 +69,17 @@ std::optional<LatencyHistogram> latencyHistogramOf(const Json& json)
     return histogram;
 }
 
+std::map<std::string, LatencyHistogram> latencyHistogramsOf(const Json& run)
+{
+    std::map<std::string, LatencyHistogram> histograms;
+    if (!run.is_object() || !run.contains("tests") || !run["tests"].is_array()) return histograms;
+    for (const Json& test : run["tests"]) {
+        if (!test.is_object() || !test.contains("latencyHistogram") || !test.contains("test")) continue;
+        if (!test["test"].is_string()) continue;
+        if (std::optional<LatencyHistogram> h = latencyHistogramOf(test["latencyHistogram"]))
+            histograms.emplace(test["test"].get<std::string>(), std::move(*h));
+    }
+    return histograms;
+}
+
 }  // namespace velmora

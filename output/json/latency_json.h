@@ -6,7 +6,9 @@
 // A queue-depth test's latency histogram in the runner's JSON and back, so
 // runs kept apart (on other machines too) pool into exact percentiles.
 
+#include <map>
 #include <optional>
+#include <string>
 
 #include "output/json/json_values.h"
 #include "engine/depth/latency_histogram.h"
@@ -21,5 +23,9 @@ Json latencyHistogramJson(const LatencyHistogram& histogram);
 // build's resolution (another "subBits" cannot be merged exactly) or does not
 // hold together.
 std::optional<LatencyHistogram> latencyHistogramOf(const Json& json);
+
+// A queue-depth run's histograms by test ("rnd4k-q32t1-read"), of the tests
+// that carry one of this build's resolution.
+std::map<std::string, LatencyHistogram> latencyHistogramsOf(const Json& run);
 
 }  // namespace velmora

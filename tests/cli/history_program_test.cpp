@@ -222,12 +222,75 @@ TEST(HistoryOptions, UsageErrors)
         {{"--show", "abc"}, "--show needs the id"},
         {{"--history", "--no-save"}, "--no-save applies to a run"},
         {{"--compare", "1", "2", "--threshold", "-1"}, "--threshold must be"},
+        {{"--csv"}, "--csv needs --compare"},
+        {{"--compare", "1", "2", "--csv", "--json"}, "--csv and --json"},
     };
     for (const Case& c : cases) {
         const ProgramResult result = runProgram(c.args);
         EXPECT_EQ(result.exitStatus, 2) << c.says;
         EXPECT_NE(result.err.find(c.says), std::string::npos) << result.err;
     }
+}
+
+// Results fetched from a fleet, results/HOST/depth.json: grouped, each host
+// beside the fleet's median, the slow one flagged (exit 3), the latency
+// percentiles of every transfer pooled; as text, JSON and CSV.
+TEST_F(HistoryProgram, RunsOfAFleetAreComparedAsOne)
+{
+    const ProgramResult depth = depthRun({"--json", "--no-save"});
+    ASSERT_EQ(depth.exitStatus, 0) << depth.err;
+    const Json run = Json::parse(depth.out);
+    const Json& measured = run.at("tests").at(0);
+    const uint64_t transfers = measured.at("latencyHistogram").at("count").get<uint64_t>();
+    ASSERT_GT(transfers, 0u);
+
+    // Three hosts, or three inventory entries on one machine (the same host name).
+    for (const bool sameName : {false, true}) {
+        std::vector<std::string> files;
+        for (const auto& [host, share] : {std::pair{"alpha", 1.0}, std::pair{"beta", 0.5}, std::pair{"gamma", 1.02}}) {
+            Json result = run;
+            result["host"]["name"] = sameName ? "node" : host;
+            result.at("tests").at(0).at("mbPerSec") = measured.at("mbPerSec").get<double>() * share;
+            std::filesystem::create_directories(m_home.path() + "/results/" + host);
+            files.push_back(writeFile(std::string("results/") + host + "/depth.json", result));
+        }
+        const std::string slowName = sameName ? "node (" + files[1] + ")" : "beta";
+        std::vector<std::string> args{"--compare"};
+        args.insert(args.end(), files.begin(), files.end());
+
+        const ProgramResult text = runProgram(args);
+        EXPECT_EQ(text.exitStatus, 3) << text.out << text.err;
+        EXPECT_NE(text.out.find("\nSlow hosts: " + slowName + "\n"), std::string::npos) << text.out;
+        EXPECT_NE(text.out.find("all transfers pooled"), std::string::npos) << text.out;
+
+        args.push_back("--json");
+        const ProgramResult json = runProgram(args);
+        EXPECT_EQ(json.exitStatus, 3) << json.err;
+        const Json fleet = Json::parse(json.out);
+        EXPECT_EQ(fleet.at("slowHosts"), Json::array({slowName})) << json.out;
+        ASSERT_EQ(fleet.at("groups").size(), 1u);
+        const Json& pooled = fleet.at("groups")[0].at("pooledLatency")[0];
+        EXPECT_EQ(pooled.at("transfers").get<uint64_t>(), 3 * transfers);
+        // Three copies of one histogram pool to the same percentiles.
+        EXPECT_NEAR(pooled.at("p99LatencyUs").get<double>(), measured.at("p99LatencyUs").get<double>(),
+                    measured.at("p99LatencyUs").get<double>() / 64) << json.out;
+
+        args.back() = "--csv";
+        const ProgramResult csv = runProgram(args);
+        EXPECT_EQ(csv.exitStatus, 3) << csv.err;
+        EXPECT_EQ(csv.out.rfind("comparisonKey,kind,storage,test,name,figure,unit,host,value,median,", 0), 0u)
+            << csv.out;
+        EXPECT_NE(csv.out.find(",mbPerSec,MB/s," + slowName + ","), std::string::npos) << csv.out;
+    }
+
+    // A baseline named: the runs side by side against it, as for two runs of one host.
+    const std::string alpha = m_home.path() + "/results/alpha/depth.json";
+    const std::string beta = m_home.path() + "/results/beta/depth.json";
+    const ProgramResult baseline = runProgram({"--compare", beta, "--baseline", alpha});
+    EXPECT_EQ(baseline.exitStatus, 3) << baseline.out << baseline.err;
+    EXPECT_EQ(baseline.out.find("Slow hosts"), std::string::npos) << baseline.out;
+    EXPECT_NE(baseline.out.find("-50.0%"), std::string::npos) << baseline.out;
+    EXPECT_EQ(runProgram({"--compare", beta, "--baseline", alpha, "--csv"}).exitStatus, 2);
 }
 
 }  // namespace
