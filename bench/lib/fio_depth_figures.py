@@ -6,21 +6,27 @@
 closing table.
 
     fio_depth_figures.py fio-line FIO_JSON
-    fio_depth_figures.py velmora-line VELMORA_JSON CPU_FILE
+    fio_depth_figures.py velmora-line VELMORA_JSON ROW
+    fio_depth_figures.py fio-cpu FIO_JSON CPU_FILE
+    fio_depth_figures.py velmora-cpu VELMORA_JSON CPU_FILE
     fio_depth_figures.py velmora-memory VELMORA_JSON
-    fio_depth_figures.py summary RESULTS_TSV FIXED_TSV SECONDS WARMUP
+    fio_depth_figures.py summary RESULTS_TSV CPU_TSV ROWS LONG SHORT
 
-A result line is "mbPerSec p99Us transfers userSeconds systemSeconds": MB/s
-in 10^6 bytes per second, the 99th percentile of the completion latency and
-the transfers of the timed interval; the CPU seconds are fio's own for that
-interval, and VELMORA's process's for the whole run."""
+A result line is "mbPerSec p50Us p99Us p999Us transfers" of one test's timed
+interval: MB/s in 10^6 bytes per second and the percentiles of the latency
+from issue to completion. A CPU line is "transfers userSeconds systemSeconds":
+every transfer of the run's timed intervals and the whole process's CPU
+(rusage.py), start, file and warm-up included; the summary takes a short run
+from a long one of the same test, so that all of those cancel out. ROWS is a
+comma list such as "rnd4k-q32t1-read,rnd4k-q32t1-mix"."""
 import json
+import math
 import sys
 
-from stats import geomean, median, median_min_max, noise_band, ratio, read_cpu, single_test_run
+from stats import geomean, median, noise_band, ratio, read_cpu
 
-ROWS = [f"{test}-{direction}" for test in ("seq1m-q8t1", "seq1m-q1t1", "rnd4k-q32t1", "rnd4k-q1t1")
-        for direction in ("read", "write")]
+FIGURES = ("mbps", "p50", "p99", "p999")
+SIDES = ("read", "write", "trim", "mixed")
 
 
 def caption(row):
@@ -29,101 +35,171 @@ def caption(row):
     return f"{kind.upper()} {depth.upper()} {direction.capitalize()}"
 
 
+def load_json(path, what):
+    try:
+        with open(path) as source:
+            return json.load(source)
+    except (OSError, ValueError) as error:
+        raise SystemExit(f"no {what} JSON in {path}: {error}")
+
+
+def fio_jobs(json_path):
+    jobs = load_json(json_path, "fio")["jobs"]
+    for job in jobs:
+        if job.get("error"):
+            raise SystemExit(f"fio job {job['jobname']} failed with error {job['error']}")
+    return jobs
+
+
 def fio_line(json_path):
-    with open(json_path) as source:
-        run = json.load(source)
-    job = run["jobs"][-1]
-    if job.get("error"):
-        raise SystemExit(f"fio job failed with error {job['error']}")
-    direction = max(("read", "write"), key=lambda d: job[d]["io_bytes"])
+    # The last job is the test's (a run of one test has one, group_reporting on).
+    job = fio_jobs(json_path)[-1]
+    # A mixed test reports reads and writes as one ("mixed", unified_rw_reporting);
+    # otherwise the direction that moved the bytes.
+    direction = "mixed" if "mixed" in job else max(("read", "write"), key=lambda d: job[d]["io_bytes"])
     side = job[direction]
     runtime_ms = side["runtime"]
     mbps = side["io_bytes"] / (runtime_ms / 1000.0) / 1e6 if runtime_ms else 0.0
     # lat_ns: from submission to completion, as VELMORA times a transfer.
-    p99_us = side["lat_ns"]["percentile"]["99.000000"] / 1e3
-    # usr_cpu and sys_cpu are shares of the job's runtime after its ramp.
-    run_s = job["job_runtime"] / 1000.0
-    user_s, sys_s = job["usr_cpu"] / 100.0 * run_s, job["sys_cpu"] / 100.0 * run_s
-    print(f"{mbps:.3f} {p99_us:.3f} {side['total_ios']} {user_s:.6f} {sys_s:.6f}")
+    percentiles = side["lat_ns"]["percentile"]
+    p50, p99, p999 = (percentiles[key] / 1e3 for key in ("50.000000", "99.000000", "99.900000"))
+    print(f"{mbps:.3f} {p50:.3f} {p99:.3f} {p999:.3f} {side['total_ios']}")
 
 
-def velmora_line(json_path, cpu_path):
-    run, test = single_test_run(json_path)
-    if not test["cacheBypassed"]:
-        print("warning: VELMORA's cache was not bypassed", file=sys.stderr)
+def velmora_run(json_path):
+    run = load_json(json_path, "velmora-cli")
+    if run.get("failures") or not run.get("tests"):
+        raise SystemExit(f"VELMORA run failed: {run.get('failures')}")
     if run["engine"] != "io_uring":
         print(f"warning: VELMORA ran on its {run['engine']} engine", file=sys.stderr)
+    return run
+
+
+def velmora_line(json_path, row):
+    tests = [t for t in velmora_run(json_path)["tests"] if t["test"] == row]
+    if len(tests) != 1:
+        raise SystemExit(f"VELMORA's run has no test {row}")
+    test = tests[0]
+    if not test["cacheBypassed"]:
+        print(f"warning: VELMORA's cache was not bypassed in {row}", file=sys.stderr)
+    print(f"{test['mbPerSec']:.3f} {test['p50LatencyUs']:.3f} {test['p99LatencyUs']:.3f} "
+          f"{test['p999LatencyUs']:.3f} {test['transfers']}")
+
+
+def fio_cpu(json_path, cpu_path):
+    transfers = sum(job[side]["total_ios"] for job in fio_jobs(json_path) for side in SIDES if side in job)
     user_s, sys_s = read_cpu(cpu_path)
-    print(f"{test['mbPerSec']:.3f} {test['p99LatencyUs']:.3f} {test['transfers']} "
-          f"{user_s:.6f} {sys_s:.6f}")
+    print(f"{transfers} {user_s:.6f} {sys_s:.6f}")
+
+
+def velmora_cpu(json_path, cpu_path):
+    transfers = sum(test["transfers"] for test in velmora_run(json_path)["tests"])
+    user_s, sys_s = read_cpu(cpu_path)
+    print(f"{transfers} {user_s:.6f} {sys_s:.6f}")
 
 
 def velmora_memory(json_path):
-    run, _ = single_test_run(json_path)
+    run = velmora_run(json_path)
     print(f"engine {run['engine']}, buffer in {run['bufferMemory']}")
 
 
-def load(tsv_path, keys):
-    rows = {}
+def load_results(tsv_path):
+    """{(round, row, side): {mbps, p50, p99, p999, transfers}} of the timed runs."""
+    runs = {}
     with open(tsv_path) as tsv:
         for line in tsv:
-            words = line.split()
-            key, (mbps, p99, transfers, user, system) = tuple(words[:keys]), words[keys:]
-            rows.setdefault(key, []).append(dict(
-                mbps=float(mbps), p99=float(p99), transfers=int(transfers),
-                cpu=float(user) + float(system), sys=float(system)))
-    return rows
+            r, row, side, *values = line.split()
+            figures = dict(zip(FIGURES, map(float, values[:4])), transfers=int(values[4]))
+            runs[(int(r), row, side)] = figures
+    return runs
 
 
-def summary(tsv_path, fixed_path, seconds, warmup):
-    runs = {(int(r), row, side): v[0] for (r, row, side), v in load(tsv_path, 3).items()}
-    fixed = {row: v for (row,), v in load(fixed_path, 1).items()}
-    # The warm-up's transfers are not counted by either side; VELMORA's CPU
-    # covers them, so they are counted at the timed interval's rate.
-    whole_run = (float(seconds) + float(warmup)) / float(seconds)
+def load_cpu(tsv_path):
+    """{(round, row, side): (transfers, cpuSeconds)} of the CPU runs."""
+    runs = {}
+    with open(tsv_path) as tsv:
+        for line in tsv:
+            r, row, side, transfers, user, system = line.split()
+            runs[(int(r), row, side)] = (int(transfers), float(user) + float(system))
+    return runs
+
+
+def per_million(runs, r, row, program):
+    """CPU seconds per 10^6 transfers of one round: the long run less the short run;
+    NaN when either is missing or the long run moved no more transfers."""
+    long_run, short_run = runs.get((r, row, f"{program}-long")), runs.get((r, row, f"{program}-short"))
+    if not long_run or not short_run or long_run[0] <= short_run[0]:
+        return math.nan
+    return (long_run[1] - short_run[1]) / (long_run[0] - short_run[0]) * 1e6
+
+
+def finite(values):
+    return [v for v in values if not math.isnan(v)]
+
+
+def cell(value, width, digits):
+    return f"{'-':>{width}}" if math.isnan(value) else f"{value:{width}.{digits}f}"
+
+
+def summary(tsv_path, cpu_path, rows, long_s, short_s):
+    runs = load_results(tsv_path)
+    cpu_runs = load_cpu(cpu_path)
+    rows = rows.split(",")
     rounds = sorted({r for (r, _, _) in runs if r > 0})
+    width = max(len(caption(row)) for row in rows)
 
-    print(f"{'':17} {'MB/s':45} {'p99 latency':45} CPU s per 10^6 transfers")
-    print(f"{'':17} {'q = VELMORA / fio':22} {'noise fio2 / fio1':22} {'q = VELMORA / fio':22} "
-          f"{'noise fio2 / fio1':22} user+sys (sys)")
-    print(f"{'test':17} {'median (min..max)':22} {'median (min..max)':22} {'median (min..max)':22} "
-          f"{'median (min..max)':22} {'VELMORA':14} {'fio':14} ratio")
-    verdicts = []
-    for row in ROWS:
+    print(f"{'':{width}}  {'MB/s':21}  {'p50 latency':13}  {'p99 latency':13}  {'p99.9 latency':13}  "
+          "CPU s per 10^6 transfers")
+    print(f"{'test':{width}}  {'fio':>8} {'q':>5} {'noise':>6}" + f"  {'q':>6} {'noise':>6}" * 3 +
+          f"  {'VELMORA':>8} {'fio':>8} {'q':>6}")
+    verdicts, unmeasured = [], []
+    for row in rows:
         counted = [r for r in rounds if all((r, row, s) in runs for s in ("fio1", "velmora", "fio2"))]
-        if not counted or row not in fixed:
+        if not counted:
             continue
-        base = dict(cpu=median([f["cpu"] for f in fixed[row]]), sys=median([f["sys"] for f in fixed[row]]),
-                    transfers=median([f["transfers"] for f in fixed[row]]))
-        q_mb, noise_mb, q_p99, noise_p99 = [], [], [], []
-        v_cpu = v_sys = v_n = f_cpu = f_sys = f_n = 0.0
+        q, noise = {f: [] for f in FIGURES}, {f: [] for f in FIGURES}
+        fio_mbps = []
         for r in counted:
             f1, v, f2 = runs[(r, row, "fio1")], runs[(r, row, "velmora")], runs[(r, row, "fio2")]
-            q_mb.append(ratio(v["mbps"], geomean([f1["mbps"], f2["mbps"]])))
-            noise_mb.append(ratio(f2["mbps"], f1["mbps"]))
-            q_p99.append(ratio(v["p99"], geomean([f1["p99"], f2["p99"]])))
-            noise_p99.append(ratio(f2["p99"], f1["p99"]))
-            v_cpu += v["cpu"] - base["cpu"]
-            v_sys += v["sys"] - base["sys"]
-            v_n += v["transfers"] * whole_run - base["transfers"]
-            for f in (f1, f2):
-                f_cpu += f["cpu"]
-                f_sys += f["sys"]
-                f_n += f["transfers"]
-        v_per, v_sys_per = ratio(v_cpu, v_n) * 1e6, ratio(v_sys, v_n) * 1e6
-        f_per, f_sys_per = ratio(f_cpu, f_n) * 1e6, ratio(f_sys, f_n) * 1e6
-        cpu_ratio = ratio(v_per, f_per)
-        print(f"{caption(row):17} {median_min_max(q_mb):22} {median_min_max(noise_mb):22} "
-              f"{median_min_max(q_p99):22} {median_min_max(noise_p99):22} "
-              f"{v_per:5.1f} ({v_sys_per:5.1f}) {f_per:5.1f} ({f_sys_per:5.1f}) {cpu_ratio:5.2f}")
-        low, high = noise_band(noise_mb)
-        q = median(q_mb)
-        verdicts.append(f"{caption(row)}: MB/s q {q:.3f} {'holds' if low <= q <= high else 'MISSED'} "
-                        f"(band {low:.3f}..{high:.3f}), CPU "
-                        f"{'holds' if cpu_ratio <= 1.0 else 'MISSED'} ({cpu_ratio:.2f} <= 1.00)")
-    print("VELMORA's CPU is its process's (wait4) less its fixed costs: the median of three runs of")
-    print("the same test with --seconds 1 --warmup 0 (start, buffers, the work file written), whose")
-    print(f"transfers are taken out too; its warm-up's transfers are counted at the timed rate (x {whole_run:.3f}).")
+            fio_mbps += [f1["mbps"], f2["mbps"]]
+            for f in FIGURES:
+                q[f].append(ratio(v[f], geomean([f1[f], f2[f]])))
+                noise[f].append(ratio(f2[f], f1[f]))
+        v_cpu = [per_million(cpu_runs, r, row, "velmora") for r in counted]
+        f_cpu = [per_million(cpu_runs, r, row, "fio") for r in counted]
+        for program, figures in (("VELMORA", v_cpu), ("fio", f_cpu)):
+            missing = sum(math.isnan(f) for f in figures)
+            if missing:
+                unmeasured.append(f"{caption(row)}, {program}: {missing} of {len(figures)} rounds")
+        q_cpu = finite([ratio(v, f) for v, f in zip(v_cpu, f_cpu)])
+        v_cpu, f_cpu = median(finite(v_cpu)), median(finite(f_cpu))
+        cpu_q = median(q_cpu)
+        line = f"{caption(row):{width}}  {median(fio_mbps):8.1f} {median(q['mbps']):5.3f} {median(noise['mbps']):6.3f}"
+        for f in FIGURES[1:]:
+            line += f"  {median(q[f]):6.3f} {median(noise[f]):6.3f}"
+        line += f"  {cell(v_cpu, 8, 2)} {cell(f_cpu, 8, 2)} {cell(cpu_q, 6, 3)}"
+        print(line)
+
+        low, high = noise_band(noise["mbps"])
+        mb_q = median(q["mbps"])
+        verdict = (f"{caption(row)}: MB/s q {mb_q:.3f} ({min(q['mbps']):.3f}..{max(q['mbps']):.3f}) "
+                   f"{'holds' if low <= mb_q <= high else 'MISSED'} (band {low:.3f}..{high:.3f})")
+        if math.isnan(cpu_q):
+            verdict += ", CPU not measured"
+        else:
+            verdict += (f", CPU q {cpu_q:.3f} ({min(q_cpu):.3f}..{max(q_cpu):.3f}) "
+                        f"{'holds' if cpu_q <= 1.0 else 'MISSED'} (<= 1.000)")
+        verdicts.append(verdict)
+    print(f"Medians over {len(rounds)} rounds. q = VELMORA / fio (the geometric mean of fio's runs before")
+    print("and after VELMORA's); noise = fio2 / fio1, the spread of the same fio run twice. Latency:")
+    print("issue to completion (VELMORA) and submission to completion (fio's lat_ns). fio: its MB/s.")
+    print(f"CPU: user+sys of the whole process (wait4) in a {long_s} s run less a {short_s} s run of the same")
+    print("test, over the difference in transfers, for each side and round; start-up, the file and")
+    print("the warm-up cancel out. Mix rows: over the test's Read and Mix together (velmora-cli runs a")
+    print("Mix only after its Read; fio runs the same two jobs in one process).")
+    if unmeasured:
+        print("CPU left out where the long run moved no more transfers than the short one:")
+        print("  " + "; ".join(unmeasured))
     print("targets:")
     for verdict in verdicts:
         print("  " + verdict)
@@ -131,8 +207,8 @@ def summary(tsv_path, fixed_path, seconds, warmup):
 
 def main():
     command, args = sys.argv[1], sys.argv[2:]
-    commands = {"fio-line": fio_line, "velmora-line": velmora_line,
-                "velmora-memory": velmora_memory, "summary": summary}
+    commands = {"fio-line": fio_line, "velmora-line": velmora_line, "fio-cpu": fio_cpu,
+                "velmora-cpu": velmora_cpu, "velmora-memory": velmora_memory, "summary": summary}
     if command not in commands:
         raise SystemExit(f"unknown command {command}")
     commands[command](*args)
