@@ -20,6 +20,10 @@ VELMORA_PACKAGES=(
   libsystemd-dev dbus-daemon
   libsqlite3-dev nlohmann-json3-dev
   lintian appstream man-db reuse
+  ansible-core     # the fleet test: ansible-playbook runs contrib/ansible's playbook
+  openssh-server   # the fleet test: an sshd for each of its hosts
+  openssh-client   # the fleet test: ssh for Ansible, ssh-keygen for its keys
+  python3-yaml     # the Kubernetes manifests' test reads YAML
 )
 
 say() { printf 'velmora: %s\n' "$*" >&2; }
@@ -38,7 +42,26 @@ ensure_packages() {
   fi
   say "installing ${missing[*]}"
   "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
-  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  # Nothing is installed here to run as a service: the fleet test starts sshd
+  # processes of its own on loopback addresses and ends them. But
+  # openssh-server's postinst starts the system's sshd, through invoke-rc.d
+  # (or deb-systemd-invoke where PID 1 is systemd), and it would keep running
+  # on a CI machine. Both ask /usr/sbin/policy-rc.d first, and its exit
+  # status 101 forbids the start. Container images often ship one (it is then
+  # left as it is); else one is in place for this install only.
+  local policy=/usr/sbin/policy-rc.d placed=0 status=0
+  if [[ ! -e $policy ]]; then
+    trap "${sudo[*]} rm -f $policy" EXIT
+    "${sudo[@]}" sh -c "printf '#!/bin/sh\nexit 101\n' >$policy && chmod 755 $policy"
+    placed=1
+  fi
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" ||
+    status=$?
+  if [[ $placed -eq 1 ]]; then
+    "${sudo[@]}" rm -f "$policy"
+    trap - EXIT
+  fi
+  return "$status"
 }
 
 build_preset() {
