@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include <fstream>
+#include <functional>
 
 #include "output/json/json_values.h"
 #include "output/json/latency_json.h"
@@ -74,9 +75,11 @@ std::string driveFilter(const CliOptions& options, CliContext& context)
 }
 
 // A run named on the command line: a kept run's id ("12" or "#12") or a JSON file.
-std::optional<LoadedRun> loadRun(const std::string& name, ResultStore& store, std::string& error)
+std::optional<LoadedRun> loadRun(const std::string& name, const std::function<ResultStore&()>& history,
+                                 std::string& error)
 {
     if (const std::optional<int64_t> id = parseRunId(name)) {
+        ResultStore& store = history();
         if (const std::optional<KeptRun> kept = store.run(*id))
             return LoadedRun{name, false, {"#" + std::to_string(*id), kept->summary},
                              latencyHistogramsOf(Json::parse(kept->json, nullptr, false))};
@@ -204,22 +207,30 @@ int runShow(const CliOptions& options, CliContext& context)
 
 int runCompare(const CliOptions& options, CliContext& context)
 {
-    ResultStore store(context.historyPath);
+    // Opened only where a kept run is named or a baseline's repeats are
+    // looked for: a fleet of JSON files needs no history on the machine.
+    std::optional<ResultStore> store;
+    const std::function<ResultStore&()> history = [&store, &context]() -> ResultStore& {
+        if (!store) store.emplace(context.historyPath);
+        return *store;
+    };
     std::vector<std::string> names = options.compare;
     if (options.baseline) names.insert(names.begin(), *options.baseline);
     std::vector<LoadedRun> loaded;
     for (const std::string& name : names) {
         std::string error;
-        std::optional<LoadedRun> run = loadRun(name, store, error);
+        std::optional<LoadedRun> run = loadRun(name, history, error);
         if (!run) {
-            sayNotices(store, context);
+            if (store) sayNotices(*store, context);
             context.err << kProgramName << ": " << error << '\n';
             return finish(context, kExitFailed);
         }
         loaded.push_back(std::move(*run));
     }
-    sayNotices(store, context);
-    if (!options.baseline && isFleet(loaded)) return runFleet(options, loaded, context);
+    const bool fleet = !options.baseline && isFleet(loaded);
+    if (!fleet) history();
+    if (store) sayNotices(*store, context);
+    if (fleet) return runFleet(options, loaded, context);
     if (options.csv) {
         context.err << kProgramName << ": --csv is for a fleet: runs of more than one host, without --baseline\n";
         return finish(context, kExitUsage);
@@ -227,7 +238,7 @@ int runCompare(const CliOptions& options, CliContext& context)
     std::vector<ComparedRun> runs;
     for (LoadedRun& run : loaded) runs.push_back(std::move(run.run));
     std::vector<RunSummary> repeats;
-    for (const KeptRun& kept : store.runsWithKey(runs.front().summary.comparisonKey))
+    for (const KeptRun& kept : store->runsWithKey(runs.front().summary.comparisonKey))
         repeats.push_back(kept.summary);
     const Comparison comparison = compareRuns(runs, 0, options.thresholdPercent, repeats);
     if (comparison.keysDiffer() && !options.acrossKeys) {

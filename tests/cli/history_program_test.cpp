@@ -260,6 +260,7 @@ TEST_F(HistoryProgram, RunsOfAFleetAreComparedAsOne)
 
         const ProgramResult text = runProgram(args);
         EXPECT_EQ(text.exitStatus, 3) << text.out << text.err;
+        EXPECT_EQ(text.err, "");
         EXPECT_NE(text.out.find("\nSlow hosts: " + slowName + "\n"), std::string::npos) << text.out;
         EXPECT_NE(text.out.find("all transfers pooled"), std::string::npos) << text.out;
 
@@ -282,6 +283,9 @@ TEST_F(HistoryProgram, RunsOfAFleetAreComparedAsOne)
             << csv.out;
         EXPECT_NE(csv.out.find(",mbPerSec,MB/s," + slowName + ","), std::string::npos) << csv.out;
     }
+
+    // A fleet of files needs no history on the machine that compares them.
+    EXPECT_FALSE(std::filesystem::exists(database()));
 
     // A baseline named: the runs side by side against it, as for two runs of one host.
     const std::string alpha = m_home.path() + "/results/alpha/depth.json";
