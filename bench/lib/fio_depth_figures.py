@@ -25,6 +25,9 @@ import sys
 
 from stats import geomean, median, noise_band, ratio, read_cpu
 
+# VELMORA aims at no more than this share of fio's CPU per transfer.
+CPU_TARGET = 0.9
+
 FIGURES = ("mbps", "p50", "p99", "p999")
 SIDES = ("read", "write", "trim", "mixed")
 
@@ -188,7 +191,7 @@ def summary(tsv_path, cpu_path, rows, long_s, short_s):
             verdict += ", CPU not measured"
         else:
             verdict += (f", CPU q {cpu_q:.3f} ({min(q_cpu):.3f}..{max(q_cpu):.3f}) "
-                        f"{'holds' if cpu_q <= 1.0 else 'MISSED'} (<= 1.000)")
+                        f"{'holds' if cpu_q <= CPU_TARGET else 'MISSED'} (<= {CPU_TARGET:.3f})")
         verdicts.append(verdict)
     print(f"Medians over {len(rounds)} rounds. q = VELMORA / fio (the geometric mean of fio's runs before")
     print("and after VELMORA's); noise = fio2 / fio1, the spread of the same fio run twice. Latency:")
