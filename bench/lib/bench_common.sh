@@ -7,6 +7,7 @@
 
 bench_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 export PYTHONDONTWRITEBYTECODE=1   # leave nothing in the checkout
+export VELMORA_NO_HISTORY=1        # nor a measured run in the history
 source "$bench_root/../scripts/lib/common.sh"   # top, say, ensure_packages
 
 build_dir=${VELMORA_BUILD_DIR:-$top/build}
