@@ -44,6 +44,20 @@
 namespace velmora::fleet {
 namespace {
 
+// A drive's path as the role names its result when a host has several drives:
+// each run of other characters one underscore, none at the ends.
+std::string fileNameOf(const std::string& path)
+{
+    std::string name;
+    for (const char c : path) {
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        if (plain) name += c;
+        else if (!name.empty() && name.back() != '_') name += '_';
+    }
+    if (!name.empty() && name.back() == '_') name.pop_back();
+    return name;
+}
+
 using faults::FsKind;
 using faults::FsRequest;
 using faults::MountedFileSystem;
@@ -323,9 +337,9 @@ protected:
     std::string hostTmpDir(const std::string& address) const { return m_scratch.path() + "/" + address + "/tmp"; }
 
     // An inventory of the three hosts, each drive its own unless `drives`
-    // names another for a host, the results going to resultsDir.
+    // names others for a host, the results going to resultsDir.
     std::string inventory(const std::string& name, const std::string& resultsDir,
-                          const std::map<std::string, std::string>& drives = {}) const
+                          const std::map<std::string, std::vector<std::string>>& drives = {}) const
     {
         const passwd* user = getpwuid(geteuid());
         std::ostringstream text;
@@ -333,8 +347,16 @@ protected:
         for (size_t i = 0; i < kAddresses.size(); ++i) {
             const std::string& address = kAddresses[i];
             const auto other = drives.find(address);
-            text << address << " velmora_drive=" << (other != drives.end() ? other->second : m_drives[i]->mountPoint())
-                 << " velmora_bin_dir=" << binDir(address) << " velmora_host_tmp_dir=" << hostTmpDir(address)
+            if (other == drives.end()) {
+                text << address << " velmora_drive=" << m_drives[i]->mountPoint();
+            } else {
+                // Quoted whole, or the inventory's splitting takes the
+                // inner quotes and the list is read as a string.
+                text << address << " velmora_drives='[";
+                for (size_t d = 0; d < other->second.size(); ++d) text << (d ? ", " : "") << '"' << other->second[d] << '"';
+                text << "]'";
+            }
+            text << " velmora_bin_dir=" << binDir(address) << " velmora_host_tmp_dir=" << hostTmpDir(address)
                  << "\n";
         }
         text << "\n[velmora:vars]\n"
@@ -426,7 +448,7 @@ TEST_F(AnsibleFleet, EachHostIsMeasuredTheSlowOneIsNamedAndAnInstallIsDoneOnce)
         EXPECT_FALSE(test::pathExists(binDir(address) + "/velmora-cli"));
     }
     EXPECT_FALSE(test::pathExists(results));
-    EXPECT_NE(dry.output().find("Nothing to compare: 0 result(s) in this run (check mode runs nothing)"),
+    EXPECT_NE(dry.output().find("Nothing to compare: 0 result(s) of 0 host(s) in this run (check mode runs nothing)"),
               std::string::npos) << dry.output();
 
     // The real run: installed, measured, fetched, compared.
@@ -496,21 +518,27 @@ TEST_F(AnsibleFleet, EachHostIsMeasuredTheSlowOneIsNamedAndAnInstallIsDoneOnce)
         EXPECT_EQ(countsOf(again, address)["failed"], 0) << again.output();
     }
 
-    // A host whose drive lacks room for the work file beside the 64 MiB a
-    // run keeps free: it fails with velmora-cli's reason and gets no result;
-    // the others are measured and compared.
+    // A host with two drives, the first without room for the work file beside
+    // the 64 MiB a run keeps free: that drive gets no run, the host's other
+    // drive is measured after it and compared with the other hosts, and the
+    // host then fails with velmora-cli's reason.
     MountedFileSystem small(FsRequest{.kind = FsKind::Tmpfs, .sizeMiB = 32});
     ASSERT_TRUE(small.mounted()) << small.why();
     const std::string partResults = m_scratch.path() + "/results-part";
-    const PlaybookRun part =
-        playbook(inventory("inventory-part", partResults, {{kSlowAddress, small.mountPoint()}}), {"--tags", "run"});
+    const std::string slowDrive = m_drives[kAddresses.size() - 1]->mountPoint();
+    const PlaybookRun part = playbook(
+        inventory("inventory-part", partResults, {{kSlowAddress, {small.mountPoint(), slowDrive}}}), {"--tags", "run"});
     EXPECT_EQ(part.result.exitStatus, 2) << part.output();  // ansible-playbook: a host failed
     EXPECT_EQ(countsOf(part, kSlowAddress)["failed"], 1) << part.output();
     EXPECT_NE(part.output().find("No run: too little free space on " + small.mountPoint()), std::string::npos)
         << part.output();
     EXPECT_NE(part.output().find("Not enough free space in " + small.mountPoint()), std::string::npos)
         << part.output();
-    EXPECT_FALSE(test::pathExists(partResults + "/" + kSlowAddress));
+    // Several drives: a file per drive, named by its path.
+    const std::string kept = kSlowAddress + "/depth-" + fileNameOf(slowDrive) + ".json";
+    EXPECT_EQ(test::ScratchDir::treeOf(partResults + "/" + kSlowAddress),
+              std::vector<std::string>{kept.substr(kSlowAddress.size() + 1)});
+    EXPECT_NE(part.output().find(kept), std::string::npos) << part.output();
     for (const std::string& address : kAddresses) {
         if (address == kSlowAddress) continue;
         EXPECT_EQ(countsOf(part, address)["failed"], 0) << address << "\n" << part.output();
@@ -518,7 +546,6 @@ TEST_F(AnsibleFleet, EachHostIsMeasuredTheSlowOneIsNamedAndAnInstallIsDoneOnce)
         EXPECT_NE(part.output().find(address + "/depth.json"), std::string::npos) << part.output();
     }
     EXPECT_NE(part.output().find("velmora-cli --compare exited"), std::string::npos) << part.output();
-    EXPECT_EQ(part.output().find(kSlowAddress + "/depth.json"), std::string::npos) << part.output();
 
     // The hosts' files for the JSON are gone, the failed host's too.
     for (const std::string& address : kAddresses) {
