@@ -10,7 +10,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
+#include <filesystem>
 #include <sstream>
 #include <thread>
 
@@ -87,6 +89,25 @@ std::string slowFsUnavailableReason(const std::string& program)
 
 }  // namespace
 
+namespace {
+
+// A FUSE file system whose files are unlinked before the kernel's release of
+// them has reached it (close() does not wait for that) keeps them a moment as
+// .fuse_hidden* files. A snapshot of the directory must not see the probe's.
+void waitForFuseReleases(const std::string& dir)
+{
+    for (int tries = 0; tries < 500; ++tries) {
+        bool hidden = false;
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator(dir, error))
+            hidden = hidden || entry.path().filename().string().starts_with(".fuse_hidden");
+        if (!hidden) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
+}  // namespace
+
 bool refusesUnbufferedIo(const std::string& dir)
 {
     const std::string path = dir + "/direct-probe";
@@ -101,6 +122,7 @@ bool refusesUnbufferedIo(const std::string& dir)
         close(fd);
     }
     unlink(path.c_str());
+    waitForFuseReleases(dir);
     return refused;
 }
 
