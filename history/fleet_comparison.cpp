@@ -16,22 +16,13 @@ namespace {
 // Every test and figure of the group's runs, in the order they first appear.
 std::vector<FleetFigure> figureRows(const std::vector<FleetRun>& runs, const std::vector<size_t>& group)
 {
+    std::vector<const RunSummary*> summaries;
+    for (const size_t i : group) summaries.push_back(&runs[i].summary);
     std::vector<FleetFigure> rows;
-    for (const size_t i : group) {
-        for (const RunFigure& f : runs[i].summary.figures) {
-            const bool known = std::any_of(rows.begin(), rows.end(), [&f](const FleetFigure& row) {
-                return row.test == f.test && row.figure == f.figure;
-            });
-            if (known) continue;
-            FleetFigure row;
-            row.test = f.test;
-            row.caption = f.caption;
-            row.figure = f.figure;
-            row.unit = f.unit;
-            row.label = f.label;
-            row.higherIsBetter = f.higherIsBetter;
-            rows.push_back(row);
-        }
+    for (const FigureName& name : figureNamesOf(summaries)) {
+        FleetFigure row;
+        static_cast<FigureName&>(row) = name;
+        rows.push_back(row);
     }
     return rows;
 }

@@ -25,13 +25,7 @@ struct FleetRun {
     std::map<std::string, LatencyHistogram> latency;  // per queue-depth test, where the run kept it
 };
 
-struct FleetFigure {
-    std::string test;
-    std::string caption;
-    std::string figure;
-    std::string unit;
-    std::string label;
-    bool higherIsBetter = true;
+struct FleetFigure : FigureName {
     std::vector<std::optional<double>> values;  // per run of the group; none where a run lacks it
     double median = 0;
     double minimum = 0;

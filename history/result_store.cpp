@@ -306,9 +306,9 @@ std::vector<KeptRun> ResultStore::select(const std::string& where, const std::st
         figures.reset();
         figures.bind(run.id);
         while (figures.step() == SQLITE_ROW) {
-            run.summary.figures.push_back({figures.text(0), figures.text(1), figures.text(2), figures.text(3),
-                                           figures.text(4), figures.real(5), figures.integer(6) != 0,
-                                           figures.text(7)});
+            const FigureName name{figures.text(0), figures.text(1), figures.text(2),
+                                  figures.text(3), figures.text(4), figures.integer(6) != 0};
+            run.summary.figures.push_back({name, figures.real(5), figures.text(7)});
         }
     }
     return found;

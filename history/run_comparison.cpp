@@ -31,20 +31,17 @@ std::optional<Spread> spreadOf(const std::vector<RunSummary>& repeats, const std
     return Spread{*high - *low, (*high - *low) / std::fabs(median) * 100};
 }
 
-// Every test and figure of the runs, in the order they first appear.
+// Every test and figure of the runs, the baseline's first.
 std::vector<ComparedFigure> figureRows(const std::vector<ComparedRun>& runs, size_t baseline)
 {
+    std::vector<const RunSummary*> summaries{&runs[baseline].summary};
+    for (const ComparedRun& run : runs) summaries.push_back(&run.summary);
     std::vector<ComparedFigure> rows;
-    auto addFrom = [&rows](const RunSummary& run) {
-        for (const RunFigure& f : run.figures) {
-            const bool known = std::any_of(rows.begin(), rows.end(), [&f](const ComparedFigure& row) {
-                return row.test == f.test && row.figure == f.figure;
-            });
-            if (!known) rows.push_back({f.test, f.caption, f.figure, f.unit, f.label, f.higherIsBetter, {}, {}, {}, {}, {}});
-        }
-    };
-    addFrom(runs[baseline].summary);
-    for (const ComparedRun& run : runs) addFrom(run.summary);
+    for (const FigureName& name : figureNamesOf(summaries)) {
+        ComparedFigure row;
+        static_cast<FigureName&>(row) = name;
+        rows.push_back(row);
+    }
     return rows;
 }
 

@@ -20,13 +20,7 @@ struct ComparedRun {
     RunSummary summary;
 };
 
-struct ComparedFigure {
-    std::string test;
-    std::string caption;
-    std::string figure;
-    std::string unit;
-    std::string label;
-    bool higherIsBetter = true;
+struct ComparedFigure : FigureName {
     std::vector<std::optional<double>> values;         // per run; none where a run lacks it
     std::vector<std::optional<double>> changePercent;  // against the baseline; none for the baseline
     // How far apart the kept runs of the baseline's key lie, max - min over

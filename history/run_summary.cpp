@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+
 namespace velmora {
 
 namespace {
@@ -178,6 +180,20 @@ const RunFigure* findFigure(const RunSummary& run, const std::string& test, cons
     for (const RunFigure& f : run.figures)
         if (f.test == test && f.figure == figure) return &f;
     return nullptr;
+}
+
+std::vector<FigureName> figureNamesOf(const std::vector<const RunSummary*>& runs)
+{
+    std::vector<FigureName> names;
+    for (const RunSummary* run : runs) {
+        for (const RunFigure& f : run->figures) {
+            const bool known = std::any_of(names.begin(), names.end(), [&f](const FigureName& name) {
+                return name.test == f.test && name.figure == f.figure;
+            });
+            if (!known) names.push_back(f);
+        }
+    }
+    return names;
 }
 
 }  // namespace velmora

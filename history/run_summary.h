@@ -16,15 +16,19 @@
 
 namespace velmora {
 
-// One figure of one test: "read" "kbPerSec" 123456 KB/s.
-struct RunFigure {
+// Which figure of which test: "read" "kbPerSec" in KB/s.
+struct FigureName {
     std::string test;     // the test's name in the JSON: "read", "rnd4k-q32t1-read", "sustained"
     std::string caption;  // as the window shows it: "Read", "RND4K Q32T1 Read"
     std::string figure;   // the JSON member it comes from: "kbPerSec", "mbPerSec", "p99LatencyUs"
     std::string unit;     // "KB/s", "ops/min", "MB/s", "IOPS", "µs", "bytes"
     std::string label;    // the figure with its unit as a table shows it: "p99 µs", "MB/s after the cache"
-    double value = 0;
     bool higherIsBetter = true;
+};
+
+// One figure of one test of a run: "read" "kbPerSec" 123456 KB/s.
+struct RunFigure : FigureName {
+    double value = 0;
     std::string verdict;  // the test's cache verdict: "bypassed", "not bypassed", "unverified"
 };
 
@@ -60,5 +64,8 @@ std::optional<RunSummary> summarizeRun(const nlohmann::ordered_json& run, std::s
 
 // The runs' figures of one test and figure, in the order given.
 const RunFigure* findFigure(const RunSummary& run, const std::string& test, const std::string& figure);
+
+// Every test and figure of some runs, each once, in the order they first appear.
+std::vector<FigureName> figureNamesOf(const std::vector<const RunSummary*>& runs);
 
 }  // namespace velmora
