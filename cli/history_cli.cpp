@@ -139,11 +139,6 @@ Json comparisonJson(const Comparison& c, const std::vector<ComparedRun>& runs)
     return json;
 }
 
-std::string padded(const std::string& text, size_t width)
-{
-    return text.size() >= width ? text + ' ' : text + std::string(width - text.size(), ' ');
-}
-
 void printComparison(const Comparison& c, const std::vector<ComparedRun>& runs, std::ostream& out)
 {
     for (size_t i = 0; i < runs.size(); ++i) {

@@ -16,24 +16,8 @@ namespace {
 
 constexpr size_t kCellColumn = 14;
 
-size_t columnsOf(const std::string& text)
-{
-    size_t columns = 0;
-    for (const unsigned char c : text) columns += (c & 0xC0) != 0x80;
-    return columns;
-}
-
-std::string padded(const std::string& text, size_t width)
-{
-    const size_t columns = columnsOf(text);
-    return columns >= width ? text + ' ' : text + std::string(width - columns, ' ');
-}
-
-std::string withoutTrailingBlanks(std::string text)
-{
-    text.erase(text.find_last_not_of(' ') + 1);
-    return text + '\n';
-}
+// One line of a table, its trailing blanks dropped.
+std::string line(const std::string& text) { return withoutTrailingBlanks(text) + '\n'; }
 
 // {"sizeMb":16,"seconds":1} as "sizeMb 16, seconds 1"; members without a value left out.
 std::string settingsText(const std::string& settings)
@@ -71,7 +55,7 @@ std::string testBlock(const FleetComparison& fleet, const FleetGroup& group, con
     const std::vector<const FleetFigure*> figures = figuresOf(group, test);
     std::string header = "  " + padded(figures.front()->caption, nameColumn);
     for (const FleetFigure* f : figures) header += padded(f->label, kCellColumn);
-    std::string text = withoutTrailingBlanks(header);
+    std::string text = line(header);
     for (size_t j = 0; j < group.runs.size(); ++j) {
         std::string row = "    " + padded(fleet.names[group.runs[j]], nameColumn - 2);
         for (const FleetFigure* f : figures) {
@@ -79,7 +63,7 @@ std::string testBlock(const FleetComparison& fleet, const FleetGroup& group, con
             if (f->flagged[j]) cell += " !";
             row += padded(cell, kCellColumn);
         }
-        text += withoutTrailingBlanks(row);
+        text += line(row);
     }
     std::string median = "    " + padded("median", nameColumn - 2);
     std::string spread = "    " + padded("spread", nameColumn - 2);
@@ -87,7 +71,7 @@ std::string testBlock(const FleetComparison& fleet, const FleetGroup& group, con
         median += padded(figureText(f->median), kCellColumn);
         spread += padded(f->spreadPercent ? figureText(*f->spreadPercent) + '%' : "-", kCellColumn);
     }
-    text += withoutTrailingBlanks(median) + withoutTrailingBlanks(spread);
+    text += line(median) + line(spread);
     for (const PooledLatency& p : group.pooled) {
         if (p.test != test) continue;
         text += "    all transfers pooled: p50 " + figureText(p.p50Us) + " µs, p99 " + figureText(p.p99Us) +

@@ -14,7 +14,8 @@ namespace {
 constexpr size_t kFigureColumn = 34;
 constexpr size_t kRunColumn = 22;
 
-// Characters, not bytes: "µs" is one column wider than its two bytes show.
+}  // namespace
+
 size_t columnsOf(const std::string& text)
 {
     size_t columns = 0;
@@ -33,8 +34,6 @@ std::string withoutTrailingBlanks(std::string text)
     text.erase(text.find_last_not_of(' ') + 1);
     return text;
 }
-
-}  // namespace
 
 std::string figureText(double value)
 {

@@ -14,6 +14,12 @@ namespace velmora {
 
 // "123456", "512.3", "0.87".
 std::string figureText(double value);
+// Columns a text takes on a terminal: characters, not bytes ("µs" is two).
+size_t columnsOf(const std::string& text);
+// The text filled with blanks to `width` columns, or followed by one blank
+// where it is as wide or wider.
+std::string padded(const std::string& text, size_t width);
+std::string withoutTrailingBlanks(std::string text);
 // "+4.2%", "-20.0%".
 std::string changeText(double change);
 // The first figure of each test, "Read 123456 KB/s", at most three.
