@@ -81,8 +81,9 @@ std::optional<LoadedRun> loadRun(const std::string& name, const std::function<Re
     if (const std::optional<int64_t> id = parseRunId(name)) {
         ResultStore& store = history();
         if (const std::optional<KeptRun> kept = store.run(*id))
-            return LoadedRun{name, false, {"#" + std::to_string(*id), kept->summary},
-                             latencyHistogramsOf(Json::parse(kept->json, nullptr, false))};
+            // A kept run is this host's, compared against a baseline, never
+            // in a fleet: its histograms are not needed.
+            return LoadedRun{name, false, {"#" + std::to_string(*id), kept->summary}, {}};
         error = "no run #" + std::to_string(*id) + " in the history " + store.path();
         return std::nullopt;
     }
