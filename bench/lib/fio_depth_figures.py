@@ -73,7 +73,7 @@ def velmora_run(json_path):
     run = load_json(json_path, "velmora-cli")
     if run.get("failures") or not run.get("tests"):
         raise SystemExit(f"VELMORA run failed: {run.get('failures')}")
-    if run["engine"] != "io_uring":
+    if not run["engine"].startswith("io_uring"):
         print(f"warning: VELMORA ran on its {run['engine']} engine", file=sys.stderr)
     return run
 

@@ -20,8 +20,9 @@ namespace {
 // in a vector sized once, before the first transfer.
 class RingWorker {
 public:
-    RingWorker(DepthJobState& state, uint32_t thread, DepthTally& tally)
-        : m_state(state), m_thread(thread), m_tally(tally),
+    RingWorker(DepthJobState& state, uint32_t thread, DepthTally& tally, unsigned setupFlags)
+        : m_state(state), m_thread(thread), m_tally(tally), m_setupFlags(setupFlags),
+          m_holdFreedSlots(state.job().spec.threads > 1),
           m_offsets(state.job().spec, state.job().fileBytes, state.job().seed, thread,
                     state.slice(thread)),
           m_slots(state.job().spec.queueDepth)
@@ -45,11 +46,13 @@ private:
 
     void issue(uint32_t slot, uint64_t nowNs);
     void reap();
-    void submit();
+    bool submit(bool wait);
 
     DepthJobState& m_state;
     const uint32_t m_thread;
     DepthTally& m_tally;
+    const unsigned m_setupFlags;
+    const bool m_holdFreedSlots;
     DepthOffsets m_offsets;
     std::vector<Slot> m_slots;
     io_uring m_ring {};
@@ -60,7 +63,9 @@ private:
 void RingWorker::run()
 {
     const DepthJob& job = m_state.job();
-    if (const int rc = io_uring_queue_init(job.spec.queueDepth, &m_ring, 0); rc < 0) {
+    io_uring_params params {};
+    params.flags = m_setupFlags;
+    if (const int rc = io_uring_queue_init_params(job.spec.queueDepth, &m_ring, &params); rc < 0) {
         m_state.fail(m_tally, Errno(-rc), "create an io_uring");
         return;
     }
@@ -68,7 +73,7 @@ void RingWorker::run()
     const uint64_t nowNs = DepthTiming::nowNs();
     for (uint32_t slot = 0; slot < job.spec.queueDepth && m_state.keepIssuing(nowNs); ++slot)
         issue(slot, nowNs);
-    submit();
+    submit(false);
     while (m_inFlight > 0) reap();
 }
 
@@ -94,13 +99,22 @@ void RingWorker::issue(uint32_t slot, uint64_t nowNs)
 }
 
 // Waits for at least one completion, takes every completion there is, and
-// issues each freed slot again at once while the test goes on: the kernel
-// gets every transfer as its slot frees, as fio's io_uring engine does. Held
-// back until the whole pass is handled, the transfers reach the drive in
-// bursts, and a virtual disk served them at 0.22 ms each instead of 0.13 ms:
-// RND4K Q32T1 read 0.82x what fio reads there.
+// issues each freed slot again while the test goes on.
+//
+// With one thread, each freed slot goes to the kernel at once, as fio's
+// io_uring engine does: that ring alone keeps the drive busy. Held back until
+// the whole pass was handled, the transfers reached the drive in bursts, and
+// a virtual disk served them at 0.22 ms each instead of 0.13 ms (RND4K Q32T1
+// read 0.82x what fio reads there); 0.70x again with the slots handed over
+// in one call per pass.
+//
+// With several threads, the other rings keep the drive busy while one thread
+// handles its pass, and a call per slot only costs CPU that the threads share:
+// the pass's freed slots go in the call that waits for the next completion.
+// RND4K Q32T16 read on 2 cores: 0.64x the CPU per transfer, 1.3x the MB/s.
 void RingWorker::reap()
 {
+    if (m_holdFreedSlots && !submit(true)) return;
     io_uring_cqe* cqe = nullptr;
     const int rc = io_uring_wait_cqe(&m_ring, &cqe);
     if (rc == -EINTR) return;
@@ -124,27 +138,53 @@ void RingWorker::reap()
         m_state.complete(m_tally, s.read, s.offsetBytes, cqe->res, s.startNs, nowNs);
         if (m_state.keepIssuing(nowNs)) {
             issue(slot, nowNs);
-            submit();
+            if (!m_holdFreedSlots) submit(false);
         }
         ++seen;
     }
     io_uring_cq_advance(&m_ring, seen);
 }
 
-// Hands the prepared transfers to the kernel. Those it refuses were never in
-// flight.
-void RingWorker::submit()
+// Hands the prepared transfers to the kernel, and with wait also waits in
+// the same call for a completion. Those it refuses were never in flight;
+// false when it was interrupted before taking them.
+bool RingWorker::submit(bool wait)
 {
     const unsigned pending = io_uring_sq_ready(&m_ring);
-    if (pending == 0) return;
-    if (const int rc = io_uring_submit(&m_ring); rc < 0) {
+    if (pending == 0) return true;
+    const int rc = wait ? io_uring_submit_and_wait(&m_ring, 1) : io_uring_submit(&m_ring);
+    if (rc == -EINTR) return false;
+    if (rc < 0) {
         m_state.fail(m_tally, Errno(-rc), "submit a transfer");
         m_inFlight -= pending;
         m_tally.issued -= pending;
     }
+    return true;
 }
 
 }  // namespace
+
+const unsigned RingEngine::kSetupFlags = IORING_SETUP_SINGLE_ISSUER | IORING_SETUP_DEFER_TASKRUN;
+
+RingEngine::RingEngine(unsigned setupFlags) : m_setupFlags(setupFlags)
+{
+    // A kernel before 6.1 knows neither flag and refuses the ring (EINVAL).
+    io_uring ring {};
+    io_uring_params params {};
+    params.flags = setupFlags;
+    const int rc = io_uring_queue_init_params(1, &ring, &params);
+    if (rc == 0) {
+        io_uring_queue_exit(&ring);
+    } else if (rc == -EINVAL && setupFlags != 0) {
+        m_setupFlags = 0;
+        m_refused = true;
+    }
+}
+
+const char* RingEngine::name() const
+{
+    return m_refused ? "io_uring (without DEFER_TASKRUN: the kernel refused it)" : "io_uring";
+}
 
 Errno RingEngine::probe()
 {
@@ -164,8 +204,8 @@ DepthMeasurement RingEngine::measure(const DepthJob& job)
         std::vector<std::jthread> threads;
         threads.reserve(job.spec.threads);
         for (uint32_t thread = 0; thread < job.spec.threads; ++thread) {
-            threads.emplace_back([&state, &tallies, thread] {
-                RingWorker worker(state, thread, tallies[thread]);
+            threads.emplace_back([this, &state, &tallies, thread] {
+                RingWorker worker(state, thread, tallies[thread], m_setupFlags);
                 worker.run();
             });
         }

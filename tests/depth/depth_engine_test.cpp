@@ -61,9 +61,16 @@ DepthSpec specOf(uint32_t blockBytes, DepthPattern pattern, DepthDirection direc
     return spec;
 }
 
+// A setup flag no kernel knows: the ring is refused with it (EINVAL), as an
+// older kernel refuses the engine's own flags.
+constexpr unsigned kFlagNoKernelKnows = 1u << 31;
+
+// "io_uring without flags": the engine once the kernel refused its flags.
 std::unique_ptr<DepthEngine> engineNamed(const std::string& name)
 {
     if (name == "threads") return std::make_unique<ThreadEngine>();
+    if (name == "io_uring without flags")
+        return std::make_unique<RingEngine>(RingEngine::kSetupFlags | kFlagNoKernelKnows);
     return std::make_unique<RingEngine>();
 }
 
@@ -85,7 +92,7 @@ TEST_P(DepthEngines, CountWhatTheyMoveInsideTheFile)
         {specOf(4096, DepthPattern::Random, DepthDirection::Read, 1, 1)},
     };
     const std::unique_ptr<DepthEngine> engine = engineNamed(GetParam());
-    if (std::string(GetParam()) == "io_uring" && !RingEngine::probe().ok())
+    if (std::string(GetParam()) != "threads" && !RingEngine::probe().ok())
         GTEST_SKIP() << "io_uring is not available here";
     for (const auto& c : cases) {
         const DepthSpec& spec = c.spec;
@@ -126,7 +133,7 @@ TEST_P(DepthEngines, CountWhatTheyMoveInsideTheFile)
 // transfer issued has completed by the time Measure returns.
 TEST_P(DepthEngines, CancelAtDepth32LeavesNothingInFlight)
 {
-    if (std::string(GetParam()) == "io_uring" && !RingEngine::probe().ok())
+    if (std::string(GetParam()) != "threads" && !RingEngine::probe().ok())
         GTEST_SKIP() << "io_uring is not available here";
     const std::unique_ptr<DepthEngine> engine = engineNamed(GetParam());
     test::DepthFile file(32ull << 20);
@@ -153,7 +160,7 @@ TEST_P(DepthEngines, CancelAtDepth32LeavesNothingInFlight)
 // other transfers in flight still complete.
 TEST_P(DepthEngines, FailedTransferEndsTheTest)
 {
-    if (std::string(GetParam()) == "io_uring" && !RingEngine::probe().ok())
+    if (std::string(GetParam()) != "threads" && !RingEngine::probe().ok())
         GTEST_SKIP() << "io_uring is not available here";
     const std::unique_ptr<DepthEngine> engine = engineNamed(GetParam());
     test::DepthFile file(8ull << 20);
@@ -174,7 +181,8 @@ TEST_P(DepthEngines, FailedTransferEndsTheTest)
     EXPECT_EQ(m.transfers, 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(RealFile, DepthEngines, ::testing::Values("io_uring", "threads"));
+INSTANTIATE_TEST_SUITE_P(RealFile, DepthEngines,
+                         ::testing::Values("io_uring", "threads", "io_uring without flags"));
 
 // A job the engines cannot run is refused before anything is issued.
 TEST(DepthEngineChoice, JobsThatCannotRunAreRefused)
@@ -199,7 +207,18 @@ TEST(DepthEngineChoice, ThreadsWhenAskedIoUringWhereTheKernelAllowsIt)
     EXPECT_STREQ(makeDepthEngine(DepthEngineChoice::Threads, &error)->name(), "threads");
     const std::unique_ptr<DepthEngine> automatic = makeDepthEngine(DepthEngineChoice::Automatic, &error);
     ASSERT_NE(automatic, nullptr);
-    EXPECT_STREQ(automatic->name(), RingEngine::probe().ok() ? "io_uring" : "threads");
+    const std::string name = automatic->name();
+    EXPECT_EQ(name.substr(0, name.find(' ')), RingEngine::probe().ok() ? "io_uring" : "threads");
+}
+
+// A kernel that refuses the rings' setup flags still gets rings, without
+// them, and the engine's name says so (the run's results carry it).
+TEST(DepthEngineChoice, RingsWithoutTheFlagsTheKernelRefusedSayWhich)
+{
+    if (!RingEngine::probe().ok()) GTEST_SKIP() << "io_uring is not available here";
+    EXPECT_STREQ(RingEngine(RingEngine::kSetupFlags | kFlagNoKernelKnows).name(),
+                 "io_uring (without DEFER_TASKRUN: the kernel refused it)");
+    EXPECT_STREQ(RingEngine(0).name(), "io_uring");
 }
 
 }  // namespace
