@@ -108,3 +108,58 @@ bench_reserve_huge_pages() {
   echo $((before + bench_huge_added)) > "$pages"
   [[ $(cat "$pages") -ge $((before + bench_huge_added)) ]] || bench_die "the kernel gave no huge pages"
 }
+
+# --trace: perf records bench_trace_events (a comma list of tracepoints, set by
+# the script) on every CPU while a command runs. Root, tracefs mounted.
+bench_perf_pid=
+
+bench_open_tracefs() {
+  [[ $(id -u) -eq 0 ]] || bench_die "--trace needs root for perf's tracepoints"
+  if [[ ! -d /sys/kernel/tracing/events/block ]]; then
+    mount -t tracefs nodev /sys/kernel/tracing || bench_die "cannot mount tracefs"
+    bench_exit_hooks+=('umount /sys/kernel/tracing')
+  fi
+  bench_exit_hooks+=('[[ -z $bench_perf_pid ]] || { kill -INT "$bench_perf_pid"; wait "$bench_perf_pid"; } 2> /dev/null')
+}
+
+# The whole disk under the directory, as "MAJOR,MINOR": requests carry the disk's number.
+bench_trace_disk() {
+  local majmin sys
+  majmin=$(findmnt -no MAJ:MIN -T "$bench_dir" | tr -d ' ')
+  sys=$(readlink -f "/sys/dev/block/$majmin")
+  [[ -f $sys/partition ]] && sys=$(dirname "$sys")
+  [[ -d $sys/queue && ! -d $sys/dm ]] ||
+    bench_die "--trace: $bench_dir is not on a disk or a partition of one"
+  tr : , < "$sys/dev"
+}
+
+bench_perf_failed() {
+  cat "$bench_work/perf.log" >&2
+  bench_die "perf record failed"
+}
+
+# NAME COMMAND...: the command under perf, to $bench_work/NAME.perf; its process
+# number to $bench_work/NAME.pid, to tell its processes from others of the same name.
+bench_traced() {
+  local data=$bench_work/$1.perf pid_file=$bench_work/$1.pid command_pid
+  shift
+  rm -f -- "$data"
+  perf record -q -a --no-buildid --no-buildid-cache -o "$data" -e "$bench_trace_events" \
+    2> "$bench_work/perf.log" &
+  bench_perf_pid=$!
+  while [[ ! -s $data ]]; do
+    kill -0 "$bench_perf_pid" 2> /dev/null || bench_perf_failed
+    sleep 0.1
+  done
+  sleep 0.5  # its buffers are mapped on every CPU by now
+  "$@" &
+  command_pid=$!
+  echo "$command_pid" > "$pid_file"
+  wait "$command_pid" || bench_die "the traced run failed"
+  kill -INT "$bench_perf_pid"
+  local status=0
+  wait "$bench_perf_pid" || status=$?
+  bench_perf_pid=
+  # perf ends with the status of the interrupt that stopped it.
+  [[ $status -eq 0 || $status -eq 130 ]] || bench_perf_failed
+}
