@@ -114,7 +114,8 @@ void RingWorker::issue(uint32_t slot, uint64_t nowNs)
 // RND4K Q32T16 read on 2 cores: 0.64x the CPU per transfer, 1.3x the MB/s.
 void RingWorker::reap()
 {
-    if (m_holdFreedSlots && !submit(true)) return;
+    // A refused hand-over may leave nothing in flight to wait for.
+    if (m_holdFreedSlots && (!submit(true) || m_inFlight == 0)) return;
     io_uring_cqe* cqe = nullptr;
     const int rc = io_uring_wait_cqe(&m_ring, &cqe);
     if (rc == -EINTR) return;
