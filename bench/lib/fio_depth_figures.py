@@ -210,8 +210,9 @@ def summary(tsv_path, cpu_path, rows, long_s, short_s):
 
 def main():
     command, args = sys.argv[1], sys.argv[2:]
-    commands = {"caption": lambda row: print(caption(row)), "fio-line": fio_line, "velmora-line": velmora_line, "fio-cpu": fio_cpu,
-                "velmora-cpu": velmora_cpu, "velmora-memory": velmora_memory, "summary": summary}
+    commands = {"caption": lambda row: print(caption(row)), "fio-line": fio_line,
+                "velmora-line": velmora_line, "fio-cpu": fio_cpu, "velmora-cpu": velmora_cpu,
+                "velmora-memory": velmora_memory, "summary": summary}
     if command not in commands:
         raise SystemExit(f"unknown command {command}")
     commands[command](*args)
