@@ -29,6 +29,8 @@ from stats import geomean, median, noise_band, ratio, read_cpu
 CPU_TARGET = 0.9
 
 FIGURES = ("mbps", "p50", "p99", "p999")
+# The bands a figure's median q should lie in, before widening to fio's noise.
+BANDS = {"mbps": (0.95, 1.05), "p99": (0.90, 1.10)}
 SIDES = ("read", "write", "trim", "mixed")
 
 
@@ -140,6 +142,14 @@ def finite(values):
     return [v for v in values if not math.isnan(v)]
 
 
+def band_verdict(label, qs, noise, low, high):
+    """Whether a figure's median q lies in low..high widened to fio's noise."""
+    low, high = noise_band(noise, low, high)
+    q = median(qs)
+    return (f"{label} q {q:.3f} ({min(qs):.3f}..{max(qs):.3f}) "
+            f"{'holds' if low <= q <= high else 'MISSED'} (band {low:.3f}..{high:.3f})")
+
+
 def cell(value, width, digits):
     return f"{'-':>{width}}" if math.isnan(value) else f"{value:{width}.{digits}f}"
 
@@ -183,10 +193,8 @@ def summary(tsv_path, cpu_path, rows, long_s, short_s):
         line += f"  {cell(v_cpu, 8, 2)} {cell(f_cpu, 8, 2)} {cell(cpu_q, 6, 3)}"
         print(line)
 
-        low, high = noise_band(noise["mbps"])
-        mb_q = median(q["mbps"])
-        verdict = (f"{caption(row)}: MB/s q {mb_q:.3f} ({min(q['mbps']):.3f}..{max(q['mbps']):.3f}) "
-                   f"{'holds' if low <= mb_q <= high else 'MISSED'} (band {low:.3f}..{high:.3f})")
+        verdict = f"{caption(row)}: " + ", ".join(
+            band_verdict(label, q[f], noise[f], *BANDS[f]) for f, label in (("mbps", "MB/s"), ("p99", "p99")))
         if math.isnan(cpu_q):
             verdict += ", CPU not measured"
         else:
