@@ -29,8 +29,9 @@ from stats import geomean, median, noise_band, ratio, read_cpu
 CPU_TARGET = 0.9
 
 FIGURES = ("mbps", "p50", "p99", "p999")
-# The bands a figure's median q should lie in, before widening to fio's noise.
-BANDS = {"mbps": (0.95, 1.05), "p99": (0.90, 1.10)}
+# The figures judged under the table: caption, and the band its median q should
+# lie in before widening to fio's noise.
+BANDS = {"mbps": ("MB/s", 0.95, 1.05), "p99": ("p99", 0.90, 1.10)}
 SIDES = ("read", "write", "trim", "mixed")
 
 
@@ -194,7 +195,7 @@ def summary(tsv_path, cpu_path, rows, long_s, short_s):
         print(line)
 
         verdict = f"{caption(row)}: " + ", ".join(
-            band_verdict(label, q[f], noise[f], *BANDS[f]) for f, label in (("mbps", "MB/s"), ("p99", "p99")))
+            band_verdict(label, q[f], noise[f], low, high) for f, (label, low, high) in BANDS.items())
         if math.isnan(cpu_q):
             verdict += ", CPU not measured"
         else:
