@@ -109,6 +109,18 @@ bench_reserve_huge_pages() {
   [[ $(cat "$pages") -ge $((before + bench_huge_added)) ]] || bench_die "the kernel gave no huge pages"
 }
 
+# Turns transparent huge pages off until exit (root only), so that a buffer
+# asked for in huge pages with madvise stays in 4 KiB pages; the setting found
+# is put back.
+bench_small_pages() {
+  local thp=/sys/kernel/mm/transparent_hugepage/enabled
+  [[ $(id -u) -eq 0 ]] || bench_die "--small-pages needs root to turn transparent huge pages off"
+  [[ -w $thp ]] || bench_die "this kernel has no transparent huge pages to turn off ($thp)"
+  bench_thp_before=$(sed -E 's/.*\[([a-z]+)\].*/\1/' "$thp")
+  bench_exit_hooks+=('echo "$bench_thp_before" > /sys/kernel/mm/transparent_hugepage/enabled')
+  echo never > "$thp"
+}
+
 # --trace: perf records bench_trace_events (a comma list of tracepoints, set by
 # the script) on every CPU while a command runs. Root, tracefs mounted.
 bench_perf_pid=
