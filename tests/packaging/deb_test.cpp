@@ -159,8 +159,11 @@ TEST_F(DebianPackage, LintianGivesNoTagButTheAcceptedOnes)
     // A Debug build (the sanitizer stages) is not fortified: lintian judges
     // the package as it is made for users, from an optimised build.
     if (std::string(VELMORA_BUILD_TYPE) == "Debug") GTEST_SKIP() << "lintian judges optimised builds only";
-    const CommandResult lintian = runCommand({"lintian", "--display-info", "--pedantic",
-                                              "--no-tag-display-limit", m_deb});
+    // lintian leaves a database file in its temporary directory: that is ours, removed with m_out.
+    const std::string lintianTmp = m_out.path() + "/tmp";
+    ASSERT_TRUE(fs::create_directory(lintianTmp));
+    const CommandResult lintian = runCommand({"env", "TMPDIR=" + lintianTmp, "lintian", "--display-info",
+                                              "--pedantic", "--no-tag-display-limit", m_deb});
     ASSERT_NE(lintian.exitStatus, 127) << "lintian is missing (Debian lintian; scripts/test installs it)";
     const std::multiset<std::string> tags = lintianTags(lintian.output);
     for (const std::string& tag : tags) {
