@@ -112,13 +112,13 @@ bench_reserve_huge_pages() {
 # Turns transparent huge pages off until exit (root only), so that a buffer
 # asked for in huge pages with madvise stays in 4 KiB pages; the setting found
 # is put back.
+bench_thp=/sys/kernel/mm/transparent_hugepage/enabled
 bench_small_pages() {
-  local thp=/sys/kernel/mm/transparent_hugepage/enabled
   [[ $(id -u) -eq 0 ]] || bench_die "--small-pages needs root to turn transparent huge pages off"
-  [[ -w $thp ]] || bench_die "this kernel has no transparent huge pages to turn off ($thp)"
-  bench_thp_before=$(sed -E 's/.*\[([a-z]+)\].*/\1/' "$thp")
-  bench_exit_hooks+=('echo "$bench_thp_before" > /sys/kernel/mm/transparent_hugepage/enabled')
-  echo never > "$thp"
+  [[ -w $bench_thp ]] || bench_die "this kernel has no transparent huge pages to turn off ($bench_thp)"
+  bench_thp_before=$(sed -E 's/.*\[([a-z]+)\].*/\1/' "$bench_thp")
+  bench_exit_hooks+=('echo "$bench_thp_before" > "$bench_thp"')
+  echo never > "$bench_thp"
 }
 
 # --trace: perf records bench_trace_events (a comma list of tracepoints, set by
