@@ -30,7 +30,7 @@ inline std::vector<std::string> treeSnapshot(const std::string& dir)
          !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
         struct stat info {};
         lstat(it->path().c_str(), &info);
-        std::string line = std::filesystem::relative(it->path(), dir).string() + " " +
+        std::string line = it->path().lexically_relative(dir).string() + " " +
                            std::to_string(info.st_mode) + " " + std::to_string(info.st_size);
         if (!S_ISDIR(info.st_mode))
             line += " " + std::to_string(info.st_mtim.tv_sec) + "." +
@@ -39,16 +39,6 @@ inline std::vector<std::string> treeSnapshot(const std::string& dir)
     }
     std::sort(lines.begin(), lines.end());
     return lines;
-}
-
-// True once a work directory below dir holds the work file.
-inline bool workFileMade(const std::string& dir)
-{
-    std::error_code error;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir, error)) {
-        if (entry.path().filename().string().rfind("VELMORA.", 0) == 0) return true;
-    }
-    return false;
 }
 
 }  // namespace velmora::test

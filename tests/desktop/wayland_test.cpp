@@ -47,14 +47,6 @@ std::optional<ShownView> windowView(HeadlessWeston& weston, int limitMs)
     return std::nullopt;
 }
 
-// A work file of the run in root, once the run has made it.
-bool runIsWriting(const std::string& root)
-{
-    for (const std::string& path : ScratchDir::treeOf(root))
-        if (std::filesystem::path(path).filename().string().rfind("VELMORA.", 0) == 0) return true;
-    return false;
-}
-
 struct Places {
     int diskX = 0, diskY = 0, listX = 0, listY = 0;
 };
@@ -131,7 +123,7 @@ TEST_F(WaylandWindow, LosingTheCompositorDuringARunRemovesItsFilesAndFails)
 {
     ChildProcess window(windowOptions("copy"));
     ASSERT_TRUE(windowView(*m_weston, 30000)) << window.err();
-    ASSERT_TRUE(window.pumpUntil([&] { return runIsWriting(m_drive.path()); }, 60000)) << window.err();
+    ASSERT_TRUE(window.pumpUntil([&] { return test::workFileMade(m_drive.path()); }, 60000)) << window.err();
 
     m_weston->kill();
     const ChildResult result = window.wait(120);

@@ -50,16 +50,6 @@ private:
     std::string m_name;
 };
 
-// A work file of the run in root, once the run has made it.
-bool runIsWriting(const std::string& root)
-{
-    std::error_code error;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(root, error)) {
-        if (entry.path().filename().string().rfind("VELMORA.", 0) == 0) return true;
-    }
-    return false;
-}
-
 struct DisplayLoss {
     const char* name;
     void (*take)(VirtualDisplay& display, pid_t window);
@@ -104,7 +94,7 @@ void loseTheDisplayDuringARun(const RunningWindow& running, const DisplayLoss& l
     // Under AddressSanitizer: what Qt keeps until exit is not this test's subject.
     options.extraEnv = {"DISPLAY=" + display.name(), "QT_QPA_PLATFORM=xcb", "ASAN_OPTIONS=detect_leaks=0"};
     ChildProcess window(options);
-    ASSERT_TRUE(window.pumpUntil([&] { return runIsWriting(root.path()); }, 60000)) << window.err();
+    ASSERT_TRUE(window.pumpUntil([&] { return test::workFileMade(root.path()); }, 60000)) << window.err();
 
     loss.take(display, window.pid());
     const ChildResult result = window.wait(120);

@@ -33,7 +33,9 @@ public:
     bool made() const { return !m_path.empty(); }
     const std::string& path() const { return m_path; }
 
-    // Every path below the directory, relative to it, sorted.
+    // Every path below the directory, relative to it, sorted. Safe to call
+    // while a run makes and removes entries: it touches nothing but the
+    // listing, and an entry gone mid-walk ends the walk early.
     std::vector<std::string> tree() const { return treeOf(m_path); }
 
     static std::vector<std::string> treeOf(const std::string& directory)
@@ -42,7 +44,7 @@ public:
         std::error_code error;
         for (auto it = std::filesystem::recursive_directory_iterator(directory, error);
              !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error))
-            names.push_back(std::filesystem::relative(it->path(), directory).string());
+            names.push_back(it->path().lexically_relative(directory).string());
         std::sort(names.begin(), names.end());
         return names;
     }
@@ -50,5 +52,13 @@ public:
 private:
     std::string m_path;
 };
+
+// True once a run working below dir has made its work file.
+inline bool workFileMade(const std::string& dir)
+{
+    for (const std::string& path : ScratchDir::treeOf(dir))
+        if (std::filesystem::path(path).filename().string().rfind("VELMORA.", 0) == 0) return true;
+    return false;
+}
 
 }  // namespace velmora::test
