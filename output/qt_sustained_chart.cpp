@@ -5,6 +5,7 @@
 #include "output/qt_sustained_chart.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 #include <QBuffer>
@@ -154,6 +155,15 @@ void drawTemperatures(QPainter& painter, const Axes& axes, const SustainedRunOut
     }
 }
 
+// A size in GiB with two decimals as the text summary gives it: rounded as
+// printf rounds (0.125 is "0.12", where QString::number says "0.13"), with a point.
+QString gibText(double gib)
+{
+    char text[32];
+    const auto [end, error] = std::to_chars(text, text + sizeof text, gib, std::chars_format::fixed, 2);
+    return error == std::errc() ? QString::fromLatin1(text, end - text) : QString();
+}
+
 void drawCacheEnd(QPainter& painter, const Axes& axes, const SustainedRunOutcome& outcome, QColor colour)
 {
     const WriteCacheFindings& f = outcome.findings;
@@ -161,7 +171,7 @@ void drawCacheEnd(QPainter& painter, const Axes& axes, const SustainedRunOutcome
     if (!f.cacheEndInterval) {
         painter.drawText(QRectF(axes.plot.left() + 6, axes.plot.top() + 4, axes.plot.width() - 12, kTextPx + 6),
                          Qt::AlignLeft | Qt::AlignVCenter,
-                         QStringLiteral("no cache exhaustion within %1 GiB").arg(axes.maxGiB, 0, 'f', 2));
+                         QStringLiteral("no cache exhaustion within %1 GiB").arg(gibText(axes.maxGiB)));
         return;
     }
     const qreal x = axes.at(f.cacheBytes / kGiB, 0).x();
@@ -172,7 +182,7 @@ void drawCacheEnd(QPainter& painter, const Axes& axes, const SustainedRunOutcome
     painter.setPen(colour);
     painter.drawText(QRectF(x + 4, axes.plot.top() + 4, axes.plot.right() - x - 8, kTextPx + 6),
                      Qt::AlignLeft | Qt::AlignVCenter,
-                     QStringLiteral("cache end: %1 GiB").arg(f.cacheBytes / kGiB, 0, 'f', 2));
+                     QStringLiteral("cache end: %1 GiB").arg(gibText(f.cacheBytes / kGiB)));
     painter.drawText(QRectF(x + 4, y - kTextPx - 6, axes.plot.right() - x - 8, kTextPx + 4),
                      Qt::AlignRight | Qt::AlignBottom,
                      QStringLiteral("after the cache: %1 MB/s").arg(std::lround(f.afterCacheMbPerSec.value_or(0))));

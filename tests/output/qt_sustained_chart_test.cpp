@@ -14,6 +14,7 @@
 #include <QPainter>
 
 #include "output/qt_sustained_chart.h"
+#include "output/sustained_summary.h"
 #include "tests/support/scratch_dir.h"
 
 namespace velmora {
@@ -108,6 +109,44 @@ TEST(SustainedChart, SpeedsCacheEndAndTemperaturesInBothPalettesAndScales)
     // No sensor: no temperature drawn, and the plot reaches further right.
     const QImage cool = render(outcomeOf(false), false, 1);
     EXPECT_EQ(count(cool, QRectF(0, 30, 800, 340), chartColours(false).temperature, chartColours(false).background), 0);
+}
+
+// The chart's GiB are the text summary's, also halfway between two hundredths,
+// where printf rounds to even and Qt's own number formatting rounds up.
+TEST(SustainedChart, GivesTheSummarysGiB)
+{
+    const struct {
+        const char* name;
+        uint64_t cacheEndBytes;  // 0: the speed never fell
+        const char* summaryLine;
+        const char* chartLabel;
+    } cases[] = {
+        {"cache end at 128 MiB, 0.125 GiB", 128 * kMiB, "Write cache        0.12 GiB", "cache end: 0.12 GiB"},
+        {"cache end at 1000 MiB", 1000 * kMiB, "Write cache        0.98 GiB", "cache end: 0.98 GiB"},
+        {"640 MiB at one speed, 0.625 GiB", 0, "no cache exhaustion within 0.62 GiB",
+         "no cache exhaustion within 0.62 GiB"},
+    };
+    test::ScratchDir dir;
+    const QString svg = QString::fromStdString(dir.path() + "/chart.svg");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SustainedRunOutcome outcome = outcomeOf(false);
+        if (c.cacheEndBytes) {
+            outcome.findings.cacheBytes = c.cacheEndBytes;
+        } else {
+            for (size_t i = 0; i < outcome.samples.size(); ++i) {
+                outcome.samples[i].bytesWritten = (i + 1) * 640 * kMiB / outcome.samples.size();
+                outcome.samples[i].mbPerSec = 500;
+            }
+            outcome.findings = findWriteCache(outcome.samples, {});
+            ASSERT_FALSE(outcome.findings.cacheEndInterval);
+        }
+        EXPECT_NE(sustainedSummaryText(outcome).find(c.summaryLine), std::string::npos) << sustainedSummaryText(outcome);
+        ASSERT_EQ(saveSustainedChart(svg, outcome, QSize(640, 320), 1, false), std::nullopt);
+        QFile file(svg);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(file.readAll().contains(c.chartLabel));
+    }
 }
 
 // The picture files: PNG at the scale asked, SVG with the labels as text; a
