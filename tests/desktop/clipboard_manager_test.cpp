@@ -20,6 +20,7 @@
 #include "tests/support/built_path.h"
 #include "tests/support/child_process.h"
 #include "tests/support/scratch_dir.h"
+#include "tests/support/virtual_display.h"
 
 namespace velmora::test {
 namespace {
@@ -44,11 +45,9 @@ protected:
         }
         ASSERT_TRUE(m_home.made());
         ASSERT_EQ(access(velmoraProgram().c_str(), X_OK), 0) << velmoraProgram();
-        m_server = std::make_unique<ChildProcess>(ChildOptions{
-            {"Xvfb", "-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp"}});
-        if (!m_server->pumpUntil([this] { return m_server->out().find('\n') != std::string::npos; }, 30000))
-            GTEST_SKIP() << "Xvfb does not start here: " << m_server->err();
-        m_display = ":" + m_server->out().substr(0, m_server->out().find('\n'));
+        m_server = std::make_unique<VirtualDisplay>();
+        if (!m_server->ready()) GTEST_SKIP() << "Xvfb does not start here: " << m_server->err();
+        m_display = m_server->name();
         setenv("DISPLAY", m_display.c_str(), 1);
         m_environment = {"DISPLAY=" + m_display, "HOME=" + m_home.path(),
                        "XDG_CONFIG_HOME=" + m_home.path() + "/config",
@@ -58,14 +57,6 @@ protected:
                        // Under AddressSanitizer: what the X11 and font libraries keep
                        // until exit is not this test's subject.
                        "ASAN_OPTIONS=detect_leaks=0"};
-    }
-
-    // Xvfb removes its lock file and socket when it is asked to end.
-    void TearDown() override
-    {
-        if (!m_server) return;
-        m_server->signal(SIGTERM);
-        m_server->wait(10);
     }
 
     std::unique_ptr<ChildProcess> start(const std::vector<std::string>& argv)
@@ -99,7 +90,7 @@ protected:
     }
 
     ScratchDir m_home;
-    std::unique_ptr<ChildProcess> m_server;
+    std::unique_ptr<VirtualDisplay> m_server;
     std::string m_display;
     std::vector<std::string> m_environment;
 };

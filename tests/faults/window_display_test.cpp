@@ -19,6 +19,7 @@
 #include "tests/support/built_path.h"
 #include "tests/support/child_process.h"
 #include "tests/support/scratch_dir.h"
+#include "tests/support/virtual_display.h"
 #include "tree_state.h"
 
 namespace velmora::faults {
@@ -27,28 +28,9 @@ namespace {
 using test::ChildOptions;
 using test::ChildProcess;
 using test::ChildResult;
+using test::VirtualDisplay;
 
 std::string programPath() { return test::builtPath("tests/faults/display_loss_window"); }
-
-// An X server of the test's own, on a display it chooses free itself.
-class VirtualDisplay {
-public:
-    VirtualDisplay()
-        : m_server(ChildOptions{{"/usr/bin/Xvfb", "-displayfd", "1", "-screen", "0", "1024x768x24",
-                                 "-nolisten", "tcp"}})
-    {
-        m_server.pumpUntil([this] { return m_server.out().find('\n') != std::string::npos; }, 30000);
-        const size_t end = m_server.out().find('\n');
-        if (end != std::string::npos) m_name = ":" + m_server.out().substr(0, end);
-    }
-    bool ready() const { return !m_name.empty(); }
-    const std::string& name() const { return m_name; }
-    void end() { m_server.signal(SIGTERM); }
-
-private:
-    ChildProcess m_server;
-    std::string m_name;
-};
 
 struct DisplayLoss {
     const char* name;
