@@ -18,8 +18,9 @@ namespace velmora {
 // How a print asks the user for a printer and says that the job cannot start.
 // The program keeps the real dialog and box; a test answers them itself.
 struct PrintOptions {
-    bool (*runDialog)(QPrinter& printer, QWidget* parent) = runReportPrintDialog;
-    void (*showStartDocError)(QWidget* parent) = showStartDocError;
+    bool (*runDialog)(QPrinter& printer, QWidget* parent) = &velmora::runReportPrintDialog;
+    // Qualified: here the bare name is this member, which would start out as itself.
+    void (*showStartDocError)(QWidget* parent) = &velmora::showStartDocError;
 };
 
 // The Print command: keeps its own copy of the report, lets the user pick a

@@ -63,6 +63,25 @@ protected:
     const PrintOptions m_scripted{&scriptedDialog, &countErrorBox};
 };
 
+// What the message box that came up said; its Ok is pressed as soon as it shows.
+struct ShownBox {
+    QString text;
+    bool modal = false;
+};
+
+void answerTheMessageBoxOnceShown(ShownBox& shown)
+{
+    QTimer::singleShot(0, [&shown] {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            auto* box = qobject_cast<QMessageBox*>(window);
+            if (box == nullptr || !box->isVisible()) continue;
+            shown.text = box->text();
+            shown.modal = QApplication::activeModalWidget() == box;
+            box->button(QMessageBox::Ok)->click();
+        }
+    });
+}
+
 std::string reportOf(int32_t disk)
 {
     ReportFigures figures;
@@ -112,6 +131,24 @@ TEST_F(PrintCommandTest, EveryCommandStartsFromTheSystemDefaultPrinter)
     EXPECT_TRUE(g_script.outputFilesSeen[1].isEmpty()) << "the first command's choice carried over";
     EXPECT_EQ(g_script.printerNamesSeen[0], QPrinterInfo::defaultPrinterName());
     EXPECT_EQ(g_script.printerNamesSeen[1], QPrinterInfo::defaultPrinterName());
+}
+
+TEST_F(PrintCommandTest, AJobThatCannotStartShowsTheProgramsOwnErrorBox)
+{
+    g_script.accept = true;
+    g_script.pdfPath = m_dir.filePath(QStringLiteral("missing-dir/chosen.pdf"));
+    PrintOptions options;
+    options.runDialog = &scriptedDialog;
+    QWidget owner;
+    owner.show();
+    ShownBox shown;
+    answerTheMessageBoxOnceShown(shown);
+
+    printReportWithDialog(&owner, reportOf(324), options);
+
+    EXPECT_EQ(shown.text, QStringLiteral("Error :StartDoc"));
+    EXPECT_TRUE(shown.modal);
+    EXPECT_FALSE(QFileInfo::exists(g_script.pdfPath));
 }
 
 TEST(PrintDialogTest, OffersAllPagesAndPrintToFileWithoutPageNumbersOrSelection)
@@ -184,22 +221,13 @@ TEST(StartDocErrorBoxTest, RealBoxIsModalAndClosesWithOk)
 {
     QWidget owner;
     owner.show();
-    QString shownText;
-    bool wasModal = false;
-    QTimer::singleShot(0, [&] {
-        for (QWidget* window : QApplication::topLevelWidgets()) {
-            auto* box = qobject_cast<QMessageBox*>(window);
-            if (box == nullptr || !box->isVisible()) continue;
-            shownText = box->text();
-            wasModal = QApplication::activeModalWidget() == box;
-            box->button(QMessageBox::Ok)->click();
-        }
-    });
+    ShownBox shown;
+    answerTheMessageBoxOnceShown(shown);
 
     showStartDocError(&owner);
 
-    EXPECT_EQ(shownText, QStringLiteral("Error :StartDoc"));
-    EXPECT_TRUE(wasModal);
+    EXPECT_EQ(shown.text, QStringLiteral("Error :StartDoc"));
+    EXPECT_TRUE(shown.modal);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
