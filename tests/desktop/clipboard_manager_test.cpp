@@ -61,7 +61,11 @@ protected:
 
     std::unique_ptr<ChildProcess> start(const std::vector<std::string>& argv)
     {
-        return std::make_unique<ChildProcess>(ChildOptions{argv, m_environment, m_home.path()});
+        ChildOptions options;
+        options.argv = argv;
+        options.extraEnv = m_environment;
+        options.workingDirectory = m_home.path();
+        return std::make_unique<ChildProcess>(options);
     }
 
     static std::string clipboard()

@@ -209,7 +209,7 @@ TEST(CacheVerdict, AFigureAboveTheLinksCeilingIsNotTheDrives)
         const CacheJudgement judged = judgeCache(c.stack, c.facts);
         const bool bypassed = std::string(c.reason).empty();
         EXPECT_EQ(judged.verdict, bypassed ? CacheVerdict::Bypassed : CacheVerdict::NotBypassed) << c.name;
-        if (!bypassed) EXPECT_EQ(judged.reason, c.reason) << c.name;
+        if (!bypassed) { EXPECT_EQ(judged.reason, c.reason) << c.name; }
     }
 }
 

@@ -107,18 +107,18 @@ TEST_F(WorkspaceTest, TakenNameMakesItReadTheTickAgainAndLeavesTheOtherAlone)
 {
     struct Case {
         const char* name;
-        void (*occupy)(const std::string& path);
+        bool (*occupy)(const std::string& path);
     };
     const Case cases[] = {
-        {"a directory", [](const std::string& p) { ::mkdir(p.c_str(), 0755); }},
-        {"a file", [](const std::string& p) { std::ofstream(p) << "mine"; }},
-        {"a dangling link", [](const std::string& p) { ::symlink("/nonexistent", p.c_str()); }},
+        {"a directory", [](const std::string& p) { return ::mkdir(p.c_str(), 0755) == 0; }},
+        {"a file", [](const std::string& p) { return static_cast<bool>(std::ofstream(p) << "mine"); }},
+        {"a dangling link", [](const std::string& p) { return ::symlink("/nonexistent", p.c_str()) == 0; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ScratchDir drive;
         const std::string taken = drive.path() + "/TRUSKEL.0000001F";
-        c.occupy(taken);
+        ASSERT_TRUE(c.occupy(taken));
         const auto before = drive.tree();
         ManualTick moving{0x1F};
         moving.onRead = [](ManualTick& t) { if (t.reads > 1) t.currentMs = 0x20; };

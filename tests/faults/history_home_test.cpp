@@ -81,7 +81,7 @@ TEST(FaultHistoryHome, AReadOnlyOrFullHomeKeepsTheRunsReport)
         MountedFileSystem home({FsKind::Tmpfs, 1});
         if (!home.mounted()) GTEST_SKIP() << home.why();
         const std::string database = home.mountPoint() + "/velmora/results.sqlite3";
-        if (c.keptBefore) ASSERT_EQ(classicRunWithHome(home.mountPoint(), drive.path()).exitStatus, 0);
+        if (c.keptBefore) { ASSERT_EQ(classicRunWithHome(home.mountPoint(), drive.path()).exitStatus, 0); }
         const std::string before = bytesOf(database);
         c.spoil(home.mountPoint());
 

@@ -71,7 +71,8 @@ void loseTheDisplayDuringARun(const RunningWindow& running, const DisplayLoss& l
     test::ScratchDir root;
     ASSERT_TRUE(root.made());
     const TreeState before = TreeState::of(root.path());
-    ChildOptions options{{programPath(), root.path()}};
+    ChildOptions options;
+    options.argv = {programPath(), root.path()};
     for (const std::string& argument : running.extraArguments) options.argv.push_back(argument);
     // Under AddressSanitizer: what Qt keeps until exit is not this test's subject.
     options.extraEnv = {"DISPLAY=" + display.name(), "QT_QPA_PLATFORM=xcb", "ASAN_OPTIONS=detect_leaks=0"};

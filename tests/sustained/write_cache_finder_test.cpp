@@ -68,7 +68,7 @@ TEST(WriteCacheFinder, TheCacheEndsWhereTheSpeedFallsForGood)
         SCOPED_TRACE(c.what);
         const WriteCacheFindings f = findWriteCache(timeline(c.speeds), {});
         EXPECT_EQ(f.cacheEndInterval, c.end);
-        if (c.cacheBytes) EXPECT_EQ(f.cacheBytes, c.cacheBytes);
+        if (c.cacheBytes) { EXPECT_EQ(f.cacheBytes, c.cacheBytes); }
         EXPECT_DOUBLE_EQ(f.inCacheMbPerSec, c.inCache);
         EXPECT_EQ(f.afterCacheMbPerSec, c.after);
     }

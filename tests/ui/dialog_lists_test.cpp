@@ -196,7 +196,7 @@ TEST_F(DialogListsTest, DrivesAreToldApartClosedAndShownWholeOpen)
         ASSERT_EQ(hint.size(), there ? 4 : 3) << hint.join(QLatin1Char('|')).toStdString();
         EXPECT_EQ(hint[1], whole);
         EXPECT_EQ(hint[2], QStringLiteral("Storage: ext4"));
-        if (there) EXPECT_TRUE(hint[3].endsWith(QStringLiteral(" MB free"))) << hint[3].toStdString();
+        if (there) { EXPECT_TRUE(hint[3].endsWith(QStringLiteral(" MB free"))) << hint[3].toStdString(); }
         QEvent leave(QEvent::Leave);
         tip->relayEvent(&list, &leave);
     }

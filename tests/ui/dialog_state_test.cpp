@@ -212,7 +212,7 @@ TEST_F(DialogStateTest, TheBackgroundMenuOpensFromTheKeyboardOnAnyControl)
             c.send(&get(member));
             QCoreApplication::processEvents();
             EXPECT_EQ(!shown.isEmpty(), c.opens);
-            if (c.opens) EXPECT_EQ(shown.value(0), QStringLiteral("Queue depth..."));
+            if (c.opens) { EXPECT_EQ(shown.value(0), QStringLiteral("Queue depth...")); }
         }
     }
 }
