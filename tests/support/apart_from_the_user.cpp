@@ -9,40 +9,15 @@
 // own, removed when the program ends.
 
 #include <stdlib.h>
-#include <unistd.h>
 
-#include <filesystem>
-#include <string>
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
 const bool kNoHistory = setenv("VELMORA_NO_HISTORY", "1", 0) == 0;
 
-class OwnConfigHome {
-public:
-    OwnConfigHome()
-    {
-        std::error_code error;
-        std::string pattern =
-            (std::filesystem::temp_directory_path(error) / "velmora-config-XXXXXX").string();
-        if (error || !mkdtemp(pattern.data())) return;
-        m_path = pattern;
-        setenv("XDG_CONFIG_HOME", m_path.c_str(), 1);
-    }
-    // Only the process that made it: a forked child ending is not the program ending.
-    ~OwnConfigHome()
-    {
-        std::error_code ignored;
-        if (!m_path.empty() && getpid() == m_owner) std::filesystem::remove_all(m_path, ignored);
-    }
-    OwnConfigHome(const OwnConfigHome&) = delete;
-    OwnConfigHome& operator=(const OwnConfigHome&) = delete;
-
-private:
-    std::string m_path;
-    pid_t m_owner = getpid();
-};
-
-const OwnConfigHome kConfigHome;
+const velmora::test::ScratchDir kConfigHome;
+const bool kOwnConfigHome =
+    kConfigHome.made() && setenv("XDG_CONFIG_HOME", kConfigHome.path().c_str(), 1) == 0;
 
 }  // namespace
