@@ -169,7 +169,7 @@ int runHistoryList(const CliOptions& options, CliContext& context)
         context.err << kProgramName << ": no history: neither XDG_DATA_HOME nor HOME is set\n";
         return finish(context, kExitFailed);
     }
-    ResultStore store(context.historyPath);
+    ResultStore store(context.historyPath, HistoryAccess::Read);
     const std::vector<KeptRun> runs = store.runs(driveFilter(options, context));
     sayNotices(store, context);
     if (options.json) {
@@ -185,12 +185,12 @@ int runHistoryList(const CliOptions& options, CliContext& context)
         }
         if (runs.empty()) context.err << kProgramName << ": no runs kept in " << store.path() << '\n';
     }
-    return finish(context, store.isOpen() ? kExitOk : kExitFailed);
+    return finish(context, store.isUsable() ? kExitOk : kExitFailed);
 }
 
 int runShow(const CliOptions& options, CliContext& context)
 {
-    ResultStore store(context.historyPath);
+    ResultStore store(context.historyPath, HistoryAccess::Read);
     const std::optional<KeptRun> run = store.run(options.showId);
     sayNotices(store, context);
     if (!run) {
@@ -207,7 +207,7 @@ int runCompare(const CliOptions& options, CliContext& context)
     // looked for: a fleet of JSON files needs no history on the machine.
     std::optional<ResultStore> store;
     const std::function<ResultStore&()> history = [&store, &context]() -> ResultStore& {
-        if (!store) store.emplace(context.historyPath);
+        if (!store) store.emplace(context.historyPath, HistoryAccess::Read);
         return *store;
     };
     std::vector<std::string> names = options.compare;

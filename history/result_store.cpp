@@ -9,11 +9,14 @@
 #include <sqlite3.h>
 
 #include <array>
+#include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -127,26 +130,71 @@ std::string errorOf(sqlite3* db)
     return text;
 }
 
+// A path as a file: URI takes it, every byte but the plain ones escaped.
+std::string uriPath(const std::string& path)
+{
+    std::string uri;
+    for (const unsigned char c : path) {
+        if (std::isalnum(c) || std::strchr("/-._~", c)) {
+            uri += static_cast<char>(c);
+        } else {
+            char escaped[4];
+            std::snprintf(escaped, sizeof escaped, "%%%02X", c);
+            uri += escaped;
+        }
+    }
+    return uri;
+}
+
 constexpr const char* kRunColumns =
     "id, startedAt, kind, drive, comparisonKey, settings, hostName, kernel, machineIdHash, fsType, mountOptions, "
-    "model, transport, link, shape, storageDescription, source, report, json, firmware, scheduler";
+    "model, transport, link, shape, storageDescription, source, report, json, ";
+// The columns the second schema added, or their defaults in a file of the first
+// that is read as it is.
+constexpr const char* kAddedColumns[] = {"'', ''", "firmware, scheduler"};
 
 }  // namespace
 
-ResultStore::ResultStore(std::string path, int busyTimeoutMs)
-    : m_path(std::move(path)), m_busyTimeoutMs(busyTimeoutMs)
+ResultStore::ResultStore(std::string path, HistoryAccess access, int busyTimeoutMs)
+    : m_path(std::move(path)), m_access(access), m_busyTimeoutMs(busyTimeoutMs)
 {
     if (m_path.empty()) {
         notice("no history: neither XDG_DATA_HOME nor HOME is set");
         return;
     }
-    if (open()) return;
-    if (m_db && (isDamage(sqlite3_extended_errcode(m_db)) || !m_damage.empty())) {
-        moveAside(m_damage.empty() ? errorOf(m_db) : m_damage);
-        if (!open()) closeDb();
-    } else {
-        closeDb();
+    if (access == HistoryAccess::Keep && !makeFolders(m_path)) {
+        notice("cannot keep runs in " + m_path + ": " + std::strerror(errno));
+        return;
     }
+    const std::optional<std::string> real = withFolderResolved(m_path);
+    if (!real) {
+        m_nothingKept = access == HistoryAccess::Read && errno == ENOENT;
+        if (!m_nothingKept) notice("cannot use the history " + m_path + ": " + std::strerror(errno));
+        return;
+    }
+    m_realPath = *real;
+    connect();
+}
+
+// A file that changed under the look is looked at again; a damaged one is
+// moved aside once, by whichever process finds it first.
+void ResultStore::connect()
+{
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        const Opening opening = m_access == HistoryAccess::Keep ? openToKeep() : openToRead();
+        if (opening == Opening::Opened) return;
+        closeDb();
+        if (opening == Opening::Refused) return;
+        if (opening == Opening::Damaged && (m_access == HistoryAccess::Read || !moveAside())) return;
+    }
+    notice("cannot use the history " + m_path + ": it kept changing while it was opened");
+}
+
+// Whether the file at the name is no longer the one the connection is on:
+// another process moved it aside.
+bool ResultStore::movedAway() const
+{
+    return lookAtName(m_realPath).identity != m_identity;
 }
 
 ResultStore::~ResultStore() { closeDb(); }
@@ -164,44 +212,175 @@ void ResultStore::notice(const std::string& text)
     m_notices.push_back(text);
 }
 
-bool ResultStore::open()
+// A name beside the file, as the user would know it.
+std::string ResultStore::shown(const std::string& path) const
 {
-    closeDb();
+    return path.starts_with(m_realPath) ? m_path + path.substr(m_realPath.size()) : path;
+}
+
+ResultStore::Opening ResultStore::openToKeep()
+{
     // The WAL journal lives beside the file, so a folder that cannot be
     // written cannot even be read from; say why in the system's words.
-    const std::string folder = m_path.substr(0, m_path.rfind('/') + 1);
-    if (!makeFolders(m_path) || access(folder.c_str(), W_OK) != 0) {
+    const std::string folder = m_realPath.substr(0, m_realPath.rfind('/') + 1);
+    if (access(folder.c_str(), W_OK) != 0) {
         notice("cannot keep runs in " + m_path + ": " + std::strerror(errno));
-        return false;
+        return Opening::Refused;
     }
-    if (sqlite3_open_v2(m_path.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+    NameAt at = lookAtName(m_realPath);
+    if (at.kind == NameAt::Kind::Missing) {
+        if (!makeNewFile()) return Opening::Refused;
+        at = lookAtName(m_realPath);
+    }
+    switch (at.kind) {
+    case NameAt::Kind::RegularFile: break;
+    case NameAt::Kind::SymbolicLink:
+        notice("the history " + m_path + " is a symbolic link: runs are not kept through it");
+        return Opening::Refused;
+    case NameAt::Kind::Missing: return Opening::Changed;
+    case NameAt::Kind::Unreadable:
+        notice("cannot keep runs in " + m_path + ": " + std::strerror(at.error));
+        return Opening::Refused;
+    case NameAt::Kind::Other:
+        notice("the history " + m_path + " is not a regular file: runs are not kept in it");
+        return Opening::Refused;
+    }
+    m_identity = at.identity;
+    if (const Opening opened = openFile(SQLITE_OPEN_READWRITE); opened != Opening::Opened) return opened;
+    if (const Opening checked = checkFile(); checked != Opening::Opened) return checked;
+    const size_t noticesBefore = m_notices.size();
+    if (prepareSchema()) return Opening::Opened;
+    if (movedAway()) return Opening::Changed;
+    // A refusal prepareSchema named itself needs no second line.
+    if (m_notices.size() == noticesBefore) notice("cannot use the history " + m_path + ": " + errorOf(m_db));
+    return isDamage(sqlite3_extended_errcode(m_db)) ? Opening::Damaged : Opening::Refused;
+}
+
+ResultStore::Opening ResultStore::openToRead()
+{
+    const NameAt at = lookAtName(m_realPath);
+    switch (at.kind) {
+    case NameAt::Kind::RegularFile: break;
+    case NameAt::Kind::Missing: m_nothingKept = true; return Opening::Refused;
+    case NameAt::Kind::SymbolicLink:
+        notice("the history " + m_path + " is a symbolic link: it is not read through it");
+        return Opening::Refused;
+    case NameAt::Kind::Unreadable:
+        notice("cannot read the history " + m_path + ": " + std::strerror(at.error));
+        return Opening::Refused;
+    case NameAt::Kind::Other:
+        notice("the history " + m_path + " is not a regular file: it is not read");
+        return Opening::Refused;
+    }
+    m_identity = at.identity;
+    const std::string folder = m_realPath.substr(0, m_realPath.rfind('/') + 1);
+    const bool writable = access(m_realPath.c_str(), W_OK) == 0 && access(folder.c_str(), W_OK) == 0;
+    const int unwritable = errno;
+    // Where nobody can write, a history closed whole (no journal beside it) is
+    // read as it stands: SQLite could not make its shared index there.
+    const bool asItStands = !writable && lookAtName(m_realPath + "-wal").kind == NameAt::Kind::Missing;
+    if (const Opening opened = openFile(SQLITE_OPEN_READONLY, asItStands); opened != Opening::Opened) return opened;
+    const Opening checked = checkFile();
+    if (checked == Opening::Damaged)
+        notice("the history " + m_path + " is damaged (" + m_damage + "): it is moved aside when the next run is kept");
+    if (checked != Opening::Opened) return checked == Opening::Damaged ? Opening::Refused : checked;
+    if (m_version > kSchemaVersion) {
+        notice("the history " + m_path + " was made by a newer VELMORA: it is not read");
+        return Opening::Refused;
+    }
+    if (!writable) notice("runs cannot be kept in " + m_path + ": " + std::strerror(unwritable));
+    return Opening::Opened;
+}
+
+// The connection, on the file that was looked at, never through a link.
+ResultStore::Opening ResultStore::openFile(int flags, bool immutable)
+{
+    const std::string name = immutable ? "file:" + uriPath(m_realPath) + "?immutable=1" : m_realPath;
+    if (immutable) flags |= SQLITE_OPEN_URI;
+    if (sqlite3_open_v2(name.c_str(), &m_db, flags | SQLITE_OPEN_NOFOLLOW, nullptr) != SQLITE_OK) {
         notice("cannot open the history " + m_path + ": " + (m_db ? errorOf(m_db) : "out of memory"));
-        return false;
+        return Opening::Refused;
     }
     sqlite3_extended_result_codes(m_db, 1);
     sqlite3_busy_timeout(m_db, m_busyTimeoutMs);
-    m_damage.clear();
-    const size_t noticesBefore = m_notices.size();
-    if (prepareSchema()) return true;
-    // A refusal prepareSchema named itself needs no second line.
-    if (m_notices.size() == noticesBefore && m_damage.empty() && !isDamage(sqlite3_extended_errcode(m_db)))
-        notice("cannot use the history " + m_path + ": " + errorOf(m_db));
-    return false;
+    return Opening::Opened;
 }
 
-bool ResultStore::prepareSchema()
+// Whether the file is whole and a history of ours, read before anything is
+// written to it.
+ResultStore::Opening ResultStore::checkFile()
 {
+    m_damage.clear();
     {
         // A file that is not a database fails the check itself; a damaged one
         // says so in the check's row.
         Statement check(m_db, "PRAGMA quick_check(1)");
         const int status = check.step();
-        if (status != SQLITE_ROW) return false;
+        if (status != SQLITE_ROW) {
+            if (isDamage(sqlite3_extended_errcode(m_db))) {
+                m_damage = errorOf(m_db);
+                return Opening::Damaged;
+            }
+            if (movedAway()) return Opening::Changed;
+            notice("cannot use the history " + m_path + ": " + errorOf(m_db));
+            return Opening::Refused;
+        }
         if (check.text(0) != "ok") {
             m_damage = check.text(0);
-            return false;
+            return Opening::Damaged;
         }
     }
+    // The file the check read is the one looked at, not one put there since.
+    if (movedAway()) return Opening::Changed;
+    auto number = [this](const char* sql) {
+        Statement read(m_db, sql);
+        return read.step() == SQLITE_ROW ? read.integer(0) : -1;
+    };
+    m_version = number("PRAGMA user_version");
+    if (number("PRAGMA application_id") == kApplicationId) return Opening::Opened;
+    const int64_t tables = number("SELECT count(*) FROM sqlite_master WHERE type = 'table'");
+    const int64_t ours = number("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name IN ('runs', 'figures')");
+    // The first versions set no application id: their two tables tell them.
+    if (number("PRAGMA application_id") == 0 && m_version >= 1 && tables == 2 && ours == 2) return Opening::Opened;
+    notice("the history " + m_path + " is not a history of VELMORA (" +
+           (tables == 0 ? std::string("an empty file") : std::string("another program's database")) +
+           "): it is left as it is and runs are not kept");
+    return Opening::Refused;
+}
+
+// A new history is made whole under a name of its own, then put at the name
+// only if nothing stands there yet: no process ever sees a half-made one, and
+// an empty file at the name is somebody else's.
+bool ResultStore::makeNewFile()
+{
+    static std::atomic<unsigned> made{0};
+    const std::string name =
+        m_realPath + ".new-" + std::to_string(getpid()) + "-" + std::to_string(made.fetch_add(1));
+    const int fd = ::open(name.c_str(), O_CREAT | O_EXCL | O_NOFOLLOW | O_WRONLY | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        notice("cannot keep runs in " + m_path + ": " + std::strerror(errno));
+        return false;
+    }
+    close(fd);
+    sqlite3* db = nullptr;
+    std::string script = "PRAGMA application_id=" + std::to_string(kApplicationId) + "; BEGIN;";
+    for (const char* step : kMigrations) script += step;
+    script += "; PRAGMA user_version=" + std::to_string(kMigrations.size()) + "; COMMIT;";
+    bool ok = sqlite3_open_v2(name.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, nullptr) == SQLITE_OK &&
+              sqlite3_exec(db, script.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (!ok) notice("cannot keep runs in " + m_path + ": " + (db ? errorOf(db) : std::string("out of memory")));
+    ok = sqlite3_close(db) == SQLITE_OK && ok;
+    if (!ok) {
+        unlink(name.c_str());
+        return false;
+    }
+    if (placeNewFile(name, m_realPath)) return true;
+    notice("cannot keep runs in " + m_path + ": " + std::strerror(errno));
+    return false;
+}
+
+bool ResultStore::prepareSchema()
+{
     sqlite3_exec(m_db, "PRAGMA journal_mode=WAL; PRAGMA foreign_keys=ON", nullptr, nullptr, nullptr);
     if (sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return false;
     int64_t version = 0;
@@ -220,34 +399,61 @@ bool ResultStore::prepareSchema()
             return false;
         }
     }
-    const std::string setVersion = "PRAGMA user_version=" + std::to_string(kMigrations.size());
+    const std::string setVersion = "PRAGMA user_version=" + std::to_string(kMigrations.size()) +
+                                   "; PRAGMA application_id=" + std::to_string(kApplicationId);
     if (sqlite3_exec(m_db, setVersion.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK ||
         sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
         sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
         return false;
     }
+    m_version = kSchemaVersion;
     return true;
 }
 
-void ResultStore::moveAside(const std::string& why)
+// Moves the damaged file aside, under the folder's lock and only while the
+// file at the name is still the one found damaged: a second process that
+// found the same damage finds it moved and opens the new one.
+bool ResultStore::moveAside()
 {
     closeDb();
-    const std::string aside = m_path + ".damaged-" + utcStamp();
-    if (std::rename(m_path.c_str(), aside.c_str()) != 0) {
-        notice("the history " + m_path + " is damaged (" + why + ") and cannot be moved aside: " +
+    const FolderLock lock(m_realPath.substr(0, m_realPath.rfind('/') + 1));
+    const NameAt now = lookAtName(m_realPath);
+    if (now.kind != NameAt::Kind::RegularFile || now.identity != m_identity) return true;
+    const std::optional<std::string> aside = moveAsideUnique(m_realPath, utcStamp());
+    if (!aside) {
+        notice("the history " + m_path + " is damaged (" + m_damage + ") and cannot be moved aside: " +
                std::strerror(errno));
-        return;
+        return false;
     }
-    for (const char* part : {"-wal", "-shm"}) std::rename((m_path + part).c_str(), (aside + part).c_str());
-    notice("the history " + m_path + " was damaged (" + why + "): kept as " + aside + ", a new one started");
+    notice("the history " + m_path + " was damaged (" + m_damage + "): kept as " + shown(*aside) +
+           ", a new one started");
+    return true;
 }
 
 std::optional<int64_t> ResultStore::keep(const RunSummary& summary, const std::string& source,
                                          const std::string& report, const std::string& json)
 {
     if (!m_db) return std::nullopt;
+    if (m_access != HistoryAccess::Keep) {
+        notice("the history " + m_path + " was opened for reading: the run is not kept");
+        return std::nullopt;
+    }
+    std::optional<int64_t> id = insertRun(summary, source, report, json);
+    if (!id && movedAway()) {
+        // Moved aside by a process that found it damaged: into the new one.
+        closeDb();
+        connect();
+        if (m_db) id = insertRun(summary, source, report, json);
+    }
+    if (!id && m_db) notice("cannot keep the run in the history " + m_path + ": " + m_keepError);
+    return id;
+}
+
+std::optional<int64_t> ResultStore::insertRun(const RunSummary& summary, const std::string& source,
+                                              const std::string& report, const std::string& json)
+{
     auto failed = [&]() -> std::optional<int64_t> {
-        notice("cannot keep the run in the history " + m_path + ": " + errorOf(m_db));
+        m_keepError = errorOf(m_db);
         sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
         return std::nullopt;
     };
@@ -278,7 +484,7 @@ std::vector<KeptRun> ResultStore::select(const std::string& where, const std::st
 {
     std::vector<KeptRun> found;
     if (!m_db) return found;
-    const std::string sql = std::string("SELECT ") + kRunColumns + " FROM runs" + where +
+    const std::string sql = std::string("SELECT ") + kRunColumns + kAddedColumns[m_version >= 2] + " FROM runs" + where +
                             " ORDER BY startedAt DESC, id DESC";
     Statement query(m_db, sql.c_str());
     if (!where.empty()) {

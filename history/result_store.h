@@ -6,13 +6,16 @@
 // The local history: every run kept in one SQLite file, written after the run.
 // It never stands in the way of a run: a file that cannot be opened, written
 // or read is said once (notices) and the run's own results go on; a damaged
-// file is moved aside, kept, and a new one started.
+// file is moved aside, kept, and a new one started. Reading takes no lock a
+// writer holds. A file that is not a history of ours, or a link at its name,
+// is never changed.
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "history/history_file.h"
 #include "history/run_summary.h"
 
 struct sqlite3;
@@ -31,16 +34,22 @@ struct KeptRun {
     std::string json;    // the run's whole JSON
 };
 
+// Reading opens the file as it is (a missing one is an empty history);
+// keeping makes the folder and the file where they are missing, brings an
+// older schema up to date and moves a damaged file aside.
+enum class HistoryAccess { Read, Keep };
+
 class ResultStore {
 public:
-    // Opens (or creates) the file at `path`, making its folder; waits up to
-    // busyTimeoutMs for another writer.
-    explicit ResultStore(std::string path, int busyTimeoutMs = 10000);
+    // Opens the file at `path`; waits up to busyTimeoutMs for another writer.
+    explicit ResultStore(std::string path, HistoryAccess access = HistoryAccess::Keep, int busyTimeoutMs = 10000);
     ~ResultStore();
     ResultStore(const ResultStore&) = delete;
     ResultStore& operator=(const ResultStore&) = delete;
 
     bool isOpen() const { return m_db != nullptr; }
+    // Open, or read where nothing has been kept yet.
+    bool isUsable() const { return m_db != nullptr || m_nothingKept; }
     const std::string& path() const { return m_path; }
     // What the user should hear of: a file moved aside, a failure. Each once.
     const std::vector<std::string>& notices() const { return m_notices; }
@@ -56,20 +65,39 @@ public:
     std::vector<KeptRun> runsWithKey(const std::string& key);
 
     static constexpr int kSchemaVersion = 2;
+    // PRAGMA application_id of a history ("VLMR"); files of the first
+    // versions have 0 and are told by their tables.
+    static constexpr int32_t kApplicationId = 0x564C4D52;
 
 private:
-    bool open();
+    enum class Opening { Opened, Refused, Damaged, Changed };
+    void connect();
+    bool movedAway() const;
+    std::optional<int64_t> insertRun(const RunSummary& summary, const std::string& source, const std::string& report,
+                                     const std::string& json);
+    Opening openToKeep();
+    Opening openToRead();
+    Opening openFile(int flags, bool immutable = false);
+    Opening checkFile();
+    bool makeNewFile();
     bool prepareSchema();
-    void moveAside(const std::string& why);
+    bool moveAside();
     void closeDb();
     void notice(const std::string& text);
+    std::string shown(const std::string& path) const;
     std::vector<KeptRun> select(const std::string& where, const std::string& value, int64_t id);
 
-    std::string m_path;
+    std::string m_path;      // as the user gave it, in every message
+    std::string m_realPath;  // its folder's links resolved: the file opened, never through a link
+    HistoryAccess m_access;
     int m_busyTimeoutMs;
     sqlite3* m_db = nullptr;
+    int64_t m_version = 0;
+    bool m_nothingKept = false;  // read where no history is yet
+    FileIdentity m_identity;  // the file the connection is on
     std::vector<std::string> m_notices;
-    std::string m_damage;  // what the check found wrong with the file, if it found anything
+    std::string m_damage;     // what the check found wrong with the file, if it found anything
+    std::string m_keepError;  // why the last insert failed
 };
 
 // $XDG_DATA_HOME/velmora/results.sqlite3, by default under ~/.local/share;

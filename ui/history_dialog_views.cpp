@@ -51,7 +51,7 @@ void HistoryDialog::reload()
     m_runs.clear();
     m_notices.clear();
     if (!m_options.storePath.empty()) {
-        ResultStore store(m_options.storePath);
+        ResultStore store(m_options.storePath, HistoryAccess::Read);
         if (store.isOpen()) m_runs = store.runs();
         m_notices = store.notices();
     }

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -207,6 +210,29 @@ TEST_F(HistoryProgram, ARunOnADamagedHistoryKeepsItsReport)
     EXPECT_NE(run.err.find("kept as"), std::string::npos) << run.err;
     const ProgramResult list = runProgram({"--history", "--json"});
     EXPECT_EQ(Json::parse(list.out).at("runs").size(), 1u) << list.out;
+}
+
+// Listing and showing read beside a writer that holds its lock, without
+// waiting for it.
+TEST_F(HistoryProgram, ListingAndShowingDoNotWaitForAWriter)
+{
+    ASSERT_EQ(classicRun().exitStatus, 0);
+    sqlite3* writer = nullptr;
+    ASSERT_EQ(sqlite3_open(database().c_str(), &writer), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(writer, "BEGIN IMMEDIATE; DELETE FROM figures", nullptr, nullptr, nullptr), SQLITE_OK);
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"--history"}, {"--show", "1"}}) {
+        SCOPED_TRACE(args.front());
+        const auto start = std::chrono::steady_clock::now();
+        const ProgramResult read = runProgram(args);
+        // A writer's lock is waited for up to ten seconds.
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+        EXPECT_EQ(read.exitStatus, 0) << read.err;
+        EXPECT_EQ(read.err, "");
+        EXPECT_NE(read.out.find(args.front() == "--history" ? "#1" : "Drive Size 10MB"), std::string::npos)
+            << read.out;
+    }
+    sqlite3_exec(writer, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(writer);
 }
 
 TEST(HistoryOptions, UsageErrors)

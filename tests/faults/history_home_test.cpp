@@ -95,5 +95,30 @@ TEST(FaultHistoryHome, AReadOnlyOrFullHomeKeepsTheRunsReport)
     }
 }
 
+// A history that can be read but not written is listed and shown, with one
+// line saying why runs cannot be kept in it.
+TEST(FaultHistoryHome, AReadOnlyHistoryIsListedAndShown)
+{
+    test::ScratchDir drive;
+    ASSERT_TRUE(drive.made());
+    MountedFileSystem home({FsKind::Tmpfs, 1});
+    if (!home.mounted()) GTEST_SKIP() << home.why();
+    ASSERT_EQ(classicRunWithHome(home.mountPoint(), drive.path()).exitStatus, 0);
+    ASSERT_EQ(test::runCommand({"mount", "-o", "remount,ro", home.mountPoint()}).exitStatus, 0);
+
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"--history"}, {"--show", "1"}}) {
+        SCOPED_TRACE(args.front());
+        ChildOptions options = runnerOptions(args);
+        options.extraEnv = {"XDG_DATA_HOME=" + home.mountPoint(), "VELMORA_NO_HISTORY=0"};
+        const ChildResult listed = ChildProcess(options).wait(30);
+        EXPECT_EQ(listed.exitStatus, 0) << listed.err;
+        EXPECT_NE(listed.out.find(args.front() == "--history" ? "#1" : "Drive Size 10MB"), std::string::npos)
+            << listed.out;
+        EXPECT_EQ(countOf(listed.err, "velmora-cli: "), 1u) << listed.err;
+        EXPECT_NE(listed.err.find("runs cannot be kept in"), std::string::npos) << listed.err;
+        EXPECT_NE(listed.err.find("ead-only"), std::string::npos) << listed.err;
+    }
+}
+
 }  // namespace
 }  // namespace velmora::faults

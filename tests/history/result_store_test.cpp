@@ -201,7 +201,7 @@ TEST_F(ResultStoreTest, ALockHeldPastTheTimeoutIsSaidAndNothingIsKept)
     ASSERT_EQ(sqlite3_open(path().c_str(), &holder), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
     {
-        ResultStore store(path(), 200);
+        ResultStore store(path(), HistoryAccess::Keep, 200);
         const Json run = test::classicRunFixture();
         EXPECT_FALSE(store.keep(summaryOf(run), kFromRunner, "r", run.dump()));
         ASSERT_FALSE(store.notices().empty());
