@@ -18,8 +18,9 @@ int main(int, char** argv)
     options.drives = velmora::BenchProbe::drives();
     std::unique_ptr<velmora::BenchProbe> probe;
     return app.initInstance(std::move(options), [&probe](velmora::BenchDialog& dialog) {
-        probe = std::make_unique<velmora::BenchProbe>(
-            dialog, [&dialog] { dialog.startRun(velmora::kMaskDisk); });
+        probe = std::make_unique<velmora::BenchProbe>(dialog, [&dialog] {
+            dialog.startRun(velmora::kMaskDisk);
+        });
         QObject::connect(&dialog, &velmora::BenchDialog::runEnded, probe.get(),
                          &velmora::BenchProbe::runEnded);
     });

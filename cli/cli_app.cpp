@@ -11,11 +11,11 @@
 #include "cli/classic_cli.h"
 #include "cli/cli_options.h"
 #include "cli/depth_cli.h"
-#include "cli/sustained_cli.h"
 #include "cli/drive_list_json.h"
 #include "cli/history_cli.h"
 #include "cli/run_output.h"
 #include "cli/run_support.h"
+#include "cli/sustained_cli.h"
 #include "engine/platform/error_text.h"
 #include "engine/platform/printable_text.h"
 #include "engine/run/leftovers.h"
@@ -80,16 +80,17 @@ int runLeftoverRemoval(const CliOptions& options, CliContext& context)
             if (!options.json) context.out << "removed " << leftoverText(removal.leftover) << '\n';
             continue;
         }
-        const std::string message =
-            "cannot remove " + leftoverText(removal.leftover) + ": " + errorText(removal.error.code());
+        const std::string message = "cannot remove " + leftoverText(removal.leftover) + ": " +
+                                    errorText(removal.error.code());
         failures.push_back({"", removal.leftover.path, errorText(removal.error.code()), message});
     }
-    for (const RunFailure& failure : failures) context.err << kProgramName << ": " << failure.message << '\n';
+    for (const RunFailure& failure : failures)
+        context.err << kProgramName << ": " << failure.message << '\n';
     for (const KeptLookAlike& kept : cleanup.kept)
         context.err << kProgramName << ": kept " << keptText(kept) << '\n';
     if (drive.usable && cleanup.removals.empty())
-        context.err << kProgramName << ": nothing left by earlier runs in " << withControlsEscaped(drive.root)
-                    << '\n';
+        context.err << kProgramName << ": nothing left by earlier runs in "
+                    << withControlsEscaped(drive.root) << '\n';
     if (options.json) context.out << removalJson(drive.root, cleanup, failures) << '\n';
     return finish(context, failures.empty() ? kExitOk : kExitFailed);
 }

@@ -19,7 +19,10 @@ namespace velmora {
 class CliHost final : public RunHost {
 public:
     // progress: where "Random Read (3/8)" lines go; nullptr for none.
-    CliHost(bool unitsOpsPerMin, std::ostream* progress) : m_unitsOpsPerMin(unitsOpsPerMin), m_progress(progress) {}
+    CliHost(bool unitsOpsPerMin, std::ostream* progress)
+        : m_unitsOpsPerMin(unitsOpsPerMin), m_progress(progress)
+    {
+    }
 
     bool unitsOpsPerMin() override { return m_unitsOpsPerMin; }
     void enableControls(bool) override {}

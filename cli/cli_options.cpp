@@ -83,7 +83,9 @@ UsageError setUnits(CliOptions& options, const std::string& value)
 }
 
 constexpr std::pair<std::string_view, CliProfile> kProfiles[] = {
-    {"classic", CliProfile::Classic}, {"depth", CliProfile::Depth}, {"sustained", CliProfile::Sustained}};
+    {"classic", CliProfile::Classic},
+    {"depth", CliProfile::Depth},
+    {"sustained", CliProfile::Sustained}};
 
 std::string_view profileName(CliProfile profile)
 {
@@ -163,7 +165,8 @@ UsageError setGigabytes(CliOptions& options, const std::string& value)
 UsageError setPercentFree(CliOptions& options, const std::string& value)
 {
     const std::optional<uint32_t> percent = wholeNumber(value);
-    if (!percent || *percent < 1 || *percent > 100) return "--percent-free must be a share from 1 to 100 (%)";
+    if (!percent || *percent < 1 || *percent > 100)
+        return "--percent-free must be a share from 1 to 100 (%)";
     options.percentFree = *percent;
     options.sustainedBytes.reset();
     return std::nullopt;
@@ -177,7 +180,8 @@ UsageError setMaxSeconds(CliOptions& options, const std::string& value)
 UsageError setIntervalMs(CliOptions& options, const std::string& value)
 {
     const std::optional<uint32_t> ms = wholeNumber(value);
-    if (!ms || *ms < 100 || *ms > 60000) return "--interval-ms must be a whole number from 100 to 60000";
+    if (!ms || *ms < 100 || *ms > 60000)
+        return "--interval-ms must be a whole number from 100 to 60000";
     options.intervalMs = *ms;
     return std::nullopt;
 }
@@ -190,8 +194,8 @@ UsageError setReadBack(CliOptions& options, const std::string&)
 
 UsageError setPlot(CliOptions& options, const std::string& value)
 {
-    const bool picture = value.ends_with(".png") || value.ends_with(".svg") || value.ends_with(".PNG") ||
-                         value.ends_with(".SVG");
+    const bool picture = value.ends_with(".png") || value.ends_with(".svg") ||
+                         value.ends_with(".PNG") || value.ends_with(".SVG");
     if (!picture) return "--plot needs a file name ending in .png or .svg";
     options.plotPath = value;
     return std::nullopt;
@@ -349,17 +353,28 @@ struct ProfileOption {
     unsigned profiles;
 };
 constexpr ProfileOption kProfileOptions[] = {
-    {"--copy-size", kClassic},    {"--tests", kClassic},          {"--units", kClassic},
-    {"--size", kClassic | kDepth}, {"--seconds", kDepth},          {"--warmup", kDepth},
-    {"--depth-tests", kDepth},     {"--mix", kDepth},              {"--runs", kDepth},
-    {"--gigabytes", kSustained},   {"--percent-free", kSustained}, {"--max-seconds", kSustained},
-    {"--interval-ms", kSustained}, {"--read-back", kSustained},   {"--plot", kSustained},
+    {"--copy-size", kClassic},
+    {"--tests", kClassic},
+    {"--units", kClassic},
+    {"--size", kClassic | kDepth},
+    {"--seconds", kDepth},
+    {"--warmup", kDepth},
+    {"--depth-tests", kDepth},
+    {"--mix", kDepth},
+    {"--runs", kDepth},
+    {"--gigabytes", kSustained},
+    {"--percent-free", kSustained},
+    {"--max-seconds", kSustained},
+    {"--interval-ms", kSustained},
+    {"--read-back", kSustained},
+    {"--plot", kSustained},
 };
 
 // An option given for another profile than the one run: "--seconds needs
 // --profile depth" for the classic tests, else "--tests does not apply to
 // --profile depth".
-std::optional<std::string> profileMismatch(const std::vector<std::string>& given, CliProfile profile)
+std::optional<std::string> profileMismatch(const std::vector<std::string>& given,
+                                           CliProfile profile)
 {
     for (const std::string& name : given) {
         for (const ProfileOption& option : kProfileOptions) {
@@ -379,7 +394,8 @@ std::string groupTokensText()
     std::string text;
     for (const TestRow& row : classicTests()) {
         if (!isComposite(row)) continue;
-        text += text.empty() ? std::string(row.token) + " (default)" : ", " + std::string(row.token);
+        text +=
+            text.empty() ? std::string(row.token) + " (default)" : ", " + std::string(row.token);
     }
     return text;
 }
@@ -401,18 +417,21 @@ bool readsHistory(const CliOptions& options)
 }
 
 // --baseline, --threshold, --across-keys and --csv belong to --compare; --no-save to a run.
-std::optional<std::string> historyMisuse(const CliOptions& options, const std::vector<std::string>& given)
+std::optional<std::string> historyMisuse(const CliOptions& options,
+                                         const std::vector<std::string>& given)
 {
     for (const std::string& name : given) {
-        const bool comparing =
-            name == "--baseline" || name == "--threshold" || name == "--across-keys" || name == "--csv";
+        const bool comparing = name == "--baseline" || name == "--threshold" ||
+                               name == "--across-keys" || name == "--csv";
         if (comparing && options.compare.empty()) return name + " needs --compare";
-        if (name == "--no-save" && (readsHistory(options) || options.listDrives || options.removeLeftovers))
+        if (name == "--no-save" &&
+            (readsHistory(options) || options.listDrives || options.removeLeftovers))
             return "--no-save applies to a run";
     }
     if (!options.compare.empty() && options.compare.size() + (options.baseline ? 1 : 0) < 2)
         return "--compare needs two runs, or one and --baseline";
-    if (options.csv && options.json) return "--csv and --json are two forms of one output: choose one";
+    if (options.csv && options.json)
+        return "--csv and --json are two forms of one output: choose one";
     return std::nullopt;
 }
 
@@ -460,8 +479,10 @@ ParsedOptions parseCliOptions(const std::vector<std::string>& args)
         given.push_back(name);
     }
     if (auto misplaced = historyMisuse(options, given)) return fail(std::move(*misplaced));
-    if (!options.listDrives && !options.removeLeftovers && !options.help && !readsHistory(options)) {
-        if (auto mismatch = profileMismatch(given, options.profile)) return fail(std::move(*mismatch));
+    if (!options.listDrives && !options.removeLeftovers && !options.help &&
+        !readsHistory(options)) {
+        if (auto mismatch = profileMismatch(given, options.profile))
+            return fail(std::move(*mismatch));
     }
     return ParsedOptions{options, ""};
 }
@@ -473,7 +494,8 @@ std::string usageText()
            "       velmora-cli --profile depth [--drive DIR] [--size MB] [--seconds S]\n"
            "                   [--warmup S] [--depth-tests LIST] [--mix PCT] [--runs N]\n"
            "                   [--json]\n"
-           "       velmora-cli --profile sustained [--drive DIR] [--gigabytes N | --percent-free P]\n"
+           "       velmora-cli --profile sustained [--drive DIR] [--gigabytes N | --percent-free "
+           "P]\n"
            "                   [--max-seconds S] [--interval-ms MS] [--read-back] [--json]\n"
            "                   [--plot FILE.svg|FILE.png]\n"
            "       velmora-cli --remove-leftovers [--drive DIR]\n"
@@ -487,13 +509,23 @@ std::string usageText()
            "  --drive DIR       the directory in which the work directory is made\n"
            "                    (default: the drive list's default entry, see --list-drives)\n"
            "  --size MB         work file size of the drive tests (default " +
-           std::to_string(sizeChoices()[defaultSizeIndex()].value) + "):\n"
-           "                    " + choiceValuesText(sizeChoices()) + "\n"
+           std::to_string(sizeChoices()[defaultSizeIndex()].value) +
+           "):\n"
+           "                    " +
+           choiceValuesText(sizeChoices()) +
+           "\n"
            "  --copy-size MB    file size of the variable copy test (default " +
-           std::to_string(copySizeChoices()[defaultCopySizeIndex()].value) + "):\n"
-           "                    " + choiceValuesText(copySizeChoices()) + "\n"
-           "  --tests LIST      " + groupTokensText() + ", or a comma list of\n"
-           "                    " + singleTokensText() + "\n"
+           std::to_string(copySizeChoices()[defaultCopySizeIndex()].value) +
+           "):\n"
+           "                    " +
+           choiceValuesText(copySizeChoices()) +
+           "\n"
+           "  --tests LIST      " +
+           groupTokensText() +
+           ", or a comma list of\n"
+           "                    " +
+           singleTokensText() +
+           "\n"
            "  --units ops|kbps  the copy figure the copy scores show, and so the ALL\n"
            "                    composite: operations per minute (default) or KB/s\n"
            "  --profile classic|depth|sustained\n"
@@ -508,7 +540,9 @@ std::string usageText()
            "  --warmup S        depth: its uncounted warm-up before, 0 to 600 (default 1)\n"
            "  --depth-tests LIST\n"
            "                    depth: default (the first four), all, or a comma list of\n"
-           "                    " + depthTokensText(60, std::string(20, ' ')) + "\n"
+           "                    " +
+           depthTokensText(60, std::string(20, ' ')) +
+           "\n"
            "                    (Read and Write; -read or -write after a name, e.g.\n"
            "                    rnd4k-q1t1-read, for one direction)\n"
            "  --mix PCT         depth: a Mix column too, PCT% of its transfers reads\n"

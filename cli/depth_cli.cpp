@@ -10,9 +10,9 @@
 #include "cli/depth_names.h"
 #include "cli/depth_table.h"
 #include "cli/run_output.h"
-#include "output/json/depth_json.h"
 #include "cli/run_support.h"
 #include "engine/depth/depth_run.h"
+#include "output/json/depth_json.h"
 
 namespace velmora {
 
@@ -28,7 +28,8 @@ public:
 
     void printText(CliContext& context) const override
     {
-        for (const DepthTestRecord& record : m_outcome.tests) context.err << depthResultLine(record) << '\n';
+        for (const DepthTestRecord& record : m_outcome.tests)
+            context.err << depthResultLine(record) << '\n';
         context.err.flush();
         context.out << depthTableText(m_outcome, m_options.mixReadPercent.has_value());
     }
@@ -61,8 +62,9 @@ int runDepthProfile(const CliOptions& options, CliContext& context)
         const RunRequest request{drive.root, options.sizeMb, std::nullopt, options.seconds, mask};
         outcome = runDepthBenchmark(host, request, environment);
     }
-    const DepthJsonRequest jsonRequest{options.sizeMb,      options.seconds,        options.warmupSeconds,
-                                       options.runsPerTest, options.mixReadPercent, mask};
+    const DepthJsonRequest jsonRequest{options.sizeMb,         options.seconds,
+                                       options.warmupSeconds,  options.runsPerTest,
+                                       options.mixReadPercent, mask};
     return finishRun(options, drive.root, outcome, DepthJson(jsonRequest, outcome),
                      DepthPrinter(options, mask, outcome), context);
 }

@@ -8,8 +8,8 @@
 #include <cstdio>
 #include <vector>
 
-#include "engine/platform/printable_text.h"
 #include "engine/depth/depth_tests.h"
+#include "engine/platform/printable_text.h"
 
 namespace velmora {
 
@@ -32,7 +32,8 @@ std::string figureCells(const DepthTestRecord* record)
         std::snprintf(cells, sizeof cells, "%10s%10s%10s", "-", "-", "-");
     } else {
         const DepthFigures& f = record->figures;
-        std::snprintf(cells, sizeof cells, "%10.1f%10.0f%10.0f", f.mbPerSec, f.iops, f.p99LatencyUs);
+        std::snprintf(cells, sizeof cells, "%10.1f%10.0f%10.0f", f.mbPerSec, f.iops,
+                      f.p99LatencyUs);
     }
     return cells;
 }
@@ -58,7 +59,8 @@ std::string depthTableText(const DepthRunOutcome& outcome, bool showMix)
     std::string units = padded("Test", kTestWidth);
     for (const DepthDirection direction : directions) {
         std::string name = depthDirectionText(direction);
-        if (direction == DepthDirection::Mix) name += " (" + std::to_string(outcome.mixReadPercent) + "% read)";
+        if (direction == DepthDirection::Mix)
+            name += " (" + std::to_string(outcome.mixReadPercent) + "% read)";
         head += padded("  " + name, kGroupWidth);
         units += "      MB/s      IOPS    p99 µs";
     }
@@ -78,7 +80,8 @@ std::string depthTableText(const DepthRunOutcome& outcome, bool showMix)
     text += "MB/s: 10^6 bytes per second. Engine: " + outcome.engine + ".\n";
     size_t runs = 1;
     for (const DepthTestRecord& record : outcome.tests) runs = std::max(runs, record.runs.size());
-    if (runs > 1) text += "Each figure is the median of " + std::to_string(runs) + " runs of its test.\n";
+    if (runs > 1)
+        text += "Each figure is the median of " + std::to_string(runs) + " runs of its test.\n";
     return text;
 }
 
@@ -91,12 +94,13 @@ std::string depthResultLine(const DepthTestRecord& record)
     std::string line = record.name + figures;
     if (record.runs.size() > 1) {
         const FigureRange range = rangeOf(record.runs, &DepthFigures::mbPerSec);
-        std::snprintf(figures, sizeof figures, " (median of %zu runs, %.1f to %.1f MB/s)", record.runs.size(),
-                      range.lowest, range.highest);
+        std::snprintf(figures, sizeof figures, " (median of %zu runs, %.1f to %.1f MB/s)",
+                      record.runs.size(), range.lowest, range.highest);
         line += figures;
     }
     if (record.cache.verdict != CacheVerdict::Bypassed)
-        line += std::string(" (cache ") + verdictText(record.cache.verdict) + ": " + record.cache.reason + ")";
+        line += std::string(" (cache ") + verdictText(record.cache.verdict) + ": " +
+                record.cache.reason + ")";
     return withControlsEscaped(line);
 }
 

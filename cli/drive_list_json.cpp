@@ -6,8 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "output/json/json_values.h"
 #include "cli/run_output.h"
+#include "output/json/json_values.h"
 #include "output/json/storage_json.h"
 
 namespace velmora {

@@ -9,10 +9,10 @@
 #include <set>
 
 #include "cli/history_cli.h"
+#include "cli/run_support.h"
 #include "engine/platform/printable_text.h"
 #include "history/fleet_comparison.h"
 #include "history/fleet_text.h"
-#include "cli/run_support.h"
 #include "output/json/json_values.h"
 #include "output/json/run_json.h"
 
@@ -20,7 +20,10 @@ namespace velmora {
 
 namespace {
 
-std::string hostOf(const RunSummary& run) { return run.hostName + '\n' + run.machineIdHash; }
+std::string hostOf(const RunSummary& run)
+{
+    return run.hostName + '\n' + run.machineIdHash;
+}
 
 std::string directoryOf(const std::string& path)
 {
@@ -44,7 +47,10 @@ std::vector<FleetRun> fleetRunsOf(const std::vector<LoadedRun>& runs)
     return fleet;
 }
 
-Json optionalJson(const std::optional<double>& value) { return value ? Json(*value) : Json(); }
+Json optionalJson(const std::optional<double>& value)
+{
+    return value ? Json(*value) : Json();
+}
 
 Json fleetJson(const FleetComparison& fleet, const std::vector<LoadedRun>& runs)
 {
@@ -52,8 +58,12 @@ Json fleetJson(const FleetComparison& fleet, const std::vector<LoadedRun>& runs)
     Json list = Json::array();
     for (size_t i = 0; i < runs.size(); ++i) {
         const RunSummary& r = runs[i].run.summary;
-        list.push_back({{"name", fleet.names[i]}, {"run", runs[i].given}, {"startedAt", r.startedAt},
-                        {"host", r.hostName}, {"machineIdHash", r.machineIdHash}, {"comparisonKey", r.comparisonKey}});
+        list.push_back({{"name", fleet.names[i]},
+                        {"run", runs[i].given},
+                        {"startedAt", r.startedAt},
+                        {"host", r.hostName},
+                        {"machineIdHash", r.machineIdHash},
+                        {"comparisonKey", r.comparisonKey}});
     }
     json["runs"] = list;
     Json groups = Json::array();
@@ -64,18 +74,34 @@ Json fleetJson(const FleetComparison& fleet, const std::vector<LoadedRun>& runs)
         for (const FleetFigure& f : g.figures) {
             Json values = Json::array();
             for (const auto& v : f.values) values.push_back(optionalJson(v));
-            figures.push_back({{"test", f.test}, {"name", f.caption}, {"figure", f.figure}, {"unit", f.unit},
-                               {"higherIsBetter", f.higherIsBetter}, {"values", values}, {"median", f.median},
-                               {"minimum", f.minimum}, {"maximum", f.maximum},
-                               {"spreadPercent", optionalJson(f.spreadPercent)}, {"flagged", f.flagged}});
+            figures.push_back({{"test", f.test},
+                               {"name", f.caption},
+                               {"figure", f.figure},
+                               {"unit", f.unit},
+                               {"higherIsBetter", f.higherIsBetter},
+                               {"values", values},
+                               {"median", f.median},
+                               {"minimum", f.minimum},
+                               {"maximum", f.maximum},
+                               {"spreadPercent", optionalJson(f.spreadPercent)},
+                               {"flagged", f.flagged}});
         }
         Json pooled = Json::array();
         for (const PooledLatency& p : g.pooled)
-            pooled.push_back({{"test", p.test}, {"name", p.caption}, {"runs", p.runs}, {"transfers", p.transfers},
-                              {"p50LatencyUs", p.p50Us}, {"p99LatencyUs", p.p99Us}, {"p999LatencyUs", p.p999Us}});
-        groups.push_back({{"comparisonKey", g.comparisonKey}, {"kind", g.kind},
-                          {"settings", Json::parse(g.settings, nullptr, false)}, {"storage", g.storage},
-                          {"runs", names}, {"figures", figures}, {"pooledLatency", pooled}});
+            pooled.push_back({{"test", p.test},
+                              {"name", p.caption},
+                              {"runs", p.runs},
+                              {"transfers", p.transfers},
+                              {"p50LatencyUs", p.p50Us},
+                              {"p99LatencyUs", p.p99Us},
+                              {"p999LatencyUs", p.p999Us}});
+        groups.push_back({{"comparisonKey", g.comparisonKey},
+                          {"kind", g.kind},
+                          {"settings", Json::parse(g.settings, nullptr, false)},
+                          {"storage", g.storage},
+                          {"runs", names},
+                          {"figures", figures},
+                          {"pooledLatency", pooled}});
     }
     json["groups"] = groups;
     json["slowHosts"] = fleet.slowHosts();

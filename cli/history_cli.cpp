@@ -9,9 +9,6 @@
 #include <fstream>
 #include <functional>
 
-#include "output/json/json_values.h"
-#include "output/json/latency_json.h"
-#include "output/json/run_json.h"
 #include "cli/fleet_cli.h"
 #include "cli/run_support.h"
 #include "engine/platform/printable_text.h"
@@ -19,15 +16,18 @@
 #include "history/keep_run.h"
 #include "history/result_store.h"
 #include "history/run_comparison.h"
+#include "output/json/json_values.h"
+#include "output/json/latency_json.h"
+#include "output/json/run_json.h"
 
 namespace velmora {
 
 namespace {
 
-
 void sayNotices(const ResultStore& store, CliContext& context)
 {
-    for (const std::string& notice : store.notices()) context.err << kProgramName << ": " << notice << '\n';
+    for (const std::string& notice : store.notices())
+        context.err << kProgramName << ": " << notice << '\n';
 }
 
 std::string verdictsText(const RunSummary& run)
@@ -45,8 +45,13 @@ Json figuresJson(const RunSummary& run)
 {
     Json figures = Json::array();
     for (const RunFigure& f : run.figures) {
-        figures.push_back({{"test", f.test}, {"name", f.caption}, {"figure", f.figure}, {"unit", f.unit},
-                           {"value", f.value}, {"higherIsBetter", f.higherIsBetter}, {"verdict", f.verdict}});
+        figures.push_back({{"test", f.test},
+                           {"name", f.caption},
+                           {"figure", f.figure},
+                           {"unit", f.unit},
+                           {"value", f.value},
+                           {"higherIsBetter", f.higherIsBetter},
+                           {"verdict", f.verdict}});
     }
     return figures;
 }
@@ -54,18 +59,19 @@ Json figuresJson(const RunSummary& run)
 Json runJsonOf(const KeptRun& kept)
 {
     const RunSummary& r = kept.summary;
-    return {{"id", kept.id},
-            {"startedAt", r.startedAt},
-            {"kind", r.kind},
-            {"source", kept.source},
-            {"drive", r.drive},
-            {"host", {{"name", r.hostName}, {"kernel", r.kernel}, {"machineIdHash", r.machineIdHash}}},
-            {"storage", r.storage.description},
-            {"model", r.storage.model},
-            {"firmware", r.storage.firmware},
-            {"scheduler", r.storage.scheduler},
-            {"comparisonKey", r.comparisonKey},
-            {"figures", figuresJson(r)}};
+    return {
+        {"id", kept.id},
+        {"startedAt", r.startedAt},
+        {"kind", r.kind},
+        {"source", kept.source},
+        {"drive", r.drive},
+        {"host", {{"name", r.hostName}, {"kernel", r.kernel}, {"machineIdHash", r.machineIdHash}}},
+        {"storage", r.storage.description},
+        {"model", r.storage.model},
+        {"firmware", r.storage.firmware},
+        {"scheduler", r.storage.scheduler},
+        {"comparisonKey", r.comparisonKey},
+        {"figures", figuresJson(r)}};
 }
 
 // --drive's directory as the runs name it, or every run without --drive.
@@ -75,8 +81,8 @@ std::string driveFilter(const CliOptions& options, CliContext& context)
 }
 
 // A run named on the command line: a kept run's id ("12" or "#12") or a JSON file.
-std::optional<LoadedRun> loadRun(const std::string& name, const std::function<ResultStore&()>& history,
-                                 std::string& error)
+std::optional<LoadedRun> loadRun(const std::string& name,
+                                 const std::function<ResultStore&()>& history, std::string& error)
 {
     if (const std::optional<int64_t> id = parseRunId(name)) {
         ResultStore& store = history();
@@ -104,24 +110,36 @@ std::optional<LoadedRun> loadRun(const std::string& name, const std::function<Re
         return std::nullopt;
     }
     const size_t slash = name.rfind('/');
-    return LoadedRun{name, true, {slash == std::string::npos ? name : name.substr(slash + 1), std::move(*summary)},
-                     latencyHistogramsOf(json)};
+    return LoadedRun{
+        name,
+        true,
+        {slash == std::string::npos ? name : name.substr(slash + 1), std::move(*summary)},
+        latencyHistogramsOf(json)};
 }
 
 Json comparisonJson(const Comparison& c, const std::vector<ComparedRun>& runs)
 {
-    Json json = {{"format", kJsonFormat}, {"baseline", c.labels[c.baseline]}, {"thresholdPercent", c.thresholdPercent}};
+    Json json = {{"format", kJsonFormat},
+                 {"baseline", c.labels[c.baseline]},
+                 {"thresholdPercent", c.thresholdPercent}};
     Json list = Json::array();
     for (size_t i = 0; i < runs.size(); ++i) {
         const RunSummary& r = runs[i].summary;
-        list.push_back({{"label", c.labels[i]}, {"startedAt", r.startedAt}, {"host", r.hostName},
-                        {"kind", r.kind}, {"storage", r.storage.description}, {"comparisonKey", r.comparisonKey},
+        list.push_back({{"label", c.labels[i]},
+                        {"startedAt", r.startedAt},
+                        {"host", r.hostName},
+                        {"kind", r.kind},
+                        {"storage", r.storage.description},
+                        {"comparisonKey", r.comparisonKey},
                         {"otherKey", static_cast<bool>(c.otherKey[i])}});
     }
     json["runs"] = list;
     Json figures = Json::array();
     for (const ComparedFigure& f : c.figures) {
-        Json row = {{"test", f.test}, {"name", f.caption}, {"figure", f.figure}, {"unit", f.unit},
+        Json row = {{"test", f.test},
+                    {"name", f.caption},
+                    {"figure", f.figure},
+                    {"unit", f.unit},
                     {"higherIsBetter", f.higherIsBetter}};
         auto optionals = [](const std::vector<std::optional<double>>& values) {
             Json list = Json::array();
@@ -144,12 +162,13 @@ void printComparison(const Comparison& c, const std::vector<ComparedRun>& runs, 
 {
     for (size_t i = 0; i < runs.size(); ++i) {
         const RunSummary& r = runs[i].summary;
-        out << padded(c.labels[i], 12) << r.startedAt << "  " << r.hostName << "  " << r.kind << "  "
-            << r.storage.description << (i == c.baseline ? "  (baseline)" : "")
+        out << padded(c.labels[i], 12) << r.startedAt << "  " << r.hostName << "  " << r.kind
+            << "  " << r.storage.description << (i == c.baseline ? "  (baseline)" : "")
             << (c.otherKey[i] ? "  (measured something else)" : "") << '\n';
     }
     out << '\n' << comparisonTableText(c);
-    out << "\n! worse than " << c.labels[c.baseline] << " by more than " << figureText(c.thresholdPercent)
+    out << "\n! worse than " << c.labels[c.baseline] << " by more than "
+        << figureText(c.thresholdPercent)
         << "%; * a change larger than the spread of the kept runs measuring the same\n";
 }
 
@@ -159,7 +178,8 @@ void keepRun(const CliOptions& options, const std::string& runJsonText, const st
              CliContext& context)
 {
     if (options.noSave || context.historyPath.empty()) return;
-    for (const std::string& notice : keepInHistory(context.historyPath, kFromRunner, runJsonText, report))
+    for (const std::string& notice :
+         keepInHistory(context.historyPath, kFromRunner, runJsonText, report))
         context.err << kProgramName << ": " << notice << '\n';
 }
 
@@ -179,11 +199,13 @@ int runHistoryList(const CliOptions& options, CliContext& context)
     } else {
         for (const KeptRun& run : runs) {
             const RunSummary& r = run.summary;
-            context.out << padded('#' + std::to_string(run.id), 6) << r.startedAt << "  " << padded(r.kind, 10)
-                        << withControlsEscaped(r.drive) << "  " << r.storage.description << '\n'
+            context.out << padded('#' + std::to_string(run.id), 6) << r.startedAt << "  "
+                        << padded(r.kind, 10) << withControlsEscaped(r.drive) << "  "
+                        << r.storage.description << '\n'
                         << "      " << headlineText(r) << "  (" << verdictsText(r) << ")\n";
         }
-        if (runs.empty()) context.err << kProgramName << ": no runs kept in " << store.path() << '\n';
+        if (runs.empty())
+            context.err << kProgramName << ": no runs kept in " << store.path() << '\n';
     }
     return finish(context, store.isUsable() ? kExitOk : kExitFailed);
 }
@@ -194,7 +216,8 @@ int runShow(const CliOptions& options, CliContext& context)
     const std::optional<KeptRun> run = store.run(options.showId);
     sayNotices(store, context);
     if (!run) {
-        context.err << kProgramName << ": no run #" << options.showId << " in the history " << store.path() << '\n';
+        context.err << kProgramName << ": no run #" << options.showId << " in the history "
+                    << store.path() << '\n';
         return finish(context, kExitFailed);
     }
     context.out << (options.json ? run->json + '\n' : run->report);
@@ -228,7 +251,8 @@ int runCompare(const CliOptions& options, CliContext& context)
     if (store) sayNotices(*store, context);
     if (fleet) return runFleet(options, loaded, context);
     if (options.csv) {
-        context.err << kProgramName << ": --csv is for a fleet: runs of more than one host, without --baseline\n";
+        context.err << kProgramName
+                    << ": --csv is for a fleet: runs of more than one host, without --baseline\n";
         return finish(context, kExitUsage);
     }
     std::vector<ComparedRun> runs;
@@ -238,10 +262,12 @@ int runCompare(const CliOptions& options, CliContext& context)
         repeats.push_back(kept.summary);
     const Comparison comparison = compareRuns(runs, 0, options.thresholdPercent, repeats);
     if (comparison.keysDiffer() && !options.acrossKeys) {
-        context.err << kProgramName << ": these runs measured different things (kind, settings, drive model or "
+        context.err << kProgramName
+                    << ": these runs measured different things (kind, settings, drive model or "
                     << "storage); --across-keys compares them anyway\n";
         for (size_t i = 0; i < runs.size(); ++i)
-            context.err << "  " << comparison.labels[i] << ": " << runs[i].summary.comparisonKey << '\n';
+            context.err << "  " << comparison.labels[i] << ": " << runs[i].summary.comparisonKey
+                        << '\n';
         return finish(context, kExitFailed);
     }
     if (options.json) context.out << jsonText(comparisonJson(comparison, runs)) << '\n';

@@ -39,9 +39,15 @@ std::span<const ListChoice> copySizeChoices()
     return choices;
 }
 
-size_t defaultSizeIndex() { return kDefaultTestSizeIndex; }
+size_t defaultSizeIndex()
+{
+    return kDefaultTestSizeIndex;
+}
 
-size_t defaultCopySizeIndex() { return kDefaultCopySizeIndex; }
+size_t defaultCopySizeIndex()
+{
+    return kDefaultCopySizeIndex;
+}
 
 const ListChoice* findChoice(std::span<const ListChoice> choices, uint32_t valueMb)
 {

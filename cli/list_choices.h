@@ -16,7 +16,7 @@ namespace velmora {
 struct ListChoice {
     uint32_t value = 0;  // MB, as given on the command line
     uint32_t bytes = 0;
-    std::string text;    // "100MB"
+    std::string text;  // "100MB"
 };
 
 std::span<const ListChoice> sizeChoices();

@@ -36,11 +36,13 @@ int main(int argc, char** argv)
     // A closed standard input or error is given /dev/null for the same reason.
     const bool outputClosed = !isOpen(STDOUT_FILENO);
     for (int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
-        if (!isOpen(fd) && open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY) != fd) return 1;
+        if (!isOpen(fd) && open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY) != fd)
+            return 1;
     }
     if (outputClosed) {
         static const char kMessage[] = "velmora-cli: standard output is closed\n";
-        [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, kMessage, sizeof kMessage - 1);
+        [[maybe_unused]] const ssize_t written =
+            write(STDERR_FILENO, kMessage, sizeof kMessage - 1);
         return 1;
     }
     // Every stop signal stays caught until the work files are gone; the first
@@ -53,7 +55,8 @@ int main(int argc, char** argv)
     context.cancelExitStatus = velmora::StopSignals::exitStatus;
     context.progress = isatty(STDERR_FILENO) == 1;
     context.listDrives = velmora::systemDriveChoices;
-    if (const char* engine = std::getenv("VELMORA_DEPTH_ENGINE"); engine && std::string(engine) == "threads")
+    if (const char* engine = std::getenv("VELMORA_DEPTH_ENGINE");
+        engine && std::string(engine) == "threads")
         context.depthEngine = velmora::DepthEngineChoice::Threads;
     velmora::SdBusInhibitor sleepInhibitor;
     context.sleepInhibitor = &sleepInhibitor;

@@ -4,7 +4,6 @@
 
 #include "cli/result_lines.h"
 
-
 namespace velmora {
 
 std::string testResultLine(const TestRecord& record, CliHost& host)
@@ -13,8 +12,8 @@ std::string testResultLine(const TestRecord& record, CliHost& host)
     std::string line = test ? std::string(test->caption) : record.name;
     if (test && test->kind == TestKind::Copy) {
         const ScorePair pair = host.getPair(record.score);
-        line += " " + std::to_string(pair.opsPerMin) + " ops/min " +
-                std::to_string(pair.kbPerSec) + " KB/s";
+        line += " " + std::to_string(pair.opsPerMin) + " ops/min " + std::to_string(pair.kbPerSec) +
+                " KB/s";
     } else {
         line += " " + std::to_string(host.getValue(record.score)) + " KB/s";
     }

@@ -18,7 +18,8 @@ namespace {
 void printErrors(const RunEnd& end, CliContext& context)
 {
     for (const RunFailure& failure : end.failures) {
-        if (!failure.cacheNotBypassed) context.err << kProgramName << ": " << failure.message << '\n';
+        if (!failure.cacheNotBypassed)
+            context.err << kProgramName << ": " << failure.message << '\n';
     }
 }
 
@@ -61,7 +62,8 @@ int finishRun(const CliOptions& options, const std::string& driveRoot, const Run
     }
     const bool complete = everyTestRan(end, printer, context);
     const std::string runText = runJson(driveRoot, end, json);
-    const std::string report = end.tested ? reportText(printer, context, !options.json) : std::string();
+    const std::string report =
+        end.tested ? reportText(printer, context, !options.json) : std::string();
     context.out << (options.json ? runText + '\n' : report);
     printLeftovers(end.leftovers, end.driveRoot, context);
     const int status = finish(context, complete ? kExitOk : kExitFailed);

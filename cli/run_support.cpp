@@ -9,8 +9,8 @@
 #include <cerrno>
 
 #include "engine/platform/error_text.h"
-#include "engine/storage/drives.h"
 #include "engine/platform/printable_text.h"
+#include "engine/storage/drives.h"
 
 namespace velmora {
 
@@ -46,16 +46,22 @@ DriveChoice chooseDriveRoot(const CliOptions& options, CliContext& context)
             error = ENOTDIR;
         }
         if (error) {
-            return {*options.drive, false,
+            return {*options.drive,
+                    false,
                     {"", *options.drive, errorText(error),
-                     withControlsEscaped("cannot use " + *options.drive + " as the drive: " + errorText(error))}};
+                     withControlsEscaped("cannot use " + *options.drive +
+                                         " as the drive: " + errorText(error))}};
         }
         return {*options.drive, true, {}};
     }
     const DriveChoices choices = context.listDrives();
     if (choices.drives.empty())
-        return {"", false, {"", "", "no drive found", "no drive found; name a directory with --drive DIR"}};
-    return {choices.drives[choices.defaultIndex < choices.drives.size() ? choices.defaultIndex : 0].rootPath, true,
+        return {"",
+                false,
+                {"", "", "no drive found", "no drive found; name a directory with --drive DIR"}};
+    return {choices.drives[choices.defaultIndex < choices.drives.size() ? choices.defaultIndex : 0]
+                .rootPath,
+            true,
             {}};
 }
 
@@ -64,8 +70,11 @@ namespace {
 // The drive as a shell reads it back: in single quotes unless it is plain.
 std::string shellWord(const std::string& text)
 {
-    const bool plain = !text.empty() && text.find_first_not_of(
-        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789/._-+,:@%") == std::string::npos;
+    const bool plain =
+        !text.empty() &&
+        text.find_first_not_of(
+            "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789/._-+,:@%") ==
+            std::string::npos;
     if (plain) return text;
     std::string quoted = "'";
     for (const char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
@@ -79,7 +88,8 @@ void printLeftovers(const std::vector<Leftover>& leftovers, const std::string& d
 {
     if (leftovers.empty()) return;
     for (const Leftover& leftover : leftovers)
-        context.err << kProgramName << ": left by an earlier run: " << leftoverText(leftover) << '\n';
+        context.err << kProgramName << ": left by an earlier run: " << leftoverText(leftover)
+                    << '\n';
     context.err << kProgramName << ": to remove: velmora-cli --remove-leftovers --drive "
                 << shellWord(driveRoot) << '\n';
 }

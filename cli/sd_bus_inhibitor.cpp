@@ -37,9 +37,10 @@ int SdBusInhibitor::inhibit()
     const std::unique_ptr<sd_bus, BusClose> bus(opened);
     sd_bus_error error = SD_BUS_ERROR_NULL;
     sd_bus_message* replied = nullptr;
-    const int called = sd_bus_call_method(bus.get(), "org.freedesktop.login1", "/org/freedesktop/login1",
-                                          "org.freedesktop.login1.Manager", "Inhibit", &error, &replied,
-                                          "ssss", kInhibitWhat, kInhibitWho, kInhibitWhy, kInhibitMode);
+    const int called =
+        sd_bus_call_method(bus.get(), "org.freedesktop.login1", "/org/freedesktop/login1",
+                           "org.freedesktop.login1.Manager", "Inhibit", &error, &replied, "ssss",
+                           kInhibitWhat, kInhibitWho, kInhibitWhy, kInhibitMode);
     sd_bus_error_free(&error);
     const std::unique_ptr<sd_bus_message, MessageUnref> reply(replied);
     return called < 0 ? -1 : ownCopyOfDescriptor(reply.get());

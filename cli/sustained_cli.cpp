@@ -11,10 +11,10 @@
 #include "cli/progress_lines.h"
 #include "cli/run_output.h"
 #include "cli/run_support.h"
-#include "output/json/sustained_json.h"
 #include "cli/sustained_plot.h"
-#include "output/sustained_summary.h"
 #include "engine/platform/printable_text.h"
+#include "output/json/sustained_json.h"
+#include "output/sustained_summary.h"
 
 namespace velmora {
 
@@ -38,7 +38,10 @@ class SustainedPrinter final : public RunPrinter {
 public:
     explicit SustainedPrinter(const SustainedRunOutcome& outcome) : m_outcome(outcome) {}
 
-    void printText(CliContext& context) const override { context.out << sustainedSummaryText(m_outcome); }
+    void printText(CliContext& context) const override
+    {
+        context.out << sustainedSummaryText(m_outcome);
+    }
 
     size_t testsSelected() const override { return 1; }
     size_t testsRecorded() const override { return m_outcome.samples.empty() ? 0 : 1; }
@@ -68,11 +71,12 @@ int runSustainedProfile(const CliOptions& options, CliContext& context)
         outcome = runSustainedWrite(host, request, environment);
     }
     const SustainedJson json({options.maxSeconds, options.intervalMs, options.readBack}, outcome);
-    const int status = finishRun(options, drive.root, outcome, json, SustainedPrinter(outcome), context);
+    const int status =
+        finishRun(options, drive.root, outcome, json, SustainedPrinter(outcome), context);
     if (options.plotPath.empty() || outcome.samples.empty()) return status;
     if (const std::optional<std::string> error = writeSustainedPlot(options.plotPath, outcome)) {
-        context.err << "velmora-cli: cannot write the chart to " << withControlsEscaped(options.plotPath) << ": "
-                    << *error << '\n';
+        context.err << "velmora-cli: cannot write the chart to "
+                    << withControlsEscaped(options.plotPath) << ": " << *error << '\n';
         return status == 0 ? 1 : status;
     }
     return status;

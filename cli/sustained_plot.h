@@ -14,6 +14,7 @@ namespace velmora {
 
 // Writes the chart into `path` (SVG for a ".svg" name, else PNG); the
 // reason when it cannot.
-std::optional<std::string> writeSustainedPlot(const std::string& path, const SustainedRunOutcome& outcome);
+std::optional<std::string> writeSustainedPlot(const std::string& path,
+                                              const SustainedRunOutcome& outcome);
 
 }  // namespace velmora

@@ -12,9 +12,9 @@ std::optional<uint32_t> parseTestList(std::string_view list, TestTable tests)
     size_t start = 0;
     while (true) {
         size_t comma = list.find(',', start);
-        std::string_view item = list.substr(start, comma == std::string_view::npos
-                                                       ? std::string_view::npos
-                                                       : comma - start);
+        std::string_view item =
+            list.substr(start,
+                        comma == std::string_view::npos ? std::string_view::npos : comma - start);
         const TestRow* row = rowOfToken(tests, item);
         if (!row) return std::nullopt;
         mask |= maskOf(*row, tests);

@@ -85,11 +85,13 @@ const QImage& digitCellAtScale(int cell, qreal devicePixelRatio)
     auto [entry, made] = scaled.try_emplace(key);
     if (made) {
         const int whole = static_cast<int>(std::ceil(devicePixelRatio));
-        const QSize deviceSize(qRound(kDigitCellWidth * devicePixelRatio), qRound(kDigitCellHeight * devicePixelRatio));
+        const QSize deviceSize(qRound(kDigitCellWidth * devicePixelRatio),
+                               qRound(kDigitCellHeight * devicePixelRatio));
         for (int k = 0; k < kDigitCellCount; ++k) {
             const QImage source = digitStrip().copy(digitCellRect(k));
-            QImage image = source.scaled(source.size() * whole, Qt::IgnoreAspectRatio, Qt::FastTransformation)
-                               .scaled(deviceSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            QImage image =
+                source.scaled(source.size() * whole, Qt::IgnoreAspectRatio, Qt::FastTransformation)
+                    .scaled(deviceSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
             image.setDevicePixelRatio(devicePixelRatio);
             entry->second[static_cast<size_t>(k)] = image;
         }

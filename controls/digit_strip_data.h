@@ -14,15 +14,15 @@ namespace velmora::digit_strip_data {
 inline constexpr int kRows = 23;
 
 // One background colour per row, the same in every column; row 13 is the darkest.
-inline constexpr std::array<uint8_t, kRows> kRed{
-    221, 217, 213, 209, 204, 197, 191, 184, 178, 170, 163, 155,
-    146, 138, 146, 153, 161, 168, 175, 182, 189, 194, 200};
-inline constexpr std::array<uint8_t, kRows> kGreen{
-    247, 246, 245, 245, 243, 242, 241, 239, 238, 236, 234, 231,
-    229, 226, 229, 231, 233, 236, 237, 239, 241, 241, 242};
-inline constexpr std::array<uint8_t, kRows> kBlue{
-    253, 253, 253, 253, 253, 253, 253, 253, 252, 252, 252, 252,
-    252, 252, 252, 252, 252, 252, 252, 253, 253, 253, 253};
+inline constexpr std::array<uint8_t, kRows> kRed{221, 217, 213, 209, 204, 197, 191, 184,
+                                                 178, 170, 163, 155, 146, 138, 146, 153,
+                                                 161, 168, 175, 182, 189, 194, 200};
+inline constexpr std::array<uint8_t, kRows> kGreen{247, 246, 245, 245, 243, 242, 241, 239,
+                                                   238, 236, 234, 231, 229, 226, 229, 231,
+                                                   233, 236, 237, 239, 241, 241, 242};
+inline constexpr std::array<uint8_t, kRows> kBlue{253, 253, 253, 253, 253, 253, 253, 253,
+                                                  252, 252, 252, 252, 252, 252, 252, 252,
+                                                  252, 252, 252, 253, 253, 253, 253};
 
 // A lit segment: black inside, a dark slate rim where it meets the background.
 inline constexpr uint8_t kRimRgb[3]{25, 37, 40};
@@ -49,17 +49,20 @@ constexpr Segment horizontal(int topRow)
 
 constexpr Segment vertical(int topRow, int leftCol)
 {
-    return {{{{topRow, leftCol + 1, leftCol + 1}, {topRow + 1, leftCol, leftCol + 2},
-              {topRow + 2, leftCol, leftCol + 2}, {topRow + 3, leftCol, leftCol + 2},
-              {topRow + 4, leftCol, leftCol + 2}, {topRow + 5, leftCol + 1, leftCol + 1}}},
+    return {{{{topRow, leftCol + 1, leftCol + 1},
+              {topRow + 1, leftCol, leftCol + 2},
+              {topRow + 2, leftCol, leftCol + 2},
+              {topRow + 3, leftCol, leftCol + 2},
+              {topRow + 4, leftCol, leftCol + 2},
+              {topRow + 5, leftCol + 1, leftCol + 1}}},
             6};
 }
 
 // Segments in the usual order a (top), b (upper right), c (lower right),
 // d (bottom), e (lower left), f (upper left), g (middle).
-inline constexpr std::array<Segment, 7> kSegments{
-    horizontal(4), vertical(6, 11), vertical(13, 11), horizontal(18),
-    vertical(13, 1), vertical(6, 1), horizontal(11)};
+inline constexpr std::array<Segment, 7> kSegments{horizontal(4),  vertical(6, 11), vertical(13, 11),
+                                                  horizontal(18), vertical(13, 1), vertical(6, 1),
+                                                  horizontal(11)};
 
 // Bit s set: digit lights segment s (bit 0 = a ... bit 6 = g).
 inline constexpr std::array<uint8_t, 10> kDigitSegments{

@@ -59,12 +59,14 @@ void HintWindow::attachTo(QWidget* owner)
     qApp->installEventFilter(this);
 }
 
-void HintWindow::addTool(QWidget* tool, int stringId, QColor colour, int displayTimeSec, int showDelayMs)
+void HintWindow::addTool(QWidget* tool, int stringId, QColor colour, int displayTimeSec,
+                         int showDelayMs)
 {
     addTool(tool, loadResourceString(stringId), colour, displayTimeSec, showDelayMs);
 }
 
-void HintWindow::addTool(QWidget* tool, const QString& text, QColor colour, int displayTimeSec, int showDelayMs)
+void HintWindow::addTool(QWidget* tool, const QString& text, QColor colour, int displayTimeSec,
+                         int showDelayMs)
 {
     if (!tool) return;
     if (!m_tools.contains(tool)) {
@@ -102,14 +104,11 @@ void HintWindow::relayEvent(QObject* receiver, QEvent* event)
     case QEvent::NonClientAreaMouseButtonPress:
         if (isHidingClick(event)) hideTip();
         break;
-    case QEvent::KeyPress:
-        hideTip();
-        break;
+    case QEvent::KeyPress: hideTip(); break;
     case QEvent::EnabledChange:
         if (receiver == m_currentTool && !m_currentTool->isEnabled()) dropCurrentHint();
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -117,7 +116,8 @@ void HintWindow::pointerStep(QWidget* target, QPoint globalPos)
 {
     if (!QApplication::focusWidget()) return;
     // A disabled control has no hint, as if it were not registered.
-    const auto found = target && target->isEnabled() ? m_tools.constFind(target) : m_tools.constEnd();
+    const auto found =
+        target && target->isEnabled() ? m_tools.constFind(target) : m_tools.constEnd();
     if (found == m_tools.constEnd()) {
         hideTip();
         m_currentTool = nullptr;
@@ -127,8 +127,8 @@ void HintWindow::pointerStep(QWidget* target, QPoint globalPos)
     if (m_currentTool) hideTip();
     m_textColour = found->colour;
     m_hintText = found->text;
-    showAt(globalPos.x() + kPointerOffsetPx, globalPos.y() + kPointerOffsetPx, found->displayTimeSec,
-           found->showDelayMs);
+    showAt(globalPos.x() + kPointerOffsetPx, globalPos.y() + kPointerOffsetPx,
+           found->displayTimeSec, found->showDelayMs);
     m_currentTool = target;
 }
 
@@ -153,7 +153,8 @@ QRect HintWindow::placeFor(QPoint point, QSize size) const
     QScreen* screen = QGuiApplication::screenAt(point);
     if (!screen && m_owner) screen = m_owner->screen();
     if (!screen) screen = QGuiApplication::primaryScreen();
-    return placeHintBox(point, size, screen ? screen->geometry() : QRect(0, 0, INT_MAX / 2, INT_MAX / 2));
+    return placeHintBox(point, size,
+                        screen ? screen->geometry() : QRect(0, 0, INT_MAX / 2, INT_MAX / 2));
 }
 
 // A hint still waiting to show goes too: it would show beside a control the
@@ -206,7 +207,8 @@ bool HintWindow::isOverCurrentTool(QPoint globalPos) const
 {
     QWidget* under = QApplication::widgetAt(globalPos);
     if (!under || !m_owner || !m_currentTool || !m_currentTool->isEnabled()) return false;
-    return m_owner->isAncestorOf(under) && (under == m_currentTool || m_currentTool->isAncestorOf(under));
+    return m_owner->isAncestorOf(under) &&
+           (under == m_currentTool || m_currentTool->isAncestorOf(under));
 }
 
 HintWindow::State HintWindow::currentState() const
@@ -229,8 +231,8 @@ void HintWindow::paintEvent(QPaintEvent*)
     painter.setPen(m_frameColour);
     painter.drawRect(box.adjusted(0, 0, -1, -1));
     painter.setPen(m_textColour);
-    painter.drawText(box.marginsRemoved(kTextInsetPx), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
-                     m_hintText);
+    painter.drawText(box.marginsRemoved(kTextInsetPx),
+                     Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, m_hintText);
 }
 
 }  // namespace velmora

@@ -55,7 +55,8 @@ public:
     // A negative time or delay selects the default. Registering a widget again
     // replaces its record. The first form takes the text from the string table.
     void addTool(QWidget* tool, int stringId, QColor colour, int displayTimeSec, int showDelayMs);
-    void addTool(QWidget* tool, const QString& text, QColor colour, int displayTimeSec, int showDelayMs);
+    void addTool(QWidget* tool, const QString& text, QColor colour, int displayTimeSec,
+                 int showDelayMs);
 
     // Reacts to one event delivered to `receiver`; never consumes it.
     void relayEvent(QObject* receiver, QEvent* event);

@@ -23,7 +23,8 @@ QSize IconButton::sizeHint() const
 {
     constexpr int kCaptionMarginPx = 3;  // on either side of the caption
     const int captionPx = fontMetrics().horizontalAdvance(caption());
-    return QSize(std::max(kClassicSizePx.width(), kCaptionLeftPx + kCaptionMarginPx + captionPx + kCaptionMarginPx),
+    return QSize(std::max(kClassicSizePx.width(),
+                          kCaptionLeftPx + kCaptionMarginPx + captionPx + kCaptionMarginPx),
                  kClassicSizePx.height());
 }
 
@@ -37,11 +38,12 @@ void IconButton::paintEvent(QPaintEvent*)
 
     const int shift = pressed ? 1 : 0;
     if (!m_icon.isNull()) {
-        painter.drawPixmap(QRect(face.left() + 3 + shift, face.top() + 3 + shift, kIconPx, kIconPx), m_icon);
+        painter.drawPixmap(QRect(face.left() + 3 + shift, face.top() + 3 + shift, kIconPx, kIconPx),
+                           m_icon);
     }
     // Pressed, the caption's box moves down one pixel and its right edge out one.
-    const QRect captionBox(face.left() + kCaptionLeftPx, face.top() + shift, face.width() - kCaptionLeftPx + shift,
-                           face.height());
+    const QRect captionBox(face.left() + kCaptionLeftPx, face.top() + shift,
+                           face.width() - kCaptionLeftPx + shift, face.height());
     painter.setPen(palette().color(QPalette::Active, QPalette::ButtonText));
     painter.drawText(captionBox, Qt::AlignCenter | Qt::TextSingleLine, caption());
 

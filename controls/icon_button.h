@@ -30,7 +30,11 @@ public:
     void setCaptionIcon(const QString& caption, const QPixmap& icon);
     // The face, light blue unless a window's colours say otherwise; the
     // caption takes the palette's button text.
-    void setFaceColor(QColor colour) { m_face = colour; update(); }
+    void setFaceColor(QColor colour)
+    {
+        m_face = colour;
+        update();
+    }
 
     // 68 x 24, wider where the caption (a translated one) needs more room
     // beside the icon.

@@ -44,8 +44,8 @@ void OwnerDrawnButton::paintBevel(QPainter& painter) const
     const QRect face = rect();
     const int l = face.left();
     const int t = face.top();
-    const int r = face.left() + face.width();   // exclusive
-    const int b = face.top() + face.height();   // exclusive
+    const int r = face.left() + face.width();  // exclusive
+    const int b = face.top() + face.height();  // exclusive
     if (isDown()) {
         run(painter, {r - 1, t}, {r - 1, b - 1}, light);
         run(painter, {r - 1, b - 1}, {l, b - 1}, light);

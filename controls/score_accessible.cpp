@@ -32,7 +32,10 @@ QAccessibleInterface* scoreAccessibleFactory(const QString& className, QObject* 
 
 }  // namespace
 
-ScoreAccessible::ScoreAccessible(ScoreButton* button) : QAccessibleWidget(button, QAccessible::Button) {}
+ScoreAccessible::ScoreAccessible(ScoreButton* button)
+    : QAccessibleWidget(button, QAccessible::Button)
+{
+}
 
 ScoreButton* ScoreAccessible::button() const
 {
@@ -47,10 +50,8 @@ QString ScoreAccessible::text(QAccessible::Text kind) const
         return set.isEmpty() ? button()->caption() : set;
     }
     case QAccessible::Value:
-    case QAccessible::Description:
-        return button()->figureText();
-    default:
-        return QAccessibleWidget::text(kind);
+    case QAccessible::Description: return button()->figureText();
+    default: return QAccessibleWidget::text(kind);
     }
 }
 
@@ -102,7 +103,8 @@ void ScoreAccessible::installFactory()
     std::call_once(installed, [] { QAccessible::installFactory(scoreAccessibleFactory); });
 }
 
-void ScoreAccessible::notifyChanged(ScoreButton* button, bool captionChanged, AccessibleEventSink* sink)
+void ScoreAccessible::notifyChanged(ScoreButton* button, bool captionChanged,
+                                    AccessibleEventSink* sink)
 {
     if (captionChanged) {
         QAccessibleEvent name(button, QAccessible::NameChanged);
@@ -111,7 +113,8 @@ void ScoreAccessible::notifyChanged(ScoreButton* button, bool captionChanged, Ac
     }
     QAccessibleEvent description(button, QAccessible::DescriptionChanged);
     send(&description, sink);
-    QAccessibleValueChangeEvent value(button, button->isBlank() ? QVariant() : QVariant(button->getValue()));
+    QAccessibleValueChangeEvent value(button, button->isBlank() ? QVariant()
+                                                                : QVariant(button->getValue()));
     send(&value, sink);
 }
 

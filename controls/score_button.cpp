@@ -58,7 +58,8 @@ void drawFocusDots(QPainter& painter, const QRect& rect, QColor band)
 
 }  // namespace
 
-ScoreButton::ScoreButton(QWidget* parent, ScoreButtonOptions options) : OwnerDrawnButton(parent), m_options(options)
+ScoreButton::ScoreButton(QWidget* parent, ScoreButtonOptions options)
+    : OwnerDrawnButton(parent), m_options(options)
 {
     ScoreAccessible::installFactory();
 }
@@ -78,9 +79,9 @@ void ScoreButton::setUnitText(const QString& unit)
 QString ScoreButton::figureText() const
 {
     if (isBlank()) return QString();
-    const QString figure = m_decimals == 0
-                               ? QString::number(getValue())
-                               : QString::number(getValue() / std::pow(10.0, m_decimals), 'f', m_decimals);
+    const QString figure =
+        m_decimals == 0 ? QString::number(getValue())
+                        : QString::number(getValue() / std::pow(10.0, m_decimals), 'f', m_decimals);
     return m_unit.isEmpty() ? figure : figure + QLatin1Char(' ') + m_unit;
 }
 
@@ -150,7 +151,8 @@ void ScoreButton::paintEvent(QPaintEvent*)
     painter.fillRect(QRect(face.left(), face.top(), face.width(), kBandHeightPx), band);
     paintBevel(painter);
     if (!pressed && hasFocus()) {
-        drawFocusDots(painter, QRect(face.left() + 1, face.top() + 1, face.width() - 3, kBandHeightPx - 2),
+        drawFocusDots(painter,
+                      QRect(face.left() + 1, face.top() + 1, face.width() - 3, kBandHeightPx - 2),
                       band);
     }
 
@@ -170,17 +172,16 @@ void ScoreButton::paintEvent(QPaintEvent*)
     for (int i = 0; i < kDigitCells; ++i) {
         const QRect target(content.x() + 1 + kDigitCellWidth * i, content.y() + kBandHeightPx,
                            kDigitCellWidth, kDigitCellHeight);
-        if (wholeScale)
-            painter.drawImage(target, digitStrip(), digitCellRect(cells[i]));
-        else
-            painter.drawImage(target.topLeft(), digitCellAtScale(cells[i], scale));
+        if (wholeScale) painter.drawImage(target, digitStrip(), digitCellRect(cells[i]));
+        else painter.drawImage(target.topLeft(), digitCellAtScale(cells[i], scale));
     }
     if (m_decimals > 0 && m_blank == 0) {
         // The point sits low in the gap after the cell before the decimals,
         // clear of both digits, in the segments' colour.
         const int cell = kDigitCells - 1 - m_decimals;
         const QRect dot(content.x() + 1 + kDigitCellWidth * (cell + 1) - 2,
-                        content.y() + kBandHeightPx + kDigitCellHeight - kPointSizePx - 1, kPointSizePx, kPointSizePx);
+                        content.y() + kBandHeightPx + kDigitCellHeight - kPointSizePx - 1,
+                        kPointSizePx, kPointSizePx);
         painter.fillRect(dot, segmentColour());
     }
 }

@@ -10,8 +10,12 @@ TimerTipWaits::TimerTipWaits()
 {
     m_showDelay.setSingleShot(true);
     m_displayTime.setSingleShot(true);
-    QObject::connect(&m_showDelay, &QTimer::timeout, [this] { if (m_onEnd) m_onEnd(kShowDelay); });
-    QObject::connect(&m_displayTime, &QTimer::timeout, [this] { if (m_onEnd) m_onEnd(kDisplayTime); });
+    QObject::connect(&m_showDelay, &QTimer::timeout, [this] {
+        if (m_onEnd) m_onEnd(kShowDelay);
+    });
+    QObject::connect(&m_displayTime, &QTimer::timeout, [this] {
+        if (m_onEnd) m_onEnd(kDisplayTime);
+    });
 }
 
 void TimerTipWaits::setOnEnd(std::function<void(Wait)> onEnd)

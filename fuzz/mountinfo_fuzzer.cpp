@@ -44,9 +44,8 @@ void checkEntries(const std::string& text)
 
 bool knownKind(const std::string& kind)
 {
-    for (const char* known : {velmora::kKindRemovable, velmora::kKindHardDisk,
-                              velmora::kKindRemote, velmora::kKindCdRom, velmora::kKindRamDisk,
-                              velmora::kKindUnknown}) {
+    for (const char* known : {velmora::kKindRemovable, velmora::kKindHardDisk, velmora::kKindRemote,
+                              velmora::kKindCdRom, velmora::kKindRamDisk, velmora::kKindUnknown}) {
         if (kind == known) return true;
     }
     // A FUSE file system, with its program where the type names it.

@@ -14,7 +14,8 @@ namespace velmora {
 namespace {
 
 // Every test and figure of the group's runs, in the order they first appear.
-std::vector<FleetFigure> figureRows(const std::vector<FleetRun>& runs, const std::vector<size_t>& group)
+std::vector<FleetFigure> figureRows(const std::vector<FleetRun>& runs,
+                                    const std::vector<size_t>& group)
 {
     std::vector<const RunSummary*> summaries;
     for (const size_t i : group) summaries.push_back(&runs[i].summary);
@@ -27,8 +28,8 @@ std::vector<FleetFigure> figureRows(const std::vector<FleetRun>& runs, const std
     return rows;
 }
 
-void fillFigure(FleetFigure& row, const std::vector<FleetRun>& runs, const std::vector<size_t>& group,
-                double thresholdPercent)
+void fillFigure(FleetFigure& row, const std::vector<FleetRun>& runs,
+                const std::vector<size_t>& group, double thresholdPercent)
 {
     std::vector<double> present;
     for (const size_t i : group) {
@@ -41,7 +42,8 @@ void fillFigure(FleetFigure& row, const std::vector<FleetRun>& runs, const std::
     const auto [low, high] = std::minmax_element(present.begin(), present.end());
     row.minimum = *low;
     row.maximum = *high;
-    if (row.median != 0) row.spreadPercent = (row.maximum - row.minimum) / std::fabs(row.median) * 100;
+    if (row.median != 0)
+        row.spreadPercent = (row.maximum - row.minimum) / std::fabs(row.median) * 100;
     for (const std::optional<double>& value : row.values) {
         bool worse = false;
         if (value && row.median != 0) {
@@ -52,14 +54,15 @@ void fillFigure(FleetFigure& row, const std::vector<FleetRun>& runs, const std::
     }
 }
 
-std::vector<PooledLatency> pooledRows(const std::vector<FleetRun>& runs, const std::vector<size_t>& group)
+std::vector<PooledLatency> pooledRows(const std::vector<FleetRun>& runs,
+                                      const std::vector<size_t>& group)
 {
     std::vector<PooledLatency> rows;
     for (const size_t i : group) {
         for (const RunFigure& f : runs[i].summary.figures) {
-            const bool known = std::any_of(rows.begin(), rows.end(), [&f](const PooledLatency& row) {
-                return row.test == f.test;
-            });
+            const bool known =
+                std::any_of(rows.begin(), rows.end(),
+                            [&f](const PooledLatency& row) { return row.test == f.test; });
             if (known || !runs[i].latency.count(f.test)) continue;
             std::vector<const LatencyHistogram*> histograms;
             for (const size_t j : group)
@@ -109,10 +112,13 @@ FleetComparison compareFleet(const std::vector<FleetRun>& runs, double threshold
     for (size_t i = 0; i < runs.size(); ++i) {
         fleet.names.push_back(runs[i].name);
         const RunSummary& run = runs[i].summary;
-        auto group = std::find_if(fleet.groups.begin(), fleet.groups.end(),
-                                  [&run](const FleetGroup& g) { return g.comparisonKey == run.comparisonKey; });
+        auto group =
+            std::find_if(fleet.groups.begin(), fleet.groups.end(), [&run](const FleetGroup& g) {
+                return g.comparisonKey == run.comparisonKey;
+            });
         if (group == fleet.groups.end()) {
-            fleet.groups.push_back({run.comparisonKey, run.kind, run.settings, run.storage.description, {}, {}, {}});
+            fleet.groups.push_back(
+                {run.comparisonKey, run.kind, run.settings, run.storage.description, {}, {}, {}});
             group = fleet.groups.end() - 1;
         }
         group->runs.push_back(i);

@@ -20,7 +20,8 @@
 namespace velmora {
 
 struct FleetRun {
-    std::string name;  // the row's name: the host's, with the run's file where two runs share a host
+    std::string
+        name;  // the row's name: the host's, with the run's file where two runs share a host
     RunSummary summary;
     std::map<std::string, LatencyHistogram> latency;  // per queue-depth test, where the run kept it
 };
@@ -30,8 +31,9 @@ struct FleetFigure : FigureName {
     double median = 0;
     double minimum = 0;
     double maximum = 0;
-    std::optional<double> spreadPercent;  // (maximum - minimum) over the median; none for a median of 0
-    std::vector<bool> flagged;            // worse than the median by more than the threshold
+    std::optional<double>
+        spreadPercent;          // (maximum - minimum) over the median; none for a median of 0
+    std::vector<bool> flagged;  // worse than the median by more than the threshold
 };
 
 // A queue-depth test's latency over every transfer of the group's runs.

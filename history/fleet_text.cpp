@@ -17,7 +17,10 @@ namespace {
 constexpr size_t kCellColumn = 14;
 
 // One line of a table, its trailing blanks dropped.
-std::string line(const std::string& text) { return withoutTrailingBlanks(text) + '\n'; }
+std::string line(const std::string& text)
+{
+    return withoutTrailingBlanks(text) + '\n';
+}
 
 // {"sizeMb":16,"seconds":1} as "sizeMb 16, seconds 1"; members without a value left out.
 std::string settingsText(const std::string& settings)
@@ -49,8 +52,8 @@ std::vector<const FleetFigure*> figuresOf(const FleetGroup& group, const std::st
     return figures;
 }
 
-std::string testBlock(const FleetComparison& fleet, const FleetGroup& group, const std::string& test,
-                      size_t nameColumn)
+std::string testBlock(const FleetComparison& fleet, const FleetGroup& group,
+                      const std::string& test, size_t nameColumn)
 {
     const std::vector<const FleetFigure*> figures = figuresOf(group, test);
     std::string header = "  " + padded(figures.front()->caption, nameColumn);
@@ -74,9 +77,10 @@ std::string testBlock(const FleetComparison& fleet, const FleetGroup& group, con
     text += line(median) + line(spread);
     for (const PooledLatency& p : group.pooled) {
         if (p.test != test) continue;
-        text += "    all transfers pooled: p50 " + figureText(p.p50Us) + " µs, p99 " + figureText(p.p99Us) +
-                " µs, p99.9 " + figureText(p.p999Us) + " µs (" + std::to_string(p.transfers) + " transfers of " +
-                std::to_string(p.runs) + " runs)\n";
+        text += "    all transfers pooled: p50 " + figureText(p.p50Us) + " µs, p99 " +
+                figureText(p.p99Us) + " µs, p99.9 " + figureText(p.p999Us) + " µs (" +
+                std::to_string(p.transfers) + " transfers of " + std::to_string(p.runs) +
+                " runs)\n";
     }
     return text;
 }
@@ -84,9 +88,11 @@ std::string testBlock(const FleetComparison& fleet, const FleetGroup& group, con
 std::string groupText(const FleetComparison& fleet, const FleetGroup& group)
 {
     size_t nameColumn = 26;
-    for (const size_t i : group.runs) nameColumn = std::max(nameColumn, columnsOf(fleet.names[i]) + 4);
+    for (const size_t i : group.runs)
+        nameColumn = std::max(nameColumn, columnsOf(fleet.names[i]) + 4);
     std::string text = group.kind + ", " + std::to_string(group.runs.size()) + " run" +
-                       (group.runs.size() == 1 ? "" : "s") + ": " + settingsText(group.settings) + '\n';
+                       (group.runs.size() == 1 ? "" : "s") + ": " + settingsText(group.settings) +
+                       '\n';
     if (!group.storage.empty()) text += "  " + group.storage + '\n';
     std::vector<std::string> tests;
     for (const FleetFigure& f : group.figures)
@@ -100,7 +106,8 @@ std::string groupText(const FleetComparison& fleet, const FleetGroup& group)
 std::string csvField(const std::string& text)
 {
     std::string field = text;
-    if (!field.empty() && std::string("=+-@").find(field.front()) != std::string::npos) field.insert(0, "'");
+    if (!field.empty() && std::string("=+-@").find(field.front()) != std::string::npos)
+        field.insert(0, "'");
     if (field.find_first_of(",\"\n\r") == std::string::npos) return field;
     std::string quoted = "\"";
     for (const char c : field) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
@@ -108,7 +115,10 @@ std::string csvField(const std::string& text)
 }
 
 // The shortest text that reads back as the same number.
-std::string csvNumber(double value) { return nlohmann::json(value).dump(); }
+std::string csvNumber(double value)
+{
+    return nlohmann::json(value).dump();
+}
 
 }  // namespace
 
@@ -125,7 +135,9 @@ std::string fleetText(const FleetComparison& fleet)
 
 std::string fleetCsv(const FleetComparison& fleet)
 {
-    std::string csv = "comparisonKey,kind,storage,test,name,figure,unit,host,value,median,changePercent,flagged\n";
+    std::string csv =
+        "comparisonKey,kind,storage,test,name,figure,unit,host,value,median,changePercent,"
+        "flagged\n";
     for (const FleetGroup& group : fleet.groups) {
         const std::string head = csvField(group.comparisonKey) + ',' + csvField(group.kind) + ',' +
                                  csvField(group.storage) + ',';
@@ -133,17 +145,20 @@ std::string fleetCsv(const FleetComparison& fleet)
             for (size_t j = 0; j < group.runs.size(); ++j) {
                 if (!f.values[j]) continue;
                 const double value = *f.values[j];
-                const std::string change = f.median != 0 ? csvNumber((value - f.median) / f.median * 100) : "";
-                csv += head + csvField(f.test) + ',' + csvField(f.caption) + ',' + csvField(f.figure) + ',' +
-                       csvField(f.unit) + ',' + csvField(fleet.names[group.runs[j]]) + ',' + csvNumber(value) + ',' +
+                const std::string change =
+                    f.median != 0 ? csvNumber((value - f.median) / f.median * 100) : "";
+                csv += head + csvField(f.test) + ',' + csvField(f.caption) + ',' +
+                       csvField(f.figure) + ',' + csvField(f.unit) + ',' +
+                       csvField(fleet.names[group.runs[j]]) + ',' + csvNumber(value) + ',' +
                        csvNumber(f.median) + ',' + change + ',' + (f.flagged[j] ? "1" : "0") + '\n';
             }
         }
         for (const PooledLatency& p : group.pooled) {
-            for (const auto& [figure, value] : {std::pair{"p50LatencyUs", p.p50Us}, std::pair{"p99LatencyUs", p.p99Us},
-                                                std::pair{"p999LatencyUs", p.p999Us}}) {
-                csv += head + csvField(p.test) + ',' + csvField(p.caption) + ',' + figure + ",µs,(pooled)," +
-                       csvNumber(value) + ",,,\n";
+            for (const auto& [figure, value] :
+                 {std::pair{"p50LatencyUs", p.p50Us}, std::pair{"p99LatencyUs", p.p99Us},
+                  std::pair{"p999LatencyUs", p.p999Us}}) {
+                csv += head + csvField(p.test) + ',' + csvField(p.caption) + ',' + figure +
+                       ",µs,(pooled)," + csvNumber(value) + ",,,\n";
             }
         }
     }

@@ -82,7 +82,8 @@ std::string comparisonTableText(const Comparison& comparison)
     std::string text = withoutTrailingBlanks(header) + '\n';
     for (const ComparedFigure& f : comparison.figures) {
         std::string row = padded(f.caption + ' ' + f.label, kFigureColumn);
-        for (size_t i = 0; i < f.values.size(); ++i) row += padded(comparedCellText(f, i), kRunColumn);
+        for (size_t i = 0; i < f.values.size(); ++i)
+            row += padded(comparedCellText(f, i), kRunColumn);
         text += withoutTrailingBlanks(row) + '\n';
     }
     return text;

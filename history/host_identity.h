@@ -10,8 +10,8 @@
 namespace velmora {
 
 struct HostIdentity {
-    std::string name;           // the host name
-    std::string kernel;         // the kernel release, "6.1.0-28-amd64"
+    std::string name;    // the host name
+    std::string kernel;  // the kernel release, "6.1.0-28-amd64"
     // The machine id hashed for VELMORA alone (systemd's application-specific
     // id), so results name the machine without giving its id away; empty
     // where the system has no machine id.

@@ -51,7 +51,10 @@ static_assert(kMigrations.size() == ResultStore::kSchemaVersion);
 // A prepared statement, finalized when it goes.
 class Statement {
 public:
-    Statement(sqlite3* db, const char* sql) { sqlite3_prepare_v2(db, sql, -1, &m_statement, nullptr); }
+    Statement(sqlite3* db, const char* sql)
+    {
+        sqlite3_prepare_v2(db, sql, -1, &m_statement, nullptr);
+    }
     ~Statement() { sqlite3_finalize(m_statement); }
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
@@ -59,7 +62,8 @@ public:
     bool ok() const { return m_statement != nullptr; }
     Statement& bind(const std::string& text)
     {
-        sqlite3_bind_text(m_statement, ++m_bound, text.c_str(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(m_statement, ++m_bound, text.c_str(), static_cast<int>(text.size()),
+                          SQLITE_TRANSIENT);
         return *this;
     }
     Statement& bind(int64_t value)
@@ -114,7 +118,8 @@ std::string utcStamp()
 
 bool makeFolders(const std::string& path)
 {
-    for (size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1)) {
+    for (size_t slash = path.find('/', 1); slash != std::string::npos;
+         slash = path.find('/', slash + 1)) {
         const std::string folder = path.substr(0, slash);
         if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return false;
     }
@@ -126,7 +131,8 @@ bool makeFolders(const std::string& path)
 std::string errorOf(sqlite3* db)
 {
     std::string text = sqlite3_errmsg(db);
-    if (const int error = sqlite3_system_errno(db); error != 0) text += std::string(" (") + std::strerror(error) + ')';
+    if (const int error = sqlite3_system_errno(db); error != 0)
+        text += std::string(" (") + std::strerror(error) + ')';
     return text;
 }
 
@@ -147,7 +153,8 @@ std::string uriPath(const std::string& path)
 }
 
 constexpr const char* kRunColumns =
-    "id, startedAt, kind, drive, comparisonKey, settings, hostName, kernel, machineIdHash, fsType, mountOptions, "
+    "id, startedAt, kind, drive, comparisonKey, settings, hostName, kernel, machineIdHash, fsType, "
+    "mountOptions, "
     "model, transport, link, shape, storageDescription, source, report, json, ";
 // The columns the second schema added, or their defaults in a file of the first
 // that is read as it is.
@@ -169,7 +176,8 @@ ResultStore::ResultStore(std::string path, HistoryAccess access, int busyTimeout
     const std::optional<std::string> real = withFolderResolved(m_path);
     if (!real) {
         m_nothingKept = access == HistoryAccess::Read && errno == ENOENT;
-        if (!m_nothingKept) notice("cannot use the history " + m_path + ": " + std::strerror(errno));
+        if (!m_nothingKept)
+            notice("cannot use the history " + m_path + ": " + std::strerror(errno));
         return;
     }
     m_realPath = *real;
@@ -185,7 +193,8 @@ void ResultStore::connect()
         if (opening == Opening::Opened) return;
         closeDb();
         if (opening == Opening::Refused) return;
-        if (opening == Opening::Damaged && (m_access == HistoryAccess::Read || !moveAside())) return;
+        if (opening == Opening::Damaged && (m_access == HistoryAccess::Read || !moveAside()))
+            return;
     }
     notice("cannot use the history " + m_path + ": it kept changing while it was opened");
 }
@@ -197,7 +206,10 @@ bool ResultStore::movedAway() const
     return lookAtName(m_realPath).identity != m_identity;
 }
 
-ResultStore::~ResultStore() { closeDb(); }
+ResultStore::~ResultStore()
+{
+    closeDb();
+}
 
 void ResultStore::closeDb()
 {
@@ -246,13 +258,15 @@ ResultStore::Opening ResultStore::openToKeep()
         return Opening::Refused;
     }
     m_identity = at.identity;
-    if (const Opening opened = openFile(SQLITE_OPEN_READWRITE); opened != Opening::Opened) return opened;
+    if (const Opening opened = openFile(SQLITE_OPEN_READWRITE); opened != Opening::Opened)
+        return opened;
     if (const Opening checked = checkFile(); checked != Opening::Opened) return checked;
     const size_t noticesBefore = m_notices.size();
     if (prepareSchema()) return Opening::Opened;
     if (movedAway()) return Opening::Changed;
     // A refusal prepareSchema named itself needs no second line.
-    if (m_notices.size() == noticesBefore) notice("cannot use the history " + m_path + ": " + errorOf(m_db));
+    if (m_notices.size() == noticesBefore)
+        notice("cannot use the history " + m_path + ": " + errorOf(m_db));
     return isDamage(sqlite3_extended_errcode(m_db)) ? Opening::Damaged : Opening::Refused;
 }
 
@@ -274,15 +288,20 @@ ResultStore::Opening ResultStore::openToRead()
     }
     m_identity = at.identity;
     const std::string folder = m_realPath.substr(0, m_realPath.rfind('/') + 1);
-    const bool writable = access(m_realPath.c_str(), W_OK) == 0 && access(folder.c_str(), W_OK) == 0;
+    const bool writable =
+        access(m_realPath.c_str(), W_OK) == 0 && access(folder.c_str(), W_OK) == 0;
     const int unwritable = errno;
     // Where nobody can write, a history closed whole (no journal beside it) is
     // read as it stands: SQLite could not make its shared index there.
-    const bool asItStands = !writable && lookAtName(m_realPath + "-wal").kind == NameAt::Kind::Missing;
-    if (const Opening opened = openFile(SQLITE_OPEN_READONLY, asItStands); opened != Opening::Opened) return opened;
+    const bool asItStands =
+        !writable && lookAtName(m_realPath + "-wal").kind == NameAt::Kind::Missing;
+    if (const Opening opened = openFile(SQLITE_OPEN_READONLY, asItStands);
+        opened != Opening::Opened)
+        return opened;
     const Opening checked = checkFile();
     if (checked == Opening::Damaged)
-        notice("the history " + m_path + " is damaged (" + m_damage + "): it is moved aside when the next run is kept");
+        notice("the history " + m_path + " is damaged (" + m_damage +
+               "): it is moved aside when the next run is kept");
     if (checked != Opening::Opened) return checked == Opening::Damaged ? Opening::Refused : checked;
     if (m_version > kSchemaVersion) {
         notice("the history " + m_path + " was made by a newer VELMORA: it is not read");
@@ -295,10 +314,12 @@ ResultStore::Opening ResultStore::openToRead()
 // The connection, on the file that was looked at, never through a link.
 ResultStore::Opening ResultStore::openFile(int flags, bool immutable)
 {
-    const std::string name = immutable ? "file:" + uriPath(m_realPath) + "?immutable=1" : m_realPath;
+    const std::string name =
+        immutable ? "file:" + uriPath(m_realPath) + "?immutable=1" : m_realPath;
     if (immutable) flags |= SQLITE_OPEN_URI;
     if (sqlite3_open_v2(name.c_str(), &m_db, flags | SQLITE_OPEN_NOFOLLOW, nullptr) != SQLITE_OK) {
-        notice("cannot open the history " + m_path + ": " + (m_db ? errorOf(m_db) : "out of memory"));
+        notice("cannot open the history " + m_path + ": " +
+               (m_db ? errorOf(m_db) : "out of memory"));
         return Opening::Refused;
     }
     sqlite3_extended_result_codes(m_db, 1);
@@ -339,11 +360,14 @@ ResultStore::Opening ResultStore::checkFile()
     m_version = number("PRAGMA user_version");
     if (number("PRAGMA application_id") == kApplicationId) return Opening::Opened;
     const int64_t tables = number("SELECT count(*) FROM sqlite_master WHERE type = 'table'");
-    const int64_t ours = number("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name IN ('runs', 'figures')");
+    const int64_t ours = number(
+        "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name IN ('runs', 'figures')");
     // The first versions set no application id: their two tables tell them.
-    if (number("PRAGMA application_id") == 0 && m_version >= 1 && tables == 2 && ours == 2) return Opening::Opened;
+    if (number("PRAGMA application_id") == 0 && m_version >= 1 && tables == 2 && ours == 2)
+        return Opening::Opened;
     notice("the history " + m_path + " is not a history of VELMORA (" +
-           (tables == 0 ? std::string("an empty file") : std::string("another program's database")) +
+           (tables == 0 ? std::string("an empty file")
+                        : std::string("another program's database")) +
            "): it is left as it is and runs are not kept");
     return Opening::Refused;
 }
@@ -366,9 +390,12 @@ bool ResultStore::makeNewFile()
     std::string script = "PRAGMA application_id=" + std::to_string(kApplicationId) + "; BEGIN;";
     for (const char* step : kMigrations) script += step;
     script += "; PRAGMA user_version=" + std::to_string(kMigrations.size()) + "; COMMIT;";
-    bool ok = sqlite3_open_v2(name.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, nullptr) == SQLITE_OK &&
+    bool ok = sqlite3_open_v2(name.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW,
+                              nullptr) == SQLITE_OK &&
               sqlite3_exec(db, script.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
-    if (!ok) notice("cannot keep runs in " + m_path + ": " + (db ? errorOf(db) : std::string("out of memory")));
+    if (!ok)
+        notice("cannot keep runs in " + m_path + ": " +
+               (db ? errorOf(db) : std::string("out of memory")));
     ok = sqlite3_close(db) == SQLITE_OK && ok;
     if (!ok) {
         unlink(name.c_str());
@@ -381,7 +408,8 @@ bool ResultStore::makeNewFile()
 
 bool ResultStore::prepareSchema()
 {
-    sqlite3_exec(m_db, "PRAGMA journal_mode=WAL; PRAGMA foreign_keys=ON", nullptr, nullptr, nullptr);
+    sqlite3_exec(m_db, "PRAGMA journal_mode=WAL; PRAGMA foreign_keys=ON", nullptr, nullptr,
+                 nullptr);
     if (sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return false;
     int64_t version = 0;
     {
@@ -421,8 +449,8 @@ bool ResultStore::moveAside()
     if (now.kind != NameAt::Kind::RegularFile || now.identity != m_identity) return true;
     const std::optional<std::string> aside = moveAsideUnique(m_realPath, utcStamp());
     if (!aside) {
-        notice("the history " + m_path + " is damaged (" + m_damage + ") and cannot be moved aside: " +
-               std::strerror(errno));
+        notice("the history " + m_path + " is damaged (" + m_damage +
+               ") and cannot be moved aside: " + std::strerror(errno));
         return false;
     }
     notice("the history " + m_path + " was damaged (" + m_damage + "): kept as " + shown(*aside) +
@@ -457,22 +485,42 @@ std::optional<int64_t> ResultStore::insertRun(const RunSummary& summary, const s
         sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
         return std::nullopt;
     };
-    if (sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return failed();
+    if (sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
+        return failed();
     const StorageIdentity& s = summary.storage;
-    Statement insert(m_db,
-                     "INSERT INTO runs (startedAt, kind, drive, comparisonKey, settings, hostName, kernel, "
-                     "machineIdHash, fsType, mountOptions, model, transport, link, shape, storageDescription, "
-                     "source, report, json, firmware, scheduler) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
-    insert.bind(summary.startedAt).bind(summary.kind).bind(summary.drive).bind(summary.comparisonKey);
-    insert.bind(summary.settings).bind(summary.hostName).bind(summary.kernel).bind(summary.machineIdHash);
-    insert.bind(s.fsType).bind(s.mountOptions).bind(s.model).bind(s.transport).bind(s.link).bind(s.shape);
-    insert.bind(s.description).bind(source).bind(report).bind(json).bind(s.firmware).bind(s.scheduler);
+    Statement insert(
+        m_db,
+        "INSERT INTO runs (startedAt, kind, drive, comparisonKey, settings, hostName, kernel, "
+        "machineIdHash, fsType, mountOptions, model, transport, link, shape, storageDescription, "
+        "source, report, json, firmware, scheduler) VALUES "
+        "(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
+    insert.bind(summary.startedAt)
+        .bind(summary.kind)
+        .bind(summary.drive)
+        .bind(summary.comparisonKey);
+    insert.bind(summary.settings)
+        .bind(summary.hostName)
+        .bind(summary.kernel)
+        .bind(summary.machineIdHash);
+    insert.bind(s.fsType)
+        .bind(s.mountOptions)
+        .bind(s.model)
+        .bind(s.transport)
+        .bind(s.link)
+        .bind(s.shape);
+    insert.bind(s.description)
+        .bind(source)
+        .bind(report)
+        .bind(json)
+        .bind(s.firmware)
+        .bind(s.scheduler);
     if (insert.step() != SQLITE_DONE) return failed();
     const int64_t id = sqlite3_last_insert_rowid(m_db);
     Statement figure(m_db, "INSERT OR REPLACE INTO figures VALUES (?,?,?,?,?,?,?,?,?)");
     for (const RunFigure& f : summary.figures) {
         figure.reset();
-        figure.bind(id).bind(f.test).bind(f.caption).bind(f.figure).bind(f.unit).bind(f.label).bind(f.value);
+        figure.bind(id).bind(f.test).bind(f.caption).bind(f.figure).bind(f.unit).bind(f.label).bind(
+            f.value);
         figure.bind(static_cast<int64_t>(f.higherIsBetter)).bind(f.verdict);
         if (figure.step() != SQLITE_DONE) return failed();
     }
@@ -480,12 +528,13 @@ std::optional<int64_t> ResultStore::insertRun(const RunSummary& summary, const s
     return id;
 }
 
-std::vector<KeptRun> ResultStore::select(const std::string& where, const std::string& value, int64_t id)
+std::vector<KeptRun> ResultStore::select(const std::string& where, const std::string& value,
+                                         int64_t id)
 {
     std::vector<KeptRun> found;
     if (!m_db) return found;
-    const std::string sql = std::string("SELECT ") + kRunColumns + kAddedColumns[m_version >= 2] + " FROM runs" + where +
-                            " ORDER BY startedAt DESC, id DESC";
+    const std::string sql = std::string("SELECT ") + kRunColumns + kAddedColumns[m_version >= 2] +
+                            " FROM runs" + where + " ORDER BY startedAt DESC, id DESC";
     Statement query(m_db, sql.c_str());
     if (!where.empty()) {
         if (value.empty()) query.bind(id);
@@ -497,17 +546,34 @@ std::vector<KeptRun> ResultStore::select(const std::string& where, const std::st
         RunSummary& r = run.summary;
         run.id = query.integer(0);
         int c = 1;
-        for (std::string* field : {&r.startedAt, &r.kind, &r.drive, &r.comparisonKey, &r.settings, &r.hostName,
-                                   &r.kernel, &r.machineIdHash, &r.storage.fsType, &r.storage.mountOptions,
-                                   &r.storage.model, &r.storage.transport, &r.storage.link, &r.storage.shape,
-                                   &r.storage.description, &run.source, &run.report, &run.json,
-                                   &r.storage.firmware, &r.storage.scheduler})
+        for (std::string* field : {&r.startedAt,
+                                   &r.kind,
+                                   &r.drive,
+                                   &r.comparisonKey,
+                                   &r.settings,
+                                   &r.hostName,
+                                   &r.kernel,
+                                   &r.machineIdHash,
+                                   &r.storage.fsType,
+                                   &r.storage.mountOptions,
+                                   &r.storage.model,
+                                   &r.storage.transport,
+                                   &r.storage.link,
+                                   &r.storage.shape,
+                                   &r.storage.description,
+                                   &run.source,
+                                   &run.report,
+                                   &run.json,
+                                   &r.storage.firmware,
+                                   &r.storage.scheduler})
             *field = query.text(c++);
         found.push_back(std::move(run));
     }
     if (status != SQLITE_DONE) notice("cannot read the history " + m_path + ": " + errorOf(m_db));
-    Statement figures(m_db, "SELECT test, caption, figure, unit, label, value, higherIsBetter, verdict FROM figures "
-                            "WHERE runId = ? ORDER BY rowid");
+    Statement figures(
+        m_db,
+        "SELECT test, caption, figure, unit, label, value, higherIsBetter, verdict FROM figures "
+        "WHERE runId = ? ORDER BY rowid");
     for (KeptRun& run : found) {
         figures.reset();
         figures.bind(run.id);

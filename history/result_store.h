@@ -42,7 +42,8 @@ enum class HistoryAccess { Read, Keep };
 class ResultStore {
 public:
     // Opens the file at `path`; waits up to busyTimeoutMs for another writer.
-    explicit ResultStore(std::string path, HistoryAccess access = HistoryAccess::Keep, int busyTimeoutMs = 10000);
+    explicit ResultStore(std::string path, HistoryAccess access = HistoryAccess::Keep,
+                         int busyTimeoutMs = 10000);
     ~ResultStore();
     ResultStore(const ResultStore&) = delete;
     ResultStore& operator=(const ResultStore&) = delete;
@@ -55,8 +56,8 @@ public:
     const std::vector<std::string>& notices() const { return m_notices; }
 
     // Keeps a run; its id, or nullopt with a notice.
-    std::optional<int64_t> keep(const RunSummary& summary, const std::string& source, const std::string& report,
-                                const std::string& json);
+    std::optional<int64_t> keep(const RunSummary& summary, const std::string& source,
+                                const std::string& report, const std::string& json);
     // Kept runs, newest first; of one drive root where it is not empty.
     std::vector<KeptRun> runs(const std::string& drive = {});
     std::optional<KeptRun> run(int64_t id);
@@ -73,8 +74,8 @@ private:
     enum class Opening { Opened, Refused, Damaged, Changed };
     void connect();
     bool movedAway() const;
-    std::optional<int64_t> insertRun(const RunSummary& summary, const std::string& source, const std::string& report,
-                                     const std::string& json);
+    std::optional<int64_t> insertRun(const RunSummary& summary, const std::string& source,
+                                     const std::string& report, const std::string& json);
     Opening openToKeep();
     Opening openToRead();
     Opening openFile(int flags, bool immutable = false);
@@ -94,7 +95,7 @@ private:
     sqlite3* m_db = nullptr;
     int64_t m_version = 0;
     bool m_nothingKept = false;  // read where no history is yet
-    FileIdentity m_identity;  // the file the connection is on
+    FileIdentity m_identity;     // the file the connection is on
     std::vector<std::string> m_notices;
     std::string m_damage;     // what the check found wrong with the file, if it found anything
     std::string m_keepError;  // why the last insert failed

@@ -47,7 +47,10 @@ std::vector<ComparedFigure> figureRows(const std::vector<ComparedRun>& runs, siz
 
 }  // namespace
 
-bool Comparison::keysDiffer() const { return std::find(otherKey.begin(), otherKey.end(), true) != otherKey.end(); }
+bool Comparison::keysDiffer() const
+{
+    return std::find(otherKey.begin(), otherKey.end(), true) != otherKey.end();
+}
 
 bool Comparison::anyRegressed() const
 {
@@ -56,8 +59,8 @@ bool Comparison::anyRegressed() const
     });
 }
 
-Comparison compareRuns(const std::vector<ComparedRun>& runs, size_t baseline, double thresholdPercent,
-                       const std::vector<RunSummary>& repeats)
+Comparison compareRuns(const std::vector<ComparedRun>& runs, size_t baseline,
+                       double thresholdPercent, const std::vector<RunSummary>& repeats)
 {
     Comparison comparison;
     comparison.baseline = baseline;
@@ -81,7 +84,8 @@ Comparison compareRuns(const std::vector<ComparedRun>& runs, size_t baseline, do
                 change = (f->value - base->value) / std::fabs(base->value) * 100;
             row.changePercent.push_back(change);
             // Beyond the spread: further from the baseline than the repeats lie apart.
-            row.beyondSpread.push_back(change && spread && std::fabs(f->value - base->value) > spread->range);
+            row.beyondSpread.push_back(change && spread &&
+                                       std::fabs(f->value - base->value) > spread->range);
             const double worse = change ? (row.higherIsBetter ? -*change : *change) : 0;
             row.regressed.push_back(worse > thresholdPercent);
         }

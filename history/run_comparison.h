@@ -21,8 +21,9 @@ struct ComparedRun {
 };
 
 struct ComparedFigure : FigureName {
-    std::vector<std::optional<double>> values;         // per run; none where a run lacks it
-    std::vector<std::optional<double>> changePercent;  // against the baseline; none for the baseline
+    std::vector<std::optional<double>> values;  // per run; none where a run lacks it
+    std::vector<std::optional<double>>
+        changePercent;  // against the baseline; none for the baseline
     // How far apart the kept runs of the baseline's key lie, max - min over
     // their median, in percent; none with fewer than two such runs.
     std::optional<double> spreadPercent;
@@ -43,7 +44,7 @@ struct Comparison {
 };
 
 // `repeats`: the kept runs with the baseline's key, for the spread.
-Comparison compareRuns(const std::vector<ComparedRun>& runs, size_t baseline, double thresholdPercent,
-                       const std::vector<RunSummary>& repeats = {});
+Comparison compareRuns(const std::vector<ComparedRun>& runs, size_t baseline,
+                       double thresholdPercent, const std::vector<RunSummary>& repeats = {});
 
 }  // namespace velmora

@@ -73,16 +73,18 @@ StorageIdentity storageOf(const Json& storage)
 std::string settingsOf(const Json& run, const std::string& kind)
 {
     static const std::vector<const char*> classic{"sizeMb", "copySizeBytes"};
-    static const std::vector<const char*> depth{"sizeMb", "seconds", "warmupSeconds", "mixReadPercent"};
-    static const std::vector<const char*> sustained{"targetBytes", "maxSeconds", "intervalMs", "readBack"};
+    static const std::vector<const char*> depth{"sizeMb", "seconds", "warmupSeconds",
+                                                "mixReadPercent"};
+    static const std::vector<const char*> sustained{"targetBytes", "maxSeconds", "intervalMs",
+                                                    "readBack"};
     const auto& keys = kind == "depth" ? depth : kind == "sustained" ? sustained : classic;
     Json settings = Json::object();
     for (const char* key : keys) settings[key] = run.contains(key) ? run[key] : Json();
     return settings.dump();
 }
 
-void addFigure(RunSummary& summary, const RunFigure& base, const Json& object, const char* key, const char* unit,
-               const char* label, bool higherIsBetter = true)
+void addFigure(RunSummary& summary, const RunFigure& base, const Json& object, const char* key,
+               const char* unit, const char* label, bool higherIsBetter = true)
 {
     const std::optional<double> value = numberOf(object, key);
     if (!value) return;
@@ -149,9 +151,11 @@ std::optional<RunSummary> summarizeRun(const Json& run, std::string* error)
         if (error) *error = why;
         return std::nullopt;
     };
-    if (!run.is_object() || !run.contains("format") || !run.contains("drive") || !run.contains("tested"))
+    if (!run.is_object() || !run.contains("format") || !run.contains("drive") ||
+        !run.contains("tested"))
         return fail("not a run of velmora-cli --json");
-    if (!run["tested"].is_boolean() || !run["tested"].get<bool>()) return fail("the run did not test");
+    if (!run["tested"].is_boolean() || !run["tested"].get<bool>())
+        return fail("the run did not test");
     RunSummary summary;
     summary.kind = run.contains("profile") ? textOf(run, "profile") : "classic";
     if (summary.kind != "classic" && summary.kind != "depth" && summary.kind != "sustained")
@@ -167,15 +171,16 @@ std::optional<RunSummary> summarizeRun(const Json& run, std::string* error)
     summary.drive = textOf(run, "drive");
     summary.settings = settingsOf(run, summary.kind);
     summary.storage = storageOf(run.contains("storage") ? run["storage"] : Json::object());
-    summary.comparisonKey = summary.kind + ' ' + summary.settings + " | " + summary.storage.model + " | " +
-                            summary.storage.shape;
+    summary.comparisonKey = summary.kind + ' ' + summary.settings + " | " + summary.storage.model +
+                            " | " + summary.storage.shape;
     if (summary.kind == "classic") classicFigures(run, summary);
     if (summary.kind == "depth") depthFigures(run, summary);
     if (summary.kind == "sustained") sustainedFigures(run, summary);
     return summary;
 }
 
-const RunFigure* findFigure(const RunSummary& run, const std::string& test, const std::string& figure)
+const RunFigure* findFigure(const RunSummary& run, const std::string& test,
+                            const std::string& figure)
 {
     for (const RunFigure& f : run.figures)
         if (f.test == test && f.figure == figure) return &f;
@@ -187,9 +192,10 @@ std::vector<FigureName> figureNamesOf(const std::vector<const RunSummary*>& runs
     std::vector<FigureName> names;
     for (const RunSummary* run : runs) {
         for (const RunFigure& f : run->figures) {
-            const bool known = std::any_of(names.begin(), names.end(), [&f](const FigureName& name) {
-                return name.test == f.test && name.figure == f.figure;
-            });
+            const bool known =
+                std::any_of(names.begin(), names.end(), [&f](const FigureName& name) {
+                    return name.test == f.test && name.figure == f.figure;
+                });
             if (!known) names.push_back(f);
         }
     }

@@ -22,7 +22,8 @@ struct FigureName {
     std::string caption;  // as the window shows it: "Read", "RND4K Q32T1 Read"
     std::string figure;   // the JSON member it comes from: "kbPerSec", "mbPerSec", "p99LatencyUs"
     std::string unit;     // "KB/s", "ops/min", "MB/s", "IOPS", "µs", "bytes"
-    std::string label;    // the figure with its unit as a table shows it: "p99 µs", "MB/s after the cache"
+    std::string
+        label;  // the figure with its unit as a table shows it: "p99 µs", "MB/s after the cache"
     bool higherIsBetter = true;
 };
 
@@ -51,8 +52,8 @@ struct RunSummary {
     std::string hostName;
     std::string kernel;
     std::string machineIdHash;
-    std::string drive;      // the drive root
-    std::string settings;   // what the kind measured with, as compact JSON
+    std::string drive;     // the drive root
+    std::string settings;  // what the kind measured with, as compact JSON
     StorageIdentity storage;
     std::string comparisonKey;
     std::vector<RunFigure> figures;
@@ -63,7 +64,8 @@ struct RunSummary {
 std::optional<RunSummary> summarizeRun(const nlohmann::ordered_json& run, std::string* error);
 
 // The runs' figures of one test and figure, in the order given.
-const RunFigure* findFigure(const RunSummary& run, const std::string& test, const std::string& figure);
+const RunFigure* findFigure(const RunSummary& run, const std::string& test,
+                            const std::string& figure);
 
 // Every test and figure of some runs, each once, in the order they first appear.
 std::vector<FigureName> figureNamesOf(const std::vector<const RunSummary*>& runs);

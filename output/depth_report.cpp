@@ -71,7 +71,8 @@ constexpr size_t kRangeWidth = 21;
 
 bool anyRepeated(const std::vector<DepthReportLine>& lines)
 {
-    return std::any_of(lines.begin(), lines.end(), [](const DepthReportLine& line) { return line.runs.size() > 1; });
+    return std::any_of(lines.begin(), lines.end(),
+                       [](const DepthReportLine& line) { return line.runs.size() > 1; });
 }
 
 std::string tableRow(const DepthReportLine& line, size_t testWidth, bool rangeColumn)
@@ -79,13 +80,16 @@ std::string tableRow(const DepthReportLine& line, size_t testWidth, bool rangeCo
     std::string row = padRight(line.test, testWidth);
     for (const Column& column : kColumns) {
         row += ' ';
-        row += padLeft(line.figures ? fixed((*line.figures).*column.figure, column.decimals) : "-", kFigureWidth);
+        row += padLeft(line.figures ? fixed((*line.figures).*column.figure, column.decimals) : "-",
+                       kFigureWidth);
     }
     if (rangeColumn) {
         const FigureRange range = rangeOf(line.runs, &DepthFigures::mbPerSec);
         row += ' ';
-        row += padLeft(line.runs.size() > 1 ? fixed(range.lowest, 2) + ".." + fixed(range.highest, 2) : "-",
-                       kRangeWidth);
+        row +=
+            padLeft(line.runs.size() > 1 ? fixed(range.lowest, 2) + ".." + fixed(range.highest, 2)
+                                         : "-",
+                    kRangeWidth);
     }
     return row;
 }
@@ -97,13 +101,16 @@ std::vector<std::string> verdictLines(const std::vector<DepthReportLine>& lines)
     std::vector<std::pair<std::string, std::string>> verdicts;  // verdict and reason, tests
     for (const DepthReportLine& line : lines) {
         if (!line.figures || line.cache.verdict == CacheVerdict::Bypassed) continue;
-        const std::string said = std::string("cache ") + verdictText(line.cache.verdict) + " (" + line.cache.reason + ")";
-        auto same = std::find_if(verdicts.begin(), verdicts.end(), [&](const auto& v) { return v.first == said; });
+        const std::string said = std::string("cache ") + verdictText(line.cache.verdict) + " (" +
+                                 line.cache.reason + ")";
+        auto same = std::find_if(verdicts.begin(), verdicts.end(),
+                                 [&](const auto& v) { return v.first == said; });
         if (same == verdicts.end()) same = verdicts.insert(verdicts.end(), {said, std::string()});
         same->second += (same->second.empty() ? "" : ", ") + line.test;
     }
     std::vector<std::string> text;
-    for (const auto& [said, tests] : verdicts) text.push_back(withControlsEscaped(tests + ": " + said));
+    for (const auto& [said, tests] : verdicts)
+        text.push_back(withControlsEscaped(tests + ": " + said));
     return text;
 }
 
@@ -117,13 +124,15 @@ std::string tableHeading(size_t testWidth, bool rangeColumn)
 
 }  // namespace
 
-std::string buildDepthReport(const DepthReportHeader& header, const std::vector<DepthReportLine>& lines)
+std::string buildDepthReport(const DepthReportHeader& header,
+                             const std::vector<DepthReportLine>& lines)
 {
     size_t testWidth = 4;
     for (const DepthReportLine& line : lines) testWidth = std::max(testWidth, widthOf(line.test));
 
     std::string out;
-    appendLine(out, std::string("***** ") + kProgramTitle + " Ver " + kVersionText + " Queue depth *****");
+    appendLine(out, std::string("***** ") + kProgramTitle + " Ver " + kVersionText +
+                        " Queue depth *****");
     appendLine(out, "Drive    " + withControlsEscaped(header.driveRoot));
     if (!header.storage.empty()) appendLine(out, "Storage  " + withControlsEscaped(header.storage));
     appendLine(out, "Size     " + header.sizeText);
@@ -138,7 +147,8 @@ std::string buildDepthReport(const DepthReportHeader& header, const std::vector<
     appendLine(out, "");
     const bool rangeColumn = anyRepeated(lines);
     appendLine(out, tableHeading(testWidth, rangeColumn));
-    for (const DepthReportLine& line : lines) appendLine(out, tableRow(line, testWidth, rangeColumn));
+    for (const DepthReportLine& line : lines)
+        appendLine(out, tableRow(line, testWidth, rangeColumn));
     const std::vector<std::string> verdicts = verdictLines(lines);
     if (!verdicts.empty()) appendLine(out, "");
     for (const std::string& verdict : verdicts) appendLine(out, verdict);

@@ -31,7 +31,8 @@ QLabel* makeTextLabel(QWidget* parent, const QString& text, const QRect& rect)
 AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent)
 {
     using namespace about_layout;
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
     setWindowTitle(tr(kCaption));
     setFont(gothicUiFont(kFontPointSize));
     setFixedSize(kDialogSize);
@@ -40,8 +41,9 @@ AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent)
     m_icon->setPixmap(loadResourceIcon(kIconApp, kIconSizePx));
     m_icon->setGeometry(kIconRect);
 
-    m_version = makeTextLabel(this, QString::fromLatin1(kVersionPrefix) + QString::fromLatin1(kVersionText),
-                              kVersionRect);
+    m_version =
+        makeTextLabel(this, QString::fromLatin1(kVersionPrefix) + QString::fromLatin1(kVersionText),
+                      kVersionRect);
     m_notice = makeTextLabel(this, tr(kNoticeText), kNoticeRect);
 
     m_ok = new QPushButton(QString::fromLatin1(kOkText), this);

@@ -13,7 +13,8 @@ namespace velmora::about_layout {
 
 // The caption and the notice go through the about box's translation; the
 // notice is the report's kMakersNotice, which the report keeps untranslated.
-inline constexpr const char* kCaption = QT_TRANSLATE_NOOP("velmora::AboutDialog", "バージョン情報 VELMORA");
+inline constexpr const char* kCaption =
+    QT_TRANSLATE_NOOP("velmora::AboutDialog", "バージョン情報 VELMORA");
 inline constexpr const char* kNoticeText =
     QT_TRANSLATE_NOOP("velmora::AboutDialog", "Copyright (C) 2026 The VELMORA developers");
 inline constexpr const char* kVersionPrefix = "VELMORA Version ";  // then the version

@@ -14,7 +14,8 @@ void placeReportOnClipboard(const std::string& reportText)
 {
     QClipboard* clipboard = QGuiApplication::clipboard();
     if (clipboard == nullptr) return;
-    clipboard->setText(QString::fromUtf8(reportText.data(), static_cast<qsizetype>(reportText.size())),
+    clipboard->setText(QString::fromUtf8(reportText.data(),
+                                         static_cast<qsizetype>(reportText.size())),
                        QClipboard::Clipboard);
 }
 

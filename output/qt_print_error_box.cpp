@@ -15,7 +15,8 @@ std::unique_ptr<QMessageBox> makeStartDocErrorBox(QWidget* parent)
 {
     auto box = std::make_unique<QMessageBox>(
         QMessageBox::Warning, QString::fromLatin1(kProgramTitle),
-        QCoreApplication::translate("velmora::PrintErrorBox", kStartDocErrorText), QMessageBox::Ok, parent);
+        QCoreApplication::translate("velmora::PrintErrorBox", kStartDocErrorText), QMessageBox::Ok,
+        parent);
     box->setDefaultButton(QMessageBox::Ok);
     return box;
 }

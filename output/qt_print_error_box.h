@@ -15,7 +15,8 @@ class QWidget;
 namespace velmora {
 
 // The box's text as written here; the box shows its translation.
-inline constexpr const char* kStartDocErrorText = QT_TRANSLATE_NOOP("velmora::PrintErrorBox", "Error :StartDoc");
+inline constexpr const char* kStartDocErrorText =
+    QT_TRANSLATE_NOOP("velmora::PrintErrorBox", "Error :StartDoc");
 
 // The box itself: warning icon, OK button, the program's title; not shown.
 std::unique_ptr<QMessageBox> makeStartDocErrorBox(QWidget* parent);

@@ -23,8 +23,8 @@ namespace {
 constexpr double kGiB = 1024.0 * 1024.0 * 1024.0;
 constexpr qreal kTextPx = kChartTextPx;
 constexpr qreal kLeftPx = 64;
-constexpr qreal kRightPx = 24;         // without a temperature axis
-constexpr qreal kRightAxisPx = 52;     // with one
+constexpr qreal kRightPx = 24;      // without a temperature axis
+constexpr qreal kRightAxisPx = 52;  // with one
 constexpr qreal kTopPx = 34;
 constexpr qreal kBottomPx = 40;
 
@@ -38,7 +38,8 @@ struct Axes {
 
     QPointF at(double gib, double mbPerSec) const
     {
-        return {plot.left() + plot.width() * gib / maxGiB, plot.bottom() - plot.height() * mbPerSec / maxMbPerSec};
+        return {plot.left() + plot.width() * gib / maxGiB,
+                plot.bottom() - plot.height() * mbPerSec / maxMbPerSec};
     }
     qreal yOfCelsius(double celsius) const
     {
@@ -58,14 +59,16 @@ bool hasTemperatures(const SustainedRunOutcome& outcome)
 Axes axesFor(const QRectF& area, const SustainedRunOutcome& outcome, bool temperatures)
 {
     Axes axes;
-    axes.plot = area.adjusted(kLeftPx, kTopPx, -(temperatures ? kRightAxisPx : kRightPx), -kBottomPx);
+    axes.plot =
+        area.adjusted(kLeftPx, kTopPx, -(temperatures ? kRightAxisPx : kRightPx), -kBottomPx);
     for (const auto* samples : {&outcome.samples, &outcome.readSamples}) {
         for (const SustainedSample& s : *samples) {
             axes.maxGiB = std::max(axes.maxGiB, s.bytesWritten / kGiB);
             axes.maxMbPerSec = std::max(axes.maxMbPerSec, s.mbPerSec);
         }
     }
-    if (!outcome.samples.empty()) axes.maxGiB = std::max(outcome.samples.back().bytesWritten / kGiB, 1e-3);
+    if (!outcome.samples.empty())
+        axes.maxGiB = std::max(outcome.samples.back().bytesWritten / kGiB, 1e-3);
     axes.maxMbPerSec *= 1.1;
     if (temperatures) {
         double low = 1e9;
@@ -85,32 +88,37 @@ Axes axesFor(const QRectF& area, const SustainedRunOutcome& outcome, bool temper
     return axes;
 }
 
-void drawAxes(QPainter& painter, const Axes& axes, const SustainedRunOutcome& outcome, const ChartColours& colours,
-              bool temperatures)
+void drawAxes(QPainter& painter, const Axes& axes, const SustainedRunOutcome& outcome,
+              const ChartColours& colours, bool temperatures)
 {
     const QRectF& plot = axes.plot;
     const double yStep = niceStep(axes.maxMbPerSec, 5);
     for (double v = 0; v <= axes.maxMbPerSec + 1e-9; v += yStep)
-        drawValueGridLine(painter, plot, axes.at(0, v).y(), tickText(v, yStep), 0, kLeftPx - 6, colours);
+        drawValueGridLine(painter, plot, axes.at(0, v).y(), tickText(v, yStep), 0, kLeftPx - 6,
+                          colours);
     const double xStep = niceStep(axes.maxGiB, 8);
     for (double g = 0; g <= axes.maxGiB + 1e-9; g += xStep)
         drawColumnGridLine(painter, plot, axes.at(g, 0).x(), tickText(g, xStep), colours);
     const double seconds = outcome.samples.empty() ? 0 : outcome.samples.back().endMs / 1000.0;
-    drawPlotFrame(painter, plot, QStringLiteral("GiB written (in %1 s)").arg(std::lround(seconds)), colours);
-    painter.drawText(QRectF(4, 4, 200, kTextPx + 6), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("MB/s"));
+    drawPlotFrame(painter, plot, QStringLiteral("GiB written (in %1 s)").arg(std::lround(seconds)),
+                  colours);
+    painter.drawText(QRectF(4, 4, 200, kTextPx + 6), Qt::AlignLeft | Qt::AlignVCenter,
+                     QStringLiteral("MB/s"));
     if (!temperatures) return;
     const double cStep = niceStep(axes.maxCelsius - axes.minCelsius, 5);
     for (double c = axes.minCelsius; c <= axes.maxCelsius + 1e-9; c += cStep) {
-        painter.drawText(QRectF(plot.right() + 4, axes.yOfCelsius(c) - kTextPx, kRightAxisPx - 6, 2 * kTextPx),
+        painter.drawText(QRectF(plot.right() + 4, axes.yOfCelsius(c) - kTextPx, kRightAxisPx - 6,
+                                2 * kTextPx),
                          Qt::AlignLeft | Qt::AlignVCenter, tickText(c, cStep));
     }
     painter.setPen(colours.temperature);
-    painter.drawText(QRectF(plot.right() - 100, 4, 100 + kRightAxisPx - 4, kTextPx + 6), Qt::AlignRight | Qt::AlignVCenter,
-                     QStringLiteral("°C"));
+    painter.drawText(QRectF(plot.right() - 100, 4, 100 + kRightAxisPx - 4, kTextPx + 6),
+                     Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("°C"));
 }
 
 // A step per interval: flat at the interval's speed from where it began to where it ended.
-void drawSpeeds(QPainter& painter, const Axes& axes, const std::vector<SustainedSample>& samples, QColor colour)
+void drawSpeeds(QPainter& painter, const Axes& axes, const std::vector<SustainedSample>& samples,
+                QColor colour)
 {
     if (samples.empty()) return;
     QPainterPath path;
@@ -127,7 +135,8 @@ void drawSpeeds(QPainter& painter, const Axes& axes, const std::vector<Sustained
     painter.drawPath(path);
 }
 
-void drawTemperatures(QPainter& painter, const Axes& axes, const SustainedRunOutcome& outcome, QColor colour)
+void drawTemperatures(QPainter& painter, const Axes& axes, const SustainedRunOutcome& outcome,
+                      QColor colour)
 {
     for (size_t i = 0; i < outcome.sensors.size(); ++i) {
         QPainterPath path;
@@ -137,7 +146,8 @@ void drawTemperatures(QPainter& painter, const Axes& axes, const SustainedRunOut
                 drawing = false;
                 continue;
             }
-            const QPointF point(axes.at(s.bytesWritten / kGiB, 0).x(), axes.yOfCelsius(s.celsius[i]));
+            const QPointF point(axes.at(s.bytesWritten / kGiB, 0).x(),
+                                axes.yOfCelsius(s.celsius[i]));
             drawing ? path.lineTo(point) : path.moveTo(point);
             drawing = true;
         }
@@ -148,9 +158,11 @@ void drawTemperatures(QPainter& painter, const Axes& axes, const SustainedRunOut
         const qreal y = axes.yOfCelsius(warning);
         painter.setPen(QPen(colour, 1, Qt::DotLine));
         painter.drawLine(QPointF(axes.plot.left(), y), QPointF(axes.plot.right(), y));
-        painter.drawText(QRectF(axes.plot.left() + 4, y - kTextPx - 4, axes.plot.width() - 8, kTextPx + 4),
+        painter.drawText(QRectF(axes.plot.left() + 4, y - kTextPx - 4, axes.plot.width() - 8,
+                                kTextPx + 4),
                          Qt::AlignRight | Qt::AlignBottom,
-                         QStringLiteral("%1 warning %2 °C").arg(QString::fromStdString(outcome.sensors[i].label))
+                         QStringLiteral("%1 warning %2 °C")
+                             .arg(QString::fromStdString(outcome.sensors[i].label))
                              .arg(std::lround(warning)));
     }
 }
@@ -160,18 +172,21 @@ void drawTemperatures(QPainter& painter, const Axes& axes, const SustainedRunOut
 QString gibText(double gib)
 {
     char text[32];
-    const auto [end, error] = std::to_chars(text, text + sizeof text, gib, std::chars_format::fixed, 2);
+    const auto [end, error] =
+        std::to_chars(text, text + sizeof text, gib, std::chars_format::fixed, 2);
     return error == std::errc() ? QString::fromLatin1(text, end - text) : QString();
 }
 
-void drawCacheEnd(QPainter& painter, const Axes& axes, const SustainedRunOutcome& outcome, QColor colour)
+void drawCacheEnd(QPainter& painter, const Axes& axes, const SustainedRunOutcome& outcome,
+                  QColor colour)
 {
     const WriteCacheFindings& f = outcome.findings;
     painter.setPen(colour);
     if (!f.cacheEndInterval) {
-        painter.drawText(QRectF(axes.plot.left() + 6, axes.plot.top() + 4, axes.plot.width() - 12, kTextPx + 6),
-                         Qt::AlignLeft | Qt::AlignVCenter,
-                         QStringLiteral("no cache exhaustion within %1 GiB").arg(gibText(axes.maxGiB)));
+        painter.drawText(
+            QRectF(axes.plot.left() + 6, axes.plot.top() + 4, axes.plot.width() - 12, kTextPx + 6),
+            Qt::AlignLeft | Qt::AlignVCenter,
+            QStringLiteral("no cache exhaustion within %1 GiB").arg(gibText(axes.maxGiB)));
         return;
     }
     const qreal x = axes.at(f.cacheBytes / kGiB, 0).x();
@@ -185,15 +200,20 @@ void drawCacheEnd(QPainter& painter, const Axes& axes, const SustainedRunOutcome
                      QStringLiteral("cache end: %1 GiB").arg(gibText(f.cacheBytes / kGiB)));
     painter.drawText(QRectF(x + 4, y - kTextPx - 6, axes.plot.right() - x - 8, kTextPx + 4),
                      Qt::AlignRight | Qt::AlignBottom,
-                     QStringLiteral("after the cache: %1 MB/s").arg(std::lround(f.afterCacheMbPerSec.value_or(0))));
+                     QStringLiteral("after the cache: %1 MB/s")
+                         .arg(std::lround(f.afterCacheMbPerSec.value_or(0))));
 }
 
-void drawLegend(QPainter& painter, const Axes& axes, const SustainedRunOutcome& outcome, const ChartColours& colours)
+void drawLegend(QPainter& painter, const Axes& axes, const SustainedRunOutcome& outcome,
+                const ChartColours& colours)
 {
     const qreal y = kTopPx / 2;
-    qreal x = drawLegendEntry(painter, axes.plot.left(), y, colours.write, QStringLiteral("Write"), colours);
-    if (!outcome.readSamples.empty()) x = drawLegendEntry(painter, x, y, colours.read, QStringLiteral("Read back"), colours);
-    if (hasTemperatures(outcome)) drawLegendEntry(painter, x, y, colours.temperature, QStringLiteral("Temperature"), colours);
+    qreal x = drawLegendEntry(painter, axes.plot.left(), y, colours.write, QStringLiteral("Write"),
+                              colours);
+    if (!outcome.readSamples.empty())
+        x = drawLegendEntry(painter, x, y, colours.read, QStringLiteral("Read back"), colours);
+    if (hasTemperatures(outcome))
+        drawLegendEntry(painter, x, y, colours.temperature, QStringLiteral("Temperature"), colours);
 }
 
 }  // namespace
@@ -216,8 +236,8 @@ void paintSustainedChart(QPainter& painter, const QRectF& area, const SustainedR
     painter.restore();
 }
 
-std::optional<QString> saveSustainedChart(const QString& path, const SustainedRunOutcome& outcome, QSize size,
-                                          qreal scale, bool dark)
+std::optional<QString> saveSustainedChart(const QString& path, const SustainedRunOutcome& outcome,
+                                          QSize size, qreal scale, bool dark)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -240,7 +260,8 @@ std::optional<QString> saveSustainedChart(const QString& path, const SustainedRu
         if (!image.save(&buffer, "PNG")) return QStringLiteral("the picture could not be made");
     }
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) return file.errorString();
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        return file.errorString();
     return std::nullopt;
 }
 

@@ -28,7 +28,7 @@ void paintSustainedChart(QPainter& painter, const QRectF& area, const SustainedR
 
 // The chart into `path`: SVG for a ".svg" name, else PNG, of `size` logical
 // pixels at `scale` (2: a 200 % screen). The reason when it cannot be written.
-std::optional<QString> saveSustainedChart(const QString& path, const SustainedRunOutcome& outcome, QSize size,
-                                          qreal scale, bool dark);
+std::optional<QString> saveSustainedChart(const QString& path, const SustainedRunOutcome& outcome,
+                                          QSize size, qreal scale, bool dark);
 
 }  // namespace velmora

@@ -21,8 +21,7 @@ namespace {
 // decimal point whatever locale the program was started in.
 class ClassicLocaleScope {
 public:
-    ClassicLocaleScope()
-        : m_classic(newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0)))
+    ClassicLocaleScope() : m_classic(newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0)))
     {
         if (m_classic) m_previous = uselocale(m_classic);
     }

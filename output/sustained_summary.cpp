@@ -43,11 +43,14 @@ std::optional<std::pair<double, double>> temperatureRange(const SustainedRunOutc
 std::string sustainedSummaryText(const SustainedRunOutcome& outcome)
 {
     const WriteCacheFindings& f = outcome.findings;
-    const double writtenGiB =
-        outcome.samples.empty() ? 0 : static_cast<double>(outcome.samples.back().bytesWritten) / kGiB;
-    std::string text = formatted("Written            %.2f GiB", writtenGiB) +
-                       formatted(" in %.0f s", outcome.samples.empty() ? 0 : outcome.samples.back().endMs / 1000.0) +
-                       (outcome.timeLimitReached ? " (the time limit)" : "") + "\n";
+    const double writtenGiB = outcome.samples.empty()
+                                  ? 0
+                                  : static_cast<double>(outcome.samples.back().bytesWritten) / kGiB;
+    std::string text =
+        formatted("Written            %.2f GiB", writtenGiB) +
+        formatted(" in %.0f s",
+                  outcome.samples.empty() ? 0 : outcome.samples.back().endMs / 1000.0) +
+        (outcome.timeLimitReached ? " (the time limit)" : "") + "\n";
     if (f.cacheEndInterval) {
         text += formatted("Write cache        %.2f GiB, then the speed fell for good\n",
                           static_cast<double>(f.cacheBytes) / kGiB);
@@ -61,10 +64,11 @@ std::string sustainedSummaryText(const SustainedRunOutcome& outcome)
     text += formatted("Consistency        %.1f %% (slowest 1 %% / median)\n", f.consistency * 100);
     if (const auto range = temperatureRange(outcome)) {
         text += formatted("Temperature        %.0f to %.0f °C\n", range->first, range->second);
-        text += f.throttledIntervals.empty()
-                    ? std::string("Throttling         none seen\n")
-                    : formatted("Throttling         %.0f intervals slowed at a warning temperature\n",
-                                static_cast<double>(f.throttledIntervals.size()));
+        text +=
+            f.throttledIntervals.empty()
+                ? std::string("Throttling         none seen\n")
+                : formatted("Throttling         %.0f intervals slowed at a warning temperature\n",
+                            static_cast<double>(f.throttledIntervals.size()));
     } else {
         text += "Temperature        not exposed by this drive\n";
     }
@@ -75,8 +79,10 @@ std::string sustainedSummaryText(const SustainedRunOutcome& outcome)
         text += formatted("Read back          %.1f MB/s (median)\n", speeds[speeds.size() / 2]);
     }
     if (outcome.cache.verdict != CacheVerdict::Bypassed)
-        text += withControlsEscaped(std::string("Cache              ") + verdictText(outcome.cache.verdict) + ": " +
-                                    outcome.cache.reason) + "\n";
+        text +=
+            withControlsEscaped(std::string("Cache              ") +
+                                verdictText(outcome.cache.verdict) + ": " + outcome.cache.reason) +
+            "\n";
     text += "MB/s: 10^6 bytes per second. Engine: " + outcome.engine + ".\n";
     return text;
 }

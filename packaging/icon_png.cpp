@@ -27,7 +27,8 @@ int main(int argc, char** argv)
     QImage scaled(sizePx, sizePx, QImage::Format_ARGB32);
     for (int y = 0; y < sizePx; ++y) {
         for (int x = 0; x < sizePx; ++x) {
-            scaled.setPixel(x, y, argb.pixel(x * argb.width() / sizePx, y * argb.height() / sizePx));
+            scaled.setPixel(x, y,
+                            argb.pixel(x * argb.width() / sizePx, y * argb.height() / sizePx));
         }
     }
     if (!scaled.save(QString::fromLocal8Bit(argv[2]), "PNG")) {

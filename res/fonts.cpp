@@ -29,7 +29,8 @@ QFont fontOfCellHeight(QFont font, int cellHeightPx, const QPaintDevice* device)
     const qreal cellPerEm = QFontMetricsF(font, device).height() / kProbeEmPx;
     int emPx = qMax(1, qRound(cellHeightPx / cellPerEm));
     font.setPixelSize(emPx);
-    while (emPx > 1 && QFontMetrics(font, device).height() > cellHeightPx) font.setPixelSize(--emPx);
+    while (emPx > 1 && QFontMetrics(font, device).height() > cellHeightPx)
+        font.setPixelSize(--emPx);
     return font;
 }
 

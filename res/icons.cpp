@@ -20,10 +20,8 @@ struct IconEntry {
 const std::vector<IconEntry>& iconTable()
 {
     static const std::vector<IconEntry> table{
-        {kIconApp, "app", {16, 32, 48}},
-        {kIconPrint, "print", {16, 32}},
-        {kIconCopy, "copy", {16, 32}},
-        {kIconVersion, "version", {16, 32}},
+        {kIconApp, "app", {16, 32, 48}}, {kIconPrint, "print", {16, 32}},
+        {kIconCopy, "copy", {16, 32}},   {kIconVersion, "version", {16, 32}},
         {kIconDepth, "depth", {16, 32}},
     };
     return table;
@@ -39,7 +37,8 @@ const IconEntry* findIcon(int id)
 
 QPixmap loadDrawn(const IconEntry& entry, int sizePx)
 {
-    return QPixmap(QStringLiteral(":/icons/%1%2.xpm").arg(QLatin1String(entry.baseName)).arg(sizePx));
+    return QPixmap(
+        QStringLiteral(":/icons/%1%2.xpm").arg(QLatin1String(entry.baseName)).arg(sizePx));
 }
 
 }  // namespace
@@ -62,7 +61,8 @@ QPixmap loadResourceIcon(int id, int sizePx)
 QIcon loadAppIcon()
 {
     QIcon icon;
-    for (int sizePx : findIcon(kIconApp)->sizesPx) icon.addPixmap(loadResourceIcon(kIconApp, sizePx));
+    for (int sizePx : findIcon(kIconApp)->sizesPx)
+        icon.addPixmap(loadResourceIcon(kIconApp, sizePx));
     return icon;
 }
 

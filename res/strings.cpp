@@ -19,9 +19,12 @@ struct StringEntry {
 
 constexpr std::array kStrings{
     StringEntry{kStringAboutMenu, QT_TRANSLATE_NOOP("Strings", "バージョン情報 VELMORA(&A)...")},
-    StringEntry{kStringHintDrive, QT_TRANSLATE_NOOP("Strings", "ベンチマークを行うドライブを設定出来ます")},
-    StringEntry{kStringHintSize, QT_TRANSLATE_NOOP("Strings", "ベンチマーク時に使用する容量を指定出来ます。")},
-    StringEntry{kStringHintCopySize, QT_TRANSLATE_NOOP("Strings", "ベンチマーク時に使用する容量を指定出来ます。")},
+    StringEntry{kStringHintDrive,
+                QT_TRANSLATE_NOOP("Strings", "ベンチマークを行うドライブを設定出来ます")},
+    StringEntry{kStringHintSize,
+                QT_TRANSLATE_NOOP("Strings", "ベンチマーク時に使用する容量を指定出来ます。")},
+    StringEntry{kStringHintCopySize,
+                QT_TRANSLATE_NOOP("Strings", "ベンチマーク時に使用する容量を指定出来ます。")},
 };
 
 }  // namespace

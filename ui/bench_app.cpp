@@ -16,7 +16,7 @@ namespace velmora {
 BenchApp::BenchApp(int& argc, char** argv) : QApplication(argc, argv) {}
 
 int BenchApp::initInstance(BenchDialogOptions options,
-                            const std::function<void(BenchDialog&)>& beforeShow)
+                           const std::function<void(BenchDialog&)>& beforeShow)
 {
     // The window's texts in the language the locale asks for, when there is a
     // translation; as written otherwise (C, POSIX, English, any other).
@@ -24,11 +24,13 @@ int BenchApp::initInstance(BenchDialogOptions options,
     translation.install(UiTranslation::languagesFromEnvironment());
     setFont(gothicUiFont(9));
     setWindowIcon(loadAppIcon());
-    setDesktopFileName(QStringLiteral("io.github.velmora.Velmora"));  // ties the window to its menu entry and icon
+    setDesktopFileName(
+        QStringLiteral("io.github.velmora.Velmora"));  // ties the window to its menu entry and icon
     QtDBusInhibitor sleepInhibitor;
     if (!options.sleepInhibitor) options.sleepInhibitor = &sleepInhibitor;
     if (!options.depth.sleepInhibitor) options.depth.sleepInhibitor = options.sleepInhibitor;
-    if (!options.depth.sustained.sleepInhibitor) options.depth.sustained.sleepInhibitor = options.sleepInhibitor;
+    if (!options.depth.sustained.sleepInhibitor)
+        options.depth.sustained.sleepInhibitor = options.sleepInhibitor;
     HistoryDialogOptions& history = options.depth.sustained.history;
     if (history.storePath.empty() && !historyDisabled()) history.storePath = defaultHistoryPath();
     BenchDialog dialog(std::move(options));

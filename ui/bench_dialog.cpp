@@ -28,7 +28,8 @@ constexpr const char* kKBPerSecText = QT_TRANSLATE_NOOP("velmora::BenchDialog", 
 std::vector<std::unique_ptr<ScoreButton>> makeScoreButtons(QWidget* parent, TestTable tests)
 {
     std::vector<std::unique_ptr<ScoreButton>> buttons;
-    for (size_t i = 0; i < tests.size(); ++i) buttons.push_back(std::make_unique<ScoreButton>(parent));
+    for (size_t i = 0; i < tests.size(); ++i)
+        buttons.push_back(std::make_unique<ScoreButton>(parent));
     return buttons;
 }
 
@@ -159,7 +160,8 @@ void BenchDialog::onInitDialog()
     placeIconButtons();
 
     for (const TestRow& row : m_options.tests) {
-        scoreButton(row.score).setCaption(QString::fromLatin1(row.caption.data(), row.caption.size()));
+        scoreButton(row.score).setCaption(QString::fromLatin1(row.caption.data(),
+                                                              row.caption.size()));
     }
     const ScoreColors enabled = colours().scores(true);
     for (const TestRow& row : m_options.tests) {
@@ -193,8 +195,9 @@ void BenchDialog::placeScoreButtons()
     for (size_t i = 0; i < tests.size(); ++i) {
         const int line = scoreLineOf(tests[i]);
         column = i > 0 && scoreLineOf(tests[i - 1]) == line ? column + 1 : 0;
-        scoreButton(tests[i].score).setGeometry(scoreButtonXPx(column), scoreLineYPx(line),
-                                                kScoreButtonWidthPx, kScoreButtonHeightPx);
+        scoreButton(tests[i].score)
+            .setGeometry(scoreButtonXPx(column), scoreLineYPx(line), kScoreButtonWidthPx,
+                         kScoreButtonHeightPx);
     }
 }
 

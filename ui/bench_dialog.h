@@ -46,7 +46,7 @@ struct BenchDialogOptions {
     PrintOptions print;
     TestTable tests = classicTests();
     StorageStack (*probeStack)(const std::string& directory) = nullptr;  // else the system's
-    DepthDialogOptions depth;  // the queue-depth dialog's
+    DepthDialogOptions depth;                                            // the queue-depth dialog's
     SleepInhibitor* sleepInhibitor = nullptr;  // none: the machine may sleep during a run
 };
 
@@ -143,9 +143,9 @@ private:
     IconButton m_btnDepth;
 
     BenchDialogOptions m_options;
-    std::unique_ptr<DepthDialog> m_depthDlg;  // made when first opened
+    std::unique_ptr<DepthDialog> m_depthDlg;          // made when first opened
     std::unique_ptr<SustainedDialog> m_sustainedDlg;  // made when first opened
-    std::unique_ptr<HistoryDialog> m_historyDlg;  // made when first opened
+    std::unique_ptr<HistoryDialog> m_historyDlg;      // made when first opened
     SystemFiles m_systemFiles;
     SystemTick m_systemTick;
     bool m_centredWithFrame = false;

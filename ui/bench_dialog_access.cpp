@@ -14,7 +14,8 @@ namespace velmora {
 namespace {
 
 constexpr const char* kUnitKbPerSec = QT_TRANSLATE_NOOP("velmora::BenchDialog", "KB/s");
-constexpr const char* kUnitOpsPerMin = QT_TRANSLATE_NOOP("velmora::BenchDialog", "operations per minute");
+constexpr const char* kUnitOpsPerMin =
+    QT_TRANSLATE_NOOP("velmora::BenchDialog", "operations per minute");
 
 QString copyUnitText(bool opsPerMin)
 {
@@ -39,7 +40,8 @@ void BenchDialog::labelForScreenReaders()
     // The drive list's description is its whole current item, then the hint
     // with what lies under the drive.
     describeSelectedDrive();
-    connect(&m_comboDrive, &QComboBox::currentIndexChanged, this, &BenchDialog::describeSelectedDrive);
+    connect(&m_comboDrive, &QComboBox::currentIndexChanged, this,
+            &BenchDialog::describeSelectedDrive);
     m_radioOpsPerMin.setAccessibleDescription(tr("Copy scores in operations per minute"));
     m_radioKBPerSec.setAccessibleDescription(tr("Copy scores in KB/s"));
 
@@ -52,7 +54,8 @@ void BenchDialog::labelForScreenReaders()
 void BenchDialog::showCopyUnit(bool opsPerMin)
 {
     for (const TestRow& row : m_options.tests) {
-        if (row.unit == ScoreUnit::CopyFigure) scoreButton(row.score).setUnitText(copyUnitText(opsPerMin));
+        if (row.unit == ScoreUnit::CopyFigure)
+            scoreButton(row.score).setUnitText(copyUnitText(opsPerMin));
     }
 }
 

@@ -23,7 +23,8 @@ void BenchDialog::connectCommands()
 {
     for (const TestRow& row : m_options.tests) {
         const uint32_t mask = maskOf(row, m_options.tests);
-        connect(&scoreButton(row.score), &QAbstractButton::clicked, this, [this, mask] { startRun(mask); });
+        connect(&scoreButton(row.score), &QAbstractButton::clicked, this,
+                [this, mask] { startRun(mask); });
     }
     connect(&m_radioOpsPerMin, &QAbstractButton::clicked, this, &BenchDialog::onUnitsClicked);
     connect(&m_radioKBPerSec, &QAbstractButton::clicked, this, &BenchDialog::onUnitsClicked);
@@ -67,7 +68,8 @@ std::string BenchDialog::buildCurrentReport()
 {
     const ReportFigures figures = reportFiguresOf(*this, m_options.tests);
     const DriveItem* drive = m_comboDrive.currentDrive();
-    return buildReport(figures, drive ? drive->rootPath : std::string(), m_comboSize.currentText().toStdString(),
+    return buildReport(figures, drive ? drive->rootPath : std::string(),
+                       m_comboSize.currentText().toStdString(),
                        m_comboCopySize.currentText().toStdString());
 }
 
@@ -97,12 +99,14 @@ void BenchDialog::onDepth()
 void BenchDialog::onSustained()
 {
     if (isBusy()) return;
-    openSustainedWindow(m_sustainedDlg, this, m_options.depth.sustained, m_comboDrive.currentDrive());
+    openSustainedWindow(m_sustainedDlg, this, m_options.depth.sustained,
+                        m_comboDrive.currentDrive());
 }
 
 void BenchDialog::onHistory()
 {
-    openHistoryWindow(m_historyDlg, this, m_options.depth.sustained.history, m_comboDrive.currentDrive());
+    openHistoryWindow(m_historyDlg, this, m_options.depth.sustained.history,
+                      m_comboDrive.currentDrive());
 }
 
 std::unique_ptr<QMenu> BenchDialog::createContextMenu()

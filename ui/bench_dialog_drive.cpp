@@ -29,7 +29,8 @@ void BenchDialog::widenColumnForDrives()
         widthPx = std::min(widthPx + kColumnStepPx, kWidestColumnPx);
         for (QComboBox* list : lists()) list->resize(widthPx, list->height());
     }
-    for (QRadioButton* radio : {&m_radioOpsPerMin, &m_radioKBPerSec}) radio->resize(widthPx, radio->height());
+    for (QRadioButton* radio : {&m_radioOpsPerMin, &m_radioKBPerSec})
+        radio->resize(widthPx, radio->height());
 }
 
 // The hint, and what screen readers are told, name the selected drive whole:
@@ -39,13 +40,16 @@ void BenchDialog::describeSelectedDrive()
     QStringList lines{loadResourceString(kStringHintDrive)};
     const DriveItem* drive = m_comboDrive.currentDrive();
     if (drive) {
-        const StorageStack stack =
-            m_options.probeStack ? m_options.probeStack(drive->rootPath) : probeStorageStack(drive->rootPath);
-        lines << tr("Storage: %1").arg(QString::fromStdString(withControlsEscaped(describeStack(stack))));
+        const StorageStack stack = m_options.probeStack ? m_options.probeStack(drive->rootPath)
+                                                        : probeStorageStack(drive->rootPath);
+        lines << tr("Storage: %1")
+                     .arg(QString::fromStdString(withControlsEscaped(describeStack(stack))));
         FileOps& files = m_options.files ? *m_options.files : m_systemFiles;
         SpaceInfo space;
         if (files.freeSpace(drive->rootPath, &space).ok())
-            lines << tr("%1 MB free").arg(QLocale().toString(static_cast<qulonglong>(space.availableBytes >> 20)));
+            lines << tr("%1 MB free")
+                         .arg(QLocale().toString(static_cast<qulonglong>(space.availableBytes >>
+                                                                         20)));
     }
     // Screen readers hear the whole item first anyway.
     m_comboDrive.setHint(lines.join(QLatin1Char('\n')));

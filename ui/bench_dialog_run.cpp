@@ -24,9 +24,10 @@ void BenchDialog::startRun(uint32_t mask)
         [this, request] {
             FileOps& files = m_options.files ? *m_options.files : m_systemFiles;
             TickSource& tick = m_options.tick ? *m_options.tick : m_systemTick;
-            RunEnvironment environment{{files, tick, cancelFlag(), m_options.probeStack, m_options.sleepInhibitor},
-                                       m_options.copySeconds,
-                                       m_options.tests};
+            RunEnvironment environment{
+                {files, tick, cancelFlag(), m_options.probeStack, m_options.sleepInhibitor},
+                m_options.copySeconds,
+                m_options.tests};
             return runBenchmark(*this, request, environment);
         },
         [this](RunOutcome& outcome) { keepRun(outcome); });
@@ -40,8 +41,8 @@ void BenchDialog::keepRun(RunOutcome& outcome)
                                      m_comboCopySize.currentText().toStdString(),
                                      m_radioOpsPerMin.isChecked(),
                                      m_selectionMask};
-    keepWindowRun(m_options.depth.sustained.history.storePath, outcome, ClassicJson(request, outcome, *this),
-                  withNewlines(buildCurrentReport()));
+    keepWindowRun(m_options.depth.sustained.history.storePath, outcome,
+                  ClassicJson(request, outcome, *this), withNewlines(buildCurrentReport()));
 }
 
 // What the lists show when a test is pressed.
@@ -97,7 +98,9 @@ void BenchDialog::setValue(ScoreId id, int32_t value)
 
 void BenchDialog::setPair(ScoreId id, int32_t kbPerSec, int32_t opsPerMin)
 {
-    windowCalls().call([this, id, kbPerSec, opsPerMin] { scoreButton(id).setPair(kbPerSec, opsPerMin); });
+    windowCalls().call([this, id, kbPerSec, opsPerMin] {
+        scoreButton(id).setPair(kbPerSec, opsPerMin);
+    });
 }
 
 // On the window's thread (the report); the run never reads a pair back.

@@ -88,8 +88,9 @@ void DepthDialog::createScores()
             const bool mix = row->depth.direction == DepthDirection::Mix;
             button->setCaption(mix ? fromView(row->depth.test)
                                    : QString::fromLatin1(depthDirectionText(row->depth.direction)));
-            const auto same = std::find_if(m_bands.begin(), m_bands.end(),
-                                           [&](const Band& b) { return b.test == row->depth.test; });
+            const auto same = std::find_if(m_bands.begin(), m_bands.end(), [&](const Band& b) {
+                return b.test == row->depth.test;
+            });
             band = static_cast<int>(same - m_bands.begin());
             if (same == m_bands.end()) addBand(*row);
             if (!mix) m_bands[static_cast<size_t>(band)].groups |= row->groups;
@@ -121,7 +122,8 @@ void DepthDialog::createControls()
     m_btnCopyText.setCaptionIcon(tr("Copy"), loadResourceIcon(kIconCopy, 16));
     m_btnCopyText.setAccessibleName(tr("Copy report"));
     m_btnCopyText.resize(m_btnCopyText.sizeHint());
-    m_btnSave.setCaptionIcon(tr("Save"), style()->standardIcon(QStyle::SP_DialogSaveButton).pixmap(16));
+    m_btnSave.setCaptionIcon(tr("Save"),
+                             style()->standardIcon(QStyle::SP_DialogSaveButton).pixmap(16));
     m_btnSave.setAccessibleName(tr("Save report"));
     m_btnSave.resize(m_btnSave.sizeHint());
     m_btnStop.setCaptionIcon(tr("Stop"), style()->standardIcon(QStyle::SP_BrowserStop).pixmap(16));
@@ -130,7 +132,8 @@ void DepthDialog::createControls()
     m_btnSustained.setCaptionIcon(tr("Sustained"), loadResourceIcon(kIconDepth, 16));
     m_btnSustained.setAccessibleName(tr("Sustained write"));
     m_btnSustained.resize(m_btnSustained.sizeHint());
-    m_btnHistory.setCaptionIcon(tr("History"), style()->standardIcon(QStyle::SP_FileDialogDetailedView).pixmap(16));
+    m_btnHistory.setCaptionIcon(
+        tr("History"), style()->standardIcon(QStyle::SP_FileDialogDetailedView).pixmap(16));
     m_btnHistory.setAccessibleName(tr("History of runs"));
     m_btnHistory.resize(m_btnHistory.sizeHint());
     for (const DepthUnitRow& unit : kDepthUnits) {
@@ -143,7 +146,8 @@ void DepthDialog::createControls()
     fillSizeList(m_comboSize, kTestSizes, kDefaultDepthSizeIndex);
     fillSizeList(m_comboSeconds, kDepthSeconds, kDefaultDepthSecondsIndex);
     for (uint32_t runs = 1; runs <= kMaxRunsPerTest; ++runs)
-        m_comboRuns.addItem(runs == 1 ? tr("1 run") : tr("%1 runs").arg(runs), QVariant::fromValue(runs));
+        m_comboRuns.addItem(runs == 1 ? tr("1 run") : tr("%1 runs").arg(runs),
+                            QVariant::fromValue(runs));
     for (const DepthPreset& preset : kDepthPresets) m_comboPreset.addItem(tr(preset.text));
     fillSizeList(m_comboMix, kDepthMixRatios, kDefaultDepthMixIndex);
     nameControls();
@@ -175,14 +179,15 @@ void DepthDialog::setTabOrder()
     std::vector<QWidget*> order;
     for (const bool mix : {false, true}) {
         for (const Score& score : m_scores) {
-            if (!isComposite(*score.row) && (score.row->depth.direction == DepthDirection::Mix) == mix)
+            if (!isComposite(*score.row) &&
+                (score.row->depth.direction == DepthDirection::Mix) == mix)
                 order.push_back(score.button.get());
-            else if (isComposite(*score.row) && !mix)
-                order.push_back(score.button.get());
+            else if (isComposite(*score.row) && !mix) order.push_back(score.button.get());
         }
     }
-    order.insert(order.end(), {&m_comboSize, &m_comboSeconds, &m_comboRuns, &m_comboPreset, &m_comboMix,
-                               &m_btnCopyText, &m_btnSave, &m_btnStop, &m_btnSustained, &m_btnHistory});
+    order.insert(order.end(),
+                 {&m_comboSize, &m_comboSeconds, &m_comboRuns, &m_comboPreset, &m_comboMix,
+                  &m_btnCopyText, &m_btnSave, &m_btnStop, &m_btnSustained, &m_btnHistory});
     chainTabOrder(order);
 }
 
@@ -212,17 +217,20 @@ std::vector<size_t> DepthDialog::bandsInShownOrder() const
     std::iota(order.begin(), order.end(), 0);
     const auto key = [this](size_t band) {
         const DepthSpec& spec = *m_bands[band].spec;
-        return std::tuple(spec.pattern != DepthPattern::Sequential, -static_cast<int64_t>(spec.blockBytes),
+        return std::tuple(spec.pattern != DepthPattern::Sequential,
+                          -static_cast<int64_t>(spec.blockBytes),
                           -static_cast<int64_t>(spec.queueDepth) * spec.threads);
     };
-    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return key(a) < key(b); });
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t a, size_t b) { return key(a) < key(b); });
     return order;
 }
 
 bool DepthDialog::bandShown(int band) const
 {
     const int preset = std::max(m_comboPreset.currentIndex(), 0);
-    return band >= 0 && (m_bands[static_cast<size_t>(band)].groups & kDepthPresets[preset].group) != 0;
+    return band >= 0 &&
+           (m_bands[static_cast<size_t>(band)].groups & kDepthPresets[preset].group) != 0;
 }
 
 // ALL in the first column; the preset's tests each a band over its Read and
@@ -232,7 +240,8 @@ int DepthDialog::placeTests()
 {
     const auto place = [](QWidget& widget, int column, int columns, int yPx, int heightPx) {
         const int leftPx = scoreButtonXPx(column);
-        widget.setGeometry(leftPx, yPx, scoreButtonXPx(column + columns - 1) + kScoreButtonWidthPx - leftPx,
+        widget.setGeometry(leftPx, yPx,
+                           scoreButtonXPx(column + columns - 1) + kScoreButtonWidthPx - leftPx,
                            heightPx);
     };
     std::vector<int> shownPlace(m_bands.size(), -1);  // each band's place among the shown ones
@@ -263,7 +272,8 @@ int DepthDialog::placeTests()
             mixButtons = std::max(mixButtons, std::min(at + 1, kDepthMixButtonsPerLine));
         } else {
             line = at / kDepthBlocksPerLine;
-            column = depthBlockColumn(at % kDepthBlocksPerLine) + (score.row->depth.direction == DepthDirection::Write);
+            column = depthBlockColumn(at % kDepthBlocksPerLine) +
+                     (score.row->depth.direction == DepthDirection::Write);
         }
         place(*score.button, column, 1, depthButtonYPx(line), kScoreButtonHeightPx);
         bottomPx = std::max(bottomPx, depthButtonYPx(line) + kScoreButtonHeightPx);
@@ -278,9 +288,11 @@ int DepthDialog::placeTests()
 int DepthDialog::placeRightColumn(int topPx)
 {
     int columnWidthPx = kListWidthPx;
-    for (const auto& radio : m_unitRadios) columnWidthPx = std::max(columnWidthPx, radio->sizeHint().width());
+    for (const auto& radio : m_unitRadios)
+        columnWidthPx = std::max(columnWidthPx, radio->sizeHint().width());
     int yPx = topPx;
-    for (QComboBox* list : {&m_comboSize, &m_comboSeconds, &m_comboRuns, &m_comboPreset, &m_comboMix}) {
+    for (QComboBox* list :
+         {&m_comboSize, &m_comboSeconds, &m_comboRuns, &m_comboPreset, &m_comboMix}) {
         list->setGeometry(kRightColumnXPx, yPx, columnWidthPx, kListHeightPx);
         yPx += kListHeightPx + 1;
     }

@@ -22,10 +22,10 @@
 #include "controls/icon_button.h"
 #include "controls/score_button.h"
 #include "engine/depth/depth_run.h"
-#include "output/json/depth_json.h"
 #include "engine/platform/tick_source.h"
 #include "engine/storage/drives.h"
 #include "output/depth_report.h"
+#include "output/json/depth_json.h"
 #include "ui/run_dialog.h"
 #include "ui/sustained_dialog.h"
 
@@ -37,13 +37,14 @@ struct DepthUnitRow;
 // gives a clock, a short warm-up, an engine or a storage stack of its own.
 struct DepthDialogOptions {
     TestTable tests = depthTests();
-    FileOps* files = nullptr;  // else the system's
+    FileOps* files = nullptr;    // else the system's
     TickSource* tick = nullptr;  // else the system's
     uint32_t warmupSeconds = 1;
     DepthEngineFactory* engineFactory = nullptr;  // else the engine the system allows
     StorageStack (*probeStack)(const std::string& directory) = nullptr;  // else the system's
     SleepInhibitor* sleepInhibitor = nullptr;  // none: the machine may sleep during a run
-    SustainedDialogOptions sustained;  // the sustained write's window, opened from here and the main window
+    SustainedDialogOptions
+        sustained;  // the sustained write's window, opened from here and the main window
 };
 
 // A figure as the seven-segment cells show it: three significant digits,
@@ -102,8 +103,8 @@ private:
         int band = -1;  // the band of its test (ALL: none)
         std::optional<DepthFigures> figures;
         std::vector<DepthFigures> runs;  // each run's figures, of which `figures` are the medians
-        CacheJudgement cache;  // of those figures
-        unsigned run = 0;      // the run that measured them (1, 2, ...)
+        CacheJudgement cache;            // of those figures
+        unsigned run = 0;                // the run that measured them (1, 2, ...)
     };
     // A band naming a test over its Read and Write buttons.
     struct Band {
@@ -143,9 +144,9 @@ private:
     std::vector<Score> m_scores;  // the window's rows: ALL first, then its members in table order
     std::vector<Band> m_bands;
     IconButton m_btnCopyText;
-    IconButton m_btnSave;  // the report into a text file
-    IconButton m_btnStop;  // during a run: stop it at the next transfer
-    IconButton m_btnSustained;  // opens the sustained write's window
+    IconButton m_btnSave;                             // the report into a text file
+    IconButton m_btnStop;                             // during a run: stop it at the next transfer
+    IconButton m_btnSustained;                        // opens the sustained write's window
     std::unique_ptr<SustainedDialog> m_sustainedDlg;  // made when first opened
     IconButton m_btnHistory;
     std::unique_ptr<HistoryDialog> m_historyDlg;  // made when first opened
@@ -153,16 +154,16 @@ private:
     QLabel m_bandMix;  // over the Mix row: "Mix R70/W30 (MB/s)"
     QComboBox m_comboSize;
     QComboBox m_comboSeconds;
-    QComboBox m_comboRuns;    // runs per test, 1 to 9
-    QComboBox m_comboPreset;  // the tests shown: Default, NVMe
-    QComboBox m_comboMix;     // the Mix tests' share of reads
+    QComboBox m_comboRuns;                                    // runs per test, 1 to 9
+    QComboBox m_comboPreset;                                  // the tests shown: Default, NVMe
+    QComboBox m_comboMix;                                     // the Mix tests' share of reads
     std::vector<std::unique_ptr<QRadioButton>> m_unitRadios;  // one per kDepthUnits row
     std::optional<DriveItem> m_drive;
-    DepthReportHeader m_lastRun;  // what the latest run that tested measured with
+    DepthReportHeader m_lastRun;    // what the latest run that tested measured with
     DepthReportHeader m_runHeader;  // the request of the run going on, as the report names it
     DepthJsonRequest m_runJson;     // and as its JSON does
     unsigned m_runNumber = 0;       // of the run going on, or the last one
-    unsigned m_reportedRun = 0;     // the latest run that tested: the report holds its figures alone
+    unsigned m_reportedRun = 0;  // the latest run that tested: the report holds its figures alone
     SystemFiles m_systemFiles;
     SystemTick m_systemTick;
 };

@@ -55,10 +55,12 @@ void DepthDialog::connectCommands()
     connect(&m_btnStop, &QAbstractButton::clicked, this, [this] { stopRun(); });
     connect(&m_btnSustained, &QAbstractButton::clicked, this, [this] {
         if (isBusy()) return;  // one run at a time on the drive
-        openSustainedWindow(m_sustainedDlg, this, m_options.sustained, m_drive ? &*m_drive : nullptr);
+        openSustainedWindow(m_sustainedDlg, this, m_options.sustained,
+                            m_drive ? &*m_drive : nullptr);
     });
     connect(&m_btnHistory, &QAbstractButton::clicked, this, [this] {
-        openHistoryWindow(m_historyDlg, this, m_options.sustained.history, m_drive ? &*m_drive : nullptr);
+        openHistoryWindow(m_historyDlg, this, m_options.sustained.history,
+                          m_drive ? &*m_drive : nullptr);
     });
 }
 
@@ -75,7 +77,8 @@ void DepthDialog::setControlsEnabled(bool enable)
         palette.setColor(QPalette::Window, colors.composite);
         band->setPalette(palette);
     }
-    for (QComboBox* list : {&m_comboSize, &m_comboSeconds, &m_comboRuns, &m_comboPreset, &m_comboMix})
+    for (QComboBox* list :
+         {&m_comboSize, &m_comboSeconds, &m_comboRuns, &m_comboPreset, &m_comboMix})
         list->setEnabled(enable);
     m_btnStop.setEnabled(!enable);
     m_btnSustained.setEnabled(enable);
@@ -102,7 +105,8 @@ void DepthDialog::showFigure(Score& score)
     if (score.row->unit == ScoreUnit::None) return;
     const DepthUnitRow& unit = checkedUnit();
     score.button->setUnitText(tr(unit.spokenUnit));
-    const ShownFigure shown = score.figures ? shownFigure((*score.figures).*unit.figure) : ShownFigure{0, 0};
+    const ShownFigure shown =
+        score.figures ? shownFigure((*score.figures).*unit.figure) : ShownFigure{0, 0};
     score.button->setDecimals(shown.decimals);
     score.button->setValue(shown.value);
     // A figure from before the latest run that tested is not that run's.
@@ -140,7 +144,8 @@ void DepthDialog::showBandUnits()
 {
     const QString unit = tr(checkedUnit().text);
     for (Band& band : m_bands)
-        band.label->setText(QStringLiteral("%1 (%2)").arg(QString::fromUtf8(band.test.data(), band.test.size()), unit));
+        band.label->setText(QStringLiteral("%1 (%2)").arg(
+            QString::fromUtf8(band.test.data(), band.test.size()), unit));
     showMixBand();
 }
 
@@ -166,8 +171,8 @@ std::string DepthDialog::buildCurrentReport() const
         const bool ofThatRun = score.figures && score.run == m_reportedRun;
         const bool mix = score.row->depth.direction == DepthDirection::Mix;
         if (!ofThatRun && (mix || !bandShown(score.band))) continue;
-        lines.push_back({std::string(score.row->caption), ofThatRun ? score.figures : std::nullopt, score.cache,
-                         ofThatRun ? score.runs : std::vector<DepthFigures>{}});
+        lines.push_back({std::string(score.row->caption), ofThatRun ? score.figures : std::nullopt,
+                         score.cache, ofThatRun ? score.runs : std::vector<DepthFigures>{}});
     }
     return buildDepthReport(m_lastRun, lines);
 }
@@ -177,7 +182,8 @@ std::optional<QString> DepthDialog::saveReport(const QString& path) const
     QSaveFile file(path);
     const std::string report = buildCurrentReport();
     if (!file.open(QIODevice::WriteOnly) ||
-        file.write(report.data(), static_cast<qint64>(report.size())) != static_cast<qint64>(report.size()) ||
+        file.write(report.data(), static_cast<qint64>(report.size())) !=
+            static_cast<qint64>(report.size()) ||
         !file.commit())
         return file.errorString();
     return std::nullopt;
@@ -185,14 +191,16 @@ std::optional<QString> DepthDialog::saveReport(const QString& path) const
 
 void DepthDialog::onSaveReport()
 {
-    auto* dialog = new QFileDialog(this, tr("Save report"), QDir::home().filePath(QStringLiteral("velmora-depth.txt")),
+    auto* dialog = new QFileDialog(this, tr("Save report"),
+                                   QDir::home().filePath(QStringLiteral("velmora-depth.txt")),
                                    tr("Text files (*.txt)"));
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setObjectName(QStringLiteral("saveReportDialog"));
     connect(dialog, &QFileDialog::fileSelected, this, [this](const QString& path) {
         if (const std::optional<QString> error = saveReport(path))
-            QMessageBox::warning(this, depthDialogTitle(), tr("Cannot save the report to %1: %2").arg(path, *error));
+            QMessageBox::warning(this, depthDialogTitle(),
+                                 tr("Cannot save the report to %1: %2").arg(path, *error));
     });
     dialog->open();
 }
@@ -214,8 +222,8 @@ void DepthDialog::labelForScreenReaders()
     m_unitRadios.front()->setAccessibleDescription(tr(kHintMbPerSec));
     for (Score& score : m_scores) {
         if (isComposite(*score.row)) continue;
-        score.button->setAccessibleName(QString::fromUtf8(score.row->caption.data(),
-                                                          static_cast<qsizetype>(score.row->caption.size())));
+        score.button->setAccessibleName(QString::fromUtf8(
+            score.row->caption.data(), static_cast<qsizetype>(score.row->caption.size())));
         showFigure(score);
     }
 }

@@ -8,12 +8,12 @@
 
 #include <QDateTime>
 
-#include "output/json/depth_json.h"
-#include "ui/window_history.h"
 #include "engine/platform/tick_source.h"
+#include "output/json/depth_json.h"
 #include "ui/depth_dialog.h"
 #include "ui/depth_dialog_tables.h"
 #include "ui/size_list.h"
+#include "ui/window_history.h"
 
 namespace velmora {
 
@@ -42,15 +42,20 @@ void DepthDialog::startRun(uint32_t mask)
     const uint32_t mixReadPercent = selectedValue(m_comboMix).value_or(70);
     if (runs > 1) m_runHeader.runsText = std::to_string(runs) + " per test, the median shown";
     if (mask & kMaskDepthMix) m_runHeader.mixText = m_comboMix.currentText().toStdString();
-    m_runJson = DepthJsonRequest{request.sizeMb.value_or(0), request.seconds.value_or(0), m_options.warmupSeconds,
-                                 runs, std::nullopt, mask};
+    m_runJson = DepthJsonRequest{request.sizeMb.value_or(0),
+                                 request.seconds.value_or(0),
+                                 m_options.warmupSeconds,
+                                 runs,
+                                 std::nullopt,
+                                 mask};
     if (mask & kMaskDepthMix) m_runJson.mixReadPercent = mixReadPercent;
     ++m_runNumber;
     startOnWorker<DepthRunOutcome>(
         [this, request, runs, mixReadPercent] {
             FileOps& files = m_options.files ? *m_options.files : m_systemFiles;
             TickSource& tick = m_options.tick ? *m_options.tick : m_systemTick;
-            DepthRunEnvironment environment{{files, tick, cancelFlag(), m_options.probeStack, m_options.sleepInhibitor}};
+            DepthRunEnvironment environment{
+                {files, tick, cancelFlag(), m_options.probeStack, m_options.sleepInhibitor}};
             environment.warmupSeconds = m_options.warmupSeconds;
             environment.engineFactory = m_options.engineFactory;
             environment.tests = m_options.tests;
@@ -84,7 +89,8 @@ void DepthDialog::finishRun(DepthRunOutcome& outcome)
     m_lastRun.engine = outcome.engine;
     m_lastRun.bufferMemory = bufferText(outcome);
     m_lastRun.seed = std::to_string(outcome.seed);
-    m_lastRun.date = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toStdString();
+    m_lastRun.date =
+        QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toStdString();
     for (Score& score : m_scores) showFigure(score);  // figures of earlier runs now show as stale
     keepWindowRun(m_options.sustained.history.storePath, outcome, DepthJson(m_runJson, outcome),
                   buildCurrentReport());

@@ -33,10 +33,19 @@ inline constexpr int kDepthBandHeightPx = 15;
 inline constexpr int kDepthFirstBandYPx = 37;
 inline constexpr int kDepthLinePitchPx = kDepthBandHeightPx + 1 + kScoreButtonHeightPx + 10;
 
-constexpr int depthBandYPx(int line) { return kDepthFirstBandYPx + kDepthLinePitchPx * line; }
-constexpr int depthButtonYPx(int line) { return depthBandYPx(line) + kDepthBandHeightPx + 1; }
+constexpr int depthBandYPx(int line)
+{
+    return kDepthFirstBandYPx + kDepthLinePitchPx * line;
+}
+constexpr int depthButtonYPx(int line)
+{
+    return depthBandYPx(line) + kDepthBandHeightPx + 1;
+}
 // Score-button column of a block's first button (ALL has column 0).
-constexpr int depthBlockColumn(int blockInLine) { return 1 + 2 * blockInLine; }
+constexpr int depthBlockColumn(int blockInLine)
+{
+    return 1 + 2 * blockInLine;
+}
 
 // The right-hand column starts level with the first buttons; the radios sit
 // a little apart from the lists.
@@ -80,21 +89,27 @@ struct DepthUnitRow {
 inline constexpr DepthUnitRow kDepthUnits[] = {
     {"m_radioMbPerSec", QT_TRANSLATE_NOOP("velmora::DepthDialog", "MB/s"),
      QT_TRANSLATE_NOOP("velmora::DepthDialog", "MB/s"), &DepthFigures::mbPerSec},
-    {"m_radioIops", QT_TRANSLATE_NOOP("velmora::DepthDialog", "IOPS"), QT_TRANSLATE_NOOP("velmora::DepthDialog", "IOPS"),
-     &DepthFigures::iops},
+    {"m_radioIops", QT_TRANSLATE_NOOP("velmora::DepthDialog", "IOPS"),
+     QT_TRANSLATE_NOOP("velmora::DepthDialog", "IOPS"), &DepthFigures::iops},
     {"m_radioMeanUs", QT_TRANSLATE_NOOP("velmora::DepthDialog", "µs mean"),
-     QT_TRANSLATE_NOOP("velmora::DepthDialog", "microseconds mean latency"), &DepthFigures::meanLatencyUs},
+     QT_TRANSLATE_NOOP("velmora::DepthDialog", "microseconds mean latency"),
+     &DepthFigures::meanLatencyUs},
     {"m_radioP99Us", QT_TRANSLATE_NOOP("velmora::DepthDialog", "µs p99"),
-     QT_TRANSLATE_NOOP("velmora::DepthDialog", "microseconds 99th percentile latency"), &DepthFigures::p99LatencyUs},
+     QT_TRANSLATE_NOOP("velmora::DepthDialog", "microseconds 99th percentile latency"),
+     &DepthFigures::p99LatencyUs},
 };
 
-inline constexpr const char* kHintMbPerSec = QT_TRANSLATE_NOOP("velmora::DepthDialog", "MB/s: 10^6 bytes per second");
+inline constexpr const char* kHintMbPerSec =
+    QT_TRANSLATE_NOOP("velmora::DepthDialog", "MB/s: 10^6 bytes per second");
 inline constexpr const char* kHintDepthSeconds =
-    QT_TRANSLATE_NOOP("velmora::DepthDialog", "How long each test is timed, after a warm-up that is not counted");
+    QT_TRANSLATE_NOOP("velmora::DepthDialog",
+                      "How long each test is timed, after a warm-up that is not counted");
 inline constexpr const char* kHintDepthRuns = QT_TRANSLATE_NOOP(
-    "velmora::DepthDialog", "How often each test is measured: the median shows, the spread in its hint and the report");
-inline constexpr const char* kHintDepthPreset = QT_TRANSLATE_NOOP(
-    "velmora::DepthDialog", "Which tests the window shows: Default, or NVMe for fast drives");
+    "velmora::DepthDialog",
+    "How often each test is measured: the median shows, the spread in its hint and the report");
+inline constexpr const char* kHintDepthPreset =
+    QT_TRANSLATE_NOOP("velmora::DepthDialog",
+                      "Which tests the window shows: Default, or NVMe for fast drives");
 inline constexpr const char* kHintDepthMix =
     QT_TRANSLATE_NOOP("velmora::DepthDialog", "The share of reads and writes in the Mix tests");
 

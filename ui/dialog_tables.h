@@ -32,8 +32,14 @@ inline constexpr int kScoreButtonHeightPx = 40;
 inline constexpr int kDriveLine = 1;
 inline constexpr int kCopyLine = 2;
 
-constexpr int scoreButtonXPx(int column) { return 10 + 125 * column; }
-constexpr int scoreLineYPx(int line) { return 37 + 50 * line; }
+constexpr int scoreButtonXPx(int column)
+{
+    return 10 + 125 * column;
+}
+constexpr int scoreLineYPx(int line)
+{
+    return 37 + 50 * line;
+}
 
 // Line 0 for a composite of several groups, else the line of the row's group.
 constexpr int scoreLineOf(const TestRow& row)
@@ -96,8 +102,17 @@ inline WindowColours darkWindowColours()
 }
 
 // The hint window.
-inline QColor hintBackgroundColor() { return QColor(255, 255, 212); }
-inline QColor hintFrameColor() { return QColor(0, 0, 0); }
-inline QColor hintTextColor() { return QColor(0, 0, 0); }
+inline QColor hintBackgroundColor()
+{
+    return QColor(255, 255, 212);
+}
+inline QColor hintFrameColor()
+{
+    return QColor(0, 0, 0);
+}
+inline QColor hintTextColor()
+{
+    return QColor(0, 0, 0);
+}
 
 }  // namespace velmora

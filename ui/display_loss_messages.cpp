@@ -18,8 +18,9 @@ QtMessageHandler g_sPrevious = nullptr;
 
 bool saysTheConnectionEnded(QtMsgType type, const QString& message)
 {
-    return type == QtWarningMsg && (message.startsWith(QLatin1String("The Wayland connection broke")) ||
-                                    message.startsWith(QLatin1String("The Wayland connection experienced a fatal error")));
+    return type == QtWarningMsg &&
+           (message.startsWith(QLatin1String("The Wayland connection broke")) ||
+            message.startsWith(QLatin1String("The Wayland connection experienced a fatal error")));
 }
 
 void handle(QtMsgType type, const QMessageLogContext& context, const QString& message)

@@ -91,7 +91,8 @@ int DriveList::labelWidthPx() const
 {
     QStyleOptionComboBox option;
     initStyleOption(&option);
-    const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+    const QRect field =
+        style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
     return field.width() - 2;
 }
 
@@ -118,7 +119,8 @@ int DriveList::widestItemPx() const
 {
     int widthPx = 0;
     for (int row = 0; row < count(); ++row)
-        widthPx = std::max(widthPx, view()->sizeHintForIndex(model()->index(row, modelColumn())).width());
+        widthPx =
+            std::max(widthPx, view()->sizeHintForIndex(model()->index(row, modelColumn())).width());
     const bool scrolls = count() > maxVisibleItems();
     return widthPx + 2 * view()->frameWidth() +
            (scrolls ? style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view()) : 0);

@@ -93,12 +93,11 @@ void HistoryDialog::showRuns()
     m_listRuns.clear();
     for (const KeptRun* run : listedRuns()) {
         const RunSummary& r = run->summary;
-        auto* item =
-            new QTreeWidgetItem(&m_listRuns,
-                                {QStringLiteral("#%1").arg(run->id), localStartText(r.startedAt),
-                                 kindText(r.kind), fromStd(listedPath(r.drive)),
-                                 fromStd(withControlsEscaped(r.hostName)),
-                                 fromStd(r.storage.description), fromStd(headlineText(r)), verdictsText(r)});
+        auto* item = new QTreeWidgetItem(
+            &m_listRuns,
+            {QStringLiteral("#%1").arg(run->id), localStartText(r.startedAt), kindText(r.kind),
+             fromStd(listedPath(r.drive)), fromStd(withControlsEscaped(r.hostName)),
+             fromStd(r.storage.description), fromStd(headlineText(r)), verdictsText(r)});
         item->setData(0, Qt::UserRole, QVariant::fromValue<qint64>(run->id));
         item->setToolTip(6, item->text(6));
         item->setToolTip(5, item->text(5));

@@ -100,7 +100,8 @@ QString listText(const std::vector<const KeptRun*>& runs)
                 QStringLiteral("  ") + padded(kindText(r.kind), 16) + fromStd(listedPath(r.drive)) +
                 QStringLiteral("  ") + fromStd(withControlsEscaped(r.hostName)) +
                 QStringLiteral("  ") + fromStd(r.storage.description) + QStringLiteral("\n      ") +
-                fromStd(headlineText(r)) + QStringLiteral("  (") + verdictsText(r) + QStringLiteral(")\n");
+                fromStd(headlineText(r)) + QStringLiteral("  (") + verdictsText(r) +
+                QStringLiteral(")\n");
     }
     return text;
 }

@@ -12,8 +12,8 @@
 
 #include <QString>
 
-#include "history/result_store.h"
 #include "history/history_text.h"
+#include "history/result_store.h"
 #include "history/run_comparison.h"
 
 namespace velmora {

@@ -8,15 +8,17 @@
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 
+#include "controls/icon_button.h"
 #include "output/version.h"
 #include "ui/dialog_keys.h"
 #include "ui/window_palette.h"
-#include "controls/icon_button.h"
 
 namespace velmora {
 
 RunDialog::RunDialog(QWidget* parent, Qt::WindowFlags flags, RunOnClose onClose)
-    : QDialog(parent, flags), m_onClose(onClose), m_colours(windowColoursFor(QApplication::palette()))
+    : QDialog(parent, flags),
+      m_onClose(onClose),
+      m_colours(windowColoursFor(QApplication::palette()))
 {
     setPalette(windowPaletteFor(m_colours, QApplication::palette()));
     // A window with a palette of its own is not told of the desktop's; the
@@ -26,7 +28,8 @@ RunDialog::RunDialog(QWidget* parent, Qt::WindowFlags flags, RunOnClose onClose)
 
 bool RunDialog::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == QCoreApplication::instance() && event->type() == QEvent::ApplicationPaletteChange)
+    if (watched == QCoreApplication::instance() &&
+        event->type() == QEvent::ApplicationPaletteChange)
         followDesktopPalette();
     return QDialog::eventFilter(watched, event);
 }

@@ -120,7 +120,8 @@ void RunDialog::startOnWorker(std::function<Outcome()> run, std::function<void(O
                        setWindowTitle(idleTitle());
                        finished(*outcome);
                        emit runEnded();
-                       if (isVisible() && runResultBoxNeeded(*outcome)) openRunResultBox(this, *outcome);
+                       if (isVisible() && runResultBoxNeeded(*outcome))
+                           openRunResultBox(this, *outcome);
                    });
 }
 

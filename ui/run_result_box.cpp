@@ -12,8 +12,8 @@
 #include <QStringList>
 
 #include "engine/platform/error_text.h"
-#include "engine/run/leftovers.h"
 #include "engine/platform/printable_text.h"
+#include "engine/run/leftovers.h"
 #include "output/version.h"
 
 namespace velmora {
@@ -28,7 +28,8 @@ QString fromStd(const std::string& text)
 QMessageBox* newBox(QWidget* parent, QMessageBox::Icon icon, const QString& text,
                     const QStringList& lines, const char* objectName)
 {
-    auto* box = new QMessageBox(icon, QString::fromLatin1(kProgramTitle), text, QMessageBox::Ok, parent);
+    auto* box =
+        new QMessageBox(icon, QString::fromLatin1(kProgramTitle), text, QMessageBox::Ok, parent);
     box->setInformativeText(lines.join(QLatin1Char('\n')));
     box->setObjectName(QLatin1String(objectName));
     box->setAttribute(Qt::WA_DeleteOnClose);
@@ -52,11 +53,14 @@ void removeAndReport(QWidget* parent, const std::string& driveRoot)
                      .arg(shown, fromStd(errorText(removal.error.code())));
     }
     if (lines.isEmpty())
-        lines << QCoreApplication::translate("RunResultBox", "Nothing left by earlier runs was found any more.");
+        lines << QCoreApplication::translate("RunResultBox",
+                                             "Nothing left by earlier runs was found any more.");
     for (const KeptLookAlike& kept : cleanup.kept)
-        lines << QCoreApplication::translate("RunResultBox", "Kept %1").arg(fromStd(keptText(kept)));
+        lines
+            << QCoreApplication::translate("RunResultBox", "Kept %1").arg(fromStd(keptText(kept)));
     const QString text =
-        failed ? QCoreApplication::translate("RunResultBox", "Not everything earlier runs left could be removed:")
+        failed ? QCoreApplication::translate("RunResultBox",
+                                             "Not everything earlier runs left could be removed:")
                : QCoreApplication::translate("RunResultBox", "What earlier runs left is removed:");
     newBox(parent, failed ? QMessageBox::Warning : QMessageBox::Information, text, lines,
            "leftoversRemoved")
@@ -80,9 +84,11 @@ QStringList failureLines(const std::vector<RunFailure>& failures)
         const std::string prefix = failure.test + ": ";
         const bool named = !failure.test.empty() && failure.message.starts_with(prefix);
         const std::string text = named ? failure.message.substr(prefix.size()) : failure.message;
-        auto same = std::find_if(sentences.begin(), sentences.end(),
-                                 [&](const Sentence& s) { return s.text == text && s.named == named; });
-        if (same == sentences.end()) same = sentences.insert(sentences.end(), Sentence{text, named, {}});
+        auto same = std::find_if(sentences.begin(), sentences.end(), [&](const Sentence& s) {
+            return s.text == text && s.named == named;
+        });
+        if (same == sentences.end())
+            same = sentences.insert(sentences.end(), Sentence{text, named, {}});
         const QString test = fromStd(failure.test);
         if (!test.isEmpty() && !same->tests.contains(test)) same->tests << test;
     }
@@ -90,7 +96,8 @@ QStringList failureLines(const std::vector<RunFailure>& failures)
     for (const Sentence& sentence : sentences) {
         // A sentence that named no test keeps its words where one test gave it.
         const bool byTests = sentence.named ? !sentence.tests.isEmpty() : sentence.tests.size() > 1;
-        lines << (byTests ? sentence.tests.join(QStringLiteral(", ")) + QStringLiteral(": ") : QString()) +
+        lines << (byTests ? sentence.tests.join(QStringLiteral(", ")) + QStringLiteral(": ")
+                          : QString()) +
                      fromStd(sentence.text);
     }
     return lines;
@@ -121,15 +128,17 @@ void openRunResultBox(QWidget* parent, const RunEnd& outcome)
     if (!outcome.proofs.empty()) {
         QStringList proofs;
         for (const std::string& proof : outcome.proofs) proofs << fromStd(proof);
-        text << QCoreApplication::translate("RunResultBox", "Proven by the drive's own counters: %1")
+        text << QCoreApplication::translate("RunResultBox",
+                                            "Proven by the drive's own counters: %1")
                     .arg(proofs.join(QStringLiteral(", ")));
     }
     QStringList lines = failureLines(outcome.failures);
     if (!lines.isEmpty())
-        text << QCoreApplication::translate("RunResultBox", "The run did not measure everything as it should:");
+        text << QCoreApplication::translate("RunResultBox",
+                                            "The run did not measure everything as it should:");
     if (!outcome.leftovers.empty()) {
-        const QString heading =
-            QCoreApplication::translate("RunResultBox", "Left on the drive by earlier runs that could not clean up:");
+        const QString heading = QCoreApplication::translate(
+            "RunResultBox", "Left on the drive by earlier runs that could not clean up:");
         if (lines.isEmpty()) {
             text << heading;
         } else {
@@ -138,11 +147,14 @@ void openRunResultBox(QWidget* parent, const RunEnd& outcome)
         lines << leftoverLines(outcome);
     }
     for (const std::string& notice : outcome.notices) text << fromStd(notice);
-    const QMessageBox::Icon icon = outcome.failures.empty() ? QMessageBox::Information : QMessageBox::Warning;
-    QMessageBox* box = newBox(parent, icon, text.join(QStringLiteral("\n\n")), lines, "runFailures");
+    const QMessageBox::Icon icon =
+        outcome.failures.empty() ? QMessageBox::Information : QMessageBox::Warning;
+    QMessageBox* box =
+        newBox(parent, icon, text.join(QStringLiteral("\n\n")), lines, "runFailures");
     if (!outcome.leftovers.empty()) {
         QPushButton* remove =
-            box->addButton(QCoreApplication::translate("RunResultBox", "Remove Leftovers"), QMessageBox::ActionRole);
+            box->addButton(QCoreApplication::translate("RunResultBox", "Remove Leftovers"),
+                           QMessageBox::ActionRole);
         remove->setObjectName(QStringLiteral("removeLeftovers"));
         const std::string driveRoot = outcome.driveRoot;
         QObject::connect(remove, &QPushButton::clicked, parent,

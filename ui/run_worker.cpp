@@ -60,8 +60,9 @@ void RunWorker::stopRunsAtExit()
     std::lock_guard lock(liveMutex());
     for (RunWorker* worker : live()) {
         if (!worker->m_thread.joinable()) continue;
-        std::fputs("velmora: the display went away during a run: stopping it and removing its files\n",
-                   stderr);
+        std::fputs(
+            "velmora: the display went away during a run: stopping it and removing its files\n",
+            stderr);
         worker->stop();
         worker->m_calls.abandon();
         worker->m_thread.join();

@@ -14,7 +14,8 @@ void SustainedChartView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     static const SustainedRunOutcome kNothingYet;
-    paintSustainedChart(painter, rect(), m_timeline ? *m_timeline : kNothingYet, chartColours(m_dark));
+    paintSustainedChart(painter, rect(), m_timeline ? *m_timeline : kNothingYet,
+                        chartColours(m_dark));
 }
 
 }  // namespace velmora

@@ -12,9 +12,8 @@
 #include <QPrintDialog>
 #include <QPrinter>
 
-#include "output/json/sustained_json.h"
-#include "ui/window_history.h"
 #include "engine/platform/printable_text.h"
+#include "output/json/sustained_json.h"
 #include "output/qt_clipboard.h"
 #include "output/qt_sustained_chart.h"
 #include "output/sustained_summary.h"
@@ -22,6 +21,7 @@
 #include "res/icons.h"
 #include "ui/dialog_tables.h"
 #include "ui/size_list.h"
+#include "ui/window_history.h"
 
 namespace velmora {
 
@@ -35,11 +35,13 @@ constexpr int kSummaryHeightPx = 150;
 
 // What to write, in GiB; 0: half the free space above the reserve.
 constexpr SizeChoice kAmounts[] = {
-    {"", 0}, {"1 GiB", 1}, {"4 GiB", 4}, {"16 GiB", 16}, {"32 GiB", 32}, {"64 GiB", 64}, {"128 GiB", 128}, {"256 GiB", 256},
+    {"", 0},        {"1 GiB", 1},   {"4 GiB", 4},     {"16 GiB", 16},
+    {"32 GiB", 32}, {"64 GiB", 64}, {"128 GiB", 128}, {"256 GiB", 256},
 };
 // The time limit, in seconds.
 constexpr SizeChoice kLimits[] = {
-    {"1 min", 60}, {"2 min", 120}, {"5 min", 300}, {"10 min", 600}, {"20 min", 1200}, {"30 min", 1800}, {"60 min", 3600},
+    {"1 min", 60},    {"2 min", 120},   {"5 min", 300},   {"10 min", 600},
+    {"20 min", 1200}, {"30 min", 1800}, {"60 min", 3600},
 };
 constexpr int kDefaultLimitIndex = 3;
 
@@ -76,8 +78,9 @@ SustainedDialog::SustainedDialog(QWidget* parent, SustainedDialogOptions options
     connect(&m_btnCopyText, &QAbstractButton::clicked, this, &SustainedDialog::onCopy);
     connect(&m_btnSaveImage, &QAbstractButton::clicked, this, &SustainedDialog::onSaveImage);
     connect(&m_btnPrint, &QAbstractButton::clicked, this, &SustainedDialog::onPrint);
-    connect(&m_btnHistory, &QAbstractButton::clicked, this,
-            [this] { openHistoryWindow(m_historyDlg, this, m_options.history, m_drive ? &*m_drive : nullptr); });
+    connect(&m_btnHistory, &QAbstractButton::clicked, this, [this] {
+        openHistoryWindow(m_historyDlg, this, m_options.history, m_drive ? &*m_drive : nullptr);
+    });
     m_btnStart.setFocus();
 }
 
@@ -94,11 +97,14 @@ void SustainedDialog::createControls()
     m_btnStart.setCaptionIcon(tr("Start"), style()->standardIcon(QStyle::SP_MediaPlay).pixmap(16));
     m_btnCopyText.setCaptionIcon(tr("Copy"), loadResourceIcon(kIconCopy, 16));
     m_btnCopyText.setAccessibleName(tr("Copy summary"));
-    m_btnSaveImage.setCaptionIcon(tr("Save Image"), style()->standardIcon(QStyle::SP_DialogSaveButton).pixmap(16));
+    m_btnSaveImage.setCaptionIcon(tr("Save Image"),
+                                  style()->standardIcon(QStyle::SP_DialogSaveButton).pixmap(16));
     m_btnPrint.setCaptionIcon(tr("Print"), loadResourceIcon(kIconPrint, 16));
-    m_btnHistory.setCaptionIcon(tr("History"), style()->standardIcon(QStyle::SP_FileDialogDetailedView).pixmap(16));
+    m_btnHistory.setCaptionIcon(
+        tr("History"), style()->standardIcon(QStyle::SP_FileDialogDetailedView).pixmap(16));
     m_btnHistory.setAccessibleName(tr("History of runs"));
-    for (IconButton* button : {&m_btnStart, &m_btnCopyText, &m_btnSaveImage, &m_btnPrint, &m_btnHistory})
+    for (IconButton* button :
+         {&m_btnStart, &m_btnCopyText, &m_btnSaveImage, &m_btnPrint, &m_btnHistory})
         button->resize(button->sizeHint().width() + 16, button->sizeHint().height());
     fillSizeList(m_comboAmount, kAmounts, 0);
     m_comboAmount.setItemText(0, tr("Half the free space"));
@@ -124,8 +130,8 @@ void SustainedDialog::createControls()
         {&m_chart, "m_chart"},
         {&m_labelSummary, "m_labelSummary"},
     });
-    chainTabOrder({&m_comboAmount, &m_comboLimit, &m_btnStart, &m_btnCopyText, &m_btnSaveImage, &m_btnPrint,
-                   &m_btnHistory});
+    chainTabOrder({&m_comboAmount, &m_comboLimit, &m_btnStart, &m_btnCopyText, &m_btnSaveImage,
+                   &m_btnPrint, &m_btnHistory});
 }
 
 // The icon buttons and the drive along the top, the lists under them with
@@ -145,7 +151,8 @@ void SustainedDialog::placeControls()
     m_btnHistory.move(width - kMarginPx - m_btnHistory.width(), listsY);
     const int chartY = listsY + kListHeightPx + 8;
     m_chart.setGeometry(kMarginPx, chartY, kChartWidthPx, kChartHeightPx);
-    m_labelSummary.setGeometry(kMarginPx, chartY + kChartHeightPx + 8, kChartWidthPx, kSummaryHeightPx);
+    m_labelSummary.setGeometry(kMarginPx, chartY + kChartHeightPx + 8, kChartWidthPx,
+                               kSummaryHeightPx);
     setFixedSize(width, m_labelSummary.geometry().bottom() + kMarginPx);
 }
 
@@ -176,7 +183,8 @@ void SustainedDialog::onStart()
         [this, request, gib, seconds] {
             FileOps& files = m_options.files ? *m_options.files : m_systemFiles;
             TickSource& tick = m_options.tick ? *m_options.tick : m_systemTick;
-            SustainedRunEnvironment env{{files, tick, cancelFlag(), m_options.probeStack, m_options.sleepInhibitor}};
+            SustainedRunEnvironment env{
+                {files, tick, cancelFlag(), m_options.probeStack, m_options.sleepInhibitor}};
             if (gib) env.amountBytes = uint64_t{gib} * kGiBBytes;
             env.maxSeconds = seconds;
             env.intervalMs = m_options.intervalMs;
@@ -213,7 +221,8 @@ void SustainedDialog::takePendingSamples()
         taken.swap(m_pending);
     }
     if (taken.empty()) return;
-    for (const auto& [sample, readBack] : taken) (readBack ? m_timeline.readSamples : m_timeline.samples).push_back(sample);
+    for (const auto& [sample, readBack] : taken)
+        (readBack ? m_timeline.readSamples : m_timeline.samples).push_back(sample);
     m_chart.update();
 }
 
@@ -230,7 +239,8 @@ void SustainedDialog::finishRun(SustainedRunOutcome& outcome)
                                                    : QString::fromStdString(summaryText()));
     if (!outcome.samples.empty())
         keepWindowRun(m_options.history.storePath, outcome,
-                      SustainedJson({m_runMaxSeconds, m_options.intervalMs, false}, outcome), summaryText());
+                      SustainedJson({m_runMaxSeconds, m_options.intervalMs, false}, outcome),
+                      summaryText());
 }
 
 std::string SustainedDialog::summaryText() const
@@ -242,11 +252,12 @@ std::string SustainedDialog::summaryText() const
 // wait for its end.
 void SustainedDialog::setControlsEnabled(bool enable)
 {
-    for (QWidget* control : std::initializer_list<QWidget*>{&m_comboAmount, &m_comboLimit, &m_btnCopyText,
-                                                             &m_btnSaveImage, &m_btnPrint})
+    for (QWidget* control : std::initializer_list<QWidget*>{
+             &m_comboAmount, &m_comboLimit, &m_btnCopyText, &m_btnSaveImage, &m_btnPrint})
         control->setEnabled(enable);
-    m_btnStart.setCaptionIcon(enable ? tr("Start") : tr("Stop"),
-                              style()->standardIcon(enable ? QStyle::SP_MediaPlay : QStyle::SP_BrowserStop).pixmap(16));
+    m_btnStart.setCaptionIcon(
+        enable ? tr("Start") : tr("Stop"),
+        style()->standardIcon(enable ? QStyle::SP_MediaPlay : QStyle::SP_BrowserStop).pixmap(16));
     m_chart.setDark(colours().dark);
 }
 
@@ -279,14 +290,16 @@ void SustainedDialog::onCopy()
 void SustainedDialog::onSaveImage()
 {
     if (m_timeline.samples.empty()) return;
-    auto* dialog = new QFileDialog(this, tr("Save Image"), QDir::home().filePath(QStringLiteral("velmora-sustained.png")),
+    auto* dialog = new QFileDialog(this, tr("Save Image"),
+                                   QDir::home().filePath(QStringLiteral("velmora-sustained.png")),
                                    tr("Pictures (*.png *.svg)"));
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setObjectName(QStringLiteral("saveImageDialog"));
     connect(dialog, &QFileDialog::fileSelected, this, [this](const QString& path) {
         if (const std::optional<QString> error = saveImage(path))
-            QMessageBox::warning(this, dialogTitle(), tr("Cannot save the picture to %1: %2").arg(path, *error));
+            QMessageBox::warning(this, dialogTitle(),
+                                 tr("Cannot save the picture to %1: %2").arg(path, *error));
     });
     dialog->open();
 }
@@ -298,11 +311,12 @@ void SustainedDialog::printTo(QPrinter& printer) const
     const QRectF page = painter.viewport();
     const qreal scale = page.width() / (kChartWidthPx + 2.0 * kMarginPx);
     painter.scale(scale, scale);
-    paintSustainedChart(painter, QRectF(kMarginPx, kMarginPx, kChartWidthPx, kChartHeightPx), m_timeline,
-                        chartColours(false));
+    paintSustainedChart(painter, QRectF(kMarginPx, kMarginPx, kChartWidthPx, kChartHeightPx),
+                        m_timeline, chartColours(false));
     painter.setFont(gothicFixedFont());
     painter.setPen(Qt::black);
-    painter.drawText(QRectF(kMarginPx, kMarginPx * 2 + kChartHeightPx, kChartWidthPx, page.height() / scale),
+    painter.drawText(QRectF(kMarginPx, kMarginPx * 2 + kChartHeightPx, kChartWidthPx,
+                            page.height() / scale),
                      Qt::AlignLeft | Qt::AlignTop, QString::fromStdString(summaryText()));
 }
 

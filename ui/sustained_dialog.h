@@ -40,7 +40,8 @@ struct SustainedDialogOptions {
     SystemRoot sysRoot{};
     uint32_t intervalMs = 1000;
     uint32_t redrawMs = 250;  // the chart takes new samples at most this often
-    HistoryDialogOptions history;  // the history window's, opened from here, the queue-depth and the main window
+    HistoryDialogOptions
+        history;  // the history window's, opened from here, the queue-depth and the main window
 };
 
 class SustainedDialog : public RunDialog, public SustainedRunHost {

@@ -27,7 +27,8 @@ QString languageOf(const QByteArray& locale)
 
 bool isUntranslatedLocale(const QString& language)
 {
-    return language.isEmpty() || language == QLatin1String("C") || language == QLatin1String("POSIX");
+    return language.isEmpty() || language == QLatin1String("C") ||
+           language == QLatin1String("POSIX");
 }
 
 }  // namespace
@@ -40,7 +41,9 @@ UiTranslation::~UiTranslation()
 QStringList UiTranslation::languagesAsked(const QByteArray& lcAll, const QByteArray& lcMessages,
                                           const QByteArray& lang, const QByteArray& language)
 {
-    const QByteArray& messages = !lcAll.isEmpty() ? lcAll : !lcMessages.isEmpty() ? lcMessages : lang;
+    const QByteArray& messages = !lcAll.isEmpty()        ? lcAll
+                                 : !lcMessages.isEmpty() ? lcMessages
+                                                         : lang;
     const QString messagesLanguage = languageOf(messages);
     if (isUntranslatedLocale(messagesLanguage)) return {};
     QStringList languages;
@@ -54,14 +57,16 @@ QStringList UiTranslation::languagesAsked(const QByteArray& lcAll, const QByteAr
 
 QStringList UiTranslation::languagesFromEnvironment()
 {
-    return languagesAsked(qgetenv("LC_ALL"), qgetenv("LC_MESSAGES"), qgetenv("LANG"), qgetenv("LANGUAGE"));
+    return languagesAsked(qgetenv("LC_ALL"), qgetenv("LC_MESSAGES"), qgetenv("LANG"),
+                          qgetenv("LANGUAGE"));
 }
 
 QStringList UiTranslation::available()
 {
     QStringList languages;
-    const QStringList files = QDir(kTranslationDir).entryList({kOwnPrefix + QStringLiteral("*.qm")}, QDir::Files,
-                                                              QDir::Name);
+    const QStringList files =
+        QDir(kTranslationDir)
+            .entryList({kOwnPrefix + QStringLiteral("*.qm")}, QDir::Files, QDir::Name);
     for (const QString& file : files) languages << file.mid(kOwnPrefix.size()).chopped(3);
     return languages;
 }
@@ -89,7 +94,8 @@ QString UiTranslation::install(const QStringList& languages)
         m_ownInstalled = QCoreApplication::installTranslator(&m_own);
         // Qt's own dialogs and standard buttons (the print dialog, OK), where
         // Qt's translations are installed.
-        if (m_qt.load(QStringLiteral("qtbase_") + found, QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        if (m_qt.load(QStringLiteral("qtbase_") + found,
+                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
             m_qtInstalled = QCoreApplication::installTranslator(&m_qt);
         return found;
     }

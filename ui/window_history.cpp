@@ -9,7 +9,8 @@
 
 namespace velmora {
 
-void keepWindowRun(const std::string& storePath, RunEnd& end, const RunJsonParts& json, const std::string& report)
+void keepWindowRun(const std::string& storePath, RunEnd& end, const RunJsonParts& json,
+                   const std::string& report)
 {
     if (storePath.empty() || !end.tested || end.cancelled) return;
     const std::string text = runJson(end.driveRoot, end, json);

@@ -15,6 +15,7 @@ namespace velmora {
 // Keeps a run that tested and was not stopped, with its JSON and the report
 // the window gives of it, in the history at storePath (none when empty);
 // what could not be kept goes into the end's notices for the run's box.
-void keepWindowRun(const std::string& storePath, RunEnd& end, const RunJsonParts& json, const std::string& report);
+void keepWindowRun(const std::string& storePath, RunEnd& end, const RunJsonParts& json,
+                   const std::string& report);
 
 }  // namespace velmora

@@ -14,7 +14,8 @@
 
 namespace velmora {
 
-std::optional<std::string> writeSustainedPlot(const std::string& path, const SustainedRunOutcome& outcome)
+std::optional<std::string> writeSustainedPlot(const std::string& path,
+                                              const SustainedRunOutcome& outcome)
 {
     std::unique_ptr<QGuiApplication> app;
     if (!QGuiApplication::instance()) {

@@ -15,7 +15,8 @@ BenchWorkspace::BenchWorkspace(FileOps& files, TickSource& tick)
     if (m_buffer.empty()) return;
     ClassicRandom generator;
     unsigned char* bytes = m_buffer.data();
-    for (uint32_t i = 0; i < kBufferBytes; ++i) bytes[i] = static_cast<unsigned char>(generator.next());
+    for (uint32_t i = 0; i < kBufferBytes; ++i)
+        bytes[i] = static_cast<unsigned char>(generator.next());
 }
 
 }  // namespace velmora

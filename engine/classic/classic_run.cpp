@@ -49,8 +49,8 @@ bool averagesOnlyDriveTests(const TestRow& composite, TestTable tests)
 // tests, with their scores stored in the host as each test ends.
 class ClassicBody final : public RunBody {
 public:
-    ClassicBody(RunHost& host, const RunRequest& request, const RunEnvironment& env, BenchWorkspace& ws,
-                RunOutcome& outcome)
+    ClassicBody(RunHost& host, const RunRequest& request, const RunEnvironment& env,
+                BenchWorkspace& ws, RunOutcome& outcome)
         : m_host(host),
           m_mask(request.selectionMask),
           m_sizeMb(request.sizeMb.value_or(0)),
@@ -138,8 +138,8 @@ int ClassicBody::countTestsThatRun() const
 std::optional<std::string> ClassicBody::copySpaceShortage(const TestRow& test, uint32_t fileBytes)
 {
     return m_scope->spaceShortage(uint64_t{2} * fileBytes, "the " + std::string(test.caption) +
-                                                      " copy test (two " +
-                                                      fileSizeText(fileBytes) + " files)");
+                                                               " copy test (two " +
+                                                               fileSizeText(fileBytes) + " files)");
 }
 
 // A test refused before it wrote anything: its score shows 0.
@@ -147,7 +147,8 @@ void ClassicBody::recordRefused(const TestRow& test, const std::string& message)
 {
     if (test.kind == TestKind::Copy) m_host.setPair(test.score, 0, 0);
     m_host.setValue(test.score, 0);
-    const RunFailure failure = spaceRefusal(std::string(test.caption), m_scope->driveRoot(), message);
+    const RunFailure failure =
+        spaceRefusal(std::string(test.caption), m_scope->driveRoot(), message);
     TestRecord record;
     record.name = failure.test;
     record.score = test.score;
@@ -158,8 +159,9 @@ void ClassicBody::recordRefused(const TestRow& test, const std::string& message)
 
 void ClassicBody::runDriveTests(uint32_t sizeMb)
 {
-    const std::optional<std::string> shortage = m_scope->spaceShortage(
-        uint64_t{sizeMb} * kMiB, "the " + mbText(uint64_t{sizeMb} * kMiB) + " work file");
+    const std::optional<std::string> shortage =
+        m_scope->spaceShortage(uint64_t{sizeMb} * kMiB,
+                               "the " + mbText(uint64_t{sizeMb} * kMiB) + " work file");
     for (const TestRow* test : rowsOfKind(m_env.tests, TestKind::Drive)) {
         if (!willRun(*test)) continue;
         if (stopRequested()) return;
@@ -177,8 +179,10 @@ void ClassicBody::runDriveTests(uint32_t sizeMb)
         cache.traffic = trafficBetween(before, m_scope->deviceCounters());
         (test->readsWorkFile ? cache.readBytes : cache.writtenBytes) = result.bytes;
         // The slowest rate the whole-millisecond timing allows.
-        cache.bytesPerSecond = static_cast<double>(result.bytes) * 1000.0 / (std::max(result.elapsedMs, 0) + 1);
-        cache.dataJournalled = !test->readsWorkFile && m_ws.files().journalsData(m_ws.workFilePath());
+        cache.bytesPerSecond =
+            static_cast<double>(result.bytes) * 1000.0 / (std::max(result.elapsedMs, 0) + 1);
+        cache.dataJournalled =
+            !test->readsWorkFile && m_ws.files().journalsData(m_ws.workFilePath());
         if (test->readsWorkFile) {
             cache.residentShare = residentShare(m_ws.files(), m_ws.workFilePath());
         } else if (const Errno copyOnWrite = m_ws.copyOnWriteError(); !copyOnWrite.ok()) {
@@ -193,7 +197,8 @@ void ClassicBody::runCopyTests(bool opsPerMin)
     for (const TestRow* test : rowsOfKind(m_env.tests, TestKind::Copy)) {
         if (!willRun(*test)) continue;
         if (stopRequested()) return;
-        const uint32_t fileBytes = test->copyFileBytes != 0 ? test->copyFileBytes : *m_chosenCopyBytes;
+        const uint32_t fileBytes =
+            test->copyFileBytes != 0 ? test->copyFileBytes : *m_chosenCopyBytes;
         m_scope->testStarting(std::string(test->caption), ++m_number, m_count);
         if (const auto shortage = copySpaceShortage(*test, fileBytes)) {
             recordRefused(*test, *shortage);
@@ -217,8 +222,8 @@ void ClassicBody::runCopyTests(bool opsPerMin)
     }
 }
 
-void ClassicBody::record(const TestRow& test, uint64_t bytes, uint32_t passes,
-                          int32_t elapsedMs, const TestCacheFacts& cache, const TestFault& fault)
+void ClassicBody::record(const TestRow& test, uint64_t bytes, uint32_t passes, int32_t elapsedMs,
+                         const TestCacheFacts& cache, const TestFault& fault)
 {
     const std::string name(test.caption);
     const CacheJudgement judged = judgeCache(m_outcome.storage, cache);

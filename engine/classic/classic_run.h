@@ -38,10 +38,10 @@ public:
 
 // How one test of a run went, for the runner's JSON and the failure list.
 struct TestRecord {
-    std::string name;       // the button's caption: "Write", "Random Read", "2K", ...
+    std::string name;  // the button's caption: "Write", "Random Read", "2K", ...
     ScoreId score{};
     uint64_t bytes = 0;
-    uint32_t passes = 0;    // drive tests; copies for the copy tests
+    uint32_t passes = 0;  // drive tests; copies for the copy tests
     int32_t elapsedMs = 0;
     bool cacheBypassed = true;  // false when the file system refused unbuffered I/O
     CacheJudgement cache;

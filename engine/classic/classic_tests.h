@@ -61,15 +61,18 @@ inline constexpr TestRow kClassicTests[] = {
      ScoreUnit::CopyFigure},
     {kScore2K, "2K", "2K", "2k", TestKind::Copy, kGroupCopy, kMask2K, 4, ScoreUnit::CopyFigure,
      nullptr, 2048},
-    {kScore32K, "32K", "32K", "32k", TestKind::Copy, kGroupCopy, kMask32K, 5,
-     ScoreUnit::CopyFigure, nullptr, 32768},
+    {kScore32K, "32K", "32K", "32k", TestKind::Copy, kGroupCopy, kMask32K, 5, ScoreUnit::CopyFigure,
+     nullptr, 32768},
     {kScore256K, "256K", "256K", "256k", TestKind::Copy, kGroupCopy, kMask256K, 6,
      ScoreUnit::CopyFigure, nullptr, 262144},
-    {kScoreVariable, "Variable", "Variable", "variable", TestKind::Copy, kGroupCopy,
-     kMaskVariable, 7, ScoreUnit::CopyFigure, nullptr, 0},
+    {kScoreVariable, "Variable", "Variable", "variable", TestKind::Copy, kGroupCopy, kMaskVariable,
+     7, ScoreUnit::CopyFigure, nullptr, 0},
 };
 
-inline constexpr TestTable classicTests() { return kClassicTests; }
+inline constexpr TestTable classicTests()
+{
+    return kClassicTests;
+}
 
 inline constexpr uint32_t kMaskDisk = groupMask(kClassicTests, kGroupDisk);
 inline constexpr uint32_t kMaskCopy = groupMask(kClassicTests, kGroupCopy);

@@ -40,8 +40,8 @@ CopyResult copyTest(BenchWorkspace& ws, uint32_t fileBytes, uint32_t seconds);
 // The error is the failed step's; when fault is given, the first failure is
 // recorded there with its operation and path (an earlier one is kept).
 Errno copyOneFile(BenchWorkspace& ws, const std::string& source, const std::string& destination,
-                 void* buffer, uint32_t fileBytes, bool* cacheBypassed = nullptr,
-                 TestFault* fault = nullptr);
+                  void* buffer, uint32_t fileBytes, bool* cacheBypassed = nullptr,
+                  TestFault* fault = nullptr);
 
 // "<dir>/VELMORA.%03d": VELMORA.000, VELMORA.001, ..., VELMORA.999, VELMORA.1000.
 std::string copyFileName(const std::string& workDirectory, uint32_t fileNumber);

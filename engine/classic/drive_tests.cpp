@@ -149,8 +149,8 @@ bool randomPass(TestState& state, FileHandle& file, uint64_t lengthBytes, Transf
 void fillUpTo(TestState& state, uint64_t lengthBytes)
 {
     FileOps& files = state.files;
-    FileHandle file = files.open(state.ws.workFilePath(), Access::ReadWrite,
-                                 Disposition::OpenExisting, true);
+    FileHandle file =
+        files.open(state.ws.workFilePath(), Access::ReadWrite, Disposition::OpenExisting, true);
     if (!file.valid()) return;  // the test's own open reports it
     uint64_t sizeBytes = 0;
     state.check("fill", files.sizeOf(file, &sizeBytes));

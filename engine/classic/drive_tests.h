@@ -22,9 +22,9 @@ inline constexpr int32_t kMinTimedMs = 500;
 
 struct DriveTestResult {
     uint64_t kbPerSec = 0;
-    uint64_t bytes = 0;       // bytes the system reported moved
+    uint64_t bytes = 0;  // bytes the system reported moved
     uint32_t passes = 0;
-    int32_t elapsedMs = 0;    // the interval the figure divides by, less the + 1
+    int32_t elapsedMs = 0;  // the interval the figure divides by, less the + 1
     bool cacheBypassed = true;
     TestFault fault;
 };

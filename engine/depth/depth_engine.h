@@ -15,8 +15,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/platform/error_number.h"
 #include "engine/depth/latency_histogram.h"
+#include "engine/platform/error_number.h"
 #include "engine/run/test_table.h"
 
 namespace velmora {
@@ -29,11 +29,11 @@ enum class DepthEngineChoice {
 
 // One test's transfers.
 struct DepthJob {
-    int fd = -1;                   // opened for reading and writing
-    uint64_t fileBytes = 0;        // offsets stay below this
-    DepthSpec spec;                // block size, pattern, direction, Q, T
-    uint32_t mixReadPercent = 0;   // Mix: the share of reads
-    uint64_t seed = 0;             // offsets and Mix's choices
+    int fd = -1;                  // opened for reading and writing
+    uint64_t fileBytes = 0;       // offsets stay below this
+    DepthSpec spec;               // block size, pattern, direction, Q, T
+    uint32_t mixReadPercent = 0;  // Mix: the share of reads
+    uint64_t seed = 0;            // offsets and Mix's choices
     // Sequential: the block of each thread's slice the first transfer goes
     // to, so a write made in parts goes on where the last part ended.
     uint64_t startBlock = 0;
@@ -41,8 +41,8 @@ struct DepthJob {
     // this block (a few transfers already asked for may still go); 0: the
     // time alone ends the job.
     uint64_t blockLimit = 0;
-    uint64_t warmupNs = 0;         // uncounted
-    uint64_t durationNs = 0;       // timed
+    uint64_t warmupNs = 0;    // uncounted
+    uint64_t durationNs = 0;  // timed
     // threads × queueDepth × blockBytes, page-aligned: slot s of thread t
     // transfers from and into buffer + (t × queueDepth + s) × blockBytes.
     unsigned char* buffer = nullptr;
@@ -54,18 +54,18 @@ struct DepthMeasurement {
     uint64_t transfers = 0;
     uint64_t bytes = 0;
     uint64_t readTransfers = 0;
-    uint64_t elapsedNs = 0;        // the timed interval (shorter when cancelled)
+    uint64_t elapsedNs = 0;  // the timed interval (shorter when cancelled)
     // From the timed interval's start until the last transfer completed, the
     // ones in flight at its end included.
     uint64_t drainedNs = 0;
-    LatencyHistogram latency;      // completion latency of the counted transfers, ns
+    LatencyHistogram latency;  // completion latency of the counted transfers, ns
     // Every transfer issued and every one completed, warm-up included: equal
     // once Measure has returned, so nothing is in flight when the file goes.
     uint64_t issued = 0;
     uint64_t completed = 0;
     bool cancelled = false;
-    Errno error;                   // the first failed transfer; it ends the test
-    std::string operation;         // "read", "write" or what failed to set up
+    Errno error;            // the first failed transfer; it ends the test
+    std::string operation;  // "read", "write" or what failed to set up
     uint64_t failedOffsetBytes = 0;
 };
 

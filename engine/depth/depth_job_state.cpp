@@ -9,7 +9,8 @@
 namespace velmora {
 
 DepthJobState::DepthJobState(const DepthJob& job)
-    : m_job(job), m_timing(job.warmupNs, job.durationNs, job.cancel),
+    : m_job(job),
+      m_timing(job.warmupNs, job.durationNs, job.cancel),
       m_slices(new SequentialSlice[job.spec.threads])
 {
     for (uint32_t thread = 0; thread < job.spec.threads; ++thread) {
@@ -21,8 +22,8 @@ DepthJobState::DepthJobState(const DepthJob& job)
 std::optional<DepthMeasurement> DepthJobState::refusal(const DepthJob& job)
 {
     const DepthSpec& spec = job.spec;
-    const bool runs = spec.blockBytes != 0 && spec.queueDepth != 0 && spec.threads != 0 && job.buffer &&
-                      job.fileBytes / spec.blockBytes >= spec.threads;
+    const bool runs = spec.blockBytes != 0 && spec.queueDepth != 0 && spec.threads != 0 &&
+                      job.buffer && job.fileBytes / spec.blockBytes >= spec.threads;
     if (runs) return std::nullopt;
     DepthMeasurement refused;
     refused.error = Errno(EINVAL);
@@ -65,7 +66,8 @@ void DepthJobState::fail(DepthTally& tally, Errno error, const std::string& oper
     m_failed.store(true, std::memory_order_relaxed);
 }
 
-DepthMeasurement DepthJobState::finish(std::span<const DepthTally> tallies, uint64_t stoppedNs) const
+DepthMeasurement DepthJobState::finish(std::span<const DepthTally> tallies,
+                                       uint64_t stoppedNs) const
 {
     DepthMeasurement measurement;
     for (const DepthTally& tally : tallies) {

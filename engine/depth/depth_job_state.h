@@ -52,7 +52,8 @@ public:
     bool keepIssuing(uint64_t nowNs) const
     {
         return !m_failed.load(std::memory_order_relaxed) && m_timing.keepIssuing(nowNs) &&
-               (m_job.blockLimit == 0 || m_slices[0].next.load(std::memory_order_relaxed) < m_job.blockLimit);
+               (m_job.blockLimit == 0 ||
+                m_slices[0].next.load(std::memory_order_relaxed) < m_job.blockLimit);
     }
     // A transfer completed at doneNs after starting at startNs; res is what
     // the system returned (bytes, or -errno). A failure or a short transfer

@@ -17,8 +17,10 @@ void planSlice(const DepthSpec& spec, uint64_t fileBytes, uint32_t thread, Seque
 
 DepthOffsets::DepthOffsets(const DepthSpec& spec, uint64_t fileBytes, uint64_t seed,
                            uint32_t worker, SequentialSlice* slice)
-    : m_blockBytes(spec.blockBytes), m_fileBlocks(fileBytes / spec.blockBytes),
-      m_random(spec.pattern == DepthPattern::Random), m_random64(streamSeed(seed, worker)),
+    : m_blockBytes(spec.blockBytes),
+      m_fileBlocks(fileBytes / spec.blockBytes),
+      m_random(spec.pattern == DepthPattern::Random),
+      m_random64(streamSeed(seed, worker)),
       m_slice(slice)
 {
 }

@@ -7,11 +7,11 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "engine/platform/error_text.h"
-#include "engine/platform/write_progress.h"
-#include "engine/platform/page_kind.h"
-#include "engine/run/run_messages.h"
 #include "engine/depth/seeded_random.h"
+#include "engine/platform/error_text.h"
+#include "engine/platform/page_kind.h"
+#include "engine/platform/write_progress.h"
+#include "engine/run/run_messages.h"
 #include "engine/run/workspace.h"
 
 namespace velmora {
@@ -41,7 +41,8 @@ public:
           m_seconds(request.seconds.value_or(0))
     {
         for (const TestRow* row : singleTestsInRunOrder(m_env.tests)) {
-            if (row->kind == TestKind::Depth && (request.selectionMask & row->maskBit)) m_rows.push_back(row);
+            if (row->kind == TestKind::Depth && (request.selectionMask & row->maskBit))
+                m_rows.push_back(row);
         }
     }
 
@@ -94,7 +95,8 @@ bool DepthBody::prepare(const RunScope&)
 void DepthBody::run(const RunScope& scope)
 {
     m_scope = &scope;
-    if (const auto shortage = scope.spaceShortage(m_fileBytes, "the " + mbText(m_fileBytes) + " work file")) {
+    if (const auto shortage =
+            scope.spaceShortage(m_fileBytes, "the " + mbText(m_fileBytes) + " work file")) {
         for (const TestRow* test : m_rows) recordRefused(*test, *shortage);
         return;
     }
@@ -109,7 +111,7 @@ void DepthBody::run(const RunScope& scope)
             runTest(*test);
         }
     }
-    m_file.close();  // every transfer has ended: the engines return only then
+    m_file.close();               // every transfer has ended: the engines return only then
     (void)m_ws.deleteWorkFile();  // a work file left behind fails the directory's removal
 }
 
@@ -184,7 +186,8 @@ void DepthBody::runTest(const TestRow& test)
         m_scope->testStarting(name, m_number, static_cast<int>(m_rows.size()));
         const uint64_t stream = uint64_t{kMaxRunsPerTest} * static_cast<uint64_t>(m_number) + run;
         // Fresh data for every run, so no drive can shortcut what it was given before.
-        fillRandom(m_buffer.data(), bufferBytesOf(test), streamSeed(m_outcome.seed, (uint64_t{1} << 40) + stream));
+        fillRandom(m_buffer.data(), bufferBytesOf(test),
+                   streamSeed(m_outcome.seed, (uint64_t{1} << 40) + stream));
         DepthJob job;
         job.fd = m_file.fd();
         job.fileBytes = m_fileBytes;
@@ -212,8 +215,8 @@ void DepthBody::runTest(const TestRow& test)
     record(test, figures, totals, trafficBetween(before, m_scope->deviceCounters()));
 }
 
-void DepthBody::record(const TestRow& test, const std::vector<DepthFigures>& runs, const RunTotals& totals,
-                       const DeviceTraffic& traffic)
+void DepthBody::record(const TestRow& test, const std::vector<DepthFigures>& runs,
+                       const RunTotals& totals, const DeviceTraffic& traffic)
 {
     DepthTestRecord record;
     record.name = std::string(test.caption);
@@ -297,8 +300,9 @@ DepthFigures medianFigures(const std::vector<DepthFigures>& runs)
         figures.elapsedMs += run.elapsedMs;
     }
     for (double DepthFigures::*figure :
-         {&DepthFigures::mbPerSec, &DepthFigures::iops, &DepthFigures::meanLatencyUs, &DepthFigures::p50LatencyUs,
-          &DepthFigures::p99LatencyUs, &DepthFigures::p999LatencyUs, &DepthFigures::maxLatencyUs}) {
+         {&DepthFigures::mbPerSec, &DepthFigures::iops, &DepthFigures::meanLatencyUs,
+          &DepthFigures::p50LatencyUs, &DepthFigures::p99LatencyUs, &DepthFigures::p999LatencyUs,
+          &DepthFigures::maxLatencyUs}) {
         std::vector<double> values;
         for (const DepthFigures& run : runs) values.push_back(run.*figure);
         figures.*figure = medianOf(std::move(values));
@@ -309,9 +313,10 @@ DepthFigures medianFigures(const std::vector<DepthFigures>& runs)
 FigureRange rangeOf(const std::vector<DepthFigures>& runs, double DepthFigures::*figure)
 {
     if (runs.empty()) return {};
-    const auto [lowest, highest] = std::minmax_element(runs.begin(), runs.end(), [figure](const auto& a, const auto& b) {
-        return a.*figure < b.*figure;
-    });
+    const auto [lowest, highest] =
+        std::minmax_element(runs.begin(), runs.end(), [figure](const auto& a, const auto& b) {
+            return a.*figure < b.*figure;
+        });
     return {(*lowest).*figure, (*highest).*figure};
 }
 

@@ -38,12 +38,13 @@ struct DepthFigures {
 
 // How one depth test went.
 struct DepthTestRecord {
-    std::string name;            // the row's caption: "RND4K Q32T1 Read"
+    std::string name;  // the row's caption: "RND4K Q32T1 Read"
     ScoreId score{};
     DepthFigures figures;
-    bool cacheBypassed = true;   // false when the file system refused unbuffered I/O
+    bool cacheBypassed = true;  // false when the file system refused unbuffered I/O
     CacheJudgement cache;
-    DeviceTraffic traffic;       // what the devices at the bottom of the storage moved, warm-ups included
+    DeviceTraffic
+        traffic;  // what the devices at the bottom of the storage moved, warm-ups included
     // Each run's figures in the order measured; `figures` holds their medians.
     std::vector<DepthFigures> runs;
     // The completion latencies of every run's counted transfers together, ns:
@@ -59,8 +60,8 @@ public:
 };
 
 struct DepthRunOutcome : RunEnd {
-    std::string engine;      // "io_uring" or "threads"; empty when no test ran
-    uint64_t seed = 0;       // the random offsets' and data's seed
+    std::string engine;  // "io_uring" or "threads"; empty when no test ran
+    uint64_t seed = 0;   // the random offsets' and data's seed
     // The transfer buffers: "huge pages" or "small pages", and their size.
     std::string bufferMemory;
     uint64_t bufferBytes = 0;
@@ -73,10 +74,11 @@ inline constexpr uint32_t kMaxRunsPerTest = 9;
 
 // What a depth run measures with besides the frame's setting.
 struct DepthRunEnvironment : RunSetting {
-    uint32_t warmupSeconds = 1;                 // uncounted, before each test's timed interval
+    uint32_t warmupSeconds = 1;  // uncounted, before each test's timed interval
     uint32_t mixReadPercent = 70;
-    uint32_t runsPerTest = 1;                   // 1 to kMaxRunsPerTest: each test measured this often, its warm-up each time
-    std::optional<uint64_t> seed{};             // none: a fresh one per run
+    uint32_t runsPerTest =
+        1;  // 1 to kMaxRunsPerTest: each test measured this often, its warm-up each time
+    std::optional<uint64_t> seed{};  // none: a fresh one per run
     DepthEngineChoice engine = DepthEngineChoice::Automatic;
     // Where the transfers are made; nullptr for the engine `engine` chooses.
     // Tests give one of their own.

@@ -48,32 +48,60 @@ enum : uint32_t {
 inline constexpr TestRow kDepthTests[] = {
     {kScoreDepthAll, "DepthAll", "ALL", "all", TestKind::Composite, kGroupDepthDefault, 0, 0,
      ScoreUnit::None},
-#define VELMORA_DEPTH_TEST(Id, Name, Caption, Token, Bytes, Pattern, Q, T, Default, Group, Bit)  \
-    {kScore##Id##Read, Name "Read", Caption " Read", Token "-read", TestKind::Depth, Group,        \
-     1u << (Bit), (Bit), ScoreUnit::DepthFigure, nullptr, 0, true,                                  \
-     {Bytes, DepthPattern::Pattern, DepthDirection::Read, Q, T, Default, Caption, Token}},          \
-    {kScore##Id##Write, Name "Write", Caption " Write", Token "-write", TestKind::Depth, Group,    \
-     1u << ((Bit) + 1), (Bit) + 1, ScoreUnit::DepthFigure, nullptr, 0, false,                       \
-     {Bytes, DepthPattern::Pattern, DepthDirection::Write, Q, T, Default, Caption, Token}},         \
-    {kScore##Id##Mix, Name "Mix", Caption " Mix", Token "-mix", TestKind::Depth, kGroupDepthMix,  \
-     1u << ((Bit) + 2), (Bit) + 2, ScoreUnit::DepthFigure, nullptr, 0, true,                        \
-     {Bytes, DepthPattern::Pattern, DepthDirection::Mix, Q, T, Default, Caption, Token}}
-    VELMORA_DEPTH_TEST(Seq1mQ8T1, "Seq1mQ8T1", "SEQ1M Q8T1", "seq1m-q8t1", kMiBBytes, Sequential,
-                       8, 1, true, kGroupDepthDefault | kGroupDepthNvme, 0),
-    VELMORA_DEPTH_TEST(Seq1mQ1T1, "Seq1mQ1T1", "SEQ1M Q1T1", "seq1m-q1t1", kMiBBytes, Sequential,
-                       1, 1, true, kGroupDepthDefault, 3),
-    VELMORA_DEPTH_TEST(Rnd4kQ32T1, "Rnd4kQ32T1", "RND4K Q32T1", "rnd4k-q32t1", 4 * kKiB, Random,
-                       32, 1, true, kGroupDepthDefault, 6),
-    VELMORA_DEPTH_TEST(Rnd4kQ1T1, "Rnd4kQ1T1", "RND4K Q1T1", "rnd4k-q1t1", 4 * kKiB, Random, 1,
-                       1, true, kGroupDepthDefault | kGroupDepthNvme, 9),
-    VELMORA_DEPTH_TEST(Rnd4kQ32T16, "Rnd4kQ32T16", "RND4K Q32T16", "rnd4k-q32t16", 4 * kKiB,
-                       Random, 32, 16, false, kGroupDepthExtra | kGroupDepthNvme, 12),
-    VELMORA_DEPTH_TEST(Seq128kQ32T1, "Seq128kQ32T1", "SEQ128K Q32T1", "seq128k-q32t1",
-                       128 * kKiB, Sequential, 32, 1, false, kGroupDepthExtra | kGroupDepthNvme, 15),
+#define VELMORA_DEPTH_TEST(Id, Name, Caption, Token, Bytes, Pattern, Q, T, Default, Group, Bit) \
+    {kScore##Id##Read,                                                                          \
+     Name "Read",                                                                               \
+     Caption " Read",                                                                           \
+     Token "-read",                                                                             \
+     TestKind::Depth,                                                                           \
+     Group,                                                                                     \
+     1u << (Bit),                                                                               \
+     (Bit),                                                                                     \
+     ScoreUnit::DepthFigure,                                                                    \
+     nullptr,                                                                                   \
+     0,                                                                                         \
+     true,                                                                                      \
+     {Bytes, DepthPattern::Pattern, DepthDirection::Read, Q, T, Default, Caption, Token}},      \
+        {kScore##Id##Write,                                                                     \
+         Name "Write",                                                                          \
+         Caption " Write",                                                                      \
+         Token "-write",                                                                        \
+         TestKind::Depth,                                                                       \
+         Group,                                                                                 \
+         1u << ((Bit) + 1),                                                                     \
+         (Bit) + 1,                                                                             \
+         ScoreUnit::DepthFigure,                                                                \
+         nullptr,                                                                               \
+         0,                                                                                     \
+         false,                                                                                 \
+         {Bytes, DepthPattern::Pattern, DepthDirection::Write, Q, T, Default, Caption, Token}}, \
+    {                                                                                           \
+        kScore##Id##Mix, Name "Mix", Caption " Mix", Token "-mix", TestKind::Depth,             \
+            kGroupDepthMix, 1u << ((Bit) + 2), (Bit) + 2, ScoreUnit::DepthFigure, nullptr, 0,   \
+            true,                                                                               \
+        {                                                                                       \
+            Bytes, DepthPattern::Pattern, DepthDirection::Mix, Q, T, Default, Caption, Token    \
+        }                                                                                       \
+    }
+    VELMORA_DEPTH_TEST(Seq1mQ8T1, "Seq1mQ8T1", "SEQ1M Q8T1", "seq1m-q8t1", kMiBBytes, Sequential, 8,
+                       1, true, kGroupDepthDefault | kGroupDepthNvme, 0),
+    VELMORA_DEPTH_TEST(Seq1mQ1T1, "Seq1mQ1T1", "SEQ1M Q1T1", "seq1m-q1t1", kMiBBytes, Sequential, 1,
+                       1, true, kGroupDepthDefault, 3),
+    VELMORA_DEPTH_TEST(Rnd4kQ32T1, "Rnd4kQ32T1", "RND4K Q32T1", "rnd4k-q32t1", 4 * kKiB, Random, 32,
+                       1, true, kGroupDepthDefault, 6),
+    VELMORA_DEPTH_TEST(Rnd4kQ1T1, "Rnd4kQ1T1", "RND4K Q1T1", "rnd4k-q1t1", 4 * kKiB, Random, 1, 1,
+                       true, kGroupDepthDefault | kGroupDepthNvme, 9),
+    VELMORA_DEPTH_TEST(Rnd4kQ32T16, "Rnd4kQ32T16", "RND4K Q32T16", "rnd4k-q32t16", 4 * kKiB, Random,
+                       32, 16, false, kGroupDepthExtra | kGroupDepthNvme, 12),
+    VELMORA_DEPTH_TEST(Seq128kQ32T1, "Seq128kQ32T1", "SEQ128K Q32T1", "seq128k-q32t1", 128 * kKiB,
+                       Sequential, 32, 1, false, kGroupDepthExtra | kGroupDepthNvme, 15),
 #undef VELMORA_DEPTH_TEST
 };
 
-inline constexpr TestTable depthTests() { return kDepthTests; }
+inline constexpr TestTable depthTests()
+{
+    return kDepthTests;
+}
 
 // The depth tests' masks: the default four's Read and Write, every Read and
 // Write, every Mix.

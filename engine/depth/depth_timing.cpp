@@ -17,7 +17,7 @@ DepthTiming::DepthTiming(uint64_t warmupNs, uint64_t durationNs, const std::atom
 
 uint64_t DepthTiming::nowNs()
 {
-    timespec now {};
+    timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
     return static_cast<uint64_t>(now.tv_sec) * 1000000000ull + static_cast<uint64_t>(now.tv_nsec);
 }

@@ -33,7 +33,10 @@ public:
     uint64_t elapsedNs(uint64_t stoppedNs) const;
     // From the timed interval's start to stoppedNs, past its end too: how
     // long the transfers counted and those still in flight at its end took.
-    uint64_t untilNs(uint64_t stoppedNs) const { return stoppedNs > m_countFromNs ? stoppedNs - m_countFromNs : 0; }
+    uint64_t untilNs(uint64_t stoppedNs) const
+    {
+        return stoppedNs > m_countFromNs ? stoppedNs - m_countFromNs : 0;
+    }
 
 private:
     uint64_t m_countFromNs;

@@ -70,8 +70,9 @@ std::vector<LatencyHistogram::Bucket> LatencyHistogram::buckets() const
     return buckets;
 }
 
-std::optional<LatencyHistogram> LatencyHistogram::fromBuckets(std::span<const Bucket> buckets, uint64_t sumNs,
-                                                              uint64_t minNs, uint64_t maxNs)
+std::optional<LatencyHistogram> LatencyHistogram::fromBuckets(std::span<const Bucket> buckets,
+                                                              uint64_t sumNs, uint64_t minNs,
+                                                              uint64_t maxNs)
 {
     LatencyHistogram histogram;
     if (buckets.empty()) {
@@ -80,12 +81,14 @@ std::optional<LatencyHistogram> LatencyHistogram::fromBuckets(std::span<const Bu
     }
     for (size_t i = 0; i < buckets.size(); ++i) {
         const Bucket& bucket = buckets[i];
-        if (bucket.index >= kBuckets || (i > 0 && bucket.index <= buckets[i - 1].index)) return std::nullopt;
+        if (bucket.index >= kBuckets || (i > 0 && bucket.index <= buckets[i - 1].index))
+            return std::nullopt;
         if (bucket.count == 0 || bucket.count > UINT32_MAX) return std::nullopt;
         histogram.m_counts[bucket.index] = static_cast<uint32_t>(bucket.count);
         histogram.m_count += bucket.count;
     }
-    if (minNs > maxNs || bucketOf(minNs) != buckets.front().index || bucketOf(maxNs) != buckets.back().index)
+    if (minNs > maxNs || bucketOf(minNs) != buckets.front().index ||
+        bucketOf(maxNs) != buckets.back().index)
         return std::nullopt;
     // The least and the most the values can add up to, each in its bucket
     // and between the minimum and the maximum.
@@ -93,8 +96,9 @@ std::optional<LatencyHistogram> LatencyHistogram::fromBuckets(std::span<const Bu
     uint64_t most = 0;
     for (const Bucket& bucket : buckets) {
         const uint64_t low = std::max(bucketStartNs(bucket.index), minNs);
-        const uint64_t high =
-            bucket.index + 1 < kBuckets ? std::min(bucketStartNs(bucket.index + 1) - 1, maxNs) : maxNs;
+        const uint64_t high = bucket.index + 1 < kBuckets
+                                  ? std::min(bucketStartNs(bucket.index + 1) - 1, maxNs)
+                                  : maxNs;
         least = saturatingAdd(least, saturatingProduct(bucket.count, low));
         most = saturatingAdd(most, saturatingProduct(bucket.count, high));
     }
@@ -120,7 +124,8 @@ double LatencyHistogram::percentileNs(double fraction) const
     if (m_count == 0) return 0.0;
     if (fraction >= 1.0) return static_cast<double>(m_maxNs);
     // The rank of the value asked for, 1-based: the smallest r with r/n >= fraction.
-    const auto rank = std::max<uint64_t>(1, static_cast<uint64_t>(std::ceil(fraction * static_cast<double>(m_count))));
+    const auto rank = std::max<uint64_t>(
+        1, static_cast<uint64_t>(std::ceil(fraction * static_cast<double>(m_count))));
     uint64_t seen = 0;
     for (uint32_t bucket = 0; bucket < kBuckets; ++bucket) {
         seen += m_counts[bucket];
@@ -130,7 +135,8 @@ double LatencyHistogram::percentileNs(double fraction) const
         const double low = static_cast<double>(bucketStartNs(bucket));
         const double high = bucket + 1 < kBuckets ? static_cast<double>(bucketStartNs(bucket + 1))
                                                   : static_cast<double>(m_maxNs);
-        return std::clamp((low + high) / 2.0, static_cast<double>(minNs()), static_cast<double>(m_maxNs));
+        return std::clamp((low + high) / 2.0, static_cast<double>(minNs()),
+                          static_cast<double>(m_maxNs));
     }
     return static_cast<double>(m_maxNs);
 }

@@ -18,8 +18,8 @@ namespace velmora {
 
 class LatencyHistogram {
 public:
-    static constexpr int kSubBits = 6;                        // 64 steps per octave
-    static constexpr int kTopExponent = 36;                   // up to 2^37 ns ≈ 137 s
+    static constexpr int kSubBits = 6;       // 64 steps per octave
+    static constexpr int kTopExponent = 36;  // up to 2^37 ns ≈ 137 s
     static constexpr uint32_t kSteps = 1u << kSubBits;
     static constexpr uint32_t kBuckets = kSteps * (kTopExponent - kSubBits + 2);
 
@@ -51,8 +51,9 @@ public:
     // not rising or past the last bucket, an empty or overfull bucket, a
     // minimum or maximum outside the first or last bucket, or a sum no values
     // in the buckets could have.
-    static std::optional<LatencyHistogram> fromBuckets(std::span<const Bucket> buckets, uint64_t sumNs,
-                                                       uint64_t minNs, uint64_t maxNs);
+    static std::optional<LatencyHistogram> fromBuckets(std::span<const Bucket> buckets,
+                                                       uint64_t sumNs, uint64_t minNs,
+                                                       uint64_t maxNs);
 
     // The bucket of a value and the smallest value of a bucket.
     static uint32_t bucketOf(uint64_t valueNs);

@@ -21,7 +21,10 @@ namespace {
 class RingWorker {
 public:
     RingWorker(DepthJobState& state, uint32_t thread, DepthTally& tally, unsigned setupFlags)
-        : m_state(state), m_thread(thread), m_tally(tally), m_setupFlags(setupFlags),
+        : m_state(state),
+          m_thread(thread),
+          m_tally(tally),
+          m_setupFlags(setupFlags),
           m_holdFreedSlots(state.job().spec.threads > 1),
           m_offsets(state.job().spec, state.job().fileBytes, state.job().seed, thread,
                     state.slice(thread)),
@@ -55,7 +58,7 @@ private:
     const bool m_holdFreedSlots;
     DepthOffsets m_offsets;
     std::vector<Slot> m_slots;
-    io_uring m_ring {};
+    io_uring m_ring{};
     bool m_ready = false;
     uint32_t m_inFlight = 0;
 };
@@ -63,7 +66,7 @@ private:
 void RingWorker::run()
 {
     const DepthJob& job = m_state.job();
-    io_uring_params params {};
+    io_uring_params params{};
     params.flags = m_setupFlags;
     if (const int rc = io_uring_queue_init_params(job.spec.queueDepth, &m_ring, &params); rc < 0) {
         m_state.fail(m_tally, Errno(-rc), "create an io_uring");
@@ -84,8 +87,9 @@ void RingWorker::issue(uint32_t slot, uint64_t nowNs)
     if (!sqe) return;  // cannot happen: the ring has a place for each slot
     Slot& s = m_slots[slot];
     s.offsetBytes = m_offsets.nextOffsetBytes();
-    s.read = job.spec.direction == DepthDirection::Read ||
-             (job.spec.direction == DepthDirection::Mix && m_offsets.nextIsRead(job.mixReadPercent));
+    s.read =
+        job.spec.direction == DepthDirection::Read ||
+        (job.spec.direction == DepthDirection::Mix && m_offsets.nextIsRead(job.mixReadPercent));
     s.startNs = nowNs;
     unsigned char* buffer = m_state.slotBuffer(m_thread, slot);
     if (s.read) {
@@ -128,7 +132,7 @@ void RingWorker::reap()
     }
     unsigned head = 0;
     unsigned seen = 0;
-    io_uring_for_each_cqe(&m_ring, head, cqe) {
+    io_uring_for_each_cqe (&m_ring, head, cqe) {
         // Each completion is timed as it is handled: a slot issued again in
         // this pass can complete within it, and one time for the whole pass
         // would time that transfer at zero.
@@ -170,8 +174,8 @@ const unsigned RingEngine::kSetupFlags = IORING_SETUP_SINGLE_ISSUER | IORING_SET
 RingEngine::RingEngine(unsigned setupFlags) : m_setupFlags(setupFlags)
 {
     // A kernel before 6.1 knows neither flag and refuses the ring (EINVAL).
-    io_uring ring {};
-    io_uring_params params {};
+    io_uring ring{};
+    io_uring_params params{};
     params.flags = setupFlags;
     const int rc = io_uring_queue_init_params(1, &ring, &params);
     if (rc == 0) {
@@ -189,7 +193,7 @@ const char* RingEngine::name() const
 
 Errno RingEngine::probe()
 {
-    io_uring ring {};
+    io_uring ring{};
     const int rc = io_uring_queue_init(1, &ring, 0);
     if (rc < 0) return Errno(-rc);
     io_uring_queue_exit(&ring);

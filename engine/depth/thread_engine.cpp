@@ -27,9 +27,9 @@ void runSlot(DepthJobState& state, uint32_t thread, uint32_t slot, DepthTally& t
     uint64_t nowNs = DepthTiming::nowNs();
     while (state.keepIssuing(nowNs)) {
         const uint64_t offsetBytes = offsets.nextOffsetBytes();
-        const bool read = job.spec.direction == DepthDirection::Read ||
-                          (job.spec.direction == DepthDirection::Mix &&
-                           offsets.nextIsRead(job.mixReadPercent));
+        const bool read =
+            job.spec.direction == DepthDirection::Read ||
+            (job.spec.direction == DepthDirection::Mix && offsets.nextIsRead(job.mixReadPercent));
         ++tally.issued;
         const auto offset = static_cast<off_t>(offsetBytes);
         ssize_t res = 0;

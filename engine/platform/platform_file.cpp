@@ -106,8 +106,11 @@ Errno setNoCopyOnWrite(int fd)
 }  // namespace
 
 FileHandle::FileHandle(FileHandle&& other) noexcept
-    : m_files(other.m_files), m_fd(other.m_fd), m_positionBytes(other.m_positionBytes),
-      m_direct(other.m_direct), m_openError(other.m_openError)
+    : m_files(other.m_files),
+      m_fd(other.m_fd),
+      m_positionBytes(other.m_positionBytes),
+      m_direct(other.m_direct),
+      m_openError(other.m_openError)
 {
     other.m_fd = -1;
 }
@@ -134,7 +137,9 @@ void FileHandle::close()
 }
 
 PageBuffer::PageBuffer(PageBuffer&& other) noexcept
-    : m_files(other.m_files), m_pages(other.m_pages), m_sizeBytes(other.m_sizeBytes),
+    : m_files(other.m_files),
+      m_pages(other.m_pages),
+      m_sizeBytes(other.m_sizeBytes),
       m_error(other.m_error)
 {
     other.m_pages = nullptr;
@@ -190,8 +195,8 @@ int SystemFiles::systemOpen(const char* path, int flags, unsigned mode)
     return ::open(path, flags, static_cast<mode_t>(mode));
 }
 
-FileHandle SystemFiles::openFile(const std::string& path, Access access,
-                                 Disposition disposition, bool unbuffered)
+FileHandle SystemFiles::openFile(const std::string& path, Access access, Disposition disposition,
+                                 bool unbuffered)
 {
     const int flags = O_CLOEXEC | O_NOFOLLOW | accessFlags(access) | dispositionFlags(disposition);
     bool direct = unbuffered;
@@ -206,7 +211,8 @@ FileHandle SystemFiles::openFile(const std::string& path, Access access,
         direct = false;
     }
     if (!fd.valid()) return FileHandle(systemError());
-    if (flock(fd.fd(), LOCK_EX | LOCK_NB) != 0 && lockRefused(errno)) return FileHandle(Errno(EBUSY));
+    if (flock(fd.fd(), LOCK_EX | LOCK_NB) != 0 && lockRefused(errno))
+        return FileHandle(Errno(EBUSY));
     struct stat st {};
     bool notOurs = createdByRefusedOpen && (fstat(fd.fd(), &st) != 0 || st.st_size != 0);
     if (notOurs || (disposition == Disposition::CreateAlways && ftruncate(fd.fd(), 0) != 0))
@@ -220,7 +226,8 @@ FileHandle SystemFiles::openLockedDirectory(const std::string& path)
 {
     Descriptor fd(systemOpen(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC, 0));
     if (!fd.valid()) return FileHandle(systemError());
-    if (flock(fd.fd(), LOCK_EX | LOCK_NB) != 0 && lockRefused(errno)) return FileHandle(Errno(EBUSY));
+    if (flock(fd.fd(), LOCK_EX | LOCK_NB) != 0 && lockRefused(errno))
+        return FileHandle(Errno(EBUSY));
     // Marked direct: closing it has no cached pages to evict.
     return FileHandle(*this, fd.release(), true);
 }
@@ -247,7 +254,8 @@ Errno SystemFiles::transferAtPosition(FileHandle& file, uint32_t* doneBytes, Tra
 {
     const off_t at = static_cast<off_t>(file.positionBytes());
     ssize_t done = transfer(at);
-    if (done < 0 && errno == EINVAL && file.direct() && fallBackToBuffered(file)) done = transfer(at);
+    if (done < 0 && errno == EINVAL && file.direct() && fallBackToBuffered(file))
+        done = transfer(at);
     if (done < 0) {
         const Errno error = systemError();
         if (doneBytes) *doneBytes = 0;
@@ -334,7 +342,8 @@ bool SystemFiles::journalsData(const std::string& path)
 {
     const Descriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC));
     int flags = 0;
-    return fd.valid() && ioctl(fd.fd(), FS_IOC_GETFLAGS, &flags) == 0 && (flags & FS_JOURNAL_DATA_FL) != 0;
+    return fd.valid() && ioctl(fd.fd(), FS_IOC_GETFLAGS, &flags) == 0 &&
+           (flags & FS_JOURNAL_DATA_FL) != 0;
 }
 
 Errno SystemFiles::sizeOf(const FileHandle& file, uint64_t* sizeBytes)
@@ -356,7 +365,8 @@ Errno SystemFiles::cachedPages(const std::string& path, uint64_t* residentPages,
     Errno error;
     if (fstat(fd.fd(), &st) != 0) error = systemError();
     const size_t lengthBytes = error.ok() ? static_cast<size_t>(st.st_size) : 0;
-    void* mapping = lengthBytes ? mmap(nullptr, lengthBytes, PROT_READ, MAP_SHARED, fd.fd(), 0) : nullptr;
+    void* mapping =
+        lengthBytes ? mmap(nullptr, lengthBytes, PROT_READ, MAP_SHARED, fd.fd(), 0) : nullptr;
     if (mapping == MAP_FAILED) error = systemError();
     fd.reset();  // the mapping stays without it
     if (!error.ok() || !mapping) return error;
@@ -436,8 +446,8 @@ PageBuffer SystemFiles::mapPages(size_t countBytes)
     const bool huge = countBytes >= kHugeBufferMinBytes;
     // A huge buffer is cut out of a larger mapping at a huge-page boundary.
     const size_t spanBytes = huge ? mappedBytes + kHugePageBytes : countBytes;
-    void* span = mmap(nullptr, spanBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS,
-                      -1, 0);
+    void* span =
+        mmap(nullptr, spanBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (span == MAP_FAILED) return PageBuffer(systemError());
     if (!huge) return PageBuffer(*this, span, countBytes);
     const auto spanStart = reinterpret_cast<uintptr_t>(span);

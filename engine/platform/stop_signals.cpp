@@ -104,13 +104,25 @@ void StopSignals::restore()
     g_noticeLength = 0;
 }
 
-const std::atomic<bool>& StopSignals::cancelFlag() { return g_cancel; }
+const std::atomic<bool>& StopSignals::cancelFlag()
+{
+    return g_cancel;
+}
 
-int StopSignals::first() { return g_first; }
+int StopSignals::first()
+{
+    return g_first;
+}
 
-int StopSignals::exitStatus() { return g_first == 0 ? 0 : 128 + g_first; }
+int StopSignals::exitStatus()
+{
+    return g_first == 0 ? 0 : 128 + g_first;
+}
 
-int StopSignals::wakeFd() { return g_reader.fd(); }
+int StopSignals::wakeFd()
+{
+    return g_reader.fd();
+}
 
 int StopSignals::takeArrived()
 {

@@ -95,16 +95,19 @@ struct Locked {
 
 Locked lockOwnDirectory(int rootFd, const std::string& name)
 {
-    Descriptor directory(::openat(rootFd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    Descriptor directory(::openat(rootFd, name.c_str(),
+                                  O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     struct stat info {};
     if (directory.fd() < 0) {
         if (errno == ENOTDIR || errno == ELOOP) return {std::nullopt, "it is not a directory"};
         return {std::nullopt, "it cannot be opened: " + errorText(errno)};
     }
-    if (::fstat(directory.fd(), &info) != 0) return {std::nullopt, "it cannot be read: " + errorText(errno)};
+    if (::fstat(directory.fd(), &info) != 0)
+        return {std::nullopt, "it cannot be read: " + errorText(errno)};
     if (info.st_uid != ::geteuid()) return {std::nullopt, "it belongs to another user"};
     if ((info.st_mode & 07777) != 0700)
-        return {std::nullopt, "its mode is " + modeText(info.st_mode) + ", not 0700 as a run makes it"};
+        return {std::nullopt,
+                "its mode is " + modeText(info.st_mode) + ", not 0700 as a run makes it"};
     if (::flock(directory.fd(), LOCK_EX | LOCK_NB) != 0) {
         if (errno == EWOULDBLOCK) return {std::nullopt, "a run is using it"};
         // A file system without locks cannot tell a live run from a dead one.
@@ -201,7 +204,8 @@ Errno removeLocked(int rootFd, int directoryFd, const std::string& name,
 std::string sizeText(uint64_t bytes)
 {
     constexpr uint64_t kMiB = uint64_t{1} << 20;
-    return bytes < kMiB ? std::to_string(bytes / 1024) + " KB" : std::to_string(bytes / kMiB) + " MB";
+    return bytes < kMiB ? std::to_string(bytes / 1024) + " KB"
+                        : std::to_string(bytes / kMiB) + " MB";
 }
 
 }  // namespace
@@ -211,7 +215,9 @@ std::vector<Leftover> findLeftovers(const std::string& driveRoot)
     std::vector<Leftover> found;
     forEachLeftover(
         driveRoot,
-        [&](int, int, const std::string&, const Examined& examined) { found.push_back(examined.leftover); },
+        [&](int, int, const std::string&, const Examined& examined) {
+            found.push_back(examined.leftover);
+        },
         [](const std::string&, const std::string&) {});
     return found;
 }
@@ -222,10 +228,12 @@ LeftoverCleanup removeLeftovers(const std::string& driveRoot)
     forEachLeftover(
         driveRoot,
         [&](int rootFd, int directoryFd, const std::string& name, const Examined& examined) {
-            cleanup.removals.push_back(
-                {examined.leftover, removeLocked(rootFd, directoryFd, name, examined.files)});
+            cleanup.removals.push_back({examined.leftover,
+                                        removeLocked(rootFd, directoryFd, name, examined.files)});
         },
-        [&](const std::string& path, const std::string& reason) { cleanup.kept.push_back({path, reason}); });
+        [&](const std::string& path, const std::string& reason) {
+            cleanup.kept.push_back({path, reason});
+        });
     return cleanup;
 }
 

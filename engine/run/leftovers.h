@@ -18,9 +18,9 @@
 namespace velmora {
 
 struct Leftover {
-    std::string path;      // the work directory
-    uint32_t files = 0;    // the VELMORA.* files in it
-    uint64_t bytes = 0;    // their lengths added up
+    std::string path;    // the work directory
+    uint32_t files = 0;  // the VELMORA.* files in it
+    uint64_t bytes = 0;  // their lengths added up
 };
 
 // The leftovers in driveRoot, by name. A directory is one when all of this

@@ -18,21 +18,21 @@ namespace velmora {
 
 // A failure the user is told about, in plain words.
 struct RunFailure {
-    std::string test;     // empty for failures outside a test
+    std::string test;  // empty for failures outside a test
     std::string path;
-    std::string reason;   // the system's words, "Read-only file system"
-    std::string message;  // the whole sentence for the user
+    std::string reason;             // the system's words, "Read-only file system"
+    std::string message;            // the whole sentence for the user
     bool cacheNotBypassed = false;  // a cache verdict other than bypassed: a mark, not an error
 };
 
 struct RunEnd {
-    bool started = false;    // the request named what the run needs
+    bool started = false;                               // the request named what the run needs
     std::chrono::system_clock::time_point startedAt{};  // the wall clock then, once started
-    bool tested = false;     // the work directory was made
-    bool cancelled = false;  // stopped before its end
+    bool tested = false;                                // the work directory was made
+    bool cancelled = false;                             // stopped before its end
     std::vector<RunFailure> failures;
-    StorageStack storage;    // under the work directory, once it was made
-    std::string driveRoot;   // where the work directory was to be made, once started
+    StorageStack storage;   // under the work directory, once it was made
+    std::string driveRoot;  // where the work directory was to be made, once started
     // What earlier runs left in the drive root, looked for at the end of a
     // run that was not stopped.
     std::vector<Leftover> leftovers;

@@ -36,9 +36,11 @@ void removeWorkDirectory(const RunScope& scope)
     const Errno error = scope.workspace().removeWorkDirectory();
     if (error.code() == ENOENT) {
         // Someone else removed it during the run: nothing is left, but say so.
-        scope.fail(directory, error, "The work directory " + directory + " was gone at the end of the run");
+        scope.fail(directory, error,
+                   "The work directory " + directory + " was gone at the end of the run");
     } else if (!error.ok()) {
-        scope.fail(directory, error, "Cannot remove the work directory " + directory + " (left on the drive)");
+        scope.fail(directory, error,
+                   "Cannot remove the work directory " + directory + " (left on the drive)");
     }
 }
 
@@ -55,10 +57,11 @@ void RunScope::fail(const std::string& path, Errno error, const std::string& mes
     m_end.failures.push_back(runLevelFailure(path, error, message));
 }
 
-std::optional<std::string> RunScope::spaceShortage(uint64_t neededBytes, const std::string& purpose) const
+std::optional<std::string> RunScope::spaceShortage(uint64_t neededBytes,
+                                                   const std::string& purpose) const
 {
-    return velmora::spaceShortage(m_workspace.files(), m_workspace.workDirectoryPath(), m_end.driveRoot,
-                                  neededBytes, purpose);
+    return velmora::spaceShortage(m_workspace.files(), m_workspace.workDirectoryPath(),
+                                  m_end.driveRoot, neededBytes, purpose);
 }
 
 void runInFrame(const std::string& driveRoot, Workspace& workspace, RunControls& controls,
@@ -74,7 +77,8 @@ void runInFrame(const std::string& driveRoot, Workspace& workspace, RunControls&
     if (body.prepare(scope) && makeWorkDirectory(scope)) {
         end.tested = true;
         const std::string& directory = workspace.workDirectoryPath();
-        end.storage = setting.probeStack ? setting.probeStack(directory) : probeStorageStack(directory);
+        end.storage =
+            setting.probeStack ? setting.probeStack(directory) : probeStorageStack(directory);
         scope.storageKnown();
         body.run(scope);
     }

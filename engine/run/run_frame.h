@@ -78,7 +78,8 @@ public:
     void fail(const std::string& path, Errno error, const std::string& message) const;
     // The sentence that refuses neededBytes more in the work directory, or
     // nullopt when they fit beside the room kept free.
-    std::optional<std::string> spaceShortage(uint64_t neededBytes, const std::string& purpose) const;
+    std::optional<std::string> spaceShortage(uint64_t neededBytes,
+                                             const std::string& purpose) const;
     // The I/O counters of the devices at the bottom of the storage now; read
     // before and after a test, they tell what the drive itself moved.
     DeviceCounters deviceCounters() const { return readDeviceCounters(m_bottomDevices); }

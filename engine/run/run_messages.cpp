@@ -42,7 +42,8 @@ RunFailure cacheMark(const std::string& test, const CacheJudgement& cache)
     failure.test = test;
     failure.reason = cache.reason;
     failure.message = test + ": cache " + verdictText(cache.verdict) + " (" + cache.reason + ")";
-    if (cache.verdict == CacheVerdict::NotBypassed) failure.message += "; the figure may show memory speed";
+    if (cache.verdict == CacheVerdict::NotBypassed)
+        failure.message += "; the figure may show memory speed";
     failure.message = withControlsEscaped(failure.message);
     failure.cacheNotBypassed = true;
     return failure;
@@ -51,7 +52,8 @@ RunFailure cacheMark(const std::string& test, const CacheJudgement& cache)
 void noteCache(RunEnd& end, const std::string& test, const CacheJudgement& cache)
 {
     if (cache.verdict != CacheVerdict::Bypassed) end.failures.push_back(cacheMark(test, cache));
-    if (cache.provenShare) end.proofs.push_back(withControlsEscaped(test) + " " + percentText(*cache.provenShare));
+    if (cache.provenShare)
+        end.proofs.push_back(withControlsEscaped(test) + " " + percentText(*cache.provenShare));
 }
 
 RunFailure runLevelFailure(const std::string& path, Errno error, const std::string& message)

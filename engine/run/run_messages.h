@@ -11,10 +11,10 @@
 #include <optional>
 #include <string>
 
-#include "engine/storage/cache_verdict.h"
 #include "engine/platform/platform_file.h"
 #include "engine/run/run_end.h"
 #include "engine/run/test_fault.h"
+#include "engine/storage/cache_verdict.h"
 
 namespace velmora {
 

@@ -41,9 +41,9 @@ struct DepthSpec {
     DepthDirection direction = DepthDirection::Read;
     uint32_t queueDepth = 0;
     uint32_t threads = 0;
-    bool byDefault = false;       // one of the default four tests
-    std::string_view test;        // the test without its direction: "SEQ1M Q8T1"
-    std::string_view testToken;   // the runner's --depth-tests name: "seq1m-q8t1"
+    bool byDefault = false;      // one of the default four tests
+    std::string_view test;       // the test without its direction: "SEQ1M Q8T1"
+    std::string_view testToken;  // the runner's --depth-tests name: "seq1m-q8t1"
 };
 
 // A classic drive test; the table holds only its address.
@@ -55,9 +55,9 @@ struct TestRow {
     std::string_view caption;  // the button's band: "Random Read"
     std::string_view token;    // the runner's --tests name and JSON key: "rread"
     TestKind kind;
-    uint32_t groups;           // kGroup* bits
-    uint32_t maskBit;          // single tests; a composite's mask is its members'
-    int runOrder;              // single tests: their place in a run
+    uint32_t groups;   // kGroup* bits
+    uint32_t maskBit;  // single tests; a composite's mask is its members'
+    int runOrder;      // single tests: their place in a run
     ScoreUnit unit;
     DriveTestFunction drive = nullptr;  // Drive: the test
     uint32_t copyFileBytes = 0;         // Copy: the file size, 0 for the copy-size list's
@@ -70,7 +70,10 @@ using TestTable = std::span<const TestRow>;
 inline constexpr uint32_t kKiB = 1024;
 inline constexpr uint32_t kMiBBytes = 1024 * 1024;
 
-constexpr bool isComposite(const TestRow& row) { return row.kind == TestKind::Composite; }
+constexpr bool isComposite(const TestRow& row)
+{
+    return row.kind == TestKind::Composite;
+}
 
 // Whether `member` is one of the single tests `composite` averages.
 constexpr bool isMemberOf(const TestRow& member, const TestRow& composite)

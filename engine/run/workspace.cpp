@@ -28,8 +28,7 @@ std::string nameFor(const std::string& directory, const char* stem, uint32_t tic
 
 }  // namespace
 
-Errno Workspace::chooseFreeName(const std::string& directory, const char* stem,
-                                     std::string* path)
+Errno Workspace::chooseFreeName(const std::string& directory, const char* stem, std::string* path)
 {
     uint32_t tickMs = m_tick.nowMs();
     std::string candidate = nameFor(directory, stem, tickMs);

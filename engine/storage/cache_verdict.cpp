@@ -47,15 +47,19 @@ std::optional<std::pair<int, int>> majorMinor(const std::string& version)
 std::optional<CacheJudgement> judgeZfs(const StorageStack& stack)
 {
     const auto version = majorMinor(stack.zfsVersion);
-    if (!version) return unverified("ZFS of unknown version: before 2.3 it reads through its ARC cache");
+    if (!version)
+        return unverified("ZFS of unknown version: before 2.3 it reads through its ARC cache");
     if (*version < std::make_pair(2, 3))
-        return notBypassed("ZFS " + stack.zfsVersion + " reads through its ARC cache (direct I/O came with 2.3)");
+        return notBypassed("ZFS " + stack.zfsVersion +
+                           " reads through its ARC cache (direct I/O came with 2.3)");
     return std::nullopt;
 }
 
 CacheVerdict worse(CacheVerdict a, CacheVerdict b)
 {
-    auto rank = [](CacheVerdict v) { return v == CacheVerdict::NotBypassed ? 2 : v == CacheVerdict::Unverified ? 1 : 0; };
+    auto rank = [](CacheVerdict v) {
+        return v == CacheVerdict::NotBypassed ? 2 : v == CacheVerdict::Unverified ? 1 : 0;
+    };
     return rank(a) >= rank(b) ? a : b;
 }
 
@@ -86,15 +90,19 @@ std::optional<CacheJudgement> judgeLevel(const StorageStack& stack)
     case FsFamily::Zfs: return judgeZfs(stack);
     case FsFamily::Fuse:
         return unverified("FUSE file system" +
-                          (stack.fuseSubtype.empty() ? std::string() : " (" + stack.fuseSubtype + ")") +
+                          (stack.fuseSubtype.empty() ? std::string()
+                                                     : " (" + stack.fuseSubtype + ")") +
                           ": it may cache behind the kernel");
     case FsFamily::Network:
-        return unverified("network file system " + stack.fsType + ": the client or the server may cache");
+        return unverified("network file system " + stack.fsType +
+                          ": the client or the server may cache");
     case FsFamily::Overlay:
         if (!stack.under.empty()) return std::nullopt;  // its upper directory's stack decides
-        if (stack.overlayUpperFsType.empty()) return unverified("overlay over an unknown file system");
+        if (stack.overlayUpperFsType.empty())
+            return unverified("overlay over an unknown file system");
         if (stack.overlayUpperFsType == "tmpfs" || stack.overlayUpperFsType == "ramfs")
-            return notBypassed("overlay over " + stack.overlayUpperFsType + ", which keeps its files in memory");
+            return notBypassed("overlay over " + stack.overlayUpperFsType +
+                               ", which keeps its files in memory");
         return std::nullopt;
     case FsFamily::Unknown: return unverified("what lies under the directory is unknown");
     case FsFamily::Local:
@@ -119,9 +127,9 @@ std::optional<CacheJudgement> judgeStack(const StorageStack& stack)
     if (stack.family == FsFamily::Overlay && !stack.under.empty()) {
         std::optional<CacheJudgement> upper = judgeStack(stack.under.front());
         if (upper && stack.under.front().family == FsFamily::Memory)
-            upper = notBypassed("overlay over " + stack.under.front().fsType + ", which keeps its files in memory");
-        else if (upper)
-            upper->reason = "overlay upper directory: " + upper->reason;
+            upper = notBypassed("overlay over " + stack.under.front().fsType +
+                                ", which keeps its files in memory");
+        else if (upper) upper->reason = "overlay upper directory: " + upper->reason;
         consider(std::move(upper));
     }
     return verdict;
@@ -156,7 +164,8 @@ std::optional<CacheJudgement> judgeTraffic(const TestCacheFacts& facts)
     double weakestShare = 0;
     for (const Direction& direction : directions) {
         if (direction.testBytes < kMinProofBytes) continue;
-        const double share = static_cast<double>(direction.deviceBytes) / static_cast<double>(direction.testBytes);
+        const double share =
+            static_cast<double>(direction.deviceBytes) / static_cast<double>(direction.testBytes);
         if (!weakest || share < weakestShare) {
             weakest = &direction;
             weakestShare = share;
@@ -165,14 +174,16 @@ std::optional<CacheJudgement> judgeTraffic(const TestCacheFacts& facts)
     if (!weakest) return std::nullopt;
     if (weakestShare >= kProvenShare) {
         return CacheJudgement{CacheVerdict::Bypassed,
-                              std::string("proven: the drive moved ") + megabytes(weakest->deviceBytes) + " for " +
+                              std::string("proven: the drive moved ") +
+                                  megabytes(weakest->deviceBytes) + " for " +
                                   megabytes(weakest->testBytes) + " " + weakest->moved,
                               weakestShare};
     }
     if (weakestShare < kServedFromMemoryShare) {
-        return notBypassed(std::string("the drive moved ") + percentText(weakestShare) + " of the bytes " +
-                           weakest->moved + ": the rest " +
-                           (weakest->moved == std::string("read") ? "came from memory" : "stayed in memory"));
+        return notBypassed(std::string("the drive moved ") + percentText(weakestShare) +
+                           " of the bytes " + weakest->moved + ": the rest " +
+                           (weakest->moved == std::string("read") ? "came from memory"
+                                                                  : "stayed in memory"));
     }
     return std::nullopt;
 }
@@ -182,7 +193,8 @@ std::optional<CacheJudgement> judgeTraffic(const TestCacheFacts& facts)
 // test moved too little to time it well.
 std::optional<CacheJudgement> judgeLink(const StorageStack& stack, const TestCacheFacts& facts)
 {
-    if (facts.bytesPerSecond <= 0 || facts.readBytes + facts.writtenBytes < kMinProofBytes) return std::nullopt;
+    if (facts.bytesPerSecond <= 0 || facts.readBytes + facts.writtenBytes < kMinProofBytes)
+        return std::nullopt;
     const std::vector<const BlockDevice*> bottoms = bottomBlockDevices(stack);
     if (bottoms.empty()) return std::nullopt;
     double ceiling = 0;
@@ -193,7 +205,8 @@ std::optional<CacheJudgement> judgeLink(const StorageStack& stack, const TestCac
         links += (links.empty() ? "" : " + ") + linkText(*device->link);
     }
     if (facts.bytesPerSecond <= ceiling) return std::nullopt;
-    if (bottoms.size() > 1) return notBypassed("faster than its links together (" + links + "): not the drive");
+    if (bottoms.size() > 1)
+        return notBypassed("faster than its links together (" + links + "): not the drive");
     const DriveLink& link = *bottoms.front()->link;
     return notBypassed("faster than its " + link.name + " link (" + link.rate + "): not the drive");
 }
@@ -211,7 +224,9 @@ CacheJudgement judgeCache(const StorageStack& stack, const TestCacheFacts& facts
 {
     if (facts.fellBackToBuffered) return notBypassed("the file system refused unbuffered I/O");
     if (facts.writtenBytes > 0 && (facts.dataJournalled || journalsData(stack)))
-        return notBypassed(stack.fsType + " journals file data (data=journal): its direct writes go through the page cache");
+        return notBypassed(
+            stack.fsType +
+            " journals file data (data=journal): its direct writes go through the page cache");
     if (std::optional<CacheJudgement> tooFast = judgeLink(stack, facts)) return *tooFast;
     const std::optional<CacheJudgement> judged = judgeStack(stack);
     const std::optional<CacheJudgement> proof = judgeTraffic(facts);
@@ -235,7 +250,8 @@ CacheJudgement judgeCache(const StorageStack& stack, const TestCacheFacts& facts
         return unverified("btrfs kept copy-on-write on (" + facts.copyOnWriteError +
                           "): it may turn direct I/O into buffered I/O");
     }
-    return {CacheVerdict::Bypassed, "direct I/O on " + (stack.fsType.empty() ? std::string("the drive") : stack.fsType)};
+    return {CacheVerdict::Bypassed,
+            "direct I/O on " + (stack.fsType.empty() ? std::string("the drive") : stack.fsType)};
 }
 
 const char* verdictText(CacheVerdict verdict)

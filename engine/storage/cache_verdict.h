@@ -20,7 +20,8 @@ enum class CacheVerdict { Bypassed, NotBypassed, Unverified };
 
 struct CacheJudgement {
     CacheJudgement() = default;
-    CacheJudgement(CacheVerdict verdict, std::string reason, std::optional<double> provenShare = std::nullopt)
+    CacheJudgement(CacheVerdict verdict, std::string reason,
+                   std::optional<double> provenShare = std::nullopt)
         : verdict(verdict), reason(std::move(reason)), provenShare(provenShare)
     {
     }

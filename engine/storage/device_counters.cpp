@@ -25,8 +25,9 @@ void addBottoms(const StorageStack& stack, std::vector<const BlockDevice*>& devi
     for (size_t i = 0; i < chain.size(); ++i) {
         const bool hasChild = i + 1 < chain.size() && chain[i + 1].depth > chain[i].depth;
         if (hasChild || chain[i].kind == BlockKind::Loop || chain[i].name.empty()) continue;
-        const bool known = std::any_of(devices.begin(), devices.end(),
-                                       [&](const BlockDevice* device) { return device->name == chain[i].name; });
+        const bool known =
+            std::any_of(devices.begin(), devices.end(),
+                        [&](const BlockDevice* device) { return device->name == chain[i].name; });
         if (!known) devices.push_back(&chain[i]);
     }
     for (const StorageStack& under : stack.under) addBottoms(under, devices);
@@ -55,7 +56,8 @@ DeviceCounters readDeviceCounters(const std::vector<std::string>& devices, const
     for (const std::string& name : devices) {
         if (name.find('/') != std::string::npos || name == "." || name == "..") continue;
         const std::optional<std::string> text =
-            stack::SysReader::readFile(reader.sysPath("class/block/" + name + "/stat"), kStatMaxBytes);
+            stack::SysReader::readFile(reader.sysPath("class/block/" + name + "/stat"),
+                                       kStatMaxBytes);
         if (!text) continue;
         std::istringstream fields(*text);
         uint64_t values[7] = {};
@@ -76,8 +78,10 @@ DeviceTraffic trafficBetween(const DeviceCounters& before, const DeviceCounters&
     // that came and went) counts as nothing moved.
     if (before.devices != after.devices) return traffic;
     traffic.devices = after.devices;
-    traffic.readBytes = after.readBytes >= before.readBytes ? after.readBytes - before.readBytes : 0;
-    traffic.writtenBytes = after.writtenBytes >= before.writtenBytes ? after.writtenBytes - before.writtenBytes : 0;
+    traffic.readBytes =
+        after.readBytes >= before.readBytes ? after.readBytes - before.readBytes : 0;
+    traffic.writtenBytes =
+        after.writtenBytes >= before.writtenBytes ? after.writtenBytes - before.writtenBytes : 0;
     return traffic;
 }
 

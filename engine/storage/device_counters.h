@@ -38,7 +38,8 @@ std::vector<std::string> bottomDevices(const StorageStack& stack);
 std::vector<const BlockDevice*> bottomBlockDevices(const StorageStack& stack);
 
 // The devices' counters now; a device whose counters cannot be read is left out.
-DeviceCounters readDeviceCounters(const std::vector<std::string>& devices, const SystemRoot& root = {});
+DeviceCounters readDeviceCounters(const std::vector<std::string>& devices,
+                                  const SystemRoot& root = {});
 
 DeviceTraffic trafficBetween(const DeviceCounters& before, const DeviceCounters& after);
 

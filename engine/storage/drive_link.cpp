@@ -30,9 +30,9 @@ std::optional<double> leadingNumber(const std::string& text, double most)
     return value;
 }
 
-constexpr double kMostMbits = 1e6;        // USB speed, Mbit/s
-constexpr double kMostVersion = 99;       // USB version
-constexpr double kMostGbits = 1e3;        // SATA speed, Gbit/s
+constexpr double kMostMbits = 1e6;          // USB speed, Mbit/s
+constexpr double kMostVersion = 99;         // USB version
+constexpr double kMostGbits = 1e3;          // SATA speed, Gbit/s
 constexpr double kMostGigatransfers = 1e3;  // PCIe rate, GT/s
 constexpr double kMostLanes = 64;
 
@@ -41,7 +41,8 @@ constexpr double kMostLanes = 64;
 std::string ancestorWith(const SysReader& reader, std::string directory, const char* attribute)
 {
     const std::string top = reader.resolveInSys(reader.sysPath("devices"));
-    for (int step = 0; step < kMaxAncestors && !top.empty() && directory.size() > top.size(); ++step) {
+    for (int step = 0; step < kMaxAncestors && !top.empty() && directory.size() > top.size();
+         ++step) {
         if (SysReader::exists(directory + "/" + attribute)) return directory;
         directory = parentDirectory(directory);
     }
@@ -60,11 +61,13 @@ std::optional<DriveLink> usbLink(const SysReader& reader, const std::string& dis
 {
     const std::string device = ancestorWith(reader, diskDirectory, "speed");
     if (device.empty()) return std::nullopt;
-    const std::optional<double> mbits = leadingNumber(SysReader::readAttribute(device + "/speed"), kMostMbits);
+    const std::optional<double> mbits =
+        leadingNumber(SysReader::readAttribute(device + "/speed"), kMostMbits);
     if (!mbits) return std::nullopt;
     DriveLink link;
     link.bus = LinkBus::Usb;
-    link.rate = *mbits >= 1000 ? numberText(*mbits / 1000, "%g Gbit/s") : numberText(*mbits, "%g Mbit/s");
+    link.rate =
+        *mbits >= 1000 ? numberText(*mbits / 1000, "%g Gbit/s") : numberText(*mbits, "%g Mbit/s");
     // Bulk transfers at full and high speed carry at most 19 x 64 bytes per
     // millisecond and 13 x 512 bytes per 125 µs; SuperSpeed pays 8b/10b, later
     // generations 128b/132b.
@@ -81,11 +84,14 @@ std::optional<DriveLink> usbLink(const SysReader& reader, const std::string& dis
         link.name = "USB 3.2 Gen 1";
         link.ceilingBytesPerSec = *mbits * 1e6 * 0.8 / 8;
     } else {
-        link.name = *mbits <= 10000 ? "USB 3.2 Gen 2" : *mbits <= 20000 ? "USB 3.2 Gen 2x2" : "USB4";
+        link.name = *mbits <= 10000   ? "USB 3.2 Gen 2"
+                    : *mbits <= 20000 ? "USB 3.2 Gen 2x2"
+                                      : "USB4";
         link.ceilingBytesPerSec = *mbits * 1e6 * 128 / 132 / 8;
     }
     // The version the device was built for ("3.20"), and the speed it brings.
-    const std::optional<double> version = leadingNumber(SysReader::readAttribute(device + "/version"), kMostVersion);
+    const std::optional<double> version =
+        leadingNumber(SysReader::readAttribute(device + "/version"), kMostVersion);
     if (version) {
         const double best = *version >= 3 ? 5000 : *version >= 2 ? 480 : 12;
         if (best > *mbits) link.drivesBest = "USB " + numberText(*version, "%.1f");
@@ -108,8 +114,9 @@ std::optional<DriveLink> sataLink(const SysReader& reader, const std::string& di
         directory = parentDirectory(directory);
     }
     if (port.empty()) return std::nullopt;
-    const std::optional<double> gbits =
-        leadingNumber(SysReader::readAttribute(reader.sysPath("class/ata_link/link" + port + "/sata_spd")), kMostGbits);
+    const std::optional<double> gbits = leadingNumber(
+        SysReader::readAttribute(reader.sysPath("class/ata_link/link" + port + "/sata_spd")),
+        kMostGbits);
     if (!gbits) return std::nullopt;
     DriveLink link;
     link.bus = LinkBus::Sata;
@@ -142,8 +149,11 @@ std::optional<DriveLink> pcieLink(const SysReader& reader, const std::string& di
 {
     const std::string function = ancestorWith(reader, diskDirectory, "current_link_speed");
     if (function.empty()) return std::nullopt;
-    const std::optional<double> speed = leadingNumber(SysReader::readAttribute(function + "/current_link_speed"), kMostGigatransfers);
-    const std::optional<double> width = leadingNumber(SysReader::readAttribute(function + "/current_link_width"), kMostLanes);
+    const std::optional<double> speed =
+        leadingNumber(SysReader::readAttribute(function + "/current_link_speed"),
+                      kMostGigatransfers);
+    const std::optional<double> width =
+        leadingNumber(SysReader::readAttribute(function + "/current_link_width"), kMostLanes);
     if (!speed || !width) return std::nullopt;
     const int lanes = static_cast<int>(*width);
     if (lanes < 1) return std::nullopt;
@@ -152,16 +162,17 @@ std::optional<DriveLink> pcieLink(const SysReader& reader, const std::string& di
     link.name = "PCIe " + generation(*speed) + " x" + std::to_string(lanes);
     link.rate = numberText(*speed, "%.1f GT/s") + " x" + std::to_string(lanes);
     link.ceilingBytesPerSec = laneBytesPerSec(*speed) * lanes;
-    const std::optional<double> maxSpeed = leadingNumber(SysReader::readAttribute(function + "/max_link_speed"), kMostGigatransfers);
-    const std::optional<double> maxWidth = leadingNumber(SysReader::readAttribute(function + "/max_link_width"), kMostLanes);
+    const std::optional<double> maxSpeed =
+        leadingNumber(SysReader::readAttribute(function + "/max_link_speed"), kMostGigatransfers);
+    const std::optional<double> maxWidth =
+        leadingNumber(SysReader::readAttribute(function + "/max_link_width"), kMostLanes);
     const bool slowerLanes = maxSpeed && *maxSpeed > *speed;
     const bool fewerLanes = maxWidth && static_cast<int>(*maxWidth) > lanes;
     if (slowerLanes && fewerLanes)
-        link.drivesBest = generation(*maxSpeed) + " x" + std::to_string(static_cast<int>(*maxWidth));
-    else if (slowerLanes)
-        link.drivesBest = generation(*maxSpeed);
-    else if (fewerLanes)
-        link.drivesBest = "x" + std::to_string(static_cast<int>(*maxWidth));
+        link.drivesBest =
+            generation(*maxSpeed) + " x" + std::to_string(static_cast<int>(*maxWidth));
+    else if (slowerLanes) link.drivesBest = generation(*maxSpeed);
+    else if (fewerLanes) link.drivesBest = "x" + std::to_string(static_cast<int>(*maxWidth));
     return link;
 }
 

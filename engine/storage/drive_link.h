@@ -33,7 +33,8 @@ struct DriveLink {
 // found by walking up its ancestors: the USB device for "USB", the ATA port
 // for "SATA/SCSI", the PCI function for "NVMe"; none for other transports or
 // when sysfs does not tell.
-std::optional<DriveLink> readDriveLink(const stack::SysReader& reader, const std::string& diskDirectory,
+std::optional<DriveLink> readDriveLink(const stack::SysReader& reader,
+                                       const std::string& diskDirectory,
                                        const std::string& transport);
 
 // "PCIe 3.0 x2 of x4", "USB 2.0 of USB 3.2", "SATA 6.0 Gbit/s".

@@ -54,18 +54,20 @@ std::vector<int> temperatureNumbers(const std::string& hwmon)
 
 }  // namespace
 
-std::vector<DriveSensor> driveSensors(const std::vector<std::string>& devices, const SystemRoot& root)
+std::vector<DriveSensor> driveSensors(const std::vector<std::string>& devices,
+                                      const SystemRoot& root)
 {
     const stack::SysReader reader(root);
     std::vector<DriveSensor> sensors;
     for (const std::string& device : devices) {
-        for (const std::string& hwmon : hwmonDirectories(reader.sysPath("class/block/" + device + "/device"))) {
+        for (const std::string& hwmon :
+             hwmonDirectories(reader.sysPath("class/block/" + device + "/device"))) {
             for (const int number : temperatureNumbers(hwmon)) {
                 const std::string prefix = hwmon + "/temp" + std::to_string(number);
                 std::string label = stack::SysReader::readAttribute(prefix + "_label");
                 if (label.empty()) label = "temp" + std::to_string(number);
-                sensors.push_back({device + " " + label, prefix + "_input", celsiusAt(prefix + "_max"),
-                                   celsiusAt(prefix + "_crit")});
+                sensors.push_back({device + " " + label, prefix + "_input",
+                                   celsiusAt(prefix + "_max"), celsiusAt(prefix + "_crit")});
             }
         }
     }

@@ -17,15 +17,16 @@
 namespace velmora {
 
 struct DriveSensor {
-    std::string label;          // "nvme0n1 Composite", "sda temp1"
-    std::string inputPath;      // the millidegree reading
+    std::string label;      // "nvme0n1 Composite", "sda temp1"
+    std::string inputPath;  // the millidegree reading
     double warningCelsius = NAN;
     double criticalCelsius = NAN;
 };
 
 // The sensors of the given block devices ("nvme0n1", "sda"), device by
 // device, each hwmon's in the order of its tempN files.
-std::vector<DriveSensor> driveSensors(const std::vector<std::string>& devices, const SystemRoot& root = {});
+std::vector<DriveSensor> driveSensors(const std::vector<std::string>& devices,
+                                      const SystemRoot& root = {});
 
 // The sensor's reading now in °C; NaN when it cannot be read.
 double readCelsius(const DriveSensor& sensor);

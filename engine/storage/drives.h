@@ -16,9 +16,9 @@ namespace velmora {
 
 // One entry of the drive list.
 struct DriveItem {
-    std::string rootPath;    // where a run makes its work directory
+    std::string rootPath;  // where a run makes its work directory
     std::string mountPoint;
-    std::string kind;        // "Hard Disk", "Removable", ...
+    std::string kind;  // "Hard Disk", "Removable", ...
     std::string fsType;
     DeviceNumber device;
     bool holdsHome = false;  // the user's home directory lies on this filesystem

@@ -11,17 +11,16 @@ namespace velmora {
 namespace {
 
 constexpr std::string_view kHiddenTypes[] = {
-    "proc",        "sysfs",     "cgroup",          "cgroup2",    "devpts",        "devtmpfs",
-    "debugfs",     "tracefs",   "securityfs",      "pstore",     "bpf",           "configfs",
-    "fusectl",     "hugetlbfs", "mqueue",          "binfmt_misc", "autofs",       "efivarfs",
-    "rpc_pipefs",  "nsfs",      "selinuxfs",       "squashfs",   "erofs",         "nfsd",
-    "fuse.lxcfs",  "fuse.portal", "fuse.snapfuse", "fuse.gvfsd-fuse"};
+    "proc",       "sysfs",       "cgroup",        "cgroup2",        "devpts", "devtmpfs",
+    "debugfs",    "tracefs",     "securityfs",    "pstore",         "bpf",    "configfs",
+    "fusectl",    "hugetlbfs",   "mqueue",        "binfmt_misc",    "autofs", "efivarfs",
+    "rpc_pipefs", "nsfs",        "selinuxfs",     "squashfs",       "erofs",  "nfsd",
+    "fuse.lxcfs", "fuse.portal", "fuse.snapfuse", "fuse.gvfsd-fuse"};
 
 constexpr std::string_view kRemoteTypes[] = {
-    "nfs",         "nfs4",      "cifs",            "smb3",       "smbfs",         "9p",
-    "ceph",        "fuse.ceph", "glusterfs",       "fuse.glusterfs", "fuse.sshfs", "sshfs",
-    "afs",         "ncpfs",     "lustre",          "fuse.rclone", "fuse.s3fs",    "davfs",
-    "fuse.davfs2", "virtiofs"};
+    "nfs",       "nfs4",        "cifs",           "smb3",       "smbfs",       "9p",      "ceph",
+    "fuse.ceph", "glusterfs",   "fuse.glusterfs", "fuse.sshfs", "sshfs",       "afs",     "ncpfs",
+    "lustre",    "fuse.rclone", "fuse.s3fs",      "davfs",      "fuse.davfs2", "virtiofs"};
 
 constexpr std::string_view kRamTypes[] = {"tmpfs", "ramfs"};
 constexpr std::string_view kCdTypes[] = {"iso9660", "udf"};

@@ -47,7 +47,10 @@ bool parseDeviceNumber(std::string_view text, DeviceNumber& device)
            parseUint32(text.substr(colon + 1), device.minor);
 }
 
-bool isOctalDigit(char c) { return c >= '0' && c <= '7'; }
+bool isOctalDigit(char c)
+{
+    return c >= '0' && c <= '7';
+}
 
 std::optional<MountEntry> parseLine(std::string_view line)
 {

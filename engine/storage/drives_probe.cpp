@@ -71,9 +71,8 @@ bool SystemDriveProbe::isRemovable(DeviceNumber device)
     }
     if (removable) return true;
     const std::string sysRoot = realPath(m_sysRoot);
-    const std::string below = devicePath.starts_with(sysRoot + "/")
-                                  ? devicePath.substr(sysRoot.size())
-                                  : devicePath;
+    const std::string below =
+        devicePath.starts_with(sysRoot + "/") ? devicePath.substr(sysRoot.size()) : devicePath;
     return isOnRemovableBus(below);
 }
 
@@ -98,8 +97,8 @@ bool SystemDriveProbe::canCreateDirectoryIn(const std::string& path)
 std::string SystemDriveProbe::homeDirectory()
 {
     const char* fromEnvironment = std::getenv("HOME");
-    std::string home = fromEnvironment && fromEnvironment[0] == '/' ? fromEnvironment
-                                                                    : userDatabaseHome();
+    std::string home =
+        fromEnvironment && fromEnvironment[0] == '/' ? fromEnvironment : userDatabaseHome();
     if (home.empty()) return {};
     const std::string resolved = realPath(home);
     if (!resolved.empty()) return resolved;

@@ -81,7 +81,8 @@ std::string backingPath(const BlockDevice& loop)
 {
     std::string file = loop.loopBackingFile;
     const std::string deleted = " (deleted)";
-    if (file.size() > deleted.size() && file.ends_with(deleted)) file.resize(file.size() - deleted.size());
+    if (file.size() > deleted.size() && file.ends_with(deleted))
+        file.resize(file.size() - deleted.size());
     return !file.empty() && file[0] == '/' ? file : std::string();
 }
 
@@ -119,7 +120,8 @@ void readBtrfs(const SysReader& reader, stack::BlockChainReader& chains, Storage
     // A btrfs mount's own number is an anonymous one; its devices tell the chain.
     if (!result.chain.empty()) return;
     for (const std::string& link : links) {
-        for (BlockDevice& device : chains.chainFrom(link)) result.chain.push_back(std::move(device));
+        for (BlockDevice& device : chains.chainFrom(link))
+            result.chain.push_back(std::move(device));
     }
 }
 
@@ -131,10 +133,9 @@ std::string typeFromStatfs(const std::string& directory)
         const char* type;
     };
     static const Magic kMagics[] = {
-        {0x9123683E, "btrfs"}, {0x01021994, "tmpfs"},   {0x858458F6, "ramfs"},
-        {0x58465342, "xfs"},   {0x6969, "nfs"},         {0x2FC12FC1, "zfs"},
-        {0x794C7630, "overlay"}, {0xFF534D42, "cifs"}, {0xFE534D42, "smb3"},
-        {0xF2F52010, "f2fs"},  {0x4D44, "vfat"},        {0x65735546, "fuse"},
+        {0x9123683E, "btrfs"}, {0x01021994, "tmpfs"}, {0x858458F6, "ramfs"},   {0x58465342, "xfs"},
+        {0x6969, "nfs"},       {0x2FC12FC1, "zfs"},   {0x794C7630, "overlay"}, {0xFF534D42, "cifs"},
+        {0xFE534D42, "smb3"},  {0xF2F52010, "f2fs"},  {0x4D44, "vfat"},        {0x65735546, "fuse"},
     };
     struct statfs info {};
     if (statfs(directory.c_str(), &info) != 0) return {};
@@ -148,16 +149,18 @@ StorageStack probeLevel(const SysReader& reader, const std::vector<MountEntry>& 
                         const std::string& path, bool realSystem, unsigned level);
 
 // The file systems without a block device under the loops of the chain.
-void followLoops(const SysReader& reader, const std::vector<MountEntry>& mounts, StorageStack& result,
-                 bool realSystem, unsigned level)
+void followLoops(const SysReader& reader, const std::vector<MountEntry>& mounts,
+                 StorageStack& result, bool realSystem, unsigned level)
 {
     for (BlockDevice& device : result.chain) {
-        const std::string file = device.kind == BlockKind::Loop ? backingPath(device) : std::string();
+        const std::string file =
+            device.kind == BlockKind::Loop ? backingPath(device) : std::string();
         if (file.empty()) continue;
         const MountEntry* mount = stack::findMountOf(mounts, file);
         if (!mount || mount->device.major != 0) continue;  // on a block device: the chain goes on
         device.under = static_cast<int>(result.under.size());
-        result.under.push_back(probeLevel(reader, mounts, parentDirectory(file), realSystem, level + 1));
+        result.under.push_back(probeLevel(reader, mounts, parentDirectory(file), realSystem,
+                                          level + 1));
     }
 }
 
@@ -189,7 +192,8 @@ StorageStack probeLevel(const SysReader& reader, const std::vector<MountEntry>& 
     case FsFamily::Overlay: {
         const std::string upper = optionValue(result.mountOptions, "upperdir");
         if (upper.empty() || upper[0] != '/' || level >= kMaxLevels) break;
-        result.under.push_back(probeLevel(reader, mountsBut(mounts, *mount), upper, realSystem, level + 1));
+        result.under.push_back(probeLevel(reader, mountsBut(mounts, *mount), upper, realSystem,
+                                          level + 1));
         result.overlayUpperFsType = result.under.back().fsType;
         break;
     }

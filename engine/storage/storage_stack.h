@@ -30,17 +30,18 @@ enum class BlockKind { Unknown, Partition, Disk, DmCrypt, DmLvm, DmOther, Md, Lo
 // One device of the chain, from the file system's own device downwards.
 struct BlockDevice {
     BlockKind kind = BlockKind::Unknown;
-    std::string name;         // "sda1", "dm-0", "loop0", "md0", "nvme0n1"
-    std::string dmName;       // device-mapper: its name ("cryptroot")
-    std::string mdLevel;      // md: "raid1"
+    std::string name;                  // "sda1", "dm-0", "loop0", "md0", "nvme0n1"
+    std::string dmName;                // device-mapper: its name ("cryptroot")
+    std::string mdLevel;               // md: "raid1"
     std::string loopBackingFile;       // loop: the file behind it
     std::optional<bool> loopDirectIo;  // loop: loop/dio; nullopt when unreadable
-    std::string transport;    // a disk: "NVMe", "SATA/SCSI", "USB", "MMC/SD", "virtio"; "" unknown
-    std::string model;        // a disk: its model, "" unknown
-    std::string firmware;     // a disk: its firmware revision where sysfs has it, "" unknown
-    std::string scheduler;    // a disk: its I/O scheduler in use, "none", "mq-deadline", ...; "" unknown
-    std::optional<bool> rotational;  // a disk: queue/rotational
-    std::optional<DriveLink> link;   // a disk: the interface to the host, where sysfs tells
+    std::string transport;  // a disk: "NVMe", "SATA/SCSI", "USB", "MMC/SD", "virtio"; "" unknown
+    std::string model;      // a disk: its model, "" unknown
+    std::string firmware;   // a disk: its firmware revision where sysfs has it, "" unknown
+    std::string
+        scheduler;  // a disk: its I/O scheduler in use, "none", "mq-deadline", ...; "" unknown
+    std::optional<bool> rotational;   // a disk: queue/rotational
+    std::optional<DriveLink> link;    // a disk: the interface to the host, where sysfs tells
     std::vector<std::string> slaves;  // dm and md: the devices under it (names)
     // loop: the index in StorageStack::under of the file system that holds
     // its backing file, when that one has no block device (tmpfs, FUSE, NFS);
@@ -55,16 +56,16 @@ struct BlockDevice {
 enum class FsFamily { Unknown, Local, Network, Fuse, Overlay, Zfs, Btrfs, Memory };
 
 struct StorageStack {
-    std::string fsType;         // "ext4", "btrfs", "fuse.sshfs" as the mount table names it
+    std::string fsType;  // "ext4", "btrfs", "fuse.sshfs" as the mount table names it
     FsFamily family = FsFamily::Unknown;
-    std::string mountPoint;     // "" when no mount holds the directory
-    DeviceNumber device;        // the mount's major:minor
-    std::string mountSource;    // "/dev/sda1", "server:/export", "tank/home"
-    std::string mountOptions;   // the per-mount and the super-block options, comma-joined
-    std::string fuseSubtype;    // fuse: "sshfs", "bindfs"
-    std::string zfsVersion;     // zfs: the module's version, "2.1.11"
+    std::string mountPoint;    // "" when no mount holds the directory
+    DeviceNumber device;       // the mount's major:minor
+    std::string mountSource;   // "/dev/sda1", "server:/export", "tank/home"
+    std::string mountOptions;  // the per-mount and the super-block options, comma-joined
+    std::string fuseSubtype;   // fuse: "sshfs", "bindfs"
+    std::string zfsVersion;    // zfs: the module's version, "2.1.11"
     std::vector<std::string> btrfsDevices;  // btrfs: its devices ("sda2", ...)
-    std::string overlayUpperFsType;  // overlay: the upper directory's file system
+    std::string overlayUpperFsType;         // overlay: the upper directory's file system
     // From the file system's device down to the disks; a dm or md device's
     // slaves follow it, depth first. Empty for file systems without a block
     // device (network, tmpfs, fuse) or when /sys could not tell.

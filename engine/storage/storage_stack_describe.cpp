@@ -44,7 +44,8 @@ std::string diskDetails(const BlockDevice& device)
 {
     const bool rotational = device.rotational.value_or(false);
     // The link only where it holds the drive back: a slot or port slower than the drive.
-    const std::string link = device.link && !device.link->drivesBest.empty() ? linkText(*device.link) : "";
+    const std::string link =
+        device.link && !device.link->drivesBest.empty() ? linkText(*device.link) : "";
     return joined({device.transport, link, device.model, rotational ? "rotational" : ""}, ", ");
 }
 
@@ -83,7 +84,8 @@ std::string levelText(const StorageStack& stack, size_t& index, unsigned depth)
         const BlockDevice& device = chain[index++];
         std::string branch = deviceText(device);
         std::string below = levelText(stack, index, depth + 1);
-        if (below.empty() && device.under >= 0 && static_cast<size_t>(device.under) < stack.under.size())
+        if (below.empty() && device.under >= 0 &&
+            static_cast<size_t>(device.under) < stack.under.size())
             below = describeStack(stack.under[static_cast<size_t>(device.under)]);
         if (!below.empty()) branch += " on " + below;
         branches.push_back(branch);

@@ -2,8 +2,8 @@
 //
 // SPDX-License-Identifier: MIT
 
-#include "engine/platform/descriptor.h"
 #include "engine/storage/storage_stack_sysfs.h"
+#include "engine/platform/descriptor.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -78,7 +78,8 @@ std::optional<std::string> SysReader::readFile(const std::string& path, size_t m
         text.emplace();
         char buffer[4096];
         while (text->size() < maxBytes) {
-            const ssize_t got = read(fd.fd(), buffer, std::min(sizeof buffer, maxBytes - text->size()));
+            const ssize_t got =
+                read(fd.fd(), buffer, std::min(sizeof buffer, maxBytes - text->size()));
             if (got <= 0) break;
             text->append(buffer, static_cast<size_t>(got));
         }
@@ -219,8 +220,7 @@ void BlockChainReader::walk(const std::string& directory, unsigned depth)
     m_ancestors.pop_back();
 }
 
-void BlockChainReader::walkSlaves(const std::string& directory, BlockDevice& device,
-                                  unsigned depth)
+void BlockChainReader::walkSlaves(const std::string& directory, BlockDevice& device, unsigned depth)
 {
     const std::vector<std::string> slaves = SysReader::listDirectory(directory + "/slaves");
     device.slaves = slaves;  // copied: walking below may grow the chain under `device`
@@ -235,8 +235,7 @@ void BlockChainReader::walkBacking(const BlockDevice& loop, unsigned depth)
     if (file.size() > deleted.size() && file.ends_with(deleted))
         file.resize(file.size() - deleted.size());
     if (file.empty() || file[0] != '/') return;
-    if (const MountEntry* mount = findMountOf(m_mounts, file))
-        walkNumber(mount->device, depth + 1);
+    if (const MountEntry* mount = findMountOf(m_mounts, file)) walkNumber(mount->device, depth + 1);
 }
 
 BlockDevice BlockChainReader::readDevice(const std::string& directory) const
@@ -258,7 +257,8 @@ BlockDevice BlockChainReader::readDevice(const std::string& directory) const
         device.kind = BlockKind::Loop;
         device.loopBackingFile = SysReader::readAttribute(directory + "/loop/backing_file");
         device.loopDirectIo = SysReader::readFlag(directory + "/loop/dio");
-    } else if (SysReader::exists(directory + "/queue") || SysReader::exists(directory + "/device")) {
+    } else if (SysReader::exists(directory + "/queue") ||
+               SysReader::exists(directory + "/device")) {
         readDisk(directory, device);
     }
     return device;
@@ -271,7 +271,8 @@ void BlockChainReader::readDisk(const std::string& directory, BlockDevice& devic
     device.model = SysReader::readAttribute(directory + "/device/model");
     // NVMe names its firmware firmware_rev, SCSI and SATA rev.
     device.firmware = SysReader::readAttribute(directory + "/device/firmware_rev");
-    if (device.firmware.empty()) device.firmware = SysReader::readAttribute(directory + "/device/rev");
+    if (device.firmware.empty())
+        device.firmware = SysReader::readAttribute(directory + "/device/rev");
     device.scheduler = schedulerIn(SysReader::readAttribute(directory + "/queue/scheduler"));
     device.transport = transportOf(m_reader.systemView(directory), device.name);
     device.link = readDriveLink(m_reader, directory, device.transport);

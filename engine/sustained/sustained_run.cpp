@@ -47,8 +47,10 @@ private:
     bool flushWorkFile();
     void findSensors();
     // Writes (or reads) until `targetBlocks` have gone or the time limit; false when a transfer failed.
-    bool phase(DepthDirection direction, uint64_t targetBlocks, std::vector<SustainedSample>& samples);
-    SustainedSample sampleOf(const DepthMeasurement& m, uint64_t moved, uint64_t blocks, uint32_t startMs) const;
+    bool phase(DepthDirection direction, uint64_t targetBlocks,
+               std::vector<SustainedSample>& samples);
+    SustainedSample sampleOf(const DepthMeasurement& m, uint64_t moved, uint64_t blocks,
+                             uint32_t startMs) const;
     void judge(const DeviceTraffic& traffic, uint64_t readBlocks);
     void fail(const std::string& path, Errno error, const std::string& message) const
     {
@@ -85,15 +87,20 @@ void SustainedBody::run(const RunScope& scope)
         uint64_t readBlocks = 0;
         // What a file system took into memory (one that refused unbuffered
         // I/O) must reach the drive too, or a failure there would pass unseen.
-        const bool written = phase(DepthDirection::Write, targetBlocks, m_outcome.samples) && flushWorkFile();
+        const bool written =
+            phase(DepthDirection::Write, targetBlocks, m_outcome.samples) && flushWorkFile();
         if (written && m_env.readBack && !m_outcome.cancelled) {
-            phase(DepthDirection::Read, std::min(m_writtenBlocks, targetBlocks), m_outcome.readSamples);
-            if (!m_outcome.readSamples.empty()) readBlocks = m_outcome.readSamples.back().bytesWritten / kMiB;
+            phase(DepthDirection::Read, std::min(m_writtenBlocks, targetBlocks),
+                  m_outcome.readSamples);
+            if (!m_outcome.readSamples.empty())
+                readBlocks = m_outcome.readSamples.back().bytesWritten / kMiB;
         }
         std::vector<double> warnings;
-        for (const DriveSensor& sensor : m_outcome.sensors) warnings.push_back(sensor.warningCelsius);
+        for (const DriveSensor& sensor : m_outcome.sensors)
+            warnings.push_back(sensor.warningCelsius);
         m_outcome.findings = findWriteCache(m_outcome.samples, warnings);
-        if (!m_outcome.samples.empty()) judge(trafficBetween(before, scope.deviceCounters()), readBlocks);
+        if (!m_outcome.samples.empty())
+            judge(trafficBetween(before, scope.deviceCounters()), readBlocks);
     }
     m_file.close();  // every transfer has ended: the engines return only then
     (void)m_ws.deleteWorkFile();
@@ -107,13 +114,18 @@ bool SustainedBody::chooseTarget()
     if (m_env.amountBytes) {
         bytes = *m_env.amountBytes;
     } else {
-        const std::optional<uint64_t> usable = usableFreeBytes(m_ws.files(), m_ws.workDirectoryPath());
-        bytes = usable ? std::min(*usable / 100 * std::min<uint32_t>(m_env.percentFree, 100), kMaxSustainedBytes) : 0;
+        const std::optional<uint64_t> usable =
+            usableFreeBytes(m_ws.files(), m_ws.workDirectoryPath());
+        bytes = usable ? std::min(*usable / 100 * std::min<uint32_t>(m_env.percentFree, 100),
+                                  kMaxSustainedBytes)
+                       : 0;
     }
     m_outcome.targetBytes = bytes / kMiB * kMiB;
     const std::string purpose = "the " + mbText(m_outcome.targetBytes) + " sustained write";
-    std::optional<std::string> shortage = m_scope->spaceShortage(std::max(m_outcome.targetBytes, kMiB), purpose);
-    if (!shortage && m_outcome.targetBytes == 0) shortage = "Not enough free space in " + m_scope->driveRoot() + " for a sustained write";
+    std::optional<std::string> shortage =
+        m_scope->spaceShortage(std::max(m_outcome.targetBytes, kMiB), purpose);
+    if (!shortage && m_outcome.targetBytes == 0)
+        shortage = "Not enough free space in " + m_scope->driveRoot() + " for a sustained write";
     if (!shortage) return true;
     m_outcome.failures.push_back(spaceRefusal(kTestName, m_scope->driveRoot(), *shortage));
     return false;
@@ -122,7 +134,8 @@ bool SustainedBody::chooseTarget()
 bool SustainedBody::makeEngineAndBuffer()
 {
     Errno error;
-    m_engine = m_env.engineFactory ? m_env.engineFactory->make(&error) : makeDepthEngine(m_env.engine, &error);
+    m_engine = m_env.engineFactory ? m_env.engineFactory->make(&error)
+                                   : makeDepthEngine(m_env.engine, &error);
     if (!m_engine) {
         fail("", error, "Cannot start the queue-depth engine");
         return false;
@@ -160,7 +173,8 @@ void SustainedBody::findSensors()
     if (m_outcome.sensors.size() > kMaxDriveSensors) m_outcome.sensors.resize(kMaxDriveSensors);
 }
 
-bool SustainedBody::phase(DepthDirection direction, uint64_t targetBlocks, std::vector<SustainedSample>& samples)
+bool SustainedBody::phase(DepthDirection direction, uint64_t targetBlocks,
+                          std::vector<SustainedSample>& samples)
 {
     const uint32_t startMs = m_env.tick.nowMs();
     const uint64_t limitMs = uint64_t{m_env.maxSeconds} * 1000;
@@ -179,8 +193,14 @@ bool SustainedBody::phase(DepthDirection direction, uint64_t targetBlocks, std::
         DepthJob job;
         job.fd = m_file.fd();
         job.fileBytes = targetBlocks * kMiB;
-        job.spec = {static_cast<uint32_t>(kMiB), DepthPattern::Sequential, direction, std::max<uint32_t>(m_env.queueDepth, 1), 1,
-                    false, kTestName, "sustained"};
+        job.spec = {static_cast<uint32_t>(kMiB),
+                    DepthPattern::Sequential,
+                    direction,
+                    std::max<uint32_t>(m_env.queueDepth, 1),
+                    1,
+                    false,
+                    kTestName,
+                    "sustained"};
         job.seed = streamSeed(m_outcome.seed, interval);
         job.startBlock = blocks;
         job.blockLimit = targetBlocks;
@@ -189,7 +209,8 @@ bool SustainedBody::phase(DepthDirection direction, uint64_t targetBlocks, std::
         job.cancel = m_env.cancel;
         // Fresh data every interval, so no drive can shortcut what it was given before.
         if (direction == DepthDirection::Write)
-            fillRandom(m_buffer.data(), m_buffer.sizeBytes(), streamSeed(m_outcome.seed, (uint64_t{1} << 40) + interval));
+            fillRandom(m_buffer.data(), m_buffer.sizeBytes(),
+                       streamSeed(m_outcome.seed, (uint64_t{1} << 40) + interval));
         const DepthMeasurement m = m_engine->measure(job);
         // After a failed transfer only the counted ones are sure to have gone.
         const uint64_t moved = m.operation.empty() ? m.issued : m.transfers;
@@ -231,7 +252,8 @@ SustainedSample SustainedBody::sampleOf(const DepthMeasurement& m, uint64_t move
     }
     // None completed within the interval itself: no latency to tell.
     sample.p99LatencyUs = m.transfers ? m.latency.percentileNs(0.99) / 1e3 : NAN;
-    for (size_t s = 0; s < m_outcome.sensors.size(); ++s) sample.celsius[s] = readCelsius(m_outcome.sensors[s]);
+    for (size_t s = 0; s < m_outcome.sensors.size(); ++s)
+        sample.celsius[s] = readCelsius(m_outcome.sensors[s]);
     return sample;
 }
 
@@ -246,7 +268,8 @@ void SustainedBody::judge(const DeviceTraffic& traffic, uint64_t readBlocks)
     cache.readBytes = readBlocks * kMiB;
     cache.bytesPerSecond = m_outcome.findings.inCacheMbPerSec * 1e6;
     cache.dataJournalled = m_ws.files().journalsData(m_ws.workFilePath());
-    if (!m_ws.copyOnWriteError().ok()) cache.copyOnWriteError = errorText(m_ws.copyOnWriteError().code());
+    if (!m_ws.copyOnWriteError().ok())
+        cache.copyOnWriteError = errorText(m_ws.copyOnWriteError().code());
     m_outcome.cache = judgeCache(m_outcome.storage, cache);
     noteCache(m_outcome, kTestName, m_outcome.cache);
 }

@@ -36,30 +36,30 @@ public:
 // What a sustained run measures with besides the frame's setting.
 struct SustainedRunEnvironment : RunSetting {
     std::optional<uint64_t> amountBytes{};  // what to write; none: percentFree of the free space
-    uint32_t percentFree = 50;            // of the free space above the reserve, at most 64 GiB
-    uint32_t maxSeconds = 600;            // the write ends here if the amount is not written by then
+    uint32_t percentFree = 50;              // of the free space above the reserve, at most 64 GiB
+    uint32_t maxSeconds = 600;  // the write ends here if the amount is not written by then
     uint32_t intervalMs = 1000;
     uint32_t queueDepth = 8;
-    bool readBack = false;                // then read the file back, sampled the same way
-    std::optional<uint64_t> seed{};       // of the data; none: a fresh one
+    bool readBack = false;           // then read the file back, sampled the same way
+    std::optional<uint64_t> seed{};  // of the data; none: a fresh one
     DepthEngineChoice engine = DepthEngineChoice::Automatic;
     DepthEngineFactory* engineFactory = nullptr;  // tests: where the transfers are made
-    SystemRoot sysRoot{};                 // where /sys lies: tests give a fixture tree
+    SystemRoot sysRoot{};                         // where /sys lies: tests give a fixture tree
 };
 
 struct SustainedRunOutcome : RunEnd {
     std::string engine;
     uint64_t seed = 0;
-    uint64_t targetBytes = 0;         // the amount the write set out to write
+    uint64_t targetBytes = 0;  // the amount the write set out to write
     uint32_t intervalMs = 0;
-    bool timeLimitReached = false;    // the write ended at the time limit, short of the amount
-    std::vector<DriveSensor> sensors; // the drive's, in the samples' order
-    std::vector<SustainedSample> samples;      // the write's intervals
+    bool timeLimitReached = false;         // the write ended at the time limit, short of the amount
+    std::vector<DriveSensor> sensors;      // the drive's, in the samples' order
+    std::vector<SustainedSample> samples;  // the write's intervals
     std::vector<SustainedSample> readSamples;  // the read-back's, when asked
     WriteCacheFindings findings;
     bool cacheBypassed = true;
     CacheJudgement cache;
-    DeviceTraffic traffic;            // what the devices moved during the write and read-back
+    DeviceTraffic traffic;  // what the devices moved during the write and read-back
 };
 
 // Ends at once when the request names no drive.

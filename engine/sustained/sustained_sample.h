@@ -16,13 +16,13 @@ namespace velmora {
 inline constexpr size_t kMaxDriveSensors = 8;
 
 struct SustainedSample {
-    int64_t endMs = 0;           // since the write began
+    int64_t endMs = 0;  // since the write began
     // By the interval's end, all intervals before it included (a read-back's:
     // the bytes read so far).
     uint64_t bytesWritten = 0;
-    double mbPerSec = 0;         // 10^6 bytes per second completed in the interval
+    double mbPerSec = 0;  // 10^6 bytes per second completed in the interval
     double iops = 0;
-    double p99LatencyUs = 0;     // of the transfers completed within it; NaN where none did
+    double p99LatencyUs = 0;  // of the transfers completed within it; NaN where none did
     // °C of each of the drive's sensors, in the order they were found; NaN
     // where one could not be read.
     std::array<double, kMaxDriveSensors> celsius{NAN, NAN, NAN, NAN, NAN, NAN, NAN, NAN};

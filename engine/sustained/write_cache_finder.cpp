@@ -26,9 +26,10 @@ std::optional<size_t> cacheEnd(const std::vector<SustainedSample>& samples)
 {
     for (size_t start = 1; start + kCacheEndIntervals <= samples.size(); ++start) {
         const double limit = medianSpeed(samples, 0, start) * kDropFactor;
-        const bool held = std::all_of(samples.begin() + static_cast<std::ptrdiff_t>(start),
-                                      samples.begin() + static_cast<std::ptrdiff_t>(start + kCacheEndIntervals),
-                                      [limit](const SustainedSample& s) { return s.mbPerSec < limit; });
+        const bool held =
+            std::all_of(samples.begin() + static_cast<std::ptrdiff_t>(start),
+                        samples.begin() + static_cast<std::ptrdiff_t>(start + kCacheEndIntervals),
+                        [limit](const SustainedSample& s) { return s.mbPerSec < limit; });
         if (held && medianSpeed(samples, start, samples.size()) < limit) return start;
     }
     return std::nullopt;
@@ -63,7 +64,8 @@ WriteCacheFindings findWriteCache(const std::vector<SustainedSample>& samples,
     const size_t end = findings.cacheEndInterval.value_or(samples.size());
     findings.cacheBytes = end > 0 ? samples[end - 1].bytesWritten : 0;
     findings.inCacheMbPerSec = medianSpeed(samples, 0, end);
-    if (findings.cacheEndInterval) findings.afterCacheMbPerSec = medianSpeed(samples, end, samples.size());
+    if (findings.cacheEndInterval)
+        findings.afterCacheMbPerSec = medianSpeed(samples, end, samples.size());
     findings.slowestPercentMbPerSec = percentileSpeed(samples, 0.01);
     const double median = medianSpeed(samples, 0, samples.size());
     findings.consistency = median > 0 ? findings.slowestPercentMbPerSec / median : 0;
@@ -74,14 +76,17 @@ WriteCacheFindings findWriteCache(const std::vector<SustainedSample>& samples,
         std::vector<double> speeds;
         for (size_t i = first; i < last; ++i)
             if (!atWarning(samples[i], warningCelsius)) speeds.push_back(samples[i].mbPerSec);
-        return speeds.empty() ? std::optional<double>() : std::optional<double>(medianOf(std::move(speeds)));
+        return speeds.empty() ? std::optional<double>()
+                              : std::optional<double>(medianOf(std::move(speeds)));
     };
     const std::optional<double> coolAll = coolMedian(0, samples.size());
-    const std::optional<double> coolParts[2] = {coolMedian(0, end), coolMedian(end, samples.size())};
+    const std::optional<double> coolParts[2] = {coolMedian(0, end),
+                                                coolMedian(end, samples.size())};
     for (size_t i = 0; i < samples.size(); ++i) {
         if (!atWarning(samples[i], warningCelsius)) continue;
         const std::optional<double> reference = coolParts[i >= end] ? coolParts[i >= end] : coolAll;
-        if (reference && samples[i].mbPerSec < *reference * kDropFactor) findings.throttledIntervals.push_back(i);
+        if (reference && samples[i].mbPerSec < *reference * kDropFactor)
+            findings.throttledIntervals.push_back(i);
     }
     return findings;
 }

@@ -37,8 +37,8 @@ struct WriteCacheFindings {
     uint64_t cacheBytes = 0;                 // written before it; without one, everything written
     double inCacheMbPerSec = 0;
     std::optional<double> afterCacheMbPerSec;
-    double slowestPercentMbPerSec = 0;       // the first percentile of the intervals
-    double consistency = 0;                  // that ÷ the median of all
+    double slowestPercentMbPerSec = 0;  // the first percentile of the intervals
+    double consistency = 0;             // that ÷ the median of all
     std::vector<size_t> throttledIntervals;
 };
 

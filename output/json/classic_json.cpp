@@ -15,7 +15,8 @@ namespace {
 void setScores(Json& run, RunHost& host)
 {
     Json scores = Json::object();
-    for (const TestRow& score : classicTests()) scores[std::string(score.token)] = host.getValue(score.score);
+    for (const TestRow& score : classicTests())
+        scores[std::string(score.token)] = host.getValue(score.score);
     run["scores"] = std::move(scores);
     Json pairs = Json::object();
     for (const TestRow* test : singleTestsInRunOrder(classicTests())) {

@@ -16,11 +16,11 @@ namespace velmora {
 
 struct ClassicJsonRequest {
     uint32_t sizeMb = 0;
-    std::string sizeText;       // "100MB"
+    std::string sizeText;  // "100MB"
     uint32_t copySizeBytes = 0;
-    std::string copySizeText;   // "1MB"
+    std::string copySizeText;  // "1MB"
     bool unitsOpsPerMin = true;
-    uint32_t mask = 0;          // the tests selected
+    uint32_t mask = 0;  // the tests selected
 };
 
 class ClassicJson final : public RunJsonParts {

@@ -25,7 +25,10 @@ struct DepthJsonRequest {
 
 class DepthJson final : public RunJsonParts {
 public:
-    DepthJson(DepthJsonRequest request, const DepthRunOutcome& outcome) : m_request(request), m_outcome(outcome) {}
+    DepthJson(DepthJsonRequest request, const DepthRunOutcome& outcome)
+        : m_request(request), m_outcome(outcome)
+    {
+    }
 
     const char* profile() const override { return "depth"; }
     void writeRequest(Json& run) const override;

@@ -16,7 +16,8 @@ namespace {
 std::optional<uint64_t> countOf(const Json& value)
 {
     if (value.is_number_unsigned()) return value.get<uint64_t>();
-    if (value.is_number_integer() && value.get<int64_t>() >= 0) return static_cast<uint64_t>(value.get<int64_t>());
+    if (value.is_number_integer() && value.get<int64_t>() >= 0)
+        return static_cast<uint64_t>(value.get<int64_t>());
     return std::nullopt;
 }
 
@@ -53,8 +54,8 @@ std::optional<LatencyHistogram> latencyHistogramOf(const Json& json)
     const std::optional<uint64_t> minNs = countOf(json, "minNs");
     const std::optional<uint64_t> maxNs = countOf(json, "maxNs");
     const auto list = json.find("buckets");
-    if (!subBits || *subBits != LatencyHistogram::kSubBits || !count || !sumNs || !minNs || !maxNs ||
-        list == json.end() || !list->is_array())
+    if (!subBits || *subBits != LatencyHistogram::kSubBits || !count || !sumNs || !minNs ||
+        !maxNs || list == json.end() || !list->is_array())
         return std::nullopt;
     std::vector<LatencyHistogram::Bucket> buckets;
     for (const Json& pair : *list) {
@@ -64,7 +65,8 @@ std::optional<LatencyHistogram> latencyHistogramOf(const Json& json)
         if (!index || *index >= LatencyHistogram::kBuckets || !values) return std::nullopt;
         buckets.push_back({static_cast<uint32_t>(*index), *values});
     }
-    std::optional<LatencyHistogram> histogram = LatencyHistogram::fromBuckets(buckets, *sumNs, *minNs, *maxNs);
+    std::optional<LatencyHistogram> histogram =
+        LatencyHistogram::fromBuckets(buckets, *sumNs, *minNs, *maxNs);
     if (!histogram || histogram->count() != *count) return std::nullopt;
     return histogram;
 }
@@ -74,7 +76,8 @@ std::map<std::string, LatencyHistogram> latencyHistogramsOf(const Json& run)
     std::map<std::string, LatencyHistogram> histograms;
     if (!run.is_object() || !run.contains("tests") || !run["tests"].is_array()) return histograms;
     for (const Json& test : run["tests"]) {
-        if (!test.is_object() || !test.contains("latencyHistogram") || !test.contains("test")) continue;
+        if (!test.is_object() || !test.contains("latencyHistogram") || !test.contains("test"))
+            continue;
         if (!test["test"].is_string()) continue;
         if (std::optional<LatencyHistogram> h = latencyHistogramOf(test["latencyHistogram"]))
             histograms.emplace(test["test"].get<std::string>(), std::move(*h));

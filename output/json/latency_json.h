@@ -10,8 +10,8 @@
 #include <optional>
 #include <string>
 
-#include "output/json/json_values.h"
 #include "engine/depth/latency_histogram.h"
+#include "output/json/json_values.h"
 
 namespace velmora {
 

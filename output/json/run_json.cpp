@@ -65,7 +65,8 @@ std::string runJson(const std::string& driveRoot, const RunEnd& end, const RunJs
     setPath(run, "drive", driveRoot);
     run["startedAt"] = end.started ? Json(utcText(end.startedAt)) : Json();
     const HostIdentity host = currentHost();
-    run["host"] = {{"name", host.name}, {"kernel", host.kernel}, {"machineIdHash", host.machineIdHash}};
+    run["host"] = {
+        {"name", host.name}, {"kernel", host.kernel}, {"machineIdHash", host.machineIdHash}};
     parts.writeRequest(run);
     run["tested"] = end.tested;
     run["cancelled"] = end.cancelled;

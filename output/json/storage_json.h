@@ -6,9 +6,9 @@
 // The storage stack under a directory as a JSON object, for the run's JSON
 // and the drive list's.
 
-#include "output/json/json_values.h"
 #include "engine/storage/cache_verdict.h"
 #include "engine/storage/storage_stack.h"
+#include "output/json/json_values.h"
 
 namespace velmora {
 

@@ -80,7 +80,9 @@ TEST_F(CliAppTest, HelpGoesToStdout)
 
 TEST_F(CliAppTest, ListDrivesMarksTheDefault)
 {
-    m_drives = DriveChoices{{drive("/", "Hard Disk"), drive("/home/ann", "Hard Disk"), drive("/dev/shm", "RAM Disk")}, 1};
+    m_drives = DriveChoices{
+        {drive("/", "Hard Disk"), drive("/home/ann", "Hard Disk"), drive("/dev/shm", "RAM Disk")},
+        1};
     EXPECT_EQ(Run({"--list-drives"}), kExitOk);
     EXPECT_EQ(m_out.str(), "  / (Hard Disk)\n* /home/ann (Hard Disk)\n  /dev/shm (RAM Disk)\n");
 
@@ -105,7 +107,8 @@ TEST_F(CliAppTest, NoDriveAtAllIsAClearFailure)
 
 TEST_F(CliAppTest, WithoutDriveTheDefaultItemIsUsed)
 {
-    m_drives = DriveChoices{{drive("/nonexistent-velmora-root", "Hard Disk"), drive(m_dir.path(), "Hard Disk")}, 1};
+    m_drives = DriveChoices{
+        {drive("/nonexistent-velmora-root", "Hard Disk"), drive(m_dir.path(), "Hard Disk")}, 1};
     EXPECT_EQ(Run({"--tests", "write", "--size", "1"}), kExitOk) << m_err.str();
     EXPECT_NE(m_out.str().find("Drive " + m_dir.path() + "\n"), std::string::npos) << m_out.str();
     EXPECT_TRUE(treeSnapshot(m_dir.path()).empty());
@@ -156,7 +159,10 @@ TEST_F(CliAppTest, CacheNotBypassedIsMarkedButNoFailure)
     m_files.refuseDirect = true;
     EXPECT_EQ(Run(runArgs("write")), kExitOk) << m_err.str();
     EXPECT_NE(m_err.str().find("Write "), std::string::npos);
-    EXPECT_NE(m_err.str().find(" KB/s (cache not bypassed: the file system refused unbuffered I/O)\n"), std::string::npos) << m_err.str();
+    EXPECT_NE(
+        m_err.str().find(" KB/s (cache not bypassed: the file system refused unbuffered I/O)\n"),
+        std::string::npos)
+        << m_err.str();
 
     m_out.str("");
     EXPECT_EQ(Run({"--drive", m_dir.path(), "--size", "1", "--tests", "write", "--json"}), kExitOk);
@@ -206,9 +212,11 @@ TEST_F(CliAppTest, JsonCarriesScoresPairsTestsAndFailures)
     EXPECT_EQ(j.at("pairs").size(), 4u);
     const double drive = scores.at("read").get<double>() + scores.at("write").get<double>() +
                          scores.at("rread").get<double>() + scores.at("rwrite").get<double>();
-    EXPECT_EQ(scores.at("disk").get<double>(), static_cast<double>((static_cast<uint32_t>(drive) + 1) >> 2));
+    EXPECT_EQ(scores.at("disk").get<double>(),
+              static_cast<double>((static_cast<uint32_t>(drive) + 1) >> 2));
     EXPECT_EQ(scores.at("all").get<double>(),
-              static_cast<double>((static_cast<uint32_t>(drive + scores.at("2k").get<double>()) + 1) >> 3));
+              static_cast<double>(
+                  (static_cast<uint32_t>(drive + scores.at("2k").get<double>()) + 1) >> 3));
 
     const auto& tests = j.at("tests");
     ASSERT_EQ(tests.size(), 3u);
@@ -269,7 +277,8 @@ TEST_F(CliAppTest, MissingOrNonDirectoryDriveNamesThePath)
 {
     const std::string missing = m_dir.path() + "/no such dir";
     EXPECT_EQ(Run({"--drive", missing, "--tests", "write", "--size", "1"}), kExitFailed);
-    EXPECT_NE(m_err.str().find("cannot use " + missing + " as the drive: No such file or directory"),
+    EXPECT_NE(m_err.str().find("cannot use " + missing +
+                               " as the drive: No such file or directory"),
               std::string::npos)
         << m_err.str();
 

@@ -38,10 +38,19 @@ struct GoodCase {
 TEST(CliOptions, AcceptsEveryFormTheUsageNames)
 {
     const GoodCase cases[] = {
-        {{"--size", "1"}, [](const CliOptions& o) { EXPECT_EQ(o.sizeMb, 1u); EXPECT_EQ(o.sizeText, "1MB"); }},
-        {{"--size=2000"}, [](const CliOptions& o) { EXPECT_EQ(o.sizeMb, 2000u); EXPECT_EQ(o.sizeText, "2000MB"); }},
+        {{"--size", "1"},
+         [](const CliOptions& o) {
+             EXPECT_EQ(o.sizeMb, 1u);
+             EXPECT_EQ(o.sizeText, "1MB");
+         }},
+        {{"--size=2000"},
+         [](const CliOptions& o) {
+             EXPECT_EQ(o.sizeMb, 2000u);
+             EXPECT_EQ(o.sizeText, "2000MB");
+         }},
         {{"--size", "50"}, [](const CliOptions& o) { EXPECT_EQ(o.sizeMb, 50u); }},
-        {{"--copy-size", "40"}, [](const CliOptions& o) {
+        {{"--copy-size", "40"},
+         [](const CliOptions& o) {
              EXPECT_EQ(o.copySizeBytes, 41943040u);
              EXPECT_EQ(o.copySizeText, "40MB");
          }},
@@ -50,24 +59,33 @@ TEST(CliOptions, AcceptsEveryFormTheUsageNames)
         {{"--tests", "disk"}, [](const CliOptions& o) { EXPECT_EQ(o.mask, 0x0Fu); }},
         {{"--tests", "copy"}, [](const CliOptions& o) { EXPECT_EQ(o.mask, 0xF0u); }},
         {{"--tests", "read"}, [](const CliOptions& o) { EXPECT_EQ(o.mask, 0x01u); }},
-        {{"--tests", "write,read,rread,rwrite"}, [](const CliOptions& o) { EXPECT_EQ(o.mask, 0x0Fu); }},
+        {{"--tests", "write,read,rread,rwrite"},
+         [](const CliOptions& o) { EXPECT_EQ(o.mask, 0x0Fu); }},
         {{"--tests", "2k"}, [](const CliOptions& o) { EXPECT_EQ(o.mask, 0x10u); }},
         {{"--tests=32k,256k,variable"}, [](const CliOptions& o) { EXPECT_EQ(o.mask, 0xE0u); }},
         {{"--tests", "rwrite,copy"}, [](const CliOptions& o) { EXPECT_EQ(o.mask, 0xF8u); }},
         {{"--tests", "read,read"}, [](const CliOptions& o) { EXPECT_EQ(o.mask, 0x01u); }},
         {{"--units", "kbps"}, [](const CliOptions& o) { EXPECT_FALSE(o.unitsOpsPerMin); }},
-        {{"--units", "kbps", "--units", "ops"}, [](const CliOptions& o) { EXPECT_TRUE(o.unitsOpsPerMin); }},
+        {{"--units", "kbps", "--units", "ops"},
+         [](const CliOptions& o) { EXPECT_TRUE(o.unitsOpsPerMin); }},
         {{"--size", "1", "--size", "8"}, [](const CliOptions& o) { EXPECT_EQ(o.sizeMb, 8u); }},
         {{"--json"}, [](const CliOptions& o) { EXPECT_TRUE(o.json); }},
         {{"--list-drives"}, [](const CliOptions& o) { EXPECT_TRUE(o.listDrives); }},
         {{"-h"}, [](const CliOptions& o) { EXPECT_TRUE(o.help); }},
         {{"--help"}, [](const CliOptions& o) { EXPECT_TRUE(o.help); }},
-        {{"--drive", "/tmp/a b (c)"}, [](const CliOptions& o) { EXPECT_EQ(*o.drive, "/tmp/a b (c)"); }},
+        {{"--drive", "/tmp/a b (c)"},
+         [](const CliOptions& o) { EXPECT_EQ(*o.drive, "/tmp/a b (c)"); }},
         {{"--drive=/x=y"}, [](const CliOptions& o) { EXPECT_EQ(*o.drive, "/x=y"); }},
-        {{"--drive", "/tmp/\xff\xfe"}, [](const CliOptions& o) { EXPECT_EQ(*o.drive, "/tmp/\xff\xfe"); }},
+        {{"--drive", "/tmp/\xff\xfe"},
+         [](const CliOptions& o) { EXPECT_EQ(*o.drive, "/tmp/\xff\xfe"); }},
         // Any drive the list shows can be given back, control characters and all.
-        {{"--drive", "/tmp/a\nb\t\x1b"}, [](const CliOptions& o) { EXPECT_EQ(*o.drive, "/tmp/a\nb\t\x1b"); }},
-        {{"--drive", "--json"}, [](const CliOptions& o) { EXPECT_EQ(*o.drive, "--json"); EXPECT_FALSE(o.json); }},
+        {{"--drive", "/tmp/a\nb\t\x1b"},
+         [](const CliOptions& o) { EXPECT_EQ(*o.drive, "/tmp/a\nb\t\x1b"); }},
+        {{"--drive", "--json"},
+         [](const CliOptions& o) {
+             EXPECT_EQ(*o.drive, "--json");
+             EXPECT_FALSE(o.json);
+         }},
     };
     for (const GoodCase& c : cases) {
         const std::string shown = ::testing::PrintToString(c.args);
@@ -86,7 +104,8 @@ struct BadCase {
 TEST(CliOptions, RefusesBadOptionsAndValuesWithAReason)
 {
     const BadCase cases[] = {
-        {{"--size", "3"}, "--size must be one of 1, 2, 4, 8, 10, 20, 40, 50, 100, 200, 500, 1000 or 2000"},
+        {{"--size", "3"},
+         "--size must be one of 1, 2, 4, 8, 10, 20, 40, 50, 100, 200, 500, 1000 or 2000"},
         {{"--size", "0"}, "--size"},
         {{"--size", "-1"}, "--size"},
         {{"--size", "+1"}, "--size"},
@@ -126,14 +145,13 @@ TEST(CliOptions, RefusesBadOptionsAndValuesWithAReason)
 TEST(CliOptions, UsageTextNamesEveryOptionAndTheListValues)
 {
     const std::string usage = usageText();
-    for (const char* part : {"--drive DIR", "--size MB", "--copy-size MB", "--tests LIST",
-                             "--units ops|kbps", "--json", "--list-drives",
-                             "1, 2, 4, 8, 10, 20, 40, 50, 100, 200, 500, 1000 or 2000",
-                             "1, 4, 10, 20 or 40", "cache not bypassed", "Exit status"}) {
+    for (const char* part :
+         {"--drive DIR", "--size MB", "--copy-size MB", "--tests LIST", "--units ops|kbps",
+          "--json", "--list-drives", "1, 2, 4, 8, 10, 20, 40, 50, 100, 200, 500, 1000 or 2000",
+          "1, 4, 10, 20 or 40", "cache not bypassed", "Exit status"}) {
         EXPECT_NE(usage.find(part), std::string::npos) << part;
     }
 }
-
 
 // A test's token selects its Read and Write rows, a row's key that row alone
 // (bits: seq1m-q8t1 0-2, seq1m-q1t1 3-5, rnd4k-q32t1 6-8, rnd4k-q1t1 9-11,

@@ -215,14 +215,16 @@ TEST(CliProgram, ADriveThatCannotHoldTheWorkDirectoryExitsOneNamingPathAndReason
         {readOnly, geteuid() == 0 ? "Read-only file system" : "Permission denied", true},
     };
     for (const Case& c : cases) {
-        const ProgramResult run = runProgram({"--drive", c.drive, "--size", "1", "--tests", "disk"});
+        const ProgramResult run =
+            runProgram({"--drive", c.drive, "--size", "1", "--tests", "disk"});
         EXPECT_EQ(run.exitStatus, 1) << c.drive;
         EXPECT_EQ(run.out, "") << c.drive;
         EXPECT_NE(run.err.find(c.drive), std::string::npos) << run.err;
         EXPECT_NE(run.err.find(c.reason), std::string::npos) << run.err;
 
         // With --json the same ending is one object on stdout.
-        const ProgramResult json = runProgram({"--drive", c.drive, "--size", "1", "--tests", "disk", "--json"});
+        const ProgramResult json =
+            runProgram({"--drive", c.drive, "--size", "1", "--tests", "disk", "--json"});
         EXPECT_EQ(json.exitStatus, 1) << c.drive;
         const auto object = parseJson(json.out);
         ASSERT_TRUE(object) << json.out;
@@ -241,17 +243,20 @@ TEST(CliProgram, LeftoversAreNamedAfterARunAndRemovedOnlyWhenAsked)
     CliTempDir dir;
     const std::string leftover = dir.path() + "/TRUSKEL.0000BEEF";
     const std::string decoy = dir.path() + "/TRUSKEL.0000CAFE";
-    for (const std::string& directory : {leftover, decoy}) ASSERT_EQ(::mkdir(directory.c_str(), 0700), 0);
+    for (const std::string& directory : {leftover, decoy})
+        ASSERT_EQ(::mkdir(directory.c_str(), 0700), 0);
     writeFile(leftover + "/VELMORA.0000BEF0", std::string(3u << 20, 'x'));
     writeFile(decoy + "/VELMORA.000", "x");
     writeFile(decoy + "/notes.txt", "mine");
 
-    const ProgramResult run = runProgram({"--drive", dir.path(), "--size", "1", "--tests", "write"});
+    const ProgramResult run =
+        runProgram({"--drive", dir.path(), "--size", "1", "--tests", "write"});
     ASSERT_EQ(run.exitStatus, 0) << run.err;
     const auto lines = linesOf(run.err);
     ASSERT_EQ(lines.size(), 3u) << run.err;
     EXPECT_EQ(lines[1], "velmora-cli: left by an earlier run: " + leftover + " (1 file, 3 MB)");
-    EXPECT_EQ(lines[2], "velmora-cli: to remove: velmora-cli --remove-leftovers --drive " + dir.path());
+    EXPECT_EQ(lines[2],
+              "velmora-cli: to remove: velmora-cli --remove-leftovers --drive " + dir.path());
 
     const ProgramResult json =
         runProgram({"--drive", dir.path(), "--size", "1", "--tests", "write", "--json"});
@@ -276,12 +281,15 @@ TEST(CliProgram, LeftoversAreNamedAfterARunAndRemovedOnlyWhenAsked)
     const ProgramResult again = runProgram({"--remove-leftovers", "--drive", dir.path()});
     EXPECT_EQ(again.exitStatus, 0);
     EXPECT_EQ(again.out, "");
-    EXPECT_EQ(again.err, "velmora-cli: kept " + decoy + ": it holds notes.txt, which no run makes\n"
-                         "velmora-cli: nothing left by earlier runs in " + dir.path() + "\n");
+    EXPECT_EQ(again.err, "velmora-cli: kept " + decoy +
+                             ": it holds notes.txt, which no run makes\n"
+                             "velmora-cli: nothing left by earlier runs in " +
+                             dir.path() + "\n");
 
     // With --json: what was removed and what was kept, and why, as one object.
     ASSERT_EQ(::mkdir(leftover.c_str(), 0700), 0);
-    const ProgramResult asJson = runProgram({"--remove-leftovers", "--drive", dir.path(), "--json"});
+    const ProgramResult asJson =
+        runProgram({"--remove-leftovers", "--drive", dir.path(), "--json"});
     EXPECT_EQ(asJson.exitStatus, 0) << asJson.err;
     const auto removed = parseJson(asJson.out);
     ASSERT_TRUE(removed) << asJson.out;
@@ -312,12 +320,14 @@ TEST(CliProgram, SignalDuringACopyTestRemovesTheWorkFilesAndGivesItsStatus)
         int exitStatus;
         bool json;
     };
-    for (const Case c : {Case{SIGINT, 130, false}, Case{SIGTERM, 143, false}, Case{SIGINT, 130, true}}) {
+    for (const Case c :
+         {Case{SIGINT, 130, false}, Case{SIGTERM, 143, false}, Case{SIGINT, 130, true}}) {
         CliTempDir dir;
         writeFile(dir.path() + "/keep.txt", "left alone");
         const auto before = treeSnapshot(dir.path());
         SignalPlan plan{c.signal, [&] { return copyTestRunning(dir.path()); }, 500};
-        std::vector<std::string> args = {"--drive", dir.path(), "--size", "1", "--tests", "write,2k"};
+        std::vector<std::string> args = {"--drive", dir.path(), "--size",
+                                         "1",       "--tests",  "write,2k"};
         if (c.json) args.push_back("--json");
 
         const ProgramResult run = runProgram(args, plan);
@@ -344,9 +354,10 @@ TEST(CliProgram, SignalDuringACopyTestRemovesTheWorkFilesAndGivesItsStatus)
 TEST(CliProgram, AClosedStandardOutputIsAnErrorAndNothingIsWritten)
 {
     CliTempDir dir;
-    const test::ChildResult run = test::runCommand(
-        {"/bin/sh", "-c", "exec \"$0\" --drive \"$1\" --size 1 --tests write --json >&-", test::cliProgramPath(),
-         dir.path()});
+    const test::ChildResult run =
+        test::runCommand({"/bin/sh", "-c",
+                          "exec \"$0\" --drive \"$1\" --size 1 --tests write --json >&-",
+                          test::cliProgramPath(), dir.path()});
     EXPECT_EQ(run.exitStatus, 1) << run.err;
     EXPECT_EQ(run.err, "velmora-cli: standard output is closed\n");
     EXPECT_TRUE(treeSnapshot(dir.path()).empty());

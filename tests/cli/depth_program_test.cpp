@@ -25,8 +25,8 @@ namespace {
 using test::CliTempDir;
 using test::ProgramResult;
 using test::runProgram;
-using test::workFileMade;
 using test::treeSnapshot;
+using test::workFileMade;
 
 using test::linesOf;
 
@@ -54,8 +54,12 @@ TEST(DepthProgram, TablePrintsEveryDirectionOfEachTestAndLeavesNothing)
 
     const auto table = linesOf(run.out);
     ASSERT_EQ(table.size(), 5u) << run.out;
-    EXPECT_EQ(table[0], "                Read                          Write                         Mix (50% read)");
-    EXPECT_EQ(table[1], "Test                MB/s      IOPS    p99 µs      MB/s      IOPS    p99 µs      MB/s      IOPS    p99 µs");
+    EXPECT_EQ(table[0],
+              "                Read                          Write                         Mix "
+              "(50% read)");
+    EXPECT_EQ(table[1],
+              "Test                MB/s      IOPS    p99 µs      MB/s      IOPS    p99 µs      "
+              "MB/s      IOPS    p99 µs");
     EXPECT_EQ(table[2].rfind("SEQ1M Q1T1    ", 0), 0u) << table[2];
     EXPECT_EQ(table[3].rfind("RND4K Q1T1    ", 0), 0u) << table[3];
     for (const std::string& row : {table[2], table[3]}) {
@@ -64,7 +68,8 @@ TEST(DepthProgram, TablePrintsEveryDirectionOfEachTestAndLeavesNothing)
         for (const double figure : figures) EXPECT_GT(figure, 0) << row;
     }
     EXPECT_TRUE(table[4] == "MB/s: 10^6 bytes per second. Engine: io_uring." ||
-                table[4] == "MB/s: 10^6 bytes per second. Engine: threads.") << table[4];
+                table[4] == "MB/s: 10^6 bytes per second. Engine: threads.")
+        << table[4];
 
     const auto results = linesOf(run.err);
     ASSERT_EQ(results.size(), 6u) << run.err;
@@ -79,9 +84,9 @@ TEST(DepthProgram, JsonOfTheFallbackEngineGivesEveryFigure)
 {
     CliTempDir dir;
     setenv("VELMORA_DEPTH_ENGINE", "threads", 1);
-    const ProgramResult run = runProgram({"--profile", "depth", "--drive", dir.path(), "--size", "8",
-                                          "--seconds", "1", "--warmup", "1", "--depth-tests",
-                                          "rnd4k-q32t1", "--runs", "2", "--json"});
+    const ProgramResult run =
+        runProgram({"--profile", "depth", "--drive", dir.path(), "--size", "8", "--seconds", "1",
+                    "--warmup", "1", "--depth-tests", "rnd4k-q32t1", "--runs", "2", "--json"});
     unsetenv("VELMORA_DEPTH_ENGINE");
     ASSERT_EQ(run.exitStatus, 0) << run.err;
     std::string why;
@@ -111,18 +116,23 @@ TEST(DepthProgram, JsonOfTheFallbackEngineGivesEveryFigure)
         ASSERT_EQ(t.at("runs").size(), 2u);
         const test::json& first = t.at("runs").at(0);
         const test::json& second = t.at("runs").at(1);
-        const auto figure = [](const test::json& figures, const char* key) { return figures.at(key).get<double>(); };
-        EXPECT_NEAR(figure(t, "mbPerSec"), (figure(first, "mbPerSec") + figure(second, "mbPerSec")) / 2, 0.001);
+        const auto figure = [](const test::json& figures, const char* key) {
+            return figures.at(key).get<double>();
+        };
+        EXPECT_NEAR(figure(t, "mbPerSec"),
+                    (figure(first, "mbPerSec") + figure(second, "mbPerSec")) / 2, 0.001);
         EXPECT_EQ(figure(t, "transfers"), figure(first, "transfers") + figure(second, "transfers"));
         for (const test::json& run : t.at("runs"))
-            EXPECT_NEAR(figure(run, "mbPerSec"), figure(run, "bytes") / figure(run, "elapsedMs") / 1000,
+            EXPECT_NEAR(figure(run, "mbPerSec"),
+                        figure(run, "bytes") / figure(run, "elapsedMs") / 1000,
                         figure(run, "mbPerSec") * 0.01);
         // The latencies of both runs' timed transfers, pooled: the warm-up's count in neither.
         const test::json& histogram = t.at("latencyHistogram");
         EXPECT_EQ(histogram.at("subBits"), 6);
         EXPECT_EQ(histogram.at("count"), t.at("transfers"));
         uint64_t bucketed = 0;
-        for (const test::json& bucket : histogram.at("buckets")) bucketed += bucket.at(1).get<uint64_t>();
+        for (const test::json& bucket : histogram.at("buckets"))
+            bucketed += bucket.at(1).get<uint64_t>();
         EXPECT_EQ(bucketed, t.at("transfers").get<uint64_t>());
         EXPECT_LE(histogram.at("minNs").get<double>(), figure(t, "p50LatencyUs") * 1000);
         EXPECT_NEAR(histogram.at("maxNs").get<double>() / 1000,
@@ -143,12 +153,15 @@ TEST(DepthProgram, SignalMidTestRemovesTheWorkFilesAndGivesItsStatus)
         CliTempDir dir;
         test::SignalPlan plan{signal, [&] { return workFileMade(dir.path()); }, 1200};
         const ProgramResult run =
-            runProgram({"--profile", "depth", "--drive", dir.path(), "--size", "8", "--seconds", "60",
-                        "--depth-tests", "rnd4k-q32t1"}, plan, 30);
+            runProgram({"--profile", "depth", "--drive", dir.path(), "--size", "8", "--seconds",
+                        "60", "--depth-tests", "rnd4k-q32t1"},
+                       plan, 30);
         EXPECT_EQ(run.killedBy, 0);
         EXPECT_EQ(run.exitStatus, status) << run.err;
         EXPECT_EQ(run.out, "");
-        EXPECT_NE(run.err.find("velmora-cli: stopping: removing the work files…"), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find("velmora-cli: stopping: removing the work files…"),
+                  std::string::npos)
+            << run.err;
         EXPECT_NE(run.err.find("velmora-cli: interrupted"), std::string::npos) << run.err;
         EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
     }
@@ -163,10 +176,14 @@ TEST(DepthProgram, UsageErrorsExitTwo)
         {{"--seconds", "3"}, "--seconds needs --profile depth"},
         {{"--mix", "50"}, "--mix needs --profile depth"},
         {{"--profile", "depth", "--tests", "disk"}, "--tests does not apply to --profile depth"},
-        {{"--profile", "depth", "--mix", "101"}, "--mix must be a share of reads from 0 to 100 (%)"},
-        {{"--profile", "depth", "--seconds", "0"}, "--seconds must be a whole number of seconds from 1 to 3600"},
-        {{"--profile", "depth", "--warmup", "601"}, "--warmup must be a whole number of seconds from 0 to 600"},
-        {{"--profile", "depth", "--depth-tests", "rnd4k-q64t1"}, "--depth-tests: unknown test list \"rnd4k-q64t1\""},
+        {{"--profile", "depth", "--mix", "101"},
+         "--mix must be a share of reads from 0 to 100 (%)"},
+        {{"--profile", "depth", "--seconds", "0"},
+         "--seconds must be a whole number of seconds from 1 to 3600"},
+        {{"--profile", "depth", "--warmup", "601"},
+         "--warmup must be a whole number of seconds from 0 to 600"},
+        {{"--profile", "depth", "--depth-tests", "rnd4k-q64t1"},
+         "--depth-tests: unknown test list \"rnd4k-q64t1\""},
         {{"--profile", "fast"}, "--profile must be classic, depth or sustained"},
         {{"--runs", "3"}, "--runs needs --profile depth"},
         {{"--profile", "depth", "--runs", "0"}, "--runs must be a whole number from 1 to 9"},

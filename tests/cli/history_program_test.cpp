@@ -24,8 +24,8 @@ namespace velmora {
 namespace {
 
 using Json = nlohmann::ordered_json;
-using test::CliTempDir;
 using test::cliProgramPath;
+using test::CliTempDir;
 using test::ProgramResult;
 using test::runProgram;
 
@@ -60,8 +60,9 @@ protected:
     }
     ProgramResult depthRun(const std::vector<std::string>& more = {})
     {
-        std::vector<std::string> args{"--profile", "depth", "--drive", m_drive.path(), "--size", "10",
-                                      "--seconds", "1", "--warmup", "0", "--depth-tests", "rnd4k-q32t1-read"};
+        std::vector<std::string> args{"--profile", "depth", "--drive",       m_drive.path(),
+                                      "--size",    "10",    "--seconds",     "1",
+                                      "--warmup",  "0",     "--depth-tests", "rnd4k-q32t1-read"};
         args.insert(args.end(), more.begin(), more.end());
         return runProgram(args);
     }
@@ -82,8 +83,8 @@ TEST_F(HistoryProgram, KeepsRunsOfEveryKindListsAndShowsThem)
     ASSERT_EQ(classic.exitStatus, 0) << classic.err;
     const ProgramResult depth = depthRun({"--json"});
     ASSERT_EQ(depth.exitStatus, 0) << depth.err;
-    const ProgramResult sustained =
-        runProgram({"--profile", "sustained", "--drive", m_drive.path(), "--gigabytes", "1", "--interval-ms", "200"});
+    const ProgramResult sustained = runProgram({"--profile", "sustained", "--drive", m_drive.path(),
+                                                "--gigabytes", "1", "--interval-ms", "200"});
     ASSERT_EQ(sustained.exitStatus, 0) << sustained.err;
 
     const ProgramResult list = runProgram({"--history", "--json"});
@@ -104,7 +105,8 @@ TEST_F(HistoryProgram, KeepsRunsOfEveryKindListsAndShowsThem)
     EXPECT_LT(text.out.find("sustained"), text.out.find("classic")) << text.out;
     EXPECT_NE(text.out.find("RND4K Q32T1 Read"), std::string::npos) << text.out;
     CliTempDir elsewhere;
-    EXPECT_EQ(runProgram({"--history", "--drive", elsewhere.path(), "--json"}).out, "{\"format\":3,\"runs\":[]}\n");
+    EXPECT_EQ(runProgram({"--history", "--drive", elsewhere.path(), "--json"}).out,
+              "{\"format\":3,\"runs\":[]}\n");
 
     const ProgramResult shown = runProgram({"--show", runs[2].at("id").dump()});
     EXPECT_EQ(shown.exitStatus, 0);
@@ -141,23 +143,29 @@ TEST_F(HistoryProgram, ComparesKeptRunsAndFilesByTheirKey)
     ASSERT_EQ(itself.exitStatus, 0) << itself.err;
     const Json same = Json::parse(itself.out);
     EXPECT_FALSE(same.at("regressed").get<bool>());
-    for (const Json& figure : same.at("figures")) EXPECT_EQ(figure.at("changePercent")[1], 0.0) << figure.dump();
+    for (const Json& figure : same.at("figures"))
+        EXPECT_EQ(figure.at("changePercent")[1], 0.0) << figure.dump();
 
     // A baseline 20 % faster than the run (the run is 1/1.25 of it): a regression beyond 10 %, not beyond 25 %.
     Json faster = run;
-    for (Json& test : faster.at("tests")) test.at("mbPerSec") = test.at("mbPerSec").get<double>() * 1.25;
+    for (Json& test : faster.at("tests"))
+        test.at("mbPerSec") = test.at("mbPerSec").get<double>() * 1.25;
     const std::string fasterPath = writeFile("faster.json", faster);
-    const ProgramResult regressed = runProgram({"--compare", "1", "--baseline", fasterPath, "--threshold", "10"});
+    const ProgramResult regressed =
+        runProgram({"--compare", "1", "--baseline", fasterPath, "--threshold", "10"});
     EXPECT_EQ(regressed.exitStatus, 3) << regressed.out << regressed.err;
     EXPECT_NE(regressed.out.find("-20.0%"), std::string::npos) << regressed.out;
     EXPECT_NE(regressed.out.find('!'), std::string::npos) << regressed.out;
-    EXPECT_EQ(runProgram({"--compare", "1", "--baseline", fasterPath, "--threshold", "25"}).exitStatus, 0);
+    EXPECT_EQ(
+        runProgram({"--compare", "1", "--baseline", fasterPath, "--threshold", "25"}).exitStatus,
+        0);
 
     // Another host and another day measure the same thing; another drive model does not.
     Json otherHost = run;
     otherHost["host"] = {{"name", "build-07"}, {"kernel", "6.12.0"}, {"machineIdHash", "00ff"}};
     otherHost["startedAt"] = "2026-01-02T03:04:05Z";
-    const ProgramResult hosts = runProgram({"--compare", "1", writeFile("other-host.json", otherHost)});
+    const ProgramResult hosts =
+        runProgram({"--compare", "1", writeFile("other-host.json", otherHost)});
     EXPECT_EQ(hosts.exitStatus, 0) << hosts.err;
     EXPECT_NE(hosts.out.find("build-07"), std::string::npos) << hosts.out;
 
@@ -172,7 +180,8 @@ TEST_F(HistoryProgram, ComparesKeptRunsAndFilesByTheirKey)
     EXPECT_EQ(marked.exitStatus, 0) << marked.err;
     EXPECT_NE(marked.out.find("(measured something else)"), std::string::npos) << marked.out;
 
-    const ProgramResult notARun = runProgram({"--compare", "1", writeFile("list.json", Json{{"format", 3}})});
+    const ProgramResult notARun =
+        runProgram({"--compare", "1", writeFile("list.json", Json{{"format", 3}})});
     EXPECT_EQ(notARun.exitStatus, 1);
     EXPECT_NE(notARun.err.find("not a run"), std::string::npos) << notARun.err;
 }
@@ -219,8 +228,11 @@ TEST_F(HistoryProgram, ListingAndShowingDoNotWaitForAWriter)
     ASSERT_EQ(classicRun().exitStatus, 0);
     sqlite3* writer = nullptr;
     ASSERT_EQ(sqlite3_open(database().c_str(), &writer), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(writer, "BEGIN IMMEDIATE; DELETE FROM figures", nullptr, nullptr, nullptr), SQLITE_OK);
-    for (const std::vector<std::string>& args : {std::vector<std::string>{"--history"}, {"--show", "1"}}) {
+    ASSERT_EQ(sqlite3_exec(writer, "BEGIN IMMEDIATE; DELETE FROM figures", nullptr, nullptr,
+                           nullptr),
+              SQLITE_OK);
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--history"}, {"--show", "1"}}) {
         SCOPED_TRACE(args.front());
         const auto start = std::chrono::steady_clock::now();
         const ProgramResult read = runProgram(args);
@@ -228,7 +240,8 @@ TEST_F(HistoryProgram, ListingAndShowingDoNotWaitForAWriter)
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
         EXPECT_EQ(read.exitStatus, 0) << read.err;
         EXPECT_EQ(read.err, "");
-        EXPECT_NE(read.out.find(args.front() == "--history" ? "#1" : "Drive Size 10MB"), std::string::npos)
+        EXPECT_NE(read.out.find(args.front() == "--history" ? "#1" : "Drive Size 10MB"),
+                  std::string::npos)
             << read.out;
     }
     sqlite3_exec(writer, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -273,7 +286,8 @@ TEST_F(HistoryProgram, RunsOfAFleetAreComparedAsOne)
     // Three hosts, or three inventory entries on one machine (the same host name).
     for (const bool sameName : {false, true}) {
         std::vector<std::string> files;
-        for (const auto& [host, share] : {std::pair{"alpha", 1.0}, std::pair{"beta", 0.5}, std::pair{"gamma", 1.02}}) {
+        for (const auto& [host, share] :
+             {std::pair{"alpha", 1.0}, std::pair{"beta", 0.5}, std::pair{"gamma", 1.02}}) {
             Json result = run;
             result["host"]["name"] = sameName ? "node" : host;
             result.at("tests").at(0).at("mbPerSec") = measured.at("mbPerSec").get<double>() * share;
@@ -299,13 +313,17 @@ TEST_F(HistoryProgram, RunsOfAFleetAreComparedAsOne)
         const Json& pooled = fleet.at("groups")[0].at("pooledLatency")[0];
         EXPECT_EQ(pooled.at("transfers").get<uint64_t>(), 3 * transfers);
         // Three copies of one histogram pool to the same percentiles.
-        EXPECT_NEAR(pooled.at("p99LatencyUs").get<double>(), measured.at("p99LatencyUs").get<double>(),
-                    measured.at("p99LatencyUs").get<double>() / 64) << json.out;
+        EXPECT_NEAR(pooled.at("p99LatencyUs").get<double>(),
+                    measured.at("p99LatencyUs").get<double>(),
+                    measured.at("p99LatencyUs").get<double>() / 64)
+            << json.out;
 
         args.back() = "--csv";
         const ProgramResult csv = runProgram(args);
         EXPECT_EQ(csv.exitStatus, 3) << csv.err;
-        EXPECT_EQ(csv.out.rfind("comparisonKey,kind,storage,test,name,figure,unit,host,value,median,", 0), 0u)
+        EXPECT_EQ(
+            csv.out.rfind("comparisonKey,kind,storage,test,name,figure,unit,host,value,median,", 0),
+            0u)
             << csv.out;
         EXPECT_NE(csv.out.find(",mbPerSec,MB/s," + slowName + ","), std::string::npos) << csv.out;
     }

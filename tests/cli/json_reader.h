@@ -30,7 +30,8 @@ inline std::optional<json> parseJson(const std::string& text, std::string* error
             keys.emplace_back();
         } else if (event == json::parse_event_t::object_end) {
             keys.pop_back();
-        } else if (event == json::parse_event_t::key && !keys.back().insert(parsed.get<std::string>()).second) {
+        } else if (event == json::parse_event_t::key &&
+                   !keys.back().insert(parsed.get<std::string>()).second) {
             if (duplicate.empty()) duplicate = parsed.get<std::string>();
         }
         return true;

@@ -32,15 +32,18 @@ TEST(JsonText, EscapesWhatJsonForbidsAndKeepsValidUtf8)
         {"\n\t\r\b\f", "\"\\n\\t\\r\\b\\f\""},
         {std::string("a\0b", 3), "\"a\\u0000b\""},
         {"\x01\x1f\x7f", "\"\\u0001\\u001f\\u007f\""},
-        {"caf\xc3\xa9 \xe6\x97\xa5 \xf0\x9f\x98\x80", "\"caf\xc3\xa9 \xe6\x97\xa5 \xf0\x9f\x98\x80\""},
-        {"a\xff" "b", "\"a" FFFD "b\""},
-        {"a\xc3", "\"a" FFFD "\""},                       // cut sequence at the end
-        {"\xe2\x82", "\"" FFFD "\""},                      // cut three-byte sequence
-        {"\xc3(", "\"" FFFD "(\""},                        // bad continuation
-        {"\xc0\xaf", "\"" FFFD FFFD "\""},                 // overlong '/'
-        {"\xed\xa0\x80", "\"" FFFD FFFD FFFD "\""},        // surrogate
+        {"caf\xc3\xa9 \xe6\x97\xa5 \xf0\x9f\x98\x80",
+         "\"caf\xc3\xa9 \xe6\x97\xa5 \xf0\x9f\x98\x80\""},
+        {"a\xff"
+         "b",
+         "\"a" FFFD "b\""},
+        {"a\xc3", "\"a" FFFD "\""},                           // cut sequence at the end
+        {"\xe2\x82", "\"" FFFD "\""},                         // cut three-byte sequence
+        {"\xc3(", "\"" FFFD "(\""},                           // bad continuation
+        {"\xc0\xaf", "\"" FFFD FFFD "\""},                    // overlong '/'
+        {"\xed\xa0\x80", "\"" FFFD FFFD FFFD "\""},           // surrogate
         {"\xf4\x90\x80\x80", "\"" FFFD FFFD FFFD FFFD "\""},  // past U+10FFFF
-        {"\x80", "\"" FFFD "\""},                          // lone continuation
+        {"\x80", "\"" FFFD "\""},                             // lone continuation
     };
     for (const EscapeCase& c : cases) {
         const std::string quoted = jsonText(Json(c.text));
@@ -62,7 +65,9 @@ TEST(JsonText, SetPathAddsTheBytesOfAPathThatIsNotUtf8)
         {"", "{\"drive\":\"\"}"},
         {"/caf\xe9", "{\"drive\":\"/caf" FFFD "\",\"driveBytes\":\"L2NhZuk=\"}"},
         {"\xff", "{\"drive\":\"" FFFD "\",\"driveBytes\":\"/w==\"}"},
-        {"/a\xe9" "b", "{\"drive\":\"/a" FFFD "b\",\"driveBytes\":\"L2HpYg==\"}"},
+        {"/a\xe9"
+         "b",
+         "{\"drive\":\"/a" FFFD "b\",\"driveBytes\":\"L2HpYg==\"}"},
     };
     for (const auto& c : cases) {
         Json json = Json::object();
@@ -84,10 +89,12 @@ TEST(JsonText, KeepsMemberOrderInNestedContainers)
 {
     Json json;
     json["b"] = -1;
-    json["a"] = Json::array({std::numeric_limits<uint64_t>::max(), "x", Json::object(), Json::array()});
+    json["a"] =
+        Json::array({std::numeric_limits<uint64_t>::max(), "x", Json::object(), Json::array()});
     json["c"] = false;
     json["d\n"] = true;
-    EXPECT_EQ(jsonText(json), "{\"b\":-1,\"a\":[18446744073709551615,\"x\",{},[]],\"c\":false,\"d\\n\":true}");
+    EXPECT_EQ(jsonText(json),
+              "{\"b\":-1,\"a\":[18446744073709551615,\"x\",{},[]],\"c\":false,\"d\\n\":true}");
     EXPECT_TRUE(parseJson(jsonText(json)));
 }
 
@@ -116,8 +123,16 @@ TEST(Base64, EncodesWithPadding)
     const struct {
         std::string bytes;
         std::string text;
-    } cases[] = {{"", ""}, {"f", "Zg=="}, {"fo", "Zm8="}, {"foo", "Zm9v"}, {std::string("\xff\xfe\x00\x01" "b", 5), "//4AAWI="}};
-    for (const auto& c : cases) EXPECT_EQ(base64(c.bytes), c.text) << ::testing::PrintToString(c.bytes);
+    } cases[] = {{"", ""},
+                 {"f", "Zg=="},
+                 {"fo", "Zm8="},
+                 {"foo", "Zm9v"},
+                 {std::string("\xff\xfe\x00\x01"
+                              "b",
+                              5),
+                  "//4AAWI="}};
+    for (const auto& c : cases)
+        EXPECT_EQ(base64(c.bytes), c.text) << ::testing::PrintToString(c.bytes);
 }
 
 }  // namespace

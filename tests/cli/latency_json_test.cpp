@@ -118,8 +118,12 @@ TEST(LatencyJson, WhatIsNotAHistogramOfThisResolutionIsRefused)
         {"buckets not a list", [](Json& j) { j["buckets"] = Json::object(); }},
         {"a bucket of three numbers", [](Json& j) { j["buckets"][0].push_back(1); }},
         {"a negative bucket count", [](Json& j) { j["buckets"][0][1] = -1; }},
-        {"a bucket past the last", [](Json& j) { j["buckets"].push_back({LatencyHistogram::kBuckets, 1}); }},
-        {"a bucket index beyond 32 bits", [](Json& j) { j["buckets"][0][0] = uint64_t{1} << 32 | 100; }},
+        {"a bucket past the last",
+         [](Json& j) {
+             j["buckets"].push_back({LatencyHistogram::kBuckets, 1});
+         }},
+        {"a bucket index beyond 32 bits",
+         [](Json& j) { j["buckets"][0][0] = uint64_t{1} << 32 | 100; }},
         {"a sum the values cannot have", [](Json& j) { j["sumNs"] = 100; }},
         {"not an object", [](Json& j) { j = Json::array(); }},
     };

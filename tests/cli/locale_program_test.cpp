@@ -10,8 +10,8 @@
 
 #include <cctype>
 #include <optional>
-#include <tuple>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "tests/cli/cli_dirs.h"
@@ -67,7 +67,9 @@ void jsonShape(const json& value, const std::string& path, std::vector<std::stri
     } else if (value.is_string()) {
         out.push_back(path + " = \"" + fixedText(value.get<std::string>()) + "\"");
     } else {
-        out.push_back(path + (value.is_number() ? " number" : value.is_boolean() ? " bool" : " null"));
+        out.push_back(path + (value.is_number()    ? " number"
+                              : value.is_boolean() ? " bool"
+                                                   : " null"));
     }
 }
 
@@ -106,8 +108,8 @@ public:
     }
 
 private:
-    static constexpr const char* kNames[] = {"LANG", "LANGUAGE", "LC_ALL", "LC_MESSAGES", "LC_NUMERIC",
-                                             "LC_TIME", "LOCPATH"};
+    static constexpr const char* kNames[] = {"LANG",       "LANGUAGE", "LC_ALL", "LC_MESSAGES",
+                                             "LC_NUMERIC", "LC_TIME",  "LOCPATH"};
     std::vector<std::optional<std::string>> m_saved;
 };
 
@@ -122,12 +124,15 @@ struct LocaleRun {
 LocaleRun runIn(const std::string& locPath, const char* locale, const std::string& drive)
 {
     const LocaleEnvironment environment(locPath, locale);
-    const std::vector<std::string> classic = {"--drive", drive, "--size", "1", "--tests", "write,read"};
-    const std::vector<std::string> depth = {"--profile", "depth", "--drive", drive, "--size", "8", "--seconds",
-                                            "1", "--warmup", "0", "--depth-tests", "seq1m-q1t1"};
+    const std::vector<std::string> classic = {"--drive", drive,     "--size",
+                                              "1",       "--tests", "write,read"};
+    const std::vector<std::string> depth = {"--profile", "depth", "--drive",       drive,
+                                            "--size",    "8",     "--seconds",     "1",
+                                            "--warmup",  "0",     "--depth-tests", "seq1m-q1t1"};
     LocaleRun result;
-    for (const auto& [args, text, json] : {std::tuple{classic, &result.report, &result.json},
-                                           std::tuple{depth, &result.depthTable, &result.depthJson}}) {
+    for (const auto& [args, text, json] :
+         {std::tuple{classic, &result.report, &result.json},
+          std::tuple{depth, &result.depthTable, &result.depthJson}}) {
         const ProgramResult run = runProgram(args);
         EXPECT_EQ(run.exitStatus, 0) << locale << ": " << run.err;
         *text = fixedText(run.out);
@@ -153,8 +158,8 @@ TEST(CliLocale, ReportResultLinesAndJsonAreTheSameInGermanAndJapanese)
         const char* source;
     } cases[] = {{"de_DE.UTF-8", "de_DE"}, {"ja_JP.UTF-8", "ja_JP"}};
     for (const auto& c : cases) {
-        const std::string command = "localedef -i " + std::string(c.source) + " -f UTF-8 " + locales.path() +
-                                    "/" + c.name + " >/dev/null 2>&1";
+        const std::string command = "localedef -i " + std::string(c.source) + " -f UTF-8 " +
+                                    locales.path() + "/" + c.name + " >/dev/null 2>&1";
         if (std::system(command.c_str()) != 0) GTEST_SKIP() << "localedef cannot make " << c.name;
     }
 

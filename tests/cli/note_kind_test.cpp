@@ -26,19 +26,24 @@ namespace {
 // The runner's part for notes: one JSON member and a line per note.
 class NotePrinter final : public RunJsonParts, public RunPrinter {
 public:
-    NotePrinter(const NoteOutcome& outcome, size_t selected) : m_outcome(outcome), m_selected(selected) {}
+    NotePrinter(const NoteOutcome& outcome, size_t selected)
+        : m_outcome(outcome), m_selected(selected)
+    {
+    }
 
     const char* profile() const override { return "notes"; }
     void writeRequest(Json& run) const override { run["count"] = m_selected; }
     void writeRecords(Json& run) const override
     {
         Json notes = Json::array();
-        for (const NoteRecord& note : m_outcome.notes) notes.push_back({{"name", note.name}, {"bytes", note.bytes}});
+        for (const NoteRecord& note : m_outcome.notes)
+            notes.push_back({{"name", note.name}, {"bytes", note.bytes}});
         run["notes"] = std::move(notes);
     }
     void printText(CliContext& context) const override
     {
-        for (const NoteRecord& note : m_outcome.notes) context.out << note.name << ' ' << note.bytes << '\n';
+        for (const NoteRecord& note : m_outcome.notes)
+            context.out << note.name << ' ' << note.bytes << '\n';
     }
     size_t testsSelected() const override { return m_selected; }
     size_t testsRecorded() const override { return m_outcome.notes.size(); }
@@ -59,7 +64,10 @@ public:
 };
 
 struct NoteRun {
-    NoteRun() { tick.onRead = [](ManualTick& t) { t.advance(1); }; }
+    NoteRun()
+    {
+        tick.onRead = [](ManualTick& t) { t.advance(1); };
+    }
 
     // The runner's end of a run of three notes; the exit status.
     int finish(bool json)
@@ -93,12 +101,12 @@ TEST(NoteKind, ItsRunGoesThroughTheFrameAndTheRunnersJsonEnvelope)
     EXPECT_EQ(run.finish(true), kExitOk) << run.err.str();
 
     EXPECT_EQ(run.controls.log,
-              (std::vector<std::string>{"enable 0", "VELMORA.000 1/3", "VELMORA.001 2/3", "VELMORA.002 3/3",
-                                        "enable 1"}));
+              (std::vector<std::string>{"enable 0", "VELMORA.000 1/3", "VELMORA.001 2/3",
+                                        "VELMORA.002 3/3", "enable 1"}));
     const std::string text = run.out.str();
     size_t at = 0;
-    for (const char* key : {"format", "profile", "drive", "count", "tested", "cancelled", "storage", "notes",
-                            "failures", "leftovers"}) {
+    for (const char* key : {"format", "profile", "drive", "count", "tested", "cancelled", "storage",
+                            "notes", "failures", "leftovers"}) {
         const size_t found = text.find(std::string("\"") + key + "\":", at);
         ASSERT_NE(found, std::string::npos) << key << " missing or out of order in " << text;
         at = found;
@@ -112,7 +120,8 @@ TEST(NoteKind, ItsRunGoesThroughTheFrameAndTheRunnersJsonEnvelope)
     EXPECT_EQ(json->at("notes").at(2).at("name").get<std::string>(), "VELMORA.002");
     ASSERT_EQ(json->at("leftovers").size(), 1u);
     EXPECT_EQ(json->at("leftovers").at(0).at("path").get<std::string>(), leftover);
-    EXPECT_NE(run.err.str().find("velmora-cli: left by an earlier run: " + leftover), std::string::npos);
+    EXPECT_NE(run.err.str().find("velmora-cli: left by an earlier run: " + leftover),
+              std::string::npos);
     EXPECT_EQ(treeSnapshot(run.dir.path()), before);
 }
 
@@ -128,9 +137,12 @@ TEST(NoteKind, AFailureReachesTheRunnersLinesAndStatus)
     EXPECT_EQ(run.finish(false), kExitFailed);
 
     EXPECT_EQ(run.out.str(), "VELMORA.000 6\nVELMORA.002 6\n");
-    EXPECT_NE(run.err.str().find("velmora-cli: Cannot write the note "), std::string::npos) << run.err.str();
-    EXPECT_NE(run.err.str().find("VELMORA.001: No space left on device\n"), std::string::npos) << run.err.str();
-    EXPECT_NE(run.err.str().find("velmora-cli: 2 of 3 selected tests ran\n"), std::string::npos) << run.err.str();
+    EXPECT_NE(run.err.str().find("velmora-cli: Cannot write the note "), std::string::npos)
+        << run.err.str();
+    EXPECT_NE(run.err.str().find("VELMORA.001: No space left on device\n"), std::string::npos)
+        << run.err.str();
+    EXPECT_NE(run.err.str().find("velmora-cli: 2 of 3 selected tests ran\n"), std::string::npos)
+        << run.err.str();
     EXPECT_TRUE(treeSnapshot(run.dir.path()).empty());
 }
 

@@ -20,8 +20,8 @@ struct ProgramResult {
 };
 
 struct SignalPlan {
-    int signal = 0;                   // 0: send none
-    std::function<bool()> ready;      // polled while the output is read; the signal follows
+    int signal = 0;               // 0: send none
+    std::function<bool()> ready;  // polled while the output is read; the signal follows
     int delayAfterReadyMs = 0;
 };
 

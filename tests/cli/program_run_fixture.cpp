@@ -9,7 +9,10 @@
 
 namespace velmora::test {
 
-std::string cliProgramPath() { return builtPath("cli/velmora-cli"); }
+std::string cliProgramPath()
+{
+    return builtPath("cli/velmora-cli");
+}
 
 ProgramResult runProgram(const std::vector<std::string>& args, const SignalPlan& plan,
                          int limitSeconds)

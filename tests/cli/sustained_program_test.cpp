@@ -21,18 +21,19 @@ namespace velmora {
 namespace {
 
 using test::CliTempDir;
+using test::linesOf;
 using test::ProgramResult;
 using test::runProgram;
 using test::workFileMade;
-using test::linesOf;
 
 TEST(SustainedProgram, SummaryAndJsonOfAOneGiBWrite)
 {
     CliTempDir dir;
     CliTempDir pictures;
     const std::string plot = pictures.path() + "/chart.png";
-    const ProgramResult text = runProgram({"--profile", "sustained", "--drive", dir.path(), "--gigabytes", "1",
-                                           "--interval-ms", "100", "--read-back", "--plot", plot});
+    const ProgramResult text =
+        runProgram({"--profile", "sustained", "--drive", dir.path(), "--gigabytes", "1",
+                    "--interval-ms", "100", "--read-back", "--plot", plot});
     ASSERT_EQ(text.exitStatus, 0) << text.err;
     std::ifstream picture(plot, std::ios::binary);
     std::string signature(8, '\0');
@@ -46,8 +47,8 @@ TEST(SustainedProgram, SummaryAndJsonOfAOneGiBWrite)
     EXPECT_NE(text.out.find("\nRead back          "), std::string::npos) << text.out;
     EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
 
-    const ProgramResult json = runProgram({"--profile", "sustained", "--drive", dir.path(), "--gigabytes", "1",
-                                           "--interval-ms", "100", "--json"});
+    const ProgramResult json = runProgram({"--profile", "sustained", "--drive", dir.path(),
+                                           "--gigabytes", "1", "--interval-ms", "100", "--json"});
     ASSERT_EQ(json.exitStatus, 0) << json.err;
     std::string why;
     const auto parsed = test::parseJson(json.out, &why);
@@ -76,8 +77,8 @@ TEST(SustainedProgram, SignalMidWriteRemovesTheWorkFilesAndGivesItsStatus)
 {
     CliTempDir dir;
     test::SignalPlan plan{SIGINT, [&] { return workFileMade(dir.path()); }, 300};
-    const ProgramResult run = runProgram({"--profile", "sustained", "--drive", dir.path(), "--percent-free", "90",
-                                          "--max-seconds", "60", "--json"},
+    const ProgramResult run = runProgram({"--profile", "sustained", "--drive", dir.path(),
+                                          "--percent-free", "90", "--max-seconds", "60", "--json"},
                                          plan, 30);
     EXPECT_EQ(run.killedBy, 0);
     EXPECT_EQ(run.exitStatus, 130) << run.err;
@@ -96,12 +97,18 @@ TEST(SustainedProgram, UsageErrorsExitTwo)
     } cases[] = {
         {{"--gigabytes", "4"}, "--gigabytes needs --profile sustained"},
         {{"--profile", "depth", "--read-back"}, "--read-back does not apply to --profile depth"},
-        {{"--profile", "sustained", "--size", "100"}, "--size does not apply to --profile sustained"},
-        {{"--profile", "sustained", "--seconds", "5"}, "--seconds does not apply to --profile sustained"},
-        {{"--profile", "sustained", "--gigabytes", "0"}, "--gigabytes must be a whole number from 1 to 4096 (GiB)"},
-        {{"--profile", "sustained", "--percent-free", "101"}, "--percent-free must be a share from 1 to 100 (%)"},
-        {{"--profile", "sustained", "--interval-ms", "50"}, "--interval-ms must be a whole number from 100 to 60000"},
-        {{"--profile", "sustained", "--plot", "chart.gif"}, "--plot needs a file name ending in .png or .svg"},
+        {{"--profile", "sustained", "--size", "100"},
+         "--size does not apply to --profile sustained"},
+        {{"--profile", "sustained", "--seconds", "5"},
+         "--seconds does not apply to --profile sustained"},
+        {{"--profile", "sustained", "--gigabytes", "0"},
+         "--gigabytes must be a whole number from 1 to 4096 (GiB)"},
+        {{"--profile", "sustained", "--percent-free", "101"},
+         "--percent-free must be a share from 1 to 100 (%)"},
+        {{"--profile", "sustained", "--interval-ms", "50"},
+         "--interval-ms must be a whole number from 100 to 60000"},
+        {{"--profile", "sustained", "--plot", "chart.gif"},
+         "--plot needs a file name ending in .png or .svg"},
         {{"--plot", "chart.svg"}, "--plot needs --profile sustained"},
         {{"--profile", "sustained", "--max-seconds", "0"},
          "--max-seconds must be a whole number of seconds from 1 to 86400"},

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "controls/accessible_event_sink.h"
-#include "controls/score_button.h"
 #include "controls/icon_button.h"
+#include "controls/score_button.h"
 
 namespace velmora::test {
 namespace {
@@ -146,13 +146,15 @@ TEST(ScoreButtonAccessible, ChangesAreAnnounced)
 
     log.clear();
     button.setValue(730);
-    EXPECT_EQ(log.typesFor(&button), (Types{QAccessible::DescriptionChanged, QAccessible::ValueChanged}));
+    EXPECT_EQ(log.typesFor(&button),
+              (Types{QAccessible::DescriptionChanged, QAccessible::ValueChanged}));
     ASSERT_EQ(log.entries().size(), 2u);
     EXPECT_EQ(log.entries().back().value.toInt(), 730);
 
     log.clear();
     button.setUnitText(QStringLiteral("KB/s"));
-    EXPECT_EQ(log.typesFor(&button), (Types{QAccessible::DescriptionChanged, QAccessible::ValueChanged}));
+    EXPECT_EQ(log.typesFor(&button),
+              (Types{QAccessible::DescriptionChanged, QAccessible::ValueChanged}));
 
     log.clear();
     button.setPair(1, 2);
@@ -164,7 +166,8 @@ TEST(ScoreButtonAccessible, BlankButtonAnnouncesNoFigure)
     EventLog log;
     ScoreButton button(nullptr, {&log});
     button.setBlank(1);
-    EXPECT_EQ(log.typesFor(&button), (Types{QAccessible::DescriptionChanged, QAccessible::ValueChanged}));
+    EXPECT_EQ(log.typesFor(&button),
+              (Types{QAccessible::DescriptionChanged, QAccessible::ValueChanged}));
     EXPECT_FALSE(log.entries().back().value.isValid());
 
     log.clear();

@@ -11,9 +11,9 @@
 #include <QPainter>
 #include <QTimer>
 
-#include "controls/score_button.h"
-#include "controls/icon_button.h"
 #include "controls/hint_window.h"
+#include "controls/icon_button.h"
+#include "controls/score_button.h"
 #include "res/fonts.h"
 #include "res/strings.h"
 
@@ -23,10 +23,14 @@ namespace {
 
 class Background : public QWidget {
 protected:
-    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), QColor(242, 255, 255)); }
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter(this).fillRect(rect(), QColor(242, 255, 255));
+    }
 };
 
-ScoreButton* addScore(QWidget* parent, int x, int y, const char* caption, int32_t value, QColor band)
+ScoreButton* addScore(QWidget* parent, int x, int y, const char* caption, int32_t value,
+                      QColor band)
 {
     auto* button = new ScoreButton(parent);
     button->setGeometry(x, y, ScoreButton::kWidthPx, ScoreButton::kHeightPx);
@@ -41,7 +45,9 @@ void addIconButtons(QWidget* parent)
     const struct {
         const char* caption;
         int iconId;
-    } buttons[] = {{"Print", kIconPrint}, {"Copy", kIconCopy}, {"Version", kIconVersion},
+    } buttons[] = {{"Print", kIconPrint},
+                   {"Copy", kIconCopy},
+                   {"Version", kIconVersion},
                    {"Depth", kIconDepth}};
     int x = 0;
     for (const auto& b : buttons) {

@@ -14,9 +14,9 @@
 #include <QScreen>
 #include <QTest>
 
+#include "controls/hint_window.h"
 #include "controls/tip_placement.h"
 #include "controls/tip_waits.h"
-#include "controls/hint_window.h"
 #include "face_probe.h"
 #include "res/strings.h"
 
@@ -197,32 +197,45 @@ TEST_F(TipWindow, ClicksAndKeyPressesHideAVisibleHintAtOnce)
         std::function<void(QWidget*)> send;
         bool hides;
     } cases[] = {
-        {"left press", [](QWidget* w) {
+        {"left press",
+         [](QWidget* w) {
              QMouseEvent e(QEvent::MouseButtonPress, QPointF(5, 5), w->mapToGlobal(QPointF(5, 5)),
                            Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
              QCoreApplication::sendEvent(w, &e);
-         }, true},
-        {"right press", [](QWidget* w) {
+         },
+         true},
+        {"right press",
+         [](QWidget* w) {
              QMouseEvent e(QEvent::MouseButtonPress, QPointF(5, 5), w->mapToGlobal(QPointF(5, 5)),
                            Qt::RightButton, Qt::RightButton, Qt::NoModifier);
              QCoreApplication::sendEvent(w, &e);
-         }, true},
-        {"non-client press", [](QWidget* w) {
-             QMouseEvent e(QEvent::NonClientAreaMouseButtonPress, QPointF(5, 5), w->mapToGlobal(QPointF(5, 5)),
-                           Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+         },
+         true},
+        {"non-client press",
+         [](QWidget* w) {
+             QMouseEvent e(QEvent::NonClientAreaMouseButtonPress, QPointF(5, 5),
+                           w->mapToGlobal(QPointF(5, 5)), Qt::LeftButton, Qt::LeftButton,
+                           Qt::NoModifier);
              QCoreApplication::sendEvent(w->window(), &e);
-         }, true},
-        {"key press", [](QWidget* w) {
+         },
+         true},
+        {"key press",
+         [](QWidget* w) {
              QKeyEvent e(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a");
              QCoreApplication::sendEvent(w, &e);
-         }, true},
-        {"middle press", [](QWidget* w) {
+         },
+         true},
+        {"middle press",
+         [](QWidget* w) {
              QMouseEvent e(QEvent::MouseButtonPress, QPointF(5, 5), w->mapToGlobal(QPointF(5, 5)),
                            Qt::MiddleButton, Qt::MiddleButton, Qt::NoModifier);
              QCoreApplication::sendEvent(w, &e);
-         }, false},
-        {"real click", [](QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(5, 5)); }, true},
-        {"real key", [](QWidget*) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down); }, true},
+         },
+         false},
+        {"real click", [](QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(5, 5)); },
+         true},
+        {"real key", [](QWidget*) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down); },
+         true},
     };
     for (const auto& c : cases) {
         movePointerTo(kOutside);
@@ -230,7 +243,8 @@ TEST_F(TipWindow, ClicksAndKeyPressesHideAVisibleHintAtOnce)
         ASSERT_TRUE(m_tip.currentState().hideTimerActive);
         c.send(m_tool1);
         EXPECT_EQ(!m_tip.isVisible(), c.hides) << c.name;
-        EXPECT_EQ(!m_tip.currentState().hideTimerActive, c.hides) << c.name << ": timers stop with the hint";
+        EXPECT_EQ(!m_tip.currentState().hideTimerActive, c.hides)
+            << c.name << ": timers stop with the hint";
         m_waits.end(TipWaits::kDisplayTime);
     }
 }
@@ -262,10 +276,11 @@ TEST_F(TipWindow, AWaitingHintShowsOnlyWhileThePointerStaysOnItsTool)
     } cases[] = {
         {"still on the tool", [] {}, true},
         {"on another child", [this] { movePointer(m_plain, QPoint(5, 5)); }, false},
-        {"on the owner's own background", [this] { movePointer(&m_owner, QPoint(300, 250)); }, false},
-        {"outside every window", [] { movePointerTo(kOutside); }, false},
-        {"clicked another control", [this] { QTest::mouseClick(m_plain, Qt::LeftButton, {}, QPoint(5, 5)); },
+        {"on the owner's own background", [this] { movePointer(&m_owner, QPoint(300, 250)); },
          false},
+        {"outside every window", [] { movePointerTo(kOutside); }, false},
+        {"clicked another control",
+         [this] { QTest::mouseClick(m_plain, Qt::LeftButton, {}, QPoint(5, 5)); }, false},
         {"the tool disabled", [this] { m_tool1->setEnabled(false); }, false},
     };
     for (const auto& c : cases) {
@@ -379,7 +394,8 @@ TEST_F(TipWindow, PaintsAFramedPaleYellowBoxWithTheToolsTextColour)
             EXPECT_TRUE(x >= 4 && x <= w - 5) << "text kept inside the 5-pixel inset at " << x;
             if (qRed(pixel) > 100) continue;  // a faint edge of a glyph
             ++textPixels;
-            EXPECT_GT(qBlue(pixel), qRed(pixel) + 60) << "text in the tool's blue at " << x << "," << y;
+            EXPECT_GT(qBlue(pixel), qRed(pixel) + 60)
+                << "text in the tool's blue at " << x << "," << y;
         }
     }
     EXPECT_GT(textPixels, 30);
@@ -394,19 +410,23 @@ TEST_F(TipWindow, NoHintOverADisabledTool)
         const char* name;
         std::function<void()> step;
     } cases[] = {
-        {"disabled before the pointer enters", [this] {
+        {"disabled before the pointer enters",
+         [this] {
              m_tool1->setEnabled(false);
              movePointer(m_tool1, QPoint(5, 5));
          }},
-        {"disabled while the hint waits to show", [this] {
+        {"disabled while the hint waits to show",
+         [this] {
              movePointer(m_tool1, QPoint(5, 5));
              m_tool1->setEnabled(false);
          }},
-        {"disabled while the hint shows", [this] {
+        {"disabled while the hint shows",
+         [this] {
              showDriveHint();
              m_tool1->setEnabled(false);
          }},
-        {"its window disabled while the hint shows", [this] {
+        {"its window disabled while the hint shows",
+         [this] {
              showDriveHint();
              m_owner.setEnabled(false);
          }},

@@ -82,7 +82,8 @@ TEST_F(IconButtonFace, RaisedFaceHasLightTopLeftDarkBottomRightAndIconAtThreeThr
     const QRect caption = captionBox(face);
     ASSERT_FALSE(caption.isEmpty());
     // Centred in (19, 0, 68, 24): equal margins up to rounding.
-    EXPECT_LE(std::abs((caption.left() - 19) - (67 - caption.right())), 2) << caption.left() << " " << caption.right();
+    EXPECT_LE(std::abs((caption.left() - 19) - (67 - caption.right())), 2)
+        << caption.left() << " " << caption.right();
     EXPECT_LE(std::abs(caption.top() - (23 - caption.bottom())), 3);
 }
 
@@ -124,13 +125,15 @@ TEST_F(IconButtonFace, FocusedRaisedButtonDrawsADottedFrame)
     const QRect frame(2, 2, 64, 20);
     const auto dotted = [&](int x, int y) {
         const bool onRow = (y == frame.top() || y == frame.bottom()) && (x - frame.left()) % 2 == 0;
-        const bool onColumn = (x == frame.left() || x == frame.right()) && (y - frame.top()) % 2 == 0;
+        const bool onColumn =
+            (x == frame.left() || x == frame.right()) && (y - frame.top()) % 2 == 0;
         return onRow || onColumn;
     };
     int lit = 0;
     for (int y = frame.top(); y <= frame.bottom(); ++y) {
         for (int x = frame.left(); x <= frame.right(); ++x) {
-            const bool edge = y == frame.top() || y == frame.bottom() || x == frame.left() || x == frame.right();
+            const bool edge =
+                y == frame.top() || y == frame.bottom() || x == frame.left() || x == frame.right();
             if (!edge) continue;
             EXPECT_EQ(rgb(face, x, y) == focusRgb, dotted(x, y)) << x << "," << y;
             lit += dotted(x, y);
@@ -141,7 +144,8 @@ TEST_F(IconButtonFace, FocusedRaisedButtonDrawsADottedFrame)
 
     m_button.clearFocus();
     const QImage unfocused = faceOf(m_button);
-    for (int x = frame.left(); x <= frame.right(); ++x) EXPECT_EQ(rgb(unfocused, x, frame.top()), kFace) << x;
+    for (int x = frame.left(); x <= frame.right(); ++x)
+        EXPECT_EQ(rgb(unfocused, x, frame.top()), kFace) << x;
 }
 
 TEST_F(IconButtonFace, NullCaptionDrawsTheIconAloneAndSettingDoesNotRepaint)

@@ -54,11 +54,11 @@ TEST(ResourceIcons, EveryIconLoadsAtItsDrawnSizesWithAMaskAndAtMostSixteenColour
         std::vector<int> sizesPx;
         QRgb mustUse;
     } cases[] = {
-        {128, {16, 32, 48}, qRgb(255, 0, 0)},   // red indicator
-        {130, {16, 32}, qRgb(255, 255, 0)},     // yellow lamp
-        {131, {16, 32}, qRgb(0, 0, 128)},       // navy outline of the front sheet
-        {132, {16, 32}, qRgb(255, 255, 0)},     // yellow question mark
-        {133, {16, 32}, qRgb(0, 0, 128)},       // navy deepest slot of the queue
+        {128, {16, 32, 48}, qRgb(255, 0, 0)},  // red indicator
+        {130, {16, 32}, qRgb(255, 255, 0)},    // yellow lamp
+        {131, {16, 32}, qRgb(0, 0, 128)},      // navy outline of the front sheet
+        {132, {16, 32}, qRgb(255, 255, 0)},    // yellow question mark
+        {133, {16, 32}, qRgb(0, 0, 128)},      // navy deepest slot of the queue
     };
     for (const auto& c : cases) {
         for (int sizePx : c.sizesPx) {

@@ -77,16 +77,11 @@ TEST_F(ScoreButtonFace, ValuesShowRightAlignedInEightCells)
         int32_t value;
         std::vector<int> cells;
     } cases[] = {
-        {0, {kB, kB, kB, kB, kB, kB, kB, 0}},
-        {7, {kB, kB, kB, kB, kB, kB, kB, 7}},
-        {2370000, {kB, 2, 3, 7, 0, 0, 0, 0}},
-        {99999999, {9, 9, 9, 9, 9, 9, 9, 9}},
-        {100000000, {0, 0, 0, 0, 0, 0, 0, 0}},
-        {123456789, {2, 3, 4, 5, 6, 7, 8, 9}},
-        {-5, {kB, kB, kB, kB, kB, kB, 0, 5}},
-        {-1234567, {0, 1, 2, 3, 4, 5, 6, 7}},
-        {-12345678, {1, 2, 3, 4, 5, 6, 7, 8}},
-        {INT32_MIN, {4, 7, 4, 8, 3, 6, 4, 8}},
+        {0, {kB, kB, kB, kB, kB, kB, kB, 0}},  {7, {kB, kB, kB, kB, kB, kB, kB, 7}},
+        {2370000, {kB, 2, 3, 7, 0, 0, 0, 0}},  {99999999, {9, 9, 9, 9, 9, 9, 9, 9}},
+        {100000000, {0, 0, 0, 0, 0, 0, 0, 0}}, {123456789, {2, 3, 4, 5, 6, 7, 8, 9}},
+        {-5, {kB, kB, kB, kB, kB, kB, 0, 5}},  {-1234567, {0, 1, 2, 3, 4, 5, 6, 7}},
+        {-12345678, {1, 2, 3, 4, 5, 6, 7, 8}}, {INT32_MIN, {4, 7, 4, 8, 3, 6, 4, 8}},
     };
     for (const auto& c : cases) {
         m_button.setValue(c.value);
@@ -119,18 +114,22 @@ TEST_F(ScoreButtonFace, DecimalsShowLeadingZerosAndAPoint)
         const QRect pointHere(kDigitCellWidth - 2, 19, 2, 3);
         const QRect pointNext(0, 19, 1, 3);
         std::vector<int> shown = cells();
-        shown[static_cast<size_t>(pointCell)] = cellAt(face, 1 + pointCell * kDigitCellWidth, 15, pointHere);
-        shown[static_cast<size_t>(pointCell) + 1] = cellAt(face, 1 + (pointCell + 1) * kDigitCellWidth, 15, pointNext);
+        shown[static_cast<size_t>(pointCell)] =
+            cellAt(face, 1 + pointCell * kDigitCellWidth, 15, pointHere);
+        shown[static_cast<size_t>(pointCell) + 1] =
+            cellAt(face, 1 + (pointCell + 1) * kDigitCellWidth, 15, pointNext);
         EXPECT_EQ(shown, c.cells);
         for (int dx = -2; dx <= 0; ++dx) {
             for (int dy = 0; dy < 3; ++dy) {
                 const QPoint inPoint(1 + (pointCell + 1) * kDigitCellWidth + dx, 15 + 19 + dy);
-                EXPECT_LT(QColor(face.pixel(inPoint)).lightness(), 80) << "no point at " << dx << "," << dy;
+                EXPECT_LT(QColor(face.pixel(inPoint)).lightness(), 80)
+                    << "no point at " << dx << "," << dy;
             }
         }
         // A column of background between the point and the digit before it.
         const int gapX = 1 + pointCell * kDigitCellWidth + 11;
-        for (int dy = 0; dy < 3; ++dy) EXPECT_GT(QColor(face.pixel(gapX + 1, 15 + 19 + dy)).lightness(), 80);
+        for (int dy = 0; dy < 3; ++dy)
+            EXPECT_GT(QColor(face.pixel(gapX + 1, 15 + 19 + dy)).lightness(), 80);
     }
     m_button.setDecimals(0);
 }
@@ -229,7 +228,8 @@ TEST(DigitStrip, BlankCellIsTheGradientWithRowThirteenDarkest)
         for (int col = 0; col < kDigitCellWidth; ++col) {
             ASSERT_EQ(rgb(face, 1 + col, 15 + row), rgb(face, 1, 15 + row)) << "one colour per row";
         }
-        if (darkestRow < 0 || qGray(rgb(face, 1, 15 + row)) < qGray(rgb(face, 1, 15 + darkestRow))) {
+        if (darkestRow < 0 ||
+            qGray(rgb(face, 1, 15 + row)) < qGray(rgb(face, 1, 15 + darkestRow))) {
             darkestRow = row;
         }
     }
@@ -239,23 +239,26 @@ TEST(DigitStrip, BlankCellIsTheGradientWithRowThirteenDarkest)
 TEST(DigitStrip, SegmentsLitPerDigitAreNearBlackAndUnlitShowTheGradient)
 {
     // Probe points inside a cell: the middle of each segment.
-    const QPoint top(7, 5), upperRight(12, 8), lowerRight(12, 15), bottom(7, 19),
-        lowerLeft(2, 15), upperLeft(2, 8), middle(7, 12);
+    const QPoint top(7, 5), upperRight(12, 8), lowerRight(12, 15), bottom(7, 19), lowerLeft(2, 15),
+        upperLeft(2, 8), middle(7, 12);
     const struct {
         int digit;
         QPoint probe;
         bool lit;
     } cases[] = {
-        {7, top, true},      {7, upperRight, true}, {7, lowerRight, true}, {7, middle, false},
-        {7, upperLeft, false}, {7, bottom, false},  {6, top, true},        {6, upperRight, false},
-        {9, bottom, true},   {9, lowerLeft, false}, {1, top, false},       {1, lowerRight, true},
-        {8, middle, true},   {0, middle, false},    {2, lowerRight, false}, {2, lowerLeft, true},
+        {7, top, true},        {7, upperRight, true},  {7, lowerRight, true},
+        {7, middle, false},    {7, upperLeft, false},  {7, bottom, false},
+        {6, top, true},        {6, upperRight, false}, {9, bottom, true},
+        {9, lowerLeft, false}, {1, top, false},        {1, lowerRight, true},
+        {8, middle, true},     {0, middle, false},     {2, lowerRight, false},
+        {2, lowerLeft, true},
     };
     const QImage& strip = digitStrip();
     ASSERT_EQ(strip.size(), QSize(165, 23));
     for (const auto& c : cases) {
         const QRgb pixel = rgb(strip, c.digit * kDigitCellWidth + c.probe.x(), c.probe.y());
-        const QRgb background = rgb(strip, kBlankDigitCell * kDigitCellWidth + c.probe.x(), c.probe.y());
+        const QRgb background =
+            rgb(strip, kBlankDigitCell * kDigitCellWidth + c.probe.x(), c.probe.y());
         if (c.lit) {
             EXPECT_LE(std::max({qRed(pixel), qGreen(pixel), qBlue(pixel)}), 40) << c.digit;
         } else {
@@ -292,7 +295,8 @@ TEST(DigitStrip, CellsStayCrispAtDoubleDevicePixelRatio)
                 const int x = 2 * (1 + cellIndex * kDigitCellWidth + col);
                 const int y = 2 * (15 + row);
                 for (QPoint d : {QPoint(0, 0), QPoint(1, 0), QPoint(0, 1), QPoint(1, 1)}) {
-                    ASSERT_EQ(rgb(image, x + d.x(), y + d.y()), expected) << digit << ":" << col << "," << row;
+                    ASSERT_EQ(rgb(image, x + d.x(), y + d.y()), expected)
+                        << digit << ":" << col << "," << row;
                 }
             }
         }
@@ -309,7 +313,8 @@ TEST(DigitStrip, SegmentsKeepTheirWeightAtFractionalScales)
         ScoreButton button;
         button.resize(ScoreButton::kWidthPx, ScoreButton::kHeightPx);
         button.setValue(88888888);
-        QImage image(qCeil(scale * ScoreButton::kWidthPx), qCeil(scale * ScoreButton::kHeightPx), QImage::Format_RGB32);
+        QImage image(qCeil(scale * ScoreButton::kWidthPx), qCeil(scale * ScoreButton::kHeightPx),
+                     QImage::Format_RGB32);
         image.setDevicePixelRatio(scale);
         image.fill(Qt::white);
         button.render(&image);
@@ -323,7 +328,8 @@ TEST(DigitStrip, SegmentsKeepTheirWeightAtFractionalScales)
             double sums[2] = {0, 0};
             for (int x = qCeil(cellLeft); x < qFloor(cellLeft + kDigitCellWidth * scale); ++x) {
                 // Less the background's own darkness there (at most 0.15 on these rows).
-                const double darkness = std::max(0.0, (255 - qGray(image.pixel(x, row))) / 255.0 - 0.15);
+                const double darkness =
+                    std::max(0.0, (255 - qGray(image.pixel(x, row))) / 255.0 - 0.15);
                 sums[(x - cellLeft) >= kDigitCellWidth * scale / 2] += darkness;
             }
             left.push_back(sums[0]);
@@ -331,7 +337,8 @@ TEST(DigitStrip, SegmentsKeepTheirWeightAtFractionalScales)
         }
         for (int cell = 0; cell < ScoreButton::kDigitCells; ++cell) {
             EXPECT_NEAR(left[static_cast<size_t>(cell)], 3 * scale * 0.85, 0.75) << cell;
-            EXPECT_NEAR(right[static_cast<size_t>(cell)], left[static_cast<size_t>(cell)], 0.5) << cell;
+            EXPECT_NEAR(right[static_cast<size_t>(cell)], left[static_cast<size_t>(cell)], 0.5)
+                << cell;
             EXPECT_NEAR(left[static_cast<size_t>(cell)], left[0], 0.5) << cell;
         }
     }

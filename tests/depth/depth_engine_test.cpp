@@ -15,11 +15,11 @@
 #include <atomic>
 #include <thread>
 
+#include "depth_file.h"
 #include "engine/depth/depth_timing.h"
-#include "engine/platform/platform_file.h"
 #include "engine/depth/ring_engine.h"
 #include "engine/depth/thread_engine.h"
-#include "depth_file.h"
+#include "engine/platform/platform_file.h"
 
 namespace velmora {
 namespace {
@@ -50,7 +50,7 @@ DepthJob jobFor(const test::DepthFile& file, const DepthSpec& spec, unsigned cha
 }
 
 DepthSpec specOf(uint32_t blockBytes, DepthPattern pattern, DepthDirection direction, uint32_t q,
-               uint32_t t)
+                 uint32_t t)
 {
     DepthSpec spec;
     spec.blockBytes = blockBytes;
@@ -99,8 +99,9 @@ TEST_P(DepthEngines, CountWhatTheyMoveInsideTheFile)
         test::DepthFile file((16ull << 20) + 3000);
         Buffer buffer(size_t{spec.threads} * spec.queueDepth * spec.blockBytes);
         const DepthMeasurement m = engine->measure(jobFor(file, spec, buffer.pages.data()));
-        const std::string what = std::to_string(spec.blockBytes) + " Q" + std::to_string(spec.queueDepth) +
-                                 "T" + std::to_string(spec.threads) + " " + depthDirectionText(spec.direction);
+        const std::string what =
+            std::to_string(spec.blockBytes) + " Q" + std::to_string(spec.queueDepth) + "T" +
+            std::to_string(spec.threads) + " " + depthDirectionText(spec.direction);
         ASSERT_TRUE(m.operation.empty()) << what << ": " << m.operation << " " << m.error.code();
         EXPECT_GT(m.transfers, 0u) << what;
         EXPECT_EQ(m.bytes, m.transfers * spec.blockBytes) << what;
@@ -192,7 +193,8 @@ TEST(DepthEngineChoice, JobsThatCannotRunAreRefused)
     const DepthSpec valid = specOf(4096, DepthPattern::Sequential, DepthDirection::Read, 1, 1);
     DepthSpec noDepth = valid;
     noDepth.queueDepth = 0;
-    DepthSpec tooManyThreads = specOf(1 << 20, DepthPattern::Sequential, DepthDirection::Read, 1, 2);
+    DepthSpec tooManyThreads =
+        specOf(1 << 20, DepthPattern::Sequential, DepthDirection::Read, 1, 2);
     for (const DepthSpec& spec : {noDepth, tooManyThreads}) {
         ThreadEngine engine;
         const DepthMeasurement m = engine.measure(jobFor(file, spec, buffer.pages.data()));
@@ -205,7 +207,8 @@ TEST(DepthEngineChoice, ThreadsWhenAskedIoUringWhereTheKernelAllowsIt)
 {
     Errno error;
     EXPECT_STREQ(makeDepthEngine(DepthEngineChoice::Threads, &error)->name(), "threads");
-    const std::unique_ptr<DepthEngine> automatic = makeDepthEngine(DepthEngineChoice::Automatic, &error);
+    const std::unique_ptr<DepthEngine> automatic =
+        makeDepthEngine(DepthEngineChoice::Automatic, &error);
     ASSERT_NE(automatic, nullptr);
     const std::string name = automatic->name();
     EXPECT_EQ(name.substr(0, name.find(' ')), RingEngine::probe().ok() ? "io_uring" : "threads");

@@ -25,7 +25,8 @@ public:
         const int writer = open(m_path.c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0600);
         const std::vector<unsigned char> chunk(1 << 20, fill);
         for (uint64_t done = 0; writer >= 0 && done < sizeBytes; done += chunk.size()) {
-            const size_t count = static_cast<size_t>(std::min<uint64_t>(chunk.size(), sizeBytes - done));
+            const size_t count =
+                static_cast<size_t>(std::min<uint64_t>(chunk.size(), sizeBytes - done));
             if (write(writer, chunk.data(), count) != static_cast<ssize_t>(count)) break;
         }
         if (writer >= 0) {

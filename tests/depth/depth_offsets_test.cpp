@@ -32,11 +32,8 @@ TEST(DepthOffsets, RandomOffsetsAreAlignedInsideAndSpreadOverTheWholeFile)
         uint32_t blockBytes;
         uint64_t fileBytes;
     } cases[] = {
-        {4096, 1ull << 30},
-        {4096, (1ull << 20) + 1000},  // a tail shorter than a block is never touched
-        {4096, 4096},
-        {128 * 1024, 100ull << 20},
-        {1 << 20, 7ull << 20},
+        {4096, 1ull << 30}, {4096, (1ull << 20) + 1000},  // a tail shorter than a block is never touched
+        {4096, 4096},       {128 * 1024, 100ull << 20},  {1 << 20, 7ull << 20},
     };
     for (const auto& c : cases) {
         const DepthSpec spec = specOf(c.blockBytes, DepthPattern::Random, 1);

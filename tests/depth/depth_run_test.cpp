@@ -33,7 +33,8 @@ public:
     std::optional<std::string> driveRoot;
     std::optional<uint32_t> sizeMb = 4;
     std::optional<uint32_t> seconds = 1;
-    std::vector<std::string> log;  // "enable 0", "start RND4K Q1T1 Read 3/8", "done RND4K Q1T1 Read"
+    std::vector<std::string>
+        log;  // "enable 0", "start RND4K Q1T1 Read 3/8", "done RND4K Q1T1 Read"
     std::vector<DepthTestRecord> finished;
     const test::PipeInhibitor* awake = nullptr;  // logs "awake" at each start while it is held
 
@@ -56,7 +57,7 @@ class RecordingEngine final : public DepthEngine {
 public:
     struct Seen {
         DepthJob job;
-        uint64_t dataHash = 0;        // of the slots' buffers
+        uint64_t dataHash = 0;         // of the slots' buffers
         bool fileWrittenWhole = true;  // no block of the file reads as zeros
     };
     std::vector<Seen> seen;
@@ -65,7 +66,8 @@ public:
     DepthMeasurement measure(const DepthJob& job) override
     {
         Seen s{job};
-        const uint64_t bytes = uint64_t{job.spec.threads} * job.spec.queueDepth * job.spec.blockBytes;
+        const uint64_t bytes =
+            uint64_t{job.spec.threads} * job.spec.queueDepth * job.spec.blockBytes;
         for (uint64_t i = 0; i < bytes; ++i) s.dataHash = s.dataHash * 131 + job.buffer[i];
         // The work file is open for unbuffered I/O: an aligned block to read into.
         alignas(4096) static unsigned char block[4096];
@@ -81,7 +83,8 @@ public:
         m.transfers = m.issued = m.completed = 1000;
         m.bytes = 1000ull * job.spec.blockBytes;
         m.readTransfers = job.spec.direction == DepthDirection::Read ? 1000 : 0;
-        m.elapsedNs = elapsedNs.empty() ? 100000000 : elapsedNs[(seen.size() - 1) % elapsedNs.size()];
+        m.elapsedNs =
+            elapsedNs.empty() ? 100000000 : elapsedNs[(seen.size() - 1) % elapsedNs.size()];
         if (failAt == seen.size()) {
             m.operation = "Cannot write";
             m.error = Errno(EIO);
@@ -129,7 +132,9 @@ struct RunFixture {
         env.engine = choice;
         env.engineFactory = factory;
         env.probeStack = test::localDiskStack;
-        return runDepthBenchmark(host, {host.driveRoot, host.sizeMb, std::nullopt, host.seconds, mask}, env);
+        return runDepthBenchmark(host,
+                                 {host.driveRoot, host.sizeMb, std::nullopt, host.seconds, mask},
+                                 env);
     }
     test::ScratchDir scratch;
     SystemFiles real;
@@ -150,9 +155,9 @@ TEST(DepthRun, DefaultTestsInOrderOnAWrittenFileWithFreshData)
     FactoryOf factory(&engine);
     const DepthRunOutcome outcome = f.run(kMaskDepthDefault, &factory);
 
-    const std::vector<std::string> captions{"SEQ1M Q8T1 Read", "SEQ1M Q8T1 Write", "SEQ1M Q1T1 Read",
-                                            "SEQ1M Q1T1 Write", "RND4K Q32T1 Read", "RND4K Q32T1 Write",
-                                            "RND4K Q1T1 Read", "RND4K Q1T1 Write"};
+    const std::vector<std::string> captions{
+        "SEQ1M Q8T1 Read",  "SEQ1M Q8T1 Write",  "SEQ1M Q1T1 Read", "SEQ1M Q1T1 Write",
+        "RND4K Q32T1 Read", "RND4K Q32T1 Write", "RND4K Q1T1 Read", "RND4K Q1T1 Write"};
     std::vector<std::string> expectedLog{"enable 0"};
     for (size_t i = 0; i < captions.size(); ++i) {
         expectedLog.push_back("start " + captions[i] + " " + std::to_string(i + 1) + "/8");
@@ -202,13 +207,15 @@ TEST(DepthRun, TheMachineStaysAwakeThroughTheRunAndIsFreeAfterIt)
         test::PipeInhibitor inhibitor(f.host.log, false);
         f.host.awake = &inhibitor;
         if (stopped) f.cancel = true;
-        const DepthRunOutcome outcome = f.run(kMaskDepthDefault, &factory, DepthEngineChoice::Automatic,
-                                              &inhibitor);
+        const DepthRunOutcome outcome =
+            f.run(kMaskDepthDefault, &factory, DepthEngineChoice::Automatic, &inhibitor);
         ASSERT_GE(f.host.log.size(), 2u);
         EXPECT_EQ(f.host.log[0], "inhibit");
-        const size_t starts = std::count_if(f.host.log.begin(), f.host.log.end(),
-                                            [](const std::string& line) { return line.starts_with("start "); });
-        EXPECT_EQ(std::count(f.host.log.begin(), f.host.log.end(), "awake"), static_cast<long>(starts));
+        const size_t starts =
+            std::count_if(f.host.log.begin(), f.host.log.end(),
+                          [](const std::string& line) { return line.starts_with("start "); });
+        EXPECT_EQ(std::count(f.host.log.begin(), f.host.log.end(), "awake"),
+                  static_cast<long>(starts));
         EXPECT_FALSE(inhibitor.held());
         EXPECT_EQ(outcome.cancelled, stopped);
         EXPECT_TRUE(f.scratch.tree().empty());
@@ -231,7 +238,8 @@ TEST(DepthRun, RunsThatCannotTest)
         EXPECT_TRUE(outcome.tested);
         EXPECT_TRUE(outcome.tests.empty());
         ASSERT_EQ(outcome.failures.size(), 1u);
-        EXPECT_EQ(outcome.failures[0].message, "Cannot start the queue-depth engine: Operation not permitted");
+        EXPECT_EQ(outcome.failures[0].message,
+                  "Cannot start the queue-depth engine: Operation not permitted");
         EXPECT_EQ(f.scratch.tree(), std::vector<std::string>{});
     }
     {
@@ -244,8 +252,9 @@ TEST(DepthRun, RunsThatCannotTest)
         EXPECT_TRUE(engine.seen.empty());
         ASSERT_EQ(outcome.tests.size(), 8u);
         ASSERT_EQ(outcome.failures.size(), 8u);
-        EXPECT_EQ(outcome.failures[0].message, "Not enough free space in " + f.scratch.path() +
-                                                   " for the 64 MB work file: 100 MB free, 64 MB kept free");
+        EXPECT_EQ(outcome.failures[0].message,
+                  "Not enough free space in " + f.scratch.path() +
+                      " for the 64 MB work file: 100 MB free, 64 MB kept free");
         EXPECT_EQ(f.scratch.tree(), std::vector<std::string>{});
     }
 }
@@ -257,23 +266,28 @@ TEST(DepthRun, RealEnginesMeasureTheWorkFile)
     const uint32_t mask = rowOf(depthTests(), kScoreRnd4kQ1T1Read)->maskBit |
                           rowOf(depthTests(), kScoreSeq1mQ8T1Write)->maskBit |
                           rowOf(depthTests(), kScoreRnd4kQ32T1Mix)->maskBit;
-    for (const DepthEngineChoice choice : {DepthEngineChoice::Automatic, DepthEngineChoice::Threads}) {
+    for (const DepthEngineChoice choice :
+         {DepthEngineChoice::Automatic, DepthEngineChoice::Threads}) {
         RunFixture f;
         f.host.sizeMb = 16;
         f.runsPerTest = choice == DepthEngineChoice::Threads ? 2 : 1;  // and a median of real runs
         const DepthRunOutcome outcome = f.run(mask, nullptr, choice);
         const std::string engine = choice == DepthEngineChoice::Threads || !RingEngine::probe().ok()
-                                       ? "threads" : "io_uring";
+                                       ? "threads"
+                                       : "io_uring";
         EXPECT_EQ(outcome.engine, engine);
-        EXPECT_FALSE(outcome.hasErrors()) << (outcome.failures.empty() ? "" : outcome.failures[0].message);
+        EXPECT_FALSE(outcome.hasErrors())
+            << (outcome.failures.empty() ? "" : outcome.failures[0].message);
         EXPECT_FALSE(outcome.bufferMemory.empty());
         ASSERT_EQ(outcome.tests.size(), 3u) << engine;
         for (const DepthTestRecord& record : outcome.tests) {
             const DepthFigures& fig = record.figures;
             EXPECT_GT(fig.transfers, 10u) << record.name << " on " << engine;
             for (const DepthFigures& run : record.runs) {
-                EXPECT_NEAR(run.iops, run.transfers * 1000.0 / run.elapsedMs, run.iops * 0.01) << record.name;
-                EXPECT_NEAR(run.mbPerSec, run.bytes / (run.elapsedMs * 1000.0), run.mbPerSec * 0.01) << record.name;
+                EXPECT_NEAR(run.iops, run.transfers * 1000.0 / run.elapsedMs, run.iops * 0.01)
+                    << record.name;
+                EXPECT_NEAR(run.mbPerSec, run.bytes / (run.elapsedMs * 1000.0), run.mbPerSec * 0.01)
+                    << record.name;
             }
             EXPECT_GT(fig.meanLatencyUs, 0.0) << record.name;
             EXPECT_LE(fig.p50LatencyUs, fig.p99LatencyUs) << record.name;
@@ -288,7 +302,8 @@ TEST(DepthRun, RealEnginesMeasureTheWorkFile)
         // Run order: each test's Read, Write and Mix, test by test.
         EXPECT_EQ(outcome.tests[1].name, "RND4K Q32T1 Mix");
         EXPECT_NEAR(static_cast<double>(outcome.tests[1].figures.readTransfers) /
-                        outcome.tests[1].figures.transfers, 0.7, 0.1);
+                        outcome.tests[1].figures.transfers,
+                    0.7, 0.1);
         EXPECT_EQ(f.scratch.tree(), std::vector<std::string>{});
     }
 }
@@ -339,7 +354,8 @@ TEST(DepthRun, SeveralRunsPerTestGiveTheMedian)
     RecordingEngine broken;
     broken.failAt = 2;
     FactoryOf brokenFactory(&broken);
-    const DepthRunOutcome failed = failing.run(rowOf(depthTests(), kScoreRnd4kQ1T1Write)->maskBit, &brokenFactory);
+    const DepthRunOutcome failed =
+        failing.run(rowOf(depthTests(), kScoreRnd4kQ1T1Write)->maskBit, &brokenFactory);
     ASSERT_EQ(failed.tests.size(), 1u);
     EXPECT_EQ(failed.tests[0].runs.size(), 2u);
     EXPECT_EQ(failed.tests[0].latency.count(), 2000u) << "what the failed run measured counts too";
@@ -370,7 +386,10 @@ TEST(DepthRun, MedianFiguresOfRuns)
         {{}, 0, 0, 0},
         {{40}, 40, 25, 10},
         {{40, 10, 20}, 20, 50, 30},
-        {{40, 10, 20, 50}, 30, (50 + 25) / 2.0, 40},  // even: the middle two's mean, each figure apart
+        {{40, 10, 20, 50},
+         30,
+         (50 + 25) / 2.0,
+         40},  // even: the middle two's mean, each figure apart
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mbPerSec.size());
@@ -380,8 +399,10 @@ TEST(DepthRun, MedianFiguresOfRuns)
         EXPECT_DOUBLE_EQ(median.p99LatencyUs, c.p99);
         EXPECT_EQ(median.transfers, c.transfers);
         if (!runs.empty()) {
-            EXPECT_DOUBLE_EQ(rangeOf(runs, &DepthFigures::mbPerSec).lowest, *std::min_element(c.mbPerSec.begin(), c.mbPerSec.end()));
-            EXPECT_DOUBLE_EQ(rangeOf(runs, &DepthFigures::mbPerSec).highest, *std::max_element(c.mbPerSec.begin(), c.mbPerSec.end()));
+            EXPECT_DOUBLE_EQ(rangeOf(runs, &DepthFigures::mbPerSec).lowest,
+                             *std::min_element(c.mbPerSec.begin(), c.mbPerSec.end()));
+            EXPECT_DOUBLE_EQ(rangeOf(runs, &DepthFigures::mbPerSec).highest,
+                             *std::max_element(c.mbPerSec.begin(), c.mbPerSec.end()));
         }
     }
 }
@@ -411,7 +432,8 @@ private:
 // says it was cancelled and leaves nothing.
 TEST(DepthRun, CancelMidTestAtDepth32CompletesEveryTransferFirst)
 {
-    for (const DepthEngineChoice choice : {DepthEngineChoice::Automatic, DepthEngineChoice::Threads}) {
+    for (const DepthEngineChoice choice :
+         {DepthEngineChoice::Automatic, DepthEngineChoice::Threads}) {
         RunFixture f;
         f.host.sizeMb = 16;
         f.host.seconds = 30;

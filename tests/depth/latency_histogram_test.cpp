@@ -43,7 +43,9 @@ TEST(LatencyHistogram, PercentilesOfKnownDistributionsWithinOnePercent)
              return static_cast<uint64_t>(-std::log(u) * 80000.0) + 1;
          }},
         {"two modes: 20 µs and 3 ms",
-         [](SeededRandom& r) { return r.below(100) < 95 ? 20000 + r.below(500) : 3000000 + r.below(90000); }},
+         [](SeededRandom& r) {
+             return r.below(100) < 95 ? 20000 + r.below(500) : 3000000 + r.below(90000);
+         }},
         {"small values, 0 .. 300 ns", [](SeededRandom& r) { return r.below(300); }},
     };
     for (const auto& d : distributions) {
@@ -112,7 +114,8 @@ TEST(LatencyHistogram, RebuiltFromItsBucketsIsTheSame)
     SeededRandom random(11);
     LatencyHistogram histogram;
     for (int i = 0; i < 20000; ++i)
-        histogram.add(random.below(100) < 90 ? 30 + random.below(4000) : 2000000 + random.below(9000000));
+        histogram.add(random.below(100) < 90 ? 30 + random.below(4000)
+                                             : 2000000 + random.below(9000000));
     histogram.add(uint64_t{1} << 40);  // beyond the top: the last bucket
     const std::vector<LatencyHistogram::Bucket> buckets = histogram.buckets();
     ASSERT_FALSE(buckets.empty());
@@ -121,8 +124,8 @@ TEST(LatencyHistogram, RebuiltFromItsBucketsIsTheSame)
     for (const LatencyHistogram::Bucket& bucket : buckets) count += bucket.count;
     EXPECT_EQ(count, histogram.count());
 
-    const auto rebuilt =
-        LatencyHistogram::fromBuckets(buckets, histogram.sumNs(), histogram.minNs(), histogram.maxNs());
+    const auto rebuilt = LatencyHistogram::fromBuckets(buckets, histogram.sumNs(),
+                                                       histogram.minNs(), histogram.maxNs());
     ASSERT_TRUE(rebuilt);
     EXPECT_TRUE(*rebuilt == histogram);
     for (const double fraction : {0.5, 0.99, 0.999, 1.0})
@@ -140,13 +143,18 @@ TEST(LatencyHistogram, BucketsThatCannotBeAHistogramAreRefused)
     // Two values, 100 and 1000 ns: a histogram to spoil one figure at a time.
     const uint32_t low = LatencyHistogram::bucketOf(100);
     const uint32_t high = LatencyHistogram::bucketOf(1000);
-    ASSERT_TRUE(LatencyHistogram::fromBuckets(std::vector<Bucket>{{low, 1}, {high, 1}}, 1100, 100, 1000));
+    ASSERT_TRUE(LatencyHistogram::fromBuckets(std::vector<Bucket>{{low, 1}, {high, 1}}, 1100, 100,
+                                              1000));
     const struct {
         const char* name;
         std::vector<Bucket> buckets;
         uint64_t sumNs, minNs, maxNs;
     } cases[] = {
-        {"an index past the last bucket", {{low, 1}, {LatencyHistogram::kBuckets, 1}}, 1100, 100, 1000},
+        {"an index past the last bucket",
+         {{low, 1}, {LatencyHistogram::kBuckets, 1}},
+         1100,
+         100,
+         1000},
         {"indices not rising", {{high, 1}, {low, 1}}, 1100, 100, 1000},
         {"an index twice", {{low, 1}, {low, 1}}, 200, 100, 100},
         {"an empty bucket", {{low, 1}, {high, 0}}, 100, 100, 100},
@@ -159,7 +167,10 @@ TEST(LatencyHistogram, BucketsThatCannotBeAHistogramAreRefused)
         {"a sum below what the buckets hold", {{low, 1}, {high, 1}}, 1099, 100, 1000},
         {"a sum above what the buckets hold", {{low, 1}, {high, 1}}, 1101, 100, 1000},
         {"more nanoseconds than 64 bits count",
-         {{LatencyHistogram::kBuckets - 1, UINT32_MAX}}, UINT64_MAX - 1, uint64_t{1} << 40, uint64_t{1} << 40},
+         {{LatencyHistogram::kBuckets - 1, UINT32_MAX}},
+         UINT64_MAX - 1,
+         uint64_t{1} << 40,
+         uint64_t{1} << 40},
         {"figures without buckets", {}, 5, 0, 5},
     };
     for (const auto& c : cases)

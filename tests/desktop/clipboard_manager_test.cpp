@@ -32,7 +32,10 @@ bool onPath(const std::string& program)
     return runCommand({"sh", "-c", "command -v " + program}).exitStatus == 0;
 }
 
-std::string velmoraProgram() { return test::builtPath("ui/velmora"); }
+std::string velmoraProgram()
+{
+    return test::builtPath("ui/velmora");
+}
 
 // One X server of the test's own, on a display number the server picks, and
 // a home directory of the test's own for what runs on it.
@@ -41,7 +44,8 @@ protected:
     void SetUp() override
     {
         for (const char* tool : {"Xvfb", "xdotool", "xclip", "parcellite"}) {
-            if (!onPath(tool)) GTEST_SKIP() << tool << " is not installed (scripts/test installs it)";
+            if (!onPath(tool))
+                GTEST_SKIP() << tool << " is not installed (scripts/test installs it)";
         }
         ASSERT_TRUE(m_home.made());
         ASSERT_EQ(access(velmoraProgram().c_str(), X_OK), 0) << velmoraProgram();
@@ -50,13 +54,13 @@ protected:
         m_display = m_server->name();
         setenv("DISPLAY", m_display.c_str(), 1);
         m_environment = {"DISPLAY=" + m_display, "HOME=" + m_home.path(),
-                       "XDG_CONFIG_HOME=" + m_home.path() + "/config",
-                       "XDG_DATA_HOME=" + m_home.path() + "/data",
-                       "XDG_CACHE_HOME=" + m_home.path() + "/cache",
-                       "XDG_RUNTIME_DIR=" + m_home.path(), "QT_QPA_PLATFORM=xcb",
-                       // Under AddressSanitizer: what the X11 and font libraries keep
-                       // until exit is not this test's subject.
-                       "ASAN_OPTIONS=detect_leaks=0"};
+                         "XDG_CONFIG_HOME=" + m_home.path() + "/config",
+                         "XDG_DATA_HOME=" + m_home.path() + "/data",
+                         "XDG_CACHE_HOME=" + m_home.path() + "/cache",
+                         "XDG_RUNTIME_DIR=" + m_home.path(), "QT_QPA_PLATFORM=xcb",
+                         // Under AddressSanitizer: what the X11 and font libraries keep
+                         // until exit is not this test's subject.
+                         "ASAN_OPTIONS=detect_leaks=0"};
     }
 
     std::unique_ptr<ChildProcess> start(const std::vector<std::string>& argv)
@@ -77,8 +81,8 @@ protected:
     // the program with Enter; the clipboard's text while it still ran.
     std::string copyTheReportAndQuit(ChildProcess& velmora)
     {
-        const ChildResult found = runCommand(
-            {"timeout", "30", "xdotool", "search", "--sync", "--onlyvisible", "--name", "^VELMORA$"});
+        const ChildResult found = runCommand({"timeout", "30", "xdotool", "search", "--sync",
+                                              "--onlyvisible", "--name", "^VELMORA$"});
         const std::string window = found.out.substr(0, found.out.find('\n'));
         if (window.empty()) return "no window: " + velmora.err();
         runCommand({"xdotool", "windowfocus", "--sync", window});

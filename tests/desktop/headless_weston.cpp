@@ -21,7 +21,10 @@ constexpr char kSocketName[] = "velmora-wayland";
 
 }  // namespace
 
-std::string testSeatModule() { return test::builtPath("tests/desktop/velmora_test_seat.so"); }
+std::string testSeatModule()
+{
+    return test::builtPath("tests/desktop/velmora_test_seat.so");
+}
 
 HeadlessWeston::HeadlessWeston(const std::string& directory)
     : m_runtimeDir(directory + "/runtime"), m_fifo(directory + "/runtime/seat")
@@ -31,14 +34,23 @@ HeadlessWeston::HeadlessWeston(const std::string& directory)
         return;
     }
     ChildOptions options;
-    options.argv = {"/usr/bin/weston", "--backend=headless-backend.so", std::string("--socket=") + kSocketName,
-                    "--idle-time=0", "--width=1024", "--height=768", "--modules=" + testSeatModule()};
+    options.argv = {"/usr/bin/weston",
+                    "--backend=headless-backend.so",
+                    std::string("--socket=") + kSocketName,
+                    "--idle-time=0",
+                    "--width=1024",
+                    "--height=768",
+                    "--modules=" + testSeatModule()};
     options.extraEnv = {"XDG_RUNTIME_DIR=" + m_runtimeDir, "VELMORA_TEST_SEAT_FIFO=" + m_fifo,
                         "WAYLAND_DISPLAY=", "DISPLAY="};
     m_weston = std::make_unique<ChildProcess>(options);
     const std::string socket = m_runtimeDir + "/" + kSocketName;
-    if (!m_weston->pumpUntil([&] { return test::pathExists(socket) && m_weston->out().find("seat: ready\n") != std::string::npos; },
-                             20000))
+    if (!m_weston->pumpUntil(
+            [&] {
+                return test::pathExists(socket) &&
+                       m_weston->out().find("seat: ready\n") != std::string::npos;
+            },
+            20000))
         m_problem = "weston did not start:\n" + m_weston->out() + m_weston->err();
     m_read = m_weston->out().size();
 }
@@ -64,11 +76,13 @@ bool HeadlessWeston::command(const std::string& line, const std::string& answerE
     const int fifo = ::open(m_fifo.c_str(), O_WRONLY | O_CLOEXEC | O_NONBLOCK);
     if (fifo < 0) return false;
     const std::string text = line + "\n";
-    const bool written = ::write(fifo, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    const bool written =
+        ::write(fifo, text.data(), text.size()) == static_cast<ssize_t>(text.size());
     ::close(fifo);
-    const bool answered = written && m_weston->pumpUntil([&] {
-        return m_weston->out().find(answerEnd, m_read) != std::string::npos;
-    }, 10000);
+    const bool answered =
+        written &&
+        m_weston->pumpUntil(
+            [&] { return m_weston->out().find(answerEnd, m_read) != std::string::npos; }, 10000);
     return answered;
 }
 
@@ -97,7 +111,8 @@ std::vector<ShownView> HeadlessWeston::views()
         std::string seat;
         std::string kind;
         ShownView view;
-        if (words >> seat >> kind >> view.x >> view.y >> view.width >> view.height >> view.role >> view.appId &&
+        if (words >> seat >> kind >> view.x >> view.y >> view.width >> view.height >> view.role >>
+                view.appId &&
             kind == "view")
             views.push_back(view);
     }

@@ -17,25 +17,29 @@ namespace {
 // Anyone may own any name and call anything: the bus serves one test.
 void writeConfiguration(const std::string& path, const std::string& socket)
 {
-    std::ofstream(path) << "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
-                           " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
-                           "<busconfig>\n"
-                           "  <listen>unix:path="
-                        << socket
-                        << "</listen>\n"
-                           "  <auth>EXTERNAL</auth>\n"
-                           "  <policy context=\"default\">\n"
-                           "    <allow user=\"*\"/>\n"
-                           "    <allow own=\"*\"/>\n"
-                           "    <allow send_destination=\"*\" eavesdrop=\"true\"/>\n"
-                           "    <allow eavesdrop=\"true\"/>\n"
-                           "  </policy>\n"
-                           "</busconfig>\n";
+    std::ofstream(path)
+        << "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
+           " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
+           "<busconfig>\n"
+           "  <listen>unix:path="
+        << socket
+        << "</listen>\n"
+           "  <auth>EXTERNAL</auth>\n"
+           "  <policy context=\"default\">\n"
+           "    <allow user=\"*\"/>\n"
+           "    <allow own=\"*\"/>\n"
+           "    <allow send_destination=\"*\" eavesdrop=\"true\"/>\n"
+           "    <allow eavesdrop=\"true\"/>\n"
+           "  </policy>\n"
+           "</busconfig>\n";
 }
 
 }  // namespace
 
-std::string login1Program() { return test::builtPath("tests/desktop/login1_stand_in"); }
+std::string login1Program()
+{
+    return test::builtPath("tests/desktop/login1_stand_in");
+}
 
 PrivateBus::PrivateBus(const std::string& directory)
 {
@@ -44,7 +48,8 @@ PrivateBus::PrivateBus(const std::string& directory)
     m_address = "unix:path=" + socket;
     writeConfiguration(configuration, socket);
     ChildOptions daemon;
-    daemon.argv = {"/usr/bin/dbus-daemon", "--nofork", "--nopidfile", "--config-file=" + configuration};
+    daemon.argv = {"/usr/bin/dbus-daemon", "--nofork", "--nopidfile",
+                   "--config-file=" + configuration};
     m_daemon = std::make_unique<ChildProcess>(daemon);
     if (!m_daemon->pumpUntil([&] { return test::pathExists(socket); }, 10000)) {
         m_problem = "dbus-daemon did not start: " + m_daemon->err();
@@ -79,7 +84,9 @@ const std::string& PrivateBus::login1Said(int waitMs)
 
 bool PrivateBus::waitForLogin1(const std::string& words, int limitMs)
 {
-    return m_login1 && m_login1->pumpUntil([&] { return m_login1->out().find(words) != std::string::npos; }, limitMs);
+    return m_login1 &&
+           m_login1->pumpUntil([&] { return m_login1->out().find(words) != std::string::npos; },
+                               limitMs);
 }
 
 }  // namespace velmora::test

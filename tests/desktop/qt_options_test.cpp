@@ -27,11 +27,12 @@ ChildResult runWindowWithoutDisplay(const std::vector<std::string>& options)
     ScratchDir home;
     std::vector<std::string> argv{builtPath("ui/velmora")};
     argv.insert(argv.end(), options.begin(), options.end());
-    ChildProcess window(ChildOptions{argv,
-                                     {"DISPLAY=", "WAYLAND_DISPLAY=", "QT_QPA_PLATFORM=", "HOME=" + home.path(),
-                                      "XDG_RUNTIME_DIR=" + home.path(), "XDG_CONFIG_HOME=" + home.path(),
-                                      "ASAN_OPTIONS=detect_leaks=0"},
-                                     home.path()});
+    ChildProcess window(ChildOptions{
+        argv,
+        {"DISPLAY=", "WAYLAND_DISPLAY=", "QT_QPA_PLATFORM=", "HOME=" + home.path(),
+         "XDG_RUNTIME_DIR=" + home.path(), "XDG_CONFIG_HOME=" + home.path(),
+         "ASAN_OPTIONS=detect_leaks=0"},
+        home.path()});
     window.pumpUntil([] { return false; }, 1500);
     window.signal(SIGTERM);
     return window.wait(30);
@@ -45,7 +46,9 @@ TEST(QtOptions, ReachTheWindowsApplication)
         bool styleRefused;
     } cases[] = {
         {"offscreen, Fusion", {"-platform", "offscreen", "-style", "Fusion"}, false},
-        {"offscreen, a style Qt does not have", {"-platform", "offscreen", "-style", "NoSuchStyle"}, true},
+        {"offscreen, a style Qt does not have",
+         {"-platform", "offscreen", "-style", "NoSuchStyle"},
+         true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -53,7 +56,8 @@ TEST(QtOptions, ReachTheWindowsApplication)
         // Running until the signal ended it as a signal ends the window: 128 + SIGTERM.
         EXPECT_EQ(result.exitStatus, 128 + SIGTERM) << result.err;
         EXPECT_EQ(result.err.find("could not connect to display"), std::string::npos) << result.err;
-        EXPECT_EQ(result.err.find("invalid style override 'NoSuchStyle'") != std::string::npos, c.styleRefused)
+        EXPECT_EQ(result.err.find("invalid style override 'NoSuchStyle'") != std::string::npos,
+                  c.styleRefused)
             << result.err;
     }
 }

@@ -30,7 +30,8 @@ const char kLockReleased[] = "login1: released\n";
 size_t countOf(const std::string& text, const std::string& words)
 {
     size_t count = 0;
-    for (size_t at = text.find(words); at != std::string::npos; at = text.find(words, at + 1)) ++count;
+    for (size_t at = text.find(words); at != std::string::npos; at = text.find(words, at + 1))
+        ++count;
     return count;
 }
 
@@ -54,11 +55,32 @@ std::vector<std::string> windowArgs(const std::string& drive, const char* tests)
 }
 
 const LockCase kCases[] = {
-    {"runner, a whole run", [](const std::string& d) { return runner(d, "write", "1"); }, 0, {}, false, 0},
-    {"runner, a failing write", [](const std::string& d) { return runner(d, "write", "4"); }, 0, 1 << 20, false, 1},
-    {"runner, Ctrl-C", [](const std::string& d) { return runner(d, "copy", "1"); }, SIGINT, {}, false, 130},
-    {"window, a whole run", [](const std::string& d) { return windowArgs(d, "write"); }, 0, {}, true, 128 + SIGTERM},
-    {"window, Ctrl-C", [](const std::string& d) { return windowArgs(d, "copy"); }, SIGINT, {}, false, 130},
+    {"runner, a whole run",
+     [](const std::string& d) { return runner(d, "write", "1"); },
+     0,
+     {},
+     false,
+     0},
+    {"runner, a failing write", [](const std::string& d) { return runner(d, "write", "4"); }, 0,
+     1 << 20, false, 1},
+    {"runner, Ctrl-C",
+     [](const std::string& d) { return runner(d, "copy", "1"); },
+     SIGINT,
+     {},
+     false,
+     130},
+    {"window, a whole run",
+     [](const std::string& d) { return windowArgs(d, "write"); },
+     0,
+     {},
+     true,
+     128 + SIGTERM},
+    {"window, Ctrl-C",
+     [](const std::string& d) { return windowArgs(d, "copy"); },
+     SIGINT,
+     {},
+     false,
+     130},
 };
 
 TEST(SleepLock, IsTakenForTheRunAndReleasedAtItsEnd)
@@ -83,7 +105,8 @@ TEST(SleepLock, IsTakenForTheRunAndReleasedAtItsEnd)
             EXPECT_TRUE(bus.waitForLogin1(kLockReleased, 60000)) << "the lock outlived the run";
             // The run lets the lock go on its worker; the window hears of its end after.
             EXPECT_TRUE(program.pumpUntil(
-                [&] { return program.out().find("window: run ended") != std::string::npos; }, 30000))
+                [&] { return program.out().find("window: run ended") != std::string::npos; },
+                30000))
                 << program.out();
             EXPECT_FALSE(program.outputClosed()) << "the window ended with its run";
             program.signal(SIGTERM);
@@ -104,25 +127,32 @@ TEST(SleepLock, WithoutBusOrLogindRunsAsBeforeAndSaysNothing)
 {
     for (const bool busRuns : {false, true}) {
         for (const bool window : {false, true}) {
-            SCOPED_TRACE(std::string(busRuns ? "a bus without logind" : "no bus") + (window ? ", window" : ", runner"));
+            SCOPED_TRACE(std::string(busRuns ? "a bus without logind" : "no bus") +
+                         (window ? ", window" : ", runner"));
             ScratchDir scratch;
             ASSERT_TRUE(scratch.made());
             std::optional<ChildProcess> daemon;
             const std::string socket = scratch.path() + "/system_bus_socket";
             if (busRuns) {
                 ChildOptions bus;
-                bus.argv = {"/usr/bin/dbus-daemon", "--nofork", "--nopidfile", "--session", "--address=unix:path=" + socket};
+                bus.argv = {"/usr/bin/dbus-daemon", "--nofork", "--nopidfile", "--session",
+                            "--address=unix:path=" + socket};
                 daemon.emplace(bus);
-                ASSERT_TRUE(daemon->pumpUntil([&] { return !ScratchDir::treeOf(scratch.path()).empty(); }, 10000));
+                ASSERT_TRUE(daemon->pumpUntil(
+                    [&] { return !ScratchDir::treeOf(scratch.path()).empty(); }, 10000));
             }
             ScratchDir drive;
             ASSERT_TRUE(drive.made());
             ChildOptions options;
-            options.argv = window ? windowArgs(drive.path(), "write") : runner(drive.path(), "write", "1");
-            options.extraEnv = {"DBUS_SYSTEM_BUS_ADDRESS=unix:path=" + socket, "QT_QPA_PLATFORM=offscreen"};
+            options.argv =
+                window ? windowArgs(drive.path(), "write") : runner(drive.path(), "write", "1");
+            options.extraEnv = {"DBUS_SYSTEM_BUS_ADDRESS=unix:path=" + socket,
+                                "QT_QPA_PLATFORM=offscreen"};
             ChildProcess program(options);
             if (window) {
-                ASSERT_TRUE(program.pumpUntil([&] { return program.out().find("window: run ended") != std::string::npos; }, 60000));
+                ASSERT_TRUE(program.pumpUntil(
+                    [&] { return program.out().find("window: run ended") != std::string::npos; },
+                    60000));
                 program.signal(SIGTERM);
             }
             const ChildResult result = program.wait(120);

@@ -27,12 +27,17 @@ namespace {
 constexpr char kAppId[] = "io.github.velmora.Velmora";
 constexpr int kHintOffsetPx = 10;  // right of and below the pointer
 
-std::string windowProgram() { return test::builtPath("tests/desktop/desktop_window"); }
+std::string windowProgram()
+{
+    return test::builtPath("tests/desktop/desktop_window");
+}
 
 std::optional<std::string> missingTool()
 {
-    if (!test::pathExists("/usr/bin/weston")) return "weston is needed (Debian weston; scripts/test installs it)";
-    if (!test::pathExists(testSeatModule())) return "the seat module was not built (Debian libweston-10-dev)";
+    if (!test::pathExists("/usr/bin/weston"))
+        return "weston is needed (Debian weston; scripts/test installs it)";
+    if (!test::pathExists(testSeatModule()))
+        return "the seat module was not built (Debian libweston-10-dev)";
     return std::nullopt;
 }
 
@@ -54,9 +59,12 @@ struct Places {
 std::optional<Places> placesSaid(const std::string& out)
 {
     std::smatch match;
-    if (!std::regex_search(out, match, std::regex(R"(window: ReadWrite at (\d+) (\d+), drive list at (\d+) (\d+)\n)")))
+    if (!std::regex_search(
+            out, match,
+            std::regex(R"(window: ReadWrite at (\d+) (\d+), drive list at (\d+) (\d+)\n)")))
         return std::nullopt;
-    return Places{std::stoi(match[1]), std::stoi(match[2]), std::stoi(match[3]), std::stoi(match[4])};
+    return Places{std::stoi(match[1]), std::stoi(match[2]), std::stoi(match[3]),
+                  std::stoi(match[4])};
 }
 
 class WaylandWindow : public ::testing::Test {
@@ -89,12 +97,14 @@ TEST_F(WaylandWindow, AClickRunsATestAndTheHintShowsNextToThePointer)
     ChildProcess window(windowOptions(nullptr));
     const std::optional<ShownView> shown = windowView(*m_weston, 30000);
     ASSERT_TRUE(shown) << "no window with the id " << kAppId << "\n" << window.err();
-    ASSERT_TRUE(window.pumpUntil([&] { return placesSaid(window.out()).has_value(); }, 10000)) << window.out();
+    ASSERT_TRUE(window.pumpUntil([&] { return placesSaid(window.out()).has_value(); }, 10000))
+        << window.out();
     const Places places = *placesSaid(window.out());
 
     m_weston->movePointer(shown->x + places.diskX, shown->y + places.diskY);
     m_weston->click();
-    EXPECT_TRUE(window.pumpUntil([&] { return window.out().find("window: run ended\n") != std::string::npos; }, 60000))
+    EXPECT_TRUE(window.pumpUntil(
+        [&] { return window.out().find("window: run ended\n") != std::string::npos; }, 60000))
         << window.out() << window.err();
 
     // A step onto the drive list, then the hint's wait.
@@ -102,7 +112,8 @@ TEST_F(WaylandWindow, AClickRunsATestAndTheHintShowsNextToThePointer)
     const int pointerY = shown->y + places.listY;
     m_weston->movePointer(pointerX - 2, pointerY - 2);
     m_weston->movePointer(pointerX, pointerY);
-    ASSERT_TRUE(window.pumpUntil([&] { return window.out().find("window: hint ") != std::string::npos; }, 10000))
+    ASSERT_TRUE(window.pumpUntil(
+        [&] { return window.out().find("window: hint ") != std::string::npos; }, 10000))
         << window.out() << window.err();
     EXPECT_NE(window.out().find(" popup in dialog "), std::string::npos) << window.out();
     std::optional<ShownView> hint;
@@ -123,14 +134,16 @@ TEST_F(WaylandWindow, LosingTheCompositorDuringARunRemovesItsFilesAndFails)
 {
     ChildProcess window(windowOptions("copy"));
     ASSERT_TRUE(windowView(*m_weston, 30000)) << window.err();
-    ASSERT_TRUE(window.pumpUntil([&] { return test::workFileMade(m_drive.path()); }, 60000)) << window.err();
+    ASSERT_TRUE(window.pumpUntil([&] { return test::workFileMade(m_drive.path()); }, 60000))
+        << window.err();
 
     m_weston->kill();
     const ChildResult result = window.wait(120);
 
     EXPECT_EQ(result.killedBy, 0) << strsignal(result.killedBy) << "\n" << result.err;
     EXPECT_EQ(result.exitStatus, 1) << result.err;
-    EXPECT_NE(result.err.find("velmora: the display went away during a run"), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find("velmora: the display went away during a run"), std::string::npos)
+        << result.err;
     EXPECT_TRUE(m_drive.tree().empty()) << ::testing::PrintToString(m_drive.tree());
 }
 

@@ -116,17 +116,24 @@ TEST(CacheVerdict, FromEveryLevelOfTheStackAndTheDrivesCounters)
         CacheVerdict verdict;
         const char* reason;
     } cases[] = {
-        {"a direct loop over an image in memory", loopOver(stackOf("tmpfs", FsFamily::Memory)), read(200),
-         CacheVerdict::NotBypassed, "loop device over /dev/shm/s.img on tmpfs: the data is in memory"},
-        {"a direct loop over an image on FUSE", loopOver(bindfs), read(200), CacheVerdict::Unverified,
-         "loop device over /dev/shm/s.img on fuse.bindfs: FUSE file system (bindfs): it may cache behind the "
+        {"a direct loop over an image in memory", loopOver(stackOf("tmpfs", FsFamily::Memory)),
+         read(200), CacheVerdict::NotBypassed,
+         "loop device over /dev/shm/s.img on tmpfs: the data is in memory"},
+        {"a direct loop over an image on FUSE", loopOver(bindfs), read(200),
+         CacheVerdict::Unverified,
+         "loop device over /dev/shm/s.img on fuse.bindfs: FUSE file system (bindfs): it may cache "
+         "behind the "
          "kernel"},
-        {"an overlay over a buffered loop", overlayOver(bufferedLoopOnDisk), read(1), CacheVerdict::NotBypassed,
-         "overlay upper directory: loop device over /var/lib/images/a.img without direct I/O: the page cache "
+        {"an overlay over a buffered loop", overlayOver(bufferedLoopOnDisk), read(1),
+         CacheVerdict::NotBypassed,
+         "overlay upper directory: loop device over /var/lib/images/a.img without direct I/O: the "
+         "page cache "
          "under it serves the data"},
-        {"an overlay over a disk", overlayOver(onDisk), read(1), CacheVerdict::Bypassed, "direct I/O on overlay"},
+        {"an overlay over a disk", overlayOver(onDisk), read(1), CacheVerdict::Bypassed,
+         "direct I/O on overlay"},
         {"data=journal: writes", withMountOptions(onDisk, "rw,relatime,data=journal"), written(200),
-         CacheVerdict::NotBypassed, "ext4 journals file data (data=journal): its direct writes go through the page cache"},
+         CacheVerdict::NotBypassed,
+         "ext4 journals file data (data=journal): its direct writes go through the page cache"},
         {"data=journal: reads", withMountOptions(onDisk, "rw,relatime,data=journal"), read(200),
          CacheVerdict::Bypassed, "direct I/O on ext4"},
         {"chattr +j", onDisk, journalled, CacheVerdict::NotBypassed,
@@ -140,18 +147,28 @@ TEST(CacheVerdict, FromEveryLevelOfTheStackAndTheDrivesCounters)
          "the drive moved 3% of the bytes read: the rest came from memory (loop device over "
          "/var/lib/images/a.img without direct I/O: the page cache under it serves the data)"},
         {"pages left in the cache outweigh counters others may have filled", onDisk,
-         [] { TestCacheFacts f = read(200, movedBy(200, 0)); f.residentShare = 0.5; return f; }(),
+         [] {
+             TestCacheFacts f = read(200, movedBy(200, 0));
+             f.residentShare = 0.5;
+             return f;
+         }(),
          CacheVerdict::NotBypassed, "50% of the work file was in the page cache after the test"},
         {"proof outweighs what FUSE leaves open", loopOver(bindfs), read(200, movedBy(200, 0)),
          CacheVerdict::Bypassed, "proven: the drive moved 200 MB for 200 MB read"},
-        {"a share between the limits: the stack decides", bufferedLoopOnDisk, read(200, movedBy(140, 0)),
-         CacheVerdict::NotBypassed,
-         "loop device over /var/lib/images/a.img without direct I/O: the page cache under it serves the data"},
+        {"a share between the limits: the stack decides", bufferedLoopOnDisk,
+         read(200, movedBy(140, 0)), CacheVerdict::NotBypassed,
+         "loop device over /var/lib/images/a.img without direct I/O: the page cache under it "
+         "serves the data"},
         {"too few bytes to prove anything", onDisk, read(1, movedBy(0, 0)), CacheVerdict::Bypassed,
          "direct I/O on ext4"},
         {"a mixed test: the weaker direction decides", onDisk,
-         [] { TestCacheFacts f = read(100, movedBy(100, 10)); f.writtenBytes = 100u << 20; return f; }(),
-         CacheVerdict::NotBypassed, "the drive moved 10% of the bytes written: the rest stayed in memory"},
+         [] {
+             TestCacheFacts f = read(100, movedBy(100, 10));
+             f.writtenBytes = 100u << 20;
+             return f;
+         }(),
+         CacheVerdict::NotBypassed,
+         "the drive moved 10% of the bytes written: the rest stayed in memory"},
     };
     for (const auto& c : cases) {
         const CacheJudgement judged = judgeCache(c.stack, c.facts);
@@ -197,7 +214,8 @@ TEST(CacheVerdict, AFigureAboveTheLinksCeilingIsNotTheDrives)
         TestCacheFacts facts;
         const char* reason;  // "" for bypassed
     } cases[] = {
-        {"above one link", one, readAt(450e6), "faster than its SATA link (3.0 Gbit/s): not the drive"},
+        {"above one link", one, readAt(450e6),
+         "faster than its SATA link (3.0 Gbit/s): not the drive"},
         {"at one link's ceiling", one, readAt(300e6), ""},
         {"above one link, within two", striped, readAt(450e6), ""},
         {"above two links", striped, readAt(650e6),
@@ -208,8 +226,11 @@ TEST(CacheVerdict, AFigureAboveTheLinksCeilingIsNotTheDrives)
     for (const auto& c : cases) {
         const CacheJudgement judged = judgeCache(c.stack, c.facts);
         const bool bypassed = std::string(c.reason).empty();
-        EXPECT_EQ(judged.verdict, bypassed ? CacheVerdict::Bypassed : CacheVerdict::NotBypassed) << c.name;
-        if (!bypassed) { EXPECT_EQ(judged.reason, c.reason) << c.name; }
+        EXPECT_EQ(judged.verdict, bypassed ? CacheVerdict::Bypassed : CacheVerdict::NotBypassed)
+            << c.name;
+        if (!bypassed) {
+            EXPECT_EQ(judged.reason, c.reason) << c.name;
+        }
     }
 }
 
@@ -232,8 +253,8 @@ TEST(CacheVerdict, FromTheStackAndWhatTheTestSaw)
         CacheVerdict verdict;
         const char* reason;
     } cases[] = {
-        {"ext4 on a disk", stackOf("ext4", FsFamily::Local, {disk()}), plain, CacheVerdict::Bypassed,
-         "direct I/O on ext4"},
+        {"ext4 on a disk", stackOf("ext4", FsFamily::Local, {disk()}), plain,
+         CacheVerdict::Bypassed, "direct I/O on ext4"},
         {"refused unbuffered I/O", stackOf("ramfs", FsFamily::Memory), fellBack,
          CacheVerdict::NotBypassed, "the file system refused unbuffered I/O"},
         {"loop without direct I/O", stackOf("ext4", FsFamily::Local, {loop(false), disk()}), plain,
@@ -254,9 +275,16 @@ TEST(CacheVerdict, FromTheStackAndWhatTheTestSaw)
          "ZFS of unknown version: before 2.3 it reads through its ARC cache"},
         {"nfs", stackOf("nfs4", FsFamily::Network), plain, CacheVerdict::Unverified,
          "network file system nfs4: the client or the server may cache"},
-        {"fuse", [] { StorageStack s = stackOf("fuse.sshfs", FsFamily::Fuse); s.fuseSubtype = "sshfs"; return s; }(),
-         plain, CacheVerdict::Unverified, "FUSE file system (sshfs): it may cache behind the kernel"},
-        {"overlay on ext4", overlay("ext4"), plain, CacheVerdict::Bypassed, "direct I/O on overlay"},
+        {"fuse",
+         [] {
+             StorageStack s = stackOf("fuse.sshfs", FsFamily::Fuse);
+             s.fuseSubtype = "sshfs";
+             return s;
+         }(),
+         plain, CacheVerdict::Unverified,
+         "FUSE file system (sshfs): it may cache behind the kernel"},
+        {"overlay on ext4", overlay("ext4"), plain, CacheVerdict::Bypassed,
+         "direct I/O on overlay"},
         {"overlay on tmpfs", overlay("tmpfs"), plain, CacheVerdict::NotBypassed,
          "overlay over tmpfs, which keeps its files in memory"},
         {"overlay on unknown", overlay(""), plain, CacheVerdict::Unverified,

@@ -5,8 +5,8 @@
 // The copy test on a real directory under /tmp, timed by a hand-driven clock
 // and, where a case needs it, with chosen calls made to fail.
 
-#include "engine/classic/bench_workspace.h"
 #include "engine/classic/copy_tests.h"
+#include "engine/classic/bench_workspace.h"
 
 #include <gtest/gtest.h>
 
@@ -15,8 +15,8 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <iterator>
 #include <fstream>
+#include <iterator>
 #include <vector>
 
 #include "engine/platform/tick_source.h"
@@ -143,7 +143,8 @@ TEST_F(CopyTestFixture, CopiesEveryByteThroughUnbufferedHandles)
     m_files.before = [&](Call call, const std::string&) { calls.push_back(call); };
     bool cacheBypassed = true;
     TestFault fault;
-    EXPECT_TRUE(copyOneFile(m_ws, source, destination, buffer, fileBytes, &cacheBypassed, &fault).ok());
+    EXPECT_TRUE(
+        copyOneFile(m_ws, source, destination, buffer, fileBytes, &cacheBypassed, &fault).ok());
 
     EXPECT_FALSE(fault.happened());
     EXPECT_EQ(calls, (std::vector<Call>{Call::Open, Call::Open, Call::SetCompressionOff, Call::Read,
@@ -262,7 +263,9 @@ TEST_F(CopyTestFixture, EveryEndGivesBackTheBufferAndTheFiles)
 
 TEST_F(CopyTestFixture, CopyBufferThatCannotBeAllocatedEndsTheTestAtOnce)
 {
-    m_files.fault = [](Call call, const std::string&, int) { return call == Call::Allocate ? ENOMEM : 0; };
+    m_files.fault = [](Call call, const std::string&, int) {
+        return call == Call::Allocate ? ENOMEM : 0;
+    };
 
     const CopyResult result = copyTest(m_ws, 2048, 10);
 

@@ -35,7 +35,7 @@ BlockDevice device(const char* name, BlockKind kind, unsigned depth)
 TEST(DeviceCounters, TheBottomDevicesEndEveryBranchButNeverALoop)
 {
     StorageStack raid;
-    raid.chain = {device("dm-1", BlockKind::DmLvm, 0), device("md0", BlockKind::Md, 1),
+    raid.chain = {device("dm-1", BlockKind::DmLvm, 0),     device("md0", BlockKind::Md, 1),
                   device("sda1", BlockKind::Partition, 2), device("sda", BlockKind::Disk, 3),
                   device("sdb1", BlockKind::Partition, 2), device("sdb", BlockKind::Disk, 3)};
     EXPECT_EQ(bottomDevices(raid), (std::vector<std::string>{"sda", "sdb"}));
@@ -58,7 +58,8 @@ TEST(DeviceCounters, SectorsReadAndWrittenAreAddedUpAndTheirDifferenceIsTheTraff
     test::ScratchDir root;
     ASSERT_TRUE(root.made());
     const auto stat = [&](const char* name, const char* text) {
-        const std::filesystem::path dir = std::filesystem::path(root.path()) / "sys/class/block" / name;
+        const std::filesystem::path dir =
+            std::filesystem::path(root.path()) / "sys/class/block" / name;
         std::filesystem::create_directories(dir);
         std::ofstream(dir / "stat") << text;
     };
@@ -67,7 +68,8 @@ TEST(DeviceCounters, SectorsReadAndWrittenAreAddedUpAndTheirDifferenceIsTheTraff
     stat("broken", "1 2 3\n");
     const SystemRoot sys{root.path()};
 
-    const DeviceCounters before = readDeviceCounters({"vda", "vdb", "broken", "gone", "../vda"}, sys);
+    const DeviceCounters before =
+        readDeviceCounters({"vda", "vdb", "broken", "gone", "../vda"}, sys);
     EXPECT_EQ(before.devices, (std::vector<std::string>{"vda", "vdb"}));
     EXPECT_EQ(before.readBytes, (2048u + 10u) * 512u);
     EXPECT_EQ(before.writtenBytes, (4096u + 20u) * 512u);
@@ -91,7 +93,8 @@ TEST(DeviceCounters, ADirectReadOnThisMachineShowsInItsDisksCounters)
     ASSERT_TRUE(dir.made());
     const std::string path = dir.path() + "/data";
     std::vector<char> data(4u << 20, 'x');
-    std::ofstream(path, std::ios::binary).write(data.data(), static_cast<std::streamsize>(data.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(data.data(), static_cast<std::streamsize>(data.size()));
     ::sync();
     const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECT);
     ASSERT_GE(fd, 0);

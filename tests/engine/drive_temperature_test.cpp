@@ -43,7 +43,8 @@ TEST(DriveTemperature, SensorsWithTheirThresholdsAndReadings)
     write(sata / "temp1_max", "not a number\n");
     std::filesystem::create_directories(block / "vda/device");
 
-    const std::vector<DriveSensor> sensors = driveSensors({"nvme0n1", "sda", "vda", "gone"}, SystemRoot{root.path()});
+    const std::vector<DriveSensor> sensors =
+        driveSensors({"nvme0n1", "sda", "vda", "gone"}, SystemRoot{root.path()});
     ASSERT_EQ(sensors.size(), 4u);
     EXPECT_EQ(sensors[0].label, "nvme0n1 Composite");
     EXPECT_DOUBLE_EQ(sensors[0].warningCelsius, 80.85);

@@ -2,8 +2,8 @@
 //
 // SPDX-License-Identifier: MIT
 
-#include "engine/classic/bench_workspace.h"
 #include "engine/classic/drive_tests.h"
+#include "engine/classic/bench_workspace.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -100,7 +100,9 @@ protected:
     // Every reading after the start tick comes passMs later than the one before.
     void eachPassTakes(uint32_t passMs)
     {
-        m_tick.onRead = [passMs](ManualTick& t) { if (t.reads > 1) t.currentMs += passMs; };
+        m_tick.onRead = [passMs](ManualTick& t) {
+            if (t.reads > 1) t.currentMs += passMs;
+        };
     }
     void failCall(Call failing, int error, int callNumber = 0)
     {
@@ -128,12 +130,12 @@ TEST(KbPerSecTest, DividesByElapsedPlusOne)
     };
     const Case cases[] = {
         {100 * kMiB, 999, 102'400},
-        {kMiB, 0, 1'024'000},   // ended within the tick of its start
-        {kMiB, 600, 1'703},     // 1,048,576,000 / 601 >> 10
+        {kMiB, 0, 1'024'000},  // ended within the tick of its start
+        {kMiB, 600, 1'703},    // 1,048,576,000 / 601 >> 10
         {0, 250, 0},
-        {kMiB, -1, 0},          // a tick that ran back: no division by zero
+        {kMiB, -1, 0},  // a tick that ran back: no division by zero
         {kMiB, -600, 0},
-        {kMiB, INT32_MAX, 0},   // elapsed + 1 wraps negative in 32 bits
+        {kMiB, INT32_MAX, 0},                  // elapsed + 1 wraps negative in 32 bits
         {2000 * kMiB * 40, 500, 163'512'974},  // no overflow at the largest size
     };
     for (const Case& c : cases)
@@ -153,7 +155,9 @@ TEST_F(DriveTestsTest, SequentialWriteMakesOnePassAndDividesByElapsedPlusOne)
         SCOPED_TRACE(c.sizeMb);
         m_tick.reads = 0;
         m_files.calls.clear();
-        m_tick.onRead = [&](ManualTick& t) { if (t.reads == 2) t.currentMs += c.takesMs; };
+        m_tick.onRead = [&](ManualTick& t) {
+            if (t.reads == 2) t.currentMs += c.takesMs;
+        };
         DriveTestResult r = seqWriteTest(m_ws, c.sizeMb);
         EXPECT_EQ(r.kbPerSec, c.kbPerSec);
         EXPECT_EQ(r.bytes, c.sizeMb * kMiB);
@@ -301,7 +305,8 @@ TEST_F(DriveTestsTest, FirstFailedTransferEndsTheTest)
         {"random read", randomReadTest, Call::Read, 1, "read", 0, 0, 200},
         {"random read, second pass", randomReadTest, Call::Read, 35, "read", 34 * kBlock, 1, 400},
         {"random write", randomWriteTest, Call::Write, 1, "write", 0, 0, 200},
-        {"random write, second pass", randomWriteTest, Call::Write, 40, "write", 39 * kBlock, 1, 400},
+        {"random write, second pass", randomWriteTest, Call::Write, 40, "write", 39 * kBlock, 1,
+         400},
         // Before the start tick: nothing is timed.
         {"random write extend", randomWriteTest, Call::SetEndOfFile, 1, "extend", 0, 0, 0},
         {"random write first flush", randomWriteTest, Call::Flush, 1, "flush", 0, 0, 0},
@@ -422,7 +427,7 @@ TEST_F(DriveTestsTest, ReadTestsDoNotMeasureAShortFile)
 {
     struct Case {
         const char* name;
-        Call failing;           // with EROFS; Open: the file is cut to 1 MiB before it
+        Call failing;  // with EROFS; Open: the file is cut to 1 MiB before it
         const char* operation;
         int error;
     };
@@ -488,7 +493,7 @@ TEST_F(DriveTestsTest, RandomWriteRecreatesExtendsBeforeTimingAndFlushesEachPass
     eachPassTakes(200);
     DriveTestResult r = randomWriteTest(m_ws, 1);
     const std::vector<std::pair<Call, int>> expected = {
-        {Call::DeleteFile, 0}, {Call::Open, 0}, {Call::SetEndOfFile, 0}, {Call::Flush, 0},
+        {Call::DeleteFile, 0}, {Call::Open, 0},  {Call::SetEndOfFile, 0}, {Call::Flush, 0},
         {Call::Flush, 1},      {Call::Flush, 2}, {Call::Flush, 3},
     };
     EXPECT_EQ(events, expected);
@@ -499,7 +504,8 @@ TEST_F(DriveTestsTest, RandomWriteRecreatesExtendsBeforeTimingAndFlushesEachPass
 
 TEST_F(DriveTestsTest, WorkFileHeldOpenElsewhereCannotBeOpened)
 {
-    FileHandle held = m_real.open(m_ws.workFilePath(), Access::Read, Disposition::OpenExisting, true);
+    FileHandle held =
+        m_real.open(m_ws.workFilePath(), Access::Read, Disposition::OpenExisting, true);
     ASSERT_TRUE(held.valid());
     eachPassTakes(600);
     DriveTestResult r = seqReadTest(m_ws, 1);
@@ -511,8 +517,8 @@ TEST_F(DriveTestsTest, WorkFileHeldOpenElsewhereCannotBeOpened)
 
 TEST_F(DriveTestsTest, CancelEndsEveryTestAtTheNextTransfer)
 {
-    const Named all[] = {{"sequential write", seqWriteTest}, kTimedTests[0], kTimedTests[1],
-                         kTimedTests[2]};
+    const Named all[] = {
+        {"sequential write", seqWriteTest}, kTimedTests[0], kTimedTests[1], kTimedTests[2]};
     for (const Named& t : all) {
         SCOPED_TRACE(t.name);
         ASSERT_EQ(seqWriteTest(m_ws, 8).bytes, 8 * kMiB);  // the read tests find a full file
@@ -554,7 +560,9 @@ TEST(DriveTestsNoBufferTest, TestsWithoutTheBufferTouchNothing)
 {
     SystemFiles real;
     FaultyFiles files{real};
-    files.fault = [](Call call, const std::string&, int) { return call == Call::Allocate ? ENOMEM : 0; };
+    files.fault = [](Call call, const std::string&, int) {
+        return call == Call::Allocate ? ENOMEM : 0;
+    };
     ManualTick tick;
     BenchWorkspace ws(files, tick);
     for (DriveTest run : {seqWriteTest, seqReadTest, randomReadTest, randomWriteTest}) {
@@ -587,15 +595,18 @@ TEST(DriveTestsRealTest, RunOnExt4UsesODirectAndLeavesTheDirectoryAsItWas)
         ASSERT_TRUE(ws.makeWorkDirectory(drive.path()).ok());
         ASSERT_TRUE(ws.makeWorkFileName().ok());
         ASSERT_TRUE(ws.createWorkFile().ok());
-        const Named run[] = {{"sequential write", seqWriteTest}, {"sequential read", seqReadTest},
-                             kRandomTests[0], kRandomTests[1]};
+        const Named run[] = {{"sequential write", seqWriteTest},
+                             {"sequential read", seqReadTest},
+                             kRandomTests[0],
+                             kRandomTests[1]};
         for (const Named& t : run) {
             SCOPED_TRACE(t.name);
             DriveTestResult r = t.run(ws, 8);
             EXPECT_GT(r.kbPerSec, 0u);
             EXPECT_GE(r.bytes, 8 * kMiB);
             EXPECT_TRUE(r.cacheBypassed);
-            EXPECT_FALSE(r.fault.happened()) << r.fault.operation << ": " << errorText(r.fault.error.code());
+            EXPECT_FALSE(r.fault.happened())
+                << r.fault.operation << ": " << errorText(r.fault.error.code());
             if (t.run != seqWriteTest) {
                 EXPECT_GE(r.elapsedMs, kMinTimedMs);
             }

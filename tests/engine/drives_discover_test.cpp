@@ -45,33 +45,42 @@ struct Machine {
 TEST(DiscoverDrives, ListsTheDrivesOfEachMachine)
 {
     const Machine machines[] = {
-        {"laptop of user ann", "laptop.txt",
+        {"laptop of user ann",
+         "laptop.txt",
          [](FakeDriveProbe& p) {
              p.home = "/home/ann";
-             p.writable = {"/media/ann/KINGSTON", "/media/ann/My Photos", "/tmp", "/dev/shm",
-                           "/mnt/nas", "/run/media/ann/CAMERA", "/home/ann"};
+             p.writable = {"/media/ann/KINGSTON",
+                           "/media/ann/My Photos",
+                           "/tmp",
+                           "/dev/shm",
+                           "/mnt/nas",
+                           "/run/media/ann/CAMERA",
+                           "/home/ann"};
              p.removable = {{8, 17}, {179, 1}};
          },
-         {"/ (Hard Disk)", "/boot/efi (Hard Disk)", "/dev/shm (RAM Disk)",
-          "/home/ann (Hard Disk)", "/media/ann/KINGSTON (Removable)",
-          "/media/ann/My Photos (Hard Disk)", "/media/cdrom (CD-ROM)", "/mnt/nas (Remote)",
-          "/run/media/ann/CAMERA (Removable)", "/tmp (RAM Disk)"},
+         {"/ (Hard Disk)", "/boot/efi (Hard Disk)", "/dev/shm (RAM Disk)", "/home/ann (Hard Disk)",
+          "/media/ann/KINGSTON (Removable)", "/media/ann/My Photos (Hard Disk)",
+          "/media/cdrom (CD-ROM)", "/mnt/nas (Remote)", "/run/media/ann/CAMERA (Removable)",
+          "/tmp (RAM Disk)"},
          3},
-        {"laptop, home unknown", "laptop.txt", [](FakeDriveProbe&) {},
+        {"laptop, home unknown",
+         "laptop.txt",
+         [](FakeDriveProbe&) {},
          {"/ (Hard Disk)", "/boot/efi (Hard Disk)", "/dev/shm (RAM Disk)", "/home (Hard Disk)",
           "/media/ann/KINGSTON (Hard Disk)", "/media/ann/My Photos (Hard Disk)",
           "/media/cdrom (CD-ROM)", "/mnt/nas (Remote)", "/run/media/ann/CAMERA (Hard Disk)",
           "/tmp (RAM Disk)"},
          0},
-        {"bind mounts and a stacked /dev/shm, root user", "bind.txt",
+        {"bind mounts and a stacked /dev/shm, root user",
+         "bind.txt",
          [](FakeDriveProbe& p) {
              p.home = "/root";
              p.writable = {"/", "/srv/data", "/var/www", "/data/archive", "/mnt/a", "/dev/shm"};
          },
-         {"/ (Hard Disk)", "/dev/shm (RAM Disk)", "/mnt/a (Hard Disk)",
-          "/srv/data (Hard Disk)"},
+         {"/ (Hard Disk)", "/dev/shm (RAM Disk)", "/mnt/a (Hard Disk)", "/srv/data (Hard Disk)"},
          0},
-        {"btrfs subvolumes for / and /home, USB stick with btrfs", "btrfs_home.txt",
+        {"btrfs subvolumes for / and /home, USB stick with btrfs",
+         "btrfs_home.txt",
          [](FakeDriveProbe& p) {
              p.home = "/home/ann";
              p.writable = {"/mnt/stick", "/home/ann"};
@@ -80,7 +89,8 @@ TEST(DiscoverDrives, ListsTheDrivesOfEachMachine)
          },
          {"/home/ann (Hard Disk)", "/boot/efi (Hard Disk)", "/mnt/stick (Removable)"},
          0},
-        {"container with file bind mounts", "container.txt",
+        {"container with file bind mounts",
+         "container.txt",
          [](FakeDriveProbe& p) {
              p.home = "/root";
              p.writable = {"/", "/dev/shm", "/workspace/project"};

@@ -80,8 +80,8 @@ TEST(ParseMountInfo, SkipsMalformedLinesAndKeepsTheRest)
         "",
         "   ",
         "36 35 98:0 /mnt1",
-        "36 35 98:0 / /mnt rw shared:1 ext4 /dev/sda1 rw",      // no separator
-        "36 35 98:0 / /mnt rw - ext4",                          // no source
+        "36 35 98:0 / /mnt rw shared:1 ext4 /dev/sda1 rw",  // no separator
+        "36 35 98:0 / /mnt rw - ext4",                      // no source
         "36 35 98:0 / /mnt rw -",
         "- 35 98:0 / /mnt rw - ext4 /dev/sda1 rw",
         "x6 35 98:0 / /mnt rw - ext4 /dev/sda1 rw",
@@ -92,8 +92,8 @@ TEST(ParseMountInfo, SkipsMalformedLinesAndKeepsTheRest)
         "36 35 98:0:1 / /mnt rw - ext4 /dev/sda1 rw",
         "99999999999 35 98:0 / /mnt rw - ext4 /dev/sda1 rw",
         "4294967296 35 98:0 / /mnt rw - ext4 /dev/sda1 rw",
-        "36 35 98:0 / mnt rw - ext4 /dev/sda1 rw",              // relative mount point
-        "36 35 98:0 / /mnt\\000x rw - ext4 /dev/sda1 rw",       // NUL after decoding
+        "36 35 98:0 / mnt rw - ext4 /dev/sda1 rw",         // relative mount point
+        "36 35 98:0 / /mnt\\000x rw - ext4 /dev/sda1 rw",  // NUL after decoding
         "36 35 98:0 / - rw - ext4 /dev/sda1 rw",
     };
     std::string text = "1 0 8:1 / / rw - ext4 /dev/sda1 rw\n";

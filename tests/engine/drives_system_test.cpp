@@ -244,19 +244,18 @@ TEST(DiscoverDrives, UsesTheRealFileSystemForRootPaths)
     SystemDriveProbe probe(base + "/sys");
     ASSERT_FALSE(probe.canCreateDirectoryIn(base + "/locked"));
 
-    const std::string mountinfo =
-        "1 0 8:1 / " + base + "/open rw - ext4 /dev/sdx1 rw\n" +
-        "2 0 8:2 / " + base + "/locked rw - ext4 /dev/sdx2 rw\n" +
-        "3 0 8:3 / " + base + "/file rw - ext4 /dev/sdx3 rw\n" +
-        "4 0 8:4 / " + base + "/with\\040blank rw - ext4 /dev/sdx4 rw\n" +
-        "5 0 8:5 / " + base + "/absent rw - ext4 /dev/sdx5 rw\n";
+    const std::string mountinfo = "1 0 8:1 / " + base + "/open rw - ext4 /dev/sdx1 rw\n" +
+                                  "2 0 8:2 / " + base + "/locked rw - ext4 /dev/sdx2 rw\n" +
+                                  "3 0 8:3 / " + base + "/file rw - ext4 /dev/sdx3 rw\n" +
+                                  "4 0 8:4 / " + base + "/with\\040blank rw - ext4 /dev/sdx4 rw\n" +
+                                  "5 0 8:5 / " + base + "/absent rw - ext4 /dev/sdx5 rw\n";
     const struct {
         std::string home;
         std::vector<std::string> items;
     } cases[] = {
         {base + "/locked/ann",
-         {base + "/absent (Hard Disk)", base + "/locked/ann (Hard Disk)", base + "/open (Hard Disk)",
-          base + "/with blank (Hard Disk)"}},
+         {base + "/absent (Hard Disk)", base + "/locked/ann (Hard Disk)",
+          base + "/open (Hard Disk)", base + "/with blank (Hard Disk)"}},
         // A home that is not there is no place for the work directory.
         {base + "/absent/ann",
          {base + "/absent (Hard Disk)", base + "/locked (Hard Disk)", base + "/open (Hard Disk)",

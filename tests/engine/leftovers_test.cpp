@@ -2,10 +2,10 @@
 //
 // SPDX-License-Identifier: MIT
 
+#include "engine/run/leftovers.h"
 #include "engine/classic/bench_workspace.h"
 #include "engine/platform/error_text.h"
 #include "engine/platform/tick_source.h"
-#include "engine/run/leftovers.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -71,14 +71,29 @@ const Fixture kFixtures[] = {
          return false;
      },
      true, 2, 5048},
-    {"an empty work directory", [](const std::string& root) { makeLeftover(root, kName); return false; },
+    {"an empty work directory",
+     [](const std::string& root) {
+         makeLeftover(root, kName);
+         return false;
+     },
      true, 0, 0},
     {"lower-case digits, which a run never writes",
-     [](const std::string& root) { makeLeftover(root, "TRUSKEL.0a1b2c3d"); return false; }, false},
-    {"seven digits", [](const std::string& root) { makeLeftover(root, "TRUSKEL.0A1B2C3"); return false; },
+     [](const std::string& root) {
+         makeLeftover(root, "TRUSKEL.0a1b2c3d");
+         return false;
+     },
+     false},
+    {"seven digits",
+     [](const std::string& root) {
+         makeLeftover(root, "TRUSKEL.0A1B2C3");
+         return false;
+     },
      false},
     {"mode 0755",
-     [](const std::string& root) { ::chmod(makeLeftover(root, kName).c_str(), 0755); return false; },
+     [](const std::string& root) {
+         ::chmod(makeLeftover(root, kName).c_str(), 0755);
+         return false;
+     },
      false, 0, 0, "its mode is 0755, not 0700 as a run makes it"},
     {"a link to a leftover-like directory",
      [](const std::string& root) {
@@ -87,8 +102,11 @@ const Fixture kFixtures[] = {
      },
      false, 0, 0, "it is not a directory"},
     {"a regular file of that name",
-     [](const std::string& root) { writeFile(root + "/" + kName, 10); return false; }, false, 0, 0,
-     "it is not a directory"},
+     [](const std::string& root) {
+         writeFile(root + "/" + kName, 10);
+         return false;
+     },
+     false, 0, 0, "it is not a directory"},
     {"a foreign file beside a work file",
      [](const std::string& root) {
          const std::string dir = makeLeftover(root, kName);
@@ -135,7 +153,8 @@ const Fixture kFixtures[] = {
     {"a work file with a second link elsewhere",
      [](const std::string& root) {
          writeFile(root + "/kept", 10);
-         return ::link((root + "/kept").c_str(), (makeLeftover(root, kName) + "/VELMORA.000").c_str()) != 0;
+         return ::link((root + "/kept").c_str(),
+                       (makeLeftover(root, kName) + "/VELMORA.000").c_str()) != 0;
      },
      false, 0, 0, "it holds VELMORA.000, which has another link"},
     {"owned by another user",
@@ -248,7 +267,8 @@ TEST(Leftovers, TextNamesThePathTheFilesAndTheSize)
     } rows[] = {
         {{"/m/TRUSKEL.0A1B2C3D", 1, 100u << 20}, "/m/TRUSKEL.0A1B2C3D (1 file, 100 MB)"},
         {{"/m/TRUSKEL.0A1B2C3D", 2, 5048}, "/m/TRUSKEL.0A1B2C3D (2 files, 4 KB)"},
-        {{"/m/odd\nname/TRUSKEL.0A1B2C3D", 0, 0}, "/m/odd\\012name/TRUSKEL.0A1B2C3D (0 files, 0 KB)"},
+        {{"/m/odd\nname/TRUSKEL.0A1B2C3D", 0, 0},
+         "/m/odd\\012name/TRUSKEL.0A1B2C3D (0 files, 0 KB)"},
     };
     for (const auto& row : rows) EXPECT_EQ(leftoverText(row.leftover), row.text);
 }

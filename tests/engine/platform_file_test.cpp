@@ -2,9 +2,9 @@
 //
 // SPDX-License-Identifier: MIT
 
+#include "engine/platform/platform_file.h"
 #include "engine/classic/classic_random.h"
 #include "engine/platform/error_text.h"
-#include "engine/platform/platform_file.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -232,8 +232,8 @@ TEST_F(PlatformFileTest, SetEndOfFileGrowsWithAllocatedBlocksAndShrinks)
 TEST_F(PlatformFileTest, RefusedODirectOpenFallsBackToBufferedHandle)
 {
     NoDirectFiles noDirect;
-    for (Disposition d : {Disposition::CreateNew, Disposition::OpenExisting,
-                          Disposition::CreateAlways}) {
+    for (Disposition d :
+         {Disposition::CreateNew, Disposition::OpenExisting, Disposition::CreateAlways}) {
         SCOPED_TRACE(static_cast<int>(d));
         FileHandle file = noDirect.open(m_path, Access::ReadWrite, d, true);
         ASSERT_TRUE(file.valid()) << errorText(file.error().code());
@@ -383,12 +383,14 @@ bool mayGetHugePages(const void* start)
 {
     std::ifstream smaps("/proc/self/smaps");
     char head[32];
-    std::snprintf(head, sizeof head, "%lx-", static_cast<unsigned long>(reinterpret_cast<uintptr_t>(start)));
+    std::snprintf(head, sizeof head, "%lx-",
+                  static_cast<unsigned long>(reinterpret_cast<uintptr_t>(start)));
     bool inMapping = false;
     for (std::string line; std::getline(smaps, line);) {
         if (line.find('-') != std::string::npos && line.find(' ') > line.find('-'))
             inMapping = line.rfind(head, 0) == 0;
-        if (inMapping && line.rfind("THPeligible:", 0) == 0) return line.find('1') != std::string::npos;
+        if (inMapping && line.rfind("THPeligible:", 0) == 0)
+            return line.find('1') != std::string::npos;
     }
     return false;
 }
@@ -467,7 +469,7 @@ TEST(TickTest, ElapsedIsTheWrappingDifferenceReadAsSigned)
         {1000, 1600, 600},
         {0xFFFFFF00u, 0x00000100u, 0x200},  // across the wrap
         {0xFFFFFFFFu, 0u, 1},
-        {500, 400, -100},                   // a reading before the start
+        {500, 400, -100},  // a reading before the start
     };
     for (const Case& c : cases) EXPECT_EQ(elapsedMs(c.startMs, c.nowMs), c.elapsedMs);
 }

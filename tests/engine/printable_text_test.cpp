@@ -21,7 +21,10 @@ TEST(PrintableText, ControlCharactersAreWrittenAsTheMountTableWritesThem)
         {"/mnt/\x1b[31mred", "/mnt/\\033[31mred"},
         {"/mnt/del\x7f", "/mnt/del\\177"},
         {std::string("/mnt/\x01", 6), "/mnt/\\001"},
-        {"/mnt/Gr\xc3\xbc\xc3\x9f" "e", "/mnt/Gr\xc3\xbc\xc3\x9f" "e"},  // UTF-8 stays as it is
+        {"/mnt/Gr\xc3\xbc\xc3\x9f"
+         "e",
+         "/mnt/Gr\xc3\xbc\xc3\x9f"
+         "e"},  // UTF-8 stays as it is
         {"/mnt/back\\slash", "/mnt/back\\slash"},
     };
     for (const auto& row : rows) EXPECT_EQ(withControlsEscaped(row.text), row.shown) << row.shown;

@@ -25,9 +25,9 @@
 
 #include "engine/platform/tick_source.h"
 #include "tests/support/fakes.h"
-#include "tests/support/pipe_inhibitor.h"
 #include "tests/support/local_disk_stack.h"
 #include "tests/support/memory_host.h"
+#include "tests/support/pipe_inhibitor.h"
 #include "tests/support/scratch_dir.h"
 
 namespace velmora {
@@ -45,9 +45,9 @@ const std::regex kWorkFileName(R"(.*/TRUSKEL\.[0-9A-F]{8}/VELMORA\.[0-9A-F]{8}$)
 // Write 100, Read 120, Random Read 30, Random Write 25; copies 180, 150, 60, 9.
 void setWorkedExampleValues(MemoryHost& host)
 {
-    host.values = {{kScoreWrite, 100}, {kScoreRead, 120}, {kScoreRandomRead, 30},
-                   {kScoreRandomWrite, 25}, {kScore2K, 180}, {kScore32K, 150},
-                   {kScore256K, 60}, {kScoreVariable, 9}};
+    host.values = {{kScoreWrite, 100},      {kScoreRead, 120},  {kScoreRandomRead, 30},
+                   {kScoreRandomWrite, 25}, {kScore2K, 180},    {kScore32K, 150},
+                   {kScore256K, 60},        {kScoreVariable, 9}};
 }
 
 class RunFixture : public ::testing::Test {
@@ -90,36 +90,65 @@ TEST_F(RunFixture, TestsRunInTheirOrderAndScoresArriveAsEachEnds)
         bool copySizeSelected;
         Log expected;
     } cases[] = {
-        {0xFF, true, {"enable 0",
-                      "start Write 1/8", "set 1001", "start Read 2/8", "set 1000",
-                      "start Random Read 3/8", "set 1002", "start Random Write 4/8", "set 1003",
-                      "set 1012", "units",
-                      "start 2K 5/8", "pair 1004", "set 1004", "start 32K 6/8", "pair 1005",
-                      "set 1005", "start 256K 7/8", "pair 1006", "set 1006",
-                      "start Variable 8/8", "pair 1007", "set 1007",
-                      "set 1013", "set 1011", "enable 1"}},
-        {0xFF, false, {"enable 0",
-                       "start Write 1/7", "set 1001", "start Read 2/7", "set 1000",
-                       "start Random Read 3/7", "set 1002", "start Random Write 4/7", "set 1003",
-                       "set 1012", "units",
-                       "start 2K 5/7", "pair 1004", "set 1004", "start 32K 6/7", "pair 1005",
-                       "set 1005", "start 256K 7/7", "pair 1006", "set 1006",
-                       "set 1013", "set 1011", "enable 1"}},
-        {0x0F, true, {"enable 0",
-                      "start Write 1/4", "set 1001", "start Read 2/4", "set 1000",
-                      "start Random Read 3/4", "set 1002", "start Random Write 4/4", "set 1003",
-                      "set 1012", "units", "set 1013", "set 1011", "enable 1"}},
-        {0x01, true, {"enable 0", "start Read 1/1", "set 1000",
-                      "set 1012", "units", "set 1013", "set 1011", "enable 1"}},
-        {0x10, true, {"enable 0", "set 1012", "units",
-                      "start 2K 1/1", "pair 1004", "set 1004", "set 1013", "set 1011", "enable 1"}},
-        {0xF0, true, {"enable 0", "set 1012", "units",
-                      "start 2K 1/4", "pair 1004", "set 1004", "start 32K 2/4", "pair 1005",
-                      "set 1005", "start 256K 3/4", "pair 1006", "set 1006",
-                      "start Variable 4/4", "pair 1007", "set 1007",
-                      "set 1013", "set 1011", "enable 1"}},
-        {0x80, false, {"enable 0", "set 1012", "units",
-                       "set 1013", "set 1011", "enable 1"}},
+        {0xFF,
+         true,
+         {"enable 0",
+          "start Write 1/8",
+          "set 1001",
+          "start Read 2/8",
+          "set 1000",
+          "start Random Read 3/8",
+          "set 1002",
+          "start Random Write 4/8",
+          "set 1003",
+          "set 1012",
+          "units",
+          "start 2K 5/8",
+          "pair 1004",
+          "set 1004",
+          "start 32K 6/8",
+          "pair 1005",
+          "set 1005",
+          "start 256K 7/8",
+          "pair 1006",
+          "set 1006",
+          "start Variable 8/8",
+          "pair 1007",
+          "set 1007",
+          "set 1013",
+          "set 1011",
+          "enable 1"}},
+        {0xFF, false, {"enable 0",      "start Write 1/7",
+                       "set 1001",      "start Read 2/7",
+                       "set 1000",      "start Random Read 3/7",
+                       "set 1002",      "start Random Write 4/7",
+                       "set 1003",      "set 1012",
+                       "units",         "start 2K 5/7",
+                       "pair 1004",     "set 1004",
+                       "start 32K 6/7", "pair 1005",
+                       "set 1005",      "start 256K 7/7",
+                       "pair 1006",     "set 1006",
+                       "set 1013",      "set 1011",
+                       "enable 1"}},
+        {0x0F,
+         true,
+         {"enable 0", "start Write 1/4", "set 1001", "start Read 2/4", "set 1000",
+          "start Random Read 3/4", "set 1002", "start Random Write 4/4", "set 1003", "set 1012",
+          "units", "set 1013", "set 1011", "enable 1"}},
+        {0x01,
+         true,
+         {"enable 0", "start Read 1/1", "set 1000", "set 1012", "units", "set 1013", "set 1011",
+          "enable 1"}},
+        {0x10,
+         true,
+         {"enable 0", "set 1012", "units", "start 2K 1/1", "pair 1004", "set 1004", "set 1013",
+          "set 1011", "enable 1"}},
+        {0xF0,
+         true,
+         {"enable 0", "set 1012", "units", "start 2K 1/4", "pair 1004", "set 1004", "start 32K 2/4",
+          "pair 1005", "set 1005", "start 256K 3/4", "pair 1006", "set 1006", "start Variable 4/4",
+          "pair 1007", "set 1007", "set 1013", "set 1011", "enable 1"}},
+        {0x80, false, {"enable 0", "set 1012", "units", "set 1013", "set 1011", "enable 1"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mask);
@@ -145,9 +174,14 @@ TEST_F(RunFixture, OutcomeRecordsEachTestThatRan)
         const char* name;
         ScoreId score;
     } expected[] = {
-        {"Write", kScoreWrite}, {"Read", kScoreRead}, {"Random Read", kScoreRandomRead},
-        {"Random Write", kScoreRandomWrite}, {"2K", kScore2K}, {"32K", kScore32K},
-        {"256K", kScore256K}, {"Variable", kScoreVariable},
+        {"Write", kScoreWrite},
+        {"Read", kScoreRead},
+        {"Random Read", kScoreRandomRead},
+        {"Random Write", kScoreRandomWrite},
+        {"2K", kScore2K},
+        {"32K", kScore32K},
+        {"256K", kScore256K},
+        {"Variable", kScoreVariable},
     };
     ASSERT_EQ(outcome.tests.size(), std::size(expected));
     for (size_t i = 0; i < outcome.tests.size(); ++i) {
@@ -159,7 +193,7 @@ TEST_F(RunFixture, OutcomeRecordsEachTestThatRan)
         EXPECT_GT(record.elapsedMs, 0);
         EXPECT_GE(record.bytes, record.score >= kScore2K ? 2u * 2048u : 1u << 20);
     }
-    EXPECT_EQ(outcome.tests[0].bytes, 1u << 20);          // one pass of 1 MiB
+    EXPECT_EQ(outcome.tests[0].bytes, 1u << 20);  // one pass of 1 MiB
     EXPECT_EQ(outcome.tests[4].bytes, outcome.tests[4].passes * 2u * 2048u);
 }
 
@@ -179,9 +213,11 @@ TEST_F(RunFixture, ReadTestsWithTheWorkFileInThePageCacheAreNotBypassed)
         const bool read = record.score == kScoreRead || record.score == kScoreRandomRead;
         if (read) {
             EXPECT_EQ(record.cache.verdict, CacheVerdict::NotBypassed);
-            EXPECT_EQ(record.cache.reason, "23% of the work file was in the page cache after the test");
+            EXPECT_EQ(record.cache.reason,
+                      "23% of the work file was in the page cache after the test");
         } else {
-            EXPECT_EQ(record.cache.verdict, CacheVerdict::Bypassed) << "write tests are not looked at";
+            EXPECT_EQ(record.cache.verdict, CacheVerdict::Bypassed)
+                << "write tests are not looked at";
         }
         EXPECT_TRUE(record.cacheBypassed) << "unbuffered I/O was not refused";
     }
@@ -211,8 +247,8 @@ TEST_F(RunFixture, CopyOnlyRunStillMakesAndRemovesTheWorkFile)
 
     Run(kMask2K);
 
-    EXPECT_EQ(events, (Log{"mkdir", "open work file", "delete work file", "first copy source",
-                           "rmdir"}));
+    EXPECT_EQ(events,
+              (Log{"mkdir", "open work file", "delete work file", "first copy source", "rmdir"}));
     EXPECT_TRUE(scratch.tree().empty());
 }
 
@@ -241,14 +277,26 @@ TEST_F(RunFixture, TestsThatWouldEatIntoTheKeptFreeSpaceAreRefusedBeforeTheyWrit
         {"fits once the file system is synced", {0, kG}, 0, {}, {}, SpaceInfo{kG, 10 * kG}},
         // Variable needs two 1 MiB files, the most of the four.
         {"fits exactly at the reserve boundary", {64 * kM + 2 * kM, kG}, 0, {}, {}},
-        {"one byte short for the copy files", {64 * kM + 2 * kM - 1, kG}, 0, {"Variable"},
+        {"one byte short for the copy files",
+         {64 * kM + 2 * kM - 1, kG},
+         0,
+         {"Variable"},
          {variable + "65 MB free, 64 MB kept free"}},
-        {"does not fit", {64 * kM + kM / 2, kG}, 0, {"Write", "Read", "Variable"},
+        {"does not fit",
+         {64 * kM + kM / 2, kG},
+         0,
+         {"Write", "Read", "Variable"},
          {workFile + "64 MB free, 64 MB kept free", workFile + "64 MB free, 64 MB kept free",
           variable + "64 MB free, 64 MB kept free"}},
-        {"1% of a big file system is kept", {kG + kM, 100 * kG}, 0, {"Variable"},
+        {"1% of a big file system is kept",
+         {kG + kM, 100 * kG},
+         0,
+         {"Variable"},
          {variable + "1025 MB free, 1024 MB kept free"}},
-        {"no room at all", {0, kG}, 0, {"Write", "Read", "2K", "Variable"},
+        {"no room at all",
+         {0, kG},
+         0,
+         {"Write", "Read", "2K", "Variable"},
          {workFile + "0 MB free, 64 MB kept free", workFile + "0 MB free, 64 MB kept free",
           "Not enough free space in " + root +
               " for the 2K copy test (two 2 KB files): 0 MB free, 64 MB kept free",
@@ -314,8 +362,7 @@ TEST(Composite, UnsignedSumPlusOneShifted)
         {{}, 0},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(composite(c.values), c.expected)
-            << ::testing::PrintToString(c.values);
+        EXPECT_EQ(composite(c.values), c.expected) << ::testing::PrintToString(c.values);
     }
 }
 
@@ -366,8 +413,10 @@ TEST_F(RunFixture, DriveCompositeRoundsHalfDown)
         int32_t read, write, randomRead, randomWrite, expected;
     } cases[] = {{1, 1, 1, 0, 1}, {1, 1, 0, 0, 0}, {2, 0, 0, 0, 0}, {3, 0, 0, 0, 1}};
     for (const auto& c : cases) {
-        host.values = {{kScoreRead, c.read}, {kScoreWrite, c.write},
-                       {kScoreRandomRead, c.randomRead}, {kScoreRandomWrite, c.randomWrite}};
+        host.values = {{kScoreRead, c.read},
+                       {kScoreWrite, c.write},
+                       {kScoreRandomRead, c.randomRead},
+                       {kScoreRandomWrite, c.randomWrite}};
         Run(kMaskVariable);
         EXPECT_EQ(host.values[kScoreDisk], c.expected)
             << c.read << "," << c.write << "," << c.randomRead << "," << c.randomWrite;
@@ -388,8 +437,8 @@ TEST_F(RunFixture, TwoKRunRecomputesEveryCompositeFromTheButtons)
 
         const int32_t twoK = host.values[kScore2K];
         EXPECT_GT(twoK, 0);
-        for (ScoreId id : {kScoreRead, kScoreWrite, kScoreRandomRead, kScoreRandomWrite,
-                           kScore32K, kScore256K, kScoreVariable}) {
+        for (ScoreId id : {kScoreRead, kScoreWrite, kScoreRandomRead, kScoreRandomWrite, kScore32K,
+                           kScore256K, kScoreVariable}) {
             const auto it = before.find(id);
             EXPECT_EQ(host.values[id], it == before.end() ? 0 : it->second) << id;
         }
@@ -496,7 +545,8 @@ TEST_F(RunFixture, EarlyEnds)
         } else {
             EXPECT_TRUE(outcome.started);
             ASSERT_EQ(outcome.failures.size(), 1u) << ::testing::PrintToString(messagesOf(outcome));
-            EXPECT_TRUE(std::regex_match(outcome.failures[0].message, std::regex(c.expectedMessage)))
+            EXPECT_TRUE(std::regex_match(outcome.failures[0].message,
+                                         std::regex(c.expectedMessage)))
                 << outcome.failures[0].message;
             EXPECT_TRUE(outcome.hasErrors());
         }
@@ -515,7 +565,8 @@ TEST_F(RunFixture, FailuresAreCollectedInPlainWords)
         std::vector<std::string> expectedMessages;  // regexes, in order
         bool errors;
     } cases[] = {
-        {"drive test write fails", kMaskWrite | kMaskRead,
+        {"drive test write fails",
+         kMaskWrite | kMaskRead,
          [](RunFixture& f) {
              f.files.fault = [](Call call, const std::string& path, int) {
                  return call == Call::Write && std::regex_match(path, kWorkFileName) ? ENOSPC : 0;
@@ -524,7 +575,8 @@ TEST_F(RunFixture, FailuresAreCollectedInPlainWords)
          {"Write: cannot write " + dir + "/VELMORA\\.[0-9A-F]{8}: No space left on device",
           "Read: cannot fill " + dir + "/VELMORA\\.[0-9A-F]{8}: No space left on device"},
          true},
-        {"copy fails", kMask2K | kMask32K,
+        {"copy fails",
+         kMask2K | kMask32K,
          [](RunFixture& f) {
              f.files.fault = [](Call call, const std::string& path, int) {
                  return call == Call::Write && path.ends_with("/VELMORA.001") ? ENOSPC : 0;
@@ -533,22 +585,25 @@ TEST_F(RunFixture, FailuresAreCollectedInPlainWords)
          {"2K: cannot write " + dir + "/VELMORA\\.001: No space left on device",
           "32K: cannot write " + dir + "/VELMORA\\.001: No space left on device"},
          true},
-        {"cache not bypassed", kMaskWrite | kMask2K,
+        {"cache not bypassed",
+         kMaskWrite | kMask2K,
          [](RunFixture& f) { f.files.refuseDirect = true; },
          {"Write: cache not bypassed \\(the file system refused unbuffered I/O\\); "
           "the figure may show memory speed",
           "2K: cache not bypassed \\(the file system refused unbuffered I/O\\); "
           "the figure may show memory speed"},
          false},
-        {"copy files left behind", kMask2K,
+        {"copy files left behind",
+         kMask2K,
          [](RunFixture& f) {
              f.files.fault = [](Call call, const std::string& path, int) {
                  return call == Call::DeleteFile && path.ends_with("/VELMORA.000") ? EACCES : 0;
              };
          },
          {"2K: cannot delete " + dir + "/VELMORA\\.000: Permission denied",
-          "Cannot remove the work directory " + dir + " \\(left on the drive\\): "
-          "Directory not empty"},
+          "Cannot remove the work directory " + dir +
+              " \\(left on the drive\\): "
+              "Directory not empty"},
          true},
     };
     for (const auto& c : cases) {
@@ -568,7 +623,8 @@ TEST_F(RunFixture, FailuresAreCollectedInPlainWords)
         EXPECT_EQ(outcome.hasErrors(), c.errors);
         EXPECT_EQ(outcome.tests.size(), 2u - (c.mask == kMask2K));
         EXPECT_EQ(host.log.back(), "enable 1");
-        for (const std::string& name : scratch.tree()) std::filesystem::remove_all(scratch.path() + "/" + name);
+        for (const std::string& name : scratch.tree())
+            std::filesystem::remove_all(scratch.path() + "/" + name);
     }
 }
 
@@ -582,17 +638,17 @@ TEST_F(RunFixture, CancelStopsAfterTheCurrentTestAndCleansUp)
         Log expectedLog;
         std::vector<ScoreId> stored;
     } cases[] = {
-        {"during Read", [](Call call, int) { return call == Call::Read; },
-         {"enable 0", "start Write 1/8", "set 1001", "start Read 2/8",
-          "set 1012", "units", "set 1013", "set 1011", "enable 1"},
+        {"during Read",
+         [](Call call, int) { return call == Call::Read; },
+         {"enable 0", "start Write 1/8", "set 1001", "start Read 2/8", "set 1012", "units",
+          "set 1013", "set 1011", "enable 1"},
          {kScoreWrite}},
-        {"during 32K", [](Call call, int number) {
-             return call == Call::WriteWholeFileBuffered && number == 2;
-         },
+        {"during 32K",
+         [](Call call, int number) { return call == Call::WriteWholeFileBuffered && number == 2; },
          {"enable 0", "start Write 1/8", "set 1001", "start Read 2/8", "set 1000",
           "start Random Read 3/8", "set 1002", "start Random Write 4/8", "set 1003", "set 1012",
-          "units", "start 2K 5/8", "pair 1004", "set 1004", "start 32K 6/8",
-          "set 1013", "set 1011", "enable 1"},
+          "units", "start 2K 5/8", "pair 1004", "set 1004", "start 32K 6/8", "set 1013", "set 1011",
+          "enable 1"},
          {kScoreWrite, kScoreRead, kScoreRandomRead, kScoreRandomWrite, kScore2K}},
     };
     for (const auto& c : cases) {
@@ -633,16 +689,23 @@ TEST_F(RunFixture, TheMachineStaysAwakeThroughTheRunAndIsFreeAfterIt)
         {"logind refuses", [](RunFixture&) {}, true, true},
         {"the work directory not made",
          [](RunFixture& f) {
-             f.files.fault = [](Call call, const std::string&, int) { return call == Call::CreateDirectory ? EROFS : 0; };
+             f.files.fault = [](Call call, const std::string&, int) {
+                 return call == Call::CreateDirectory ? EROFS : 0;
+             };
          },
          false, true},
         {"a failing write",
          [](RunFixture& f) {
-             f.files.fault = [](Call call, const std::string&, int) { return call == Call::Write ? EIO : 0; };
+             f.files.fault = [](Call call, const std::string&, int) {
+                 return call == Call::Write ? EIO : 0;
+             };
          },
          false, true},
-        {"stopped during Read", [](RunFixture& f) {
-             f.files.before = [&f](Call call, const std::string&) { if (call == Call::Read) f.cancel = true; };
+        {"stopped during Read",
+         [](RunFixture& f) {
+             f.files.before = [&f](Call call, const std::string&) {
+                 if (call == Call::Read) f.cancel = true;
+             };
          },
          false, true},
         {"no drive selected", [](RunFixture& f) { f.host.driveRoot.reset(); }, false, false},
@@ -699,7 +762,8 @@ TEST(RunOnRealDrive, WholeRunLeavesTheDirectoryAsItWas)
     host.testSizeMb = 1;
     host.copySizeBytes = 1u << 20;
 
-    const RunOutcome outcome = runBenchmark(host, host.request(kMaskAll), RunEnvironment{{files, tick, nullptr}, 1});
+    const RunOutcome outcome =
+        runBenchmark(host, host.request(kMaskAll), RunEnvironment{{files, tick, nullptr}, 1});
 
     EXPECT_EQ(scratch.tree(), std::vector<std::string>{"keep.txt"});
     EXPECT_TRUE(outcome.tested);
@@ -725,7 +789,8 @@ TEST(RunOnRealDrive, MissingDriveRootIsReportedWithTheSystemsReason)
     const std::string root = scratch.path() + "/gone";
     host.driveRoot = root;
 
-    const RunOutcome outcome = runBenchmark(host, host.request(kMaskAll), RunEnvironment{{files, tick, nullptr}, 1});
+    const RunOutcome outcome =
+        runBenchmark(host, host.request(kMaskAll), RunEnvironment{{files, tick, nullptr}, 1});
 
     ASSERT_EQ(outcome.failures.size(), 1u);
     EXPECT_EQ(outcome.failures[0].message,

@@ -26,8 +26,10 @@ namespace {
 namespace fs = std::filesystem;
 using test::ScratchDir;
 
-const std::string kSataSda = "devices/pci0000:00/0000:00:17.0/ata1/host0/target0:0:0/0:0:0:0/block/sda";
-const std::string kSataSdb = "devices/pci0000:00/0000:00:17.0/ata2/host1/target1:0:0/1:0:0:0/block/sdb";
+const std::string kSataSda =
+    "devices/pci0000:00/0000:00:17.0/ata1/host0/target0:0:0/0:0:0:0/block/sda";
+const std::string kSataSdb =
+    "devices/pci0000:00/0000:00:17.0/ata2/host1/target1:0:0/1:0:0:0/block/sdb";
 const std::string kUsbSdc =
     "devices/pci0000:00/0000:00:14.0/usb2/2-1/2-1:1.0/host6/target6:0:0/6:0:0:0/block/sdc";
 const std::string kNvme = "devices/pci0000:00/0000:00:1d.0/0000:3d:00.0/nvme/nvme0/nvme0n1";
@@ -45,8 +47,7 @@ public:
     {
         ++m_mountId;
         m_mountinfo += std::to_string(m_mountId) + " 1 " + number + " / " + mountPoint +
-                       " rw,relatime shared:1 - " + type + " " + source + " " + superOptions +
-                       "\n";
+                       " rw,relatime shared:1 - " + type + " " + source + " " + superOptions + "\n";
         return file("proc/self/mountinfo", m_mountinfo);
     }
     FakeSystem& file(const std::string& path, const std::string& text)
@@ -99,7 +100,8 @@ public:
     }
     FakeSystem& device(const std::string& number, const std::string& path)
     {
-        return file("sys/" + path + "/dev", number + "\n").link("sys/dev/block/" + number, "sys/" + path);
+        return file("sys/" + path + "/dev", number + "\n")
+            .link("sys/dev/block/" + number, "sys/" + path);
     }
 
     void writeTo(const fs::path& root) const
@@ -141,7 +143,10 @@ struct StackCase {
     bool checkChain = true;
 };
 
-void PrintTo(const StackCase& row, std::ostream* out) { *out << row.name; }
+void PrintTo(const StackCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
 // dm devices each over the next, deeper than any real machine stacks them.
 FakeSystem deepMapperChain(int count)
@@ -177,8 +182,11 @@ std::vector<StackCase> stackCases()
              .mount("0:40", "/home/annex", "tmpfs", "tmpfs")
              .disk("8:0", kSataSda, "ST2000DM008-2FR1  \n", "1")
              .partition("8:1", kSataSda, "sda1"),
-         "/home/ann", "ext4 on sda1 on sda (SATA/SCSI, ST2000DM008-2FR1, rotational)",
-         FsFamily::Local, {"sda1", "sda"}, {K::Partition, K::Disk},
+         "/home/ann",
+         "ext4 on sda1 on sda (SATA/SCSI, ST2000DM008-2FR1, rotational)",
+         FsFamily::Local,
+         {"sda1", "sda"},
+         {K::Partition, K::Disk},
          [](const StorageStack& s) {
              EXPECT_EQ(s.mountPoint, "/");
              EXPECT_EQ(s.mountOptions, "rw,relatime,rw,errors=remount-ro");
@@ -192,8 +200,11 @@ std::vector<StackCase> stackCases()
              .file("sys/" + kNvme + "/device/firmware_rev", "3B4QFXO7\n")
              .file("sys/" + kNvme + "/queue/scheduler", "[none] mq-deadline kyber\n")
              .partition("259:2", kNvme, "nvme0n1p2"),
-         "/srv", "xfs on nvme0n1p2 on nvme0n1 (NVMe, Samsung SSD 980)", FsFamily::Local,
-         {"nvme0n1p2", "nvme0n1"}, {K::Partition, K::Disk},
+         "/srv",
+         "xfs on nvme0n1p2 on nvme0n1 (NVMe, Samsung SSD 980)",
+         FsFamily::Local,
+         {"nvme0n1p2", "nvme0n1"},
+         {K::Partition, K::Disk},
          [](const StorageStack& s) {
              EXPECT_EQ(s.chain[1].rotational, false);
              EXPECT_EQ(s.chain[1].firmware, "3B4QFXO7");
@@ -201,14 +212,23 @@ std::vector<StackCase> stackCases()
          }},
         {"VirtioWholeDisk",
          FakeSystem().mount("253:0", "/", "ext4", "/dev/vda").disk("253:0", kVirtio),
-         "/", "ext4 on vda (virtio)", FsFamily::Local, {"vda"}, {K::Disk}, nullptr},
+         "/",
+         "ext4 on vda (virtio)",
+         FsFamily::Local,
+         {"vda"},
+         {K::Disk},
+         nullptr},
         {"Usb",
          FakeSystem()
              .mount("8:33", "/media/ann/STICK", "exfat", "/dev/sdc1")
              .disk("8:32", kUsbSdc, "Flash Disk")
              .partition("8:33", kUsbSdc, "sdc1"),
-         "/media/ann/STICK/photos", "exfat on sdc1 on sdc (USB, Flash Disk)", FsFamily::Local,
-         {"sdc1", "sdc"}, {K::Partition, K::Disk}, nullptr},
+         "/media/ann/STICK/photos",
+         "exfat on sdc1 on sdc (USB, Flash Disk)",
+         FsFamily::Local,
+         {"sdc1", "sdc"},
+         {K::Partition, K::Disk},
+         nullptr},
         // A USB 3 stick in a USB 2.0 port: the storage line says so, and a
         // figure above what USB 2.0 carries is marked, not passed off as the stick's.
         {"UsbThreeStickInAUsbTwoPort",
@@ -218,8 +238,11 @@ std::vector<StackCase> stackCases()
              .partition("8:33", kUsbSdc, "sdc1")
              .file("sys/devices/pci0000:00/0000:00:14.0/usb2/2-1/speed", "480\n")
              .file("sys/devices/pci0000:00/0000:00:14.0/usb2/2-1/version", " 3.20\n"),
-         "/media/ann/STICK", "exfat on sdc1 on sdc (USB, USB 2.0 of USB 3.2, Flash Disk)", FsFamily::Local,
-         {"sdc1", "sdc"}, {K::Partition, K::Disk},
+         "/media/ann/STICK",
+         "exfat on sdc1 on sdc (USB, USB 2.0 of USB 3.2, Flash Disk)",
+         FsFamily::Local,
+         {"sdc1", "sdc"},
+         {K::Partition, K::Disk},
          [](const StorageStack& s) {
              EXPECT_EQ(judgeCache(s, readAt(40e6)).verdict, CacheVerdict::Bypassed);
              EXPECT_EQ(judgeCache(s, readAt(120e6)).reason,
@@ -231,12 +254,17 @@ std::vector<StackCase> stackCases()
              .mount("259:2", "/", "xfs", "/dev/nvme0n1p2")
              .disk("259:0", kNvme, "Samsung SSD 980\n")
              .partition("259:2", kNvme, "nvme0n1p2")
-             .file("sys/devices/pci0000:00/0000:00:1d.0/0000:3d:00.0/current_link_speed", "8.0 GT/s PCIe\n")
+             .file("sys/devices/pci0000:00/0000:00:1d.0/0000:3d:00.0/current_link_speed",
+                   "8.0 GT/s PCIe\n")
              .file("sys/devices/pci0000:00/0000:00:1d.0/0000:3d:00.0/current_link_width", "2\n")
-             .file("sys/devices/pci0000:00/0000:00:1d.0/0000:3d:00.0/max_link_speed", "8.0 GT/s PCIe\n")
+             .file("sys/devices/pci0000:00/0000:00:1d.0/0000:3d:00.0/max_link_speed",
+                   "8.0 GT/s PCIe\n")
              .file("sys/devices/pci0000:00/0000:00:1d.0/0000:3d:00.0/max_link_width", "4\n"),
-         "/srv", "xfs on nvme0n1p2 on nvme0n1 (NVMe, PCIe 3.0 x2 of x4, Samsung SSD 980)", FsFamily::Local,
-         {"nvme0n1p2", "nvme0n1"}, {K::Partition, K::Disk},
+         "/srv",
+         "xfs on nvme0n1p2 on nvme0n1 (NVMe, PCIe 3.0 x2 of x4, Samsung SSD 980)",
+         FsFamily::Local,
+         {"nvme0n1p2", "nvme0n1"},
+         {K::Partition, K::Disk},
          [](const StorageStack& s) {
              EXPECT_EQ(judgeCache(s, readAt(1900e6)).verdict, CacheVerdict::Bypassed);
              EXPECT_EQ(judgeCache(s, readAt(2500e6)).reason,
@@ -247,8 +275,12 @@ std::vector<StackCase> stackCases()
              .mount("179:2", "/", "ext4", "/dev/mmcblk0p2")
              .disk("179:0", kMmc)
              .partition("179:2", kMmc, "mmcblk0p2"),
-         "/home/pi", "ext4 on mmcblk0p2 on mmcblk0 (MMC/SD)", FsFamily::Local,
-         {"mmcblk0p2", "mmcblk0"}, {K::Partition, K::Disk}, nullptr},
+         "/home/pi",
+         "ext4 on mmcblk0p2 on mmcblk0 (MMC/SD)",
+         FsFamily::Local,
+         {"mmcblk0p2", "mmcblk0"},
+         {K::Partition, K::Disk},
+         nullptr},
         {"LoopWithoutDirectIo",
          FakeSystem()
              .mount("253:0", "/", "ext4", "/dev/vda")
@@ -257,7 +289,9 @@ std::vector<StackCase> stackCases()
              .loop("7:0", "loop0", "/var/lib/images/a.img", "0"),
          "/mnt/image",
          "ext4 on loop0 (backing file /var/lib/images/a.img, no direct I/O) on vda (virtio)",
-         FsFamily::Local, {"loop0", "vda"}, {K::Loop, K::Disk},
+         FsFamily::Local,
+         {"loop0", "vda"},
+         {K::Loop, K::Disk},
          [](const StorageStack& s) {
              EXPECT_EQ(s.chain[0].loopDirectIo, false);
              EXPECT_EQ(s.chain[1].depth, 1u);
@@ -268,16 +302,23 @@ std::vector<StackCase> stackCases()
              .mount("7:1", "/mnt/image", "xfs", "/dev/loop1")
              .disk("253:0", kVirtio)
              .loop("7:1", "loop1", "/tmp/b.img (deleted)", "1"),
-         "/mnt/image", "xfs on loop1 (backing file /tmp/b.img (deleted), direct I/O) on vda (virtio)",
-         FsFamily::Local, {"loop1", "vda"}, {K::Loop, K::Disk}, nullptr},
+         "/mnt/image",
+         "xfs on loop1 (backing file /tmp/b.img (deleted), direct I/O) on vda (virtio)",
+         FsFamily::Local,
+         {"loop1", "vda"},
+         {K::Loop, K::Disk},
+         nullptr},
         {"LuksOverPartition",
          FakeSystem()
              .mount("254:0", "/", "ext4", "/dev/mapper/cryptroot")
              .disk("8:0", kSataSda, "", "1")
              .partition("8:2", kSataSda, "sda2")
              .mapper("254:0", "dm-0", "cryptroot", "CRYPT-LUKS2-4f1c-cryptroot", {sda2}),
-         "/", "ext4 on dm-0 (crypt cryptroot) on sda2 on sda (SATA/SCSI, rotational)",
-         FsFamily::Local, {"dm-0", "sda2", "sda"}, {K::DmCrypt, K::Partition, K::Disk},
+         "/",
+         "ext4 on dm-0 (crypt cryptroot) on sda2 on sda (SATA/SCSI, rotational)",
+         FsFamily::Local,
+         {"dm-0", "sda2", "sda"},
+         {K::DmCrypt, K::Partition, K::Disk},
          [](const StorageStack& s) {
              EXPECT_EQ(s.chain[0].slaves, std::vector<std::string>{"sda2"});
          }},
@@ -293,7 +334,8 @@ std::vector<StackCase> stackCases()
          "/var",
          "ext4 on dm-1 (LVM vg0-root) on md0 (raid1) on [sda1 on sda (SATA/SCSI) + sdb1 on sdb "
          "(SATA/SCSI)]",
-         FsFamily::Local, {"dm-1", "md0", "sda1", "sda", "sdb1", "sdb"},
+         FsFamily::Local,
+         {"dm-1", "md0", "sda1", "sda", "sdb1", "sdb"},
          {K::DmLvm, K::Md, K::Partition, K::Disk, K::Partition, K::Disk},
          [](const StorageStack& s) {
              EXPECT_EQ(s.chain[1].slaves, (std::vector<std::string>{"sda1", "sdb1"}));
@@ -311,8 +353,11 @@ std::vector<StackCase> stackCases()
              .link("sys/fs/btrfs/9b1e/devices/sdb2", "sys/" + kSataSdb + "/sdb2")
              .link("sys/fs/btrfs/c3d4/devices/sda1", "sys/" + kSataSda + "/sda1")
              .link("sys/fs/btrfs/c3d4/devices/sdb1", "sys/" + kSataSdb + "/sdb1"),
-         "/data", "btrfs on [sda1 on sda (SATA/SCSI) + sdb1 on sdb (SATA/SCSI)]", FsFamily::Btrfs,
-         {"sda1", "sda", "sdb1", "sdb"}, {K::Partition, K::Disk, K::Partition, K::Disk},
+         "/data",
+         "btrfs on [sda1 on sda (SATA/SCSI) + sdb1 on sdb (SATA/SCSI)]",
+         FsFamily::Btrfs,
+         {"sda1", "sda", "sdb1", "sdb"},
+         {K::Partition, K::Disk, K::Partition, K::Disk},
          [](const StorageStack& s) {
              EXPECT_EQ(s.btrfsDevices, (std::vector<std::string>{"sda1", "sdb1"}));
          }},
@@ -320,19 +365,37 @@ std::vector<StackCase> stackCases()
          FakeSystem()
              .mount("0:45", "/tank/home", "zfs", "tank/home", "rw,xattr,posixacl")
              .file("sys/module/zfs/version", "2.1.11\n"),
-         "/tank/home/ann", "zfs tank/home (ZFS 2.1.11)", FsFamily::Zfs, {}, {},
+         "/tank/home/ann",
+         "zfs tank/home (ZFS 2.1.11)",
+         FsFamily::Zfs,
+         {},
+         {},
          [](const StorageStack& s) { EXPECT_EQ(s.zfsVersion, "2.1.11"); }},
         {"Nfs4",
          FakeSystem().mount("0:52", "/net/data", "nfs4", "server:/export", "rw,vers=4.2"),
-         "/net/data", "nfs4 from server:/export", FsFamily::Network, {}, {}, nullptr},
+         "/net/data",
+         "nfs4 from server:/export",
+         FsFamily::Network,
+         {},
+         {},
+         nullptr},
         {"Cifs",
          FakeSystem()
              .mount("8:1", "/", "ext4", "/dev/sda1")
              .mount("0:60", "/mnt/share", "cifs", "//nas/share", "rw,vers=3.1.1"),
-         "/mnt/share/x", "cifs from //nas/share", FsFamily::Network, {}, {}, nullptr},
+         "/mnt/share/x",
+         "cifs from //nas/share",
+         FsFamily::Network,
+         {},
+         {},
+         nullptr},
         {"Sshfs",
          FakeSystem().mount("0:70", "/home/ann/remote", "fuse.sshfs", "user@host:/dir"),
-         "/home/ann/remote", "fuse.sshfs from user@host:/dir", FsFamily::Fuse, {}, {},
+         "/home/ann/remote",
+         "fuse.sshfs from user@host:/dir",
+         FsFamily::Fuse,
+         {},
+         {},
          [](const StorageStack& s) { EXPECT_EQ(s.fuseSubtype, "sshfs"); }},
         {"OverlayUpperOnExt4",
          FakeSystem()
@@ -340,7 +403,11 @@ std::vector<StackCase> stackCases()
              .mount("0:80", "/", "overlay", "overlay",
                     "rw,lowerdir=/var/lib/docker/l/A:/var/lib/docker/l/B,upperdir=/var/lib/docker/"
                     "overlay2/abc/diff,workdir=/var/lib/docker/overlay2/abc/work"),
-         "/app", "overlay (upper on ext4 on /dev/sda1)", FsFamily::Overlay, {}, {},
+         "/app",
+         "overlay (upper on ext4 on /dev/sda1)",
+         FsFamily::Overlay,
+         {},
+         {},
          [](const StorageStack& s) {
              EXPECT_EQ(s.overlayUpperFsType, "ext4");
              ASSERT_EQ(s.under.size(), 1u);
@@ -355,8 +422,11 @@ std::vector<StackCase> stackCases()
              .mount("7:0", "/mnt/s", "ext4", "/dev/loop0")
              .disk("253:0", kVirtio)
              .loop("7:0", "loop0", "/dev/shm/s.img", "1"),
-         "/mnt/s", "ext4 on loop0 (backing file /dev/shm/s.img, direct I/O) on tmpfs", FsFamily::Local,
-         {"loop0"}, {K::Loop},
+         "/mnt/s",
+         "ext4 on loop0 (backing file /dev/shm/s.img, direct I/O) on tmpfs",
+         FsFamily::Local,
+         {"loop0"},
+         {K::Loop},
          [](const StorageStack& s) {
              EXPECT_EQ(s.chain[0].under, 0);
              ASSERT_EQ(s.under.size(), 1u);
@@ -374,7 +444,9 @@ std::vector<StackCase> stackCases()
          "/mnt/inner",
          "ext4 on loop2 (backing file /mnt/outer/inner.img, direct I/O) on loop1 (backing file "
          "/srv/fuse/outer.img, direct I/O) on fuse.bindfs from /srv/source",
-         FsFamily::Local, {"loop2", "loop1"}, {K::Loop, K::Loop},
+         FsFamily::Local,
+         {"loop2", "loop1"},
+         {K::Loop, K::Loop},
          [](const StorageStack& s) {
              EXPECT_EQ(s.chain[1].under, 0);
              ASSERT_EQ(s.under.size(), 1u);
@@ -389,27 +461,51 @@ std::vector<StackCase> stackCases()
              .disk("253:0", kVirtio)
              .loop("7:3", "loop3", "/var/a.img", "0"),
          "/merged",
-         "overlay (upper on ext4 on loop3 (backing file /var/a.img, no direct I/O) on vda (virtio))",
-         FsFamily::Overlay, {}, {},
+         "overlay (upper on ext4 on loop3 (backing file /var/a.img, no direct I/O) on vda "
+         "(virtio))",
+         FsFamily::Overlay,
+         {},
+         {},
          [](const StorageStack& s) {
              ASSERT_EQ(s.under.size(), 1u);
              EXPECT_EQ(s.under[0].chain.size(), 2u);
          }},
-        {"Tmpfs", FakeSystem().mount("0:25", "/tmp", "tmpfs", "tmpfs", "rw,size=8g"), "/tmp/x",
-         "tmpfs", FsFamily::Memory, {}, {}, nullptr},
+        {"Tmpfs",
+         FakeSystem().mount("0:25", "/tmp", "tmpfs", "tmpfs", "rw,size=8g"),
+         "/tmp/x",
+         "tmpfs",
+         FsFamily::Memory,
+         {},
+         {},
+         nullptr},
 
         // Broken trees: whatever cannot be read stays unknown.
-        {"NoSys", FakeSystem().mount("8:1", "/", "ext4", "/dev/sda1"), "/", "ext4 on /dev/sda1",
-         FsFamily::Local, {}, {}, nullptr},
-        {"NoMountTable", FakeSystem().file("proc/self/mountinfo", "garbage\n\x01\x02 - -\n"), "/",
-         "unknown", FsFamily::Unknown, {}, {},
+        {"NoSys",
+         FakeSystem().mount("8:1", "/", "ext4", "/dev/sda1"),
+         "/",
+         "ext4 on /dev/sda1",
+         FsFamily::Local,
+         {},
+         {},
+         nullptr},
+        {"NoMountTable",
+         FakeSystem().file("proc/self/mountinfo", "garbage\n\x01\x02 - -\n"),
+         "/",
+         "unknown",
+         FsFamily::Unknown,
+         {},
+         {},
          [](const StorageStack& s) { EXPECT_EQ(s.mountPoint, ""); }},
         {"GarbageInFiles",
          FakeSystem()
              .mount("7:0", "/", "ext4", "/dev/loop0")
              .loop("7:0", "loop0", "\x07\x08", "maybe")
              .file("sys/" + kVirtual + "md0/md/level", "raid1"),
-         "/", "ext4 on loop0", FsFamily::Local, {"loop0"}, {K::Loop},
+         "/",
+         "ext4 on loop0",
+         FsFamily::Local,
+         {"loop0"},
+         {K::Loop},
          [](const StorageStack& s) {
              EXPECT_EQ(s.chain[0].loopDirectIo, std::nullopt);
              EXPECT_EQ(s.chain[0].loopBackingFile, "");
@@ -420,7 +516,11 @@ std::vector<StackCase> stackCases()
              .disk("8:0", kSataSda, "\x01\x02\x03", "banana")
              .file("sys/" + kSataSda + "/queue/scheduler", "none [mq-deadline\n")
              .mapper("254:0", "dm-0", "", "bogus", {}),
-         "/", "ext4 on sda (SATA/SCSI)", FsFamily::Local, {"sda"}, {K::Disk},
+         "/",
+         "ext4 on sda (SATA/SCSI)",
+         FsFamily::Local,
+         {"sda"},
+         {K::Disk},
          [](const StorageStack& s) {
              EXPECT_EQ(s.chain[0].rotational, std::nullopt);
              EXPECT_EQ(s.chain[0].model, "");
@@ -430,28 +530,55 @@ std::vector<StackCase> stackCases()
          FakeSystem()
              .mount("8:1", "/", "ext4", "/dev/sda1")
              .link("sys/dev/block/8:1", "sys/devices/gone/sda1"),
-         "/", "ext4 on /dev/sda1", FsFamily::Local, {}, {}, nullptr},
+         "/",
+         "ext4 on /dev/sda1",
+         FsFamily::Local,
+         {},
+         {},
+         nullptr},
         {"DevBlockLinkOutOfTree",
          FakeSystem().mount("8:1", "/", "ext4", "/dev/sda1").link("sys/dev/block/8:1", ".."),
-         "/", "ext4 on /dev/sda1", FsFamily::Local, {}, {}, nullptr},
+         "/",
+         "ext4 on /dev/sda1",
+         FsFamily::Local,
+         {},
+         {},
+         nullptr},
         {"DevBlockLinkLoop",
          FakeSystem()
              .mount("8:1", "/", "ext4", "/dev/sda1")
              .link("sys/dev/block/8:1", "sys/dev/block/8:2")
              .link("sys/dev/block/8:2", "sys/dev/block/8:1"),
-         "/", "ext4 on /dev/sda1", FsFamily::Local, {}, {}, nullptr},
+         "/",
+         "ext4 on /dev/sda1",
+         FsFamily::Local,
+         {},
+         {},
+         nullptr},
         {"SlavesLoop",
          FakeSystem()
              .mount("254:0", "/", "ext4", "/dev/dm-0")
              .mapper("254:0", "dm-0", "a", "", {kVirtual + "dm-1"})
              .mapper("254:1", "dm-1", "b", "", {kVirtual + "dm-0"}),
-         "/", "ext4 on dm-0 (device-mapper a) on dm-1 (device-mapper b)", FsFamily::Local,
-         {"dm-0", "dm-1"}, {K::DmOther, K::DmOther}, nullptr},
-        {"AbsurdDepth", deepMapperChain(40), "/", "", FsFamily::Local, {}, {},
+         "/",
+         "ext4 on dm-0 (device-mapper a) on dm-1 (device-mapper b)",
+         FsFamily::Local,
+         {"dm-0", "dm-1"},
+         {K::DmOther, K::DmOther},
+         nullptr},
+        {"AbsurdDepth",
+         deepMapperChain(40),
+         "/",
+         "",
+         FsFamily::Local,
+         {},
+         {},
          [](const StorageStack& s) {
              EXPECT_GT(s.chain.size(), 4u);
              EXPECT_LT(s.chain.size(), 40u);
-             EXPECT_EQ(describeStack(s).rfind("ext4 on dm-0 (device-mapper) on dm-1 (device-mapper) on", 0), 0u);
+             EXPECT_EQ(describeStack(s).rfind(
+                           "ext4 on dm-0 (device-mapper) on dm-1 (device-mapper) on", 0),
+                       0u);
          },
          false},
     };

@@ -33,14 +33,10 @@ TEST(TestTable, PressMasksComeFromTheRows)
         ScoreId score;
         uint32_t mask;
     } cases[] = {
-        {classicTests(), kScoreAll, 0xFF},
-        {classicTests(), kScoreDisk, 0x0F},
-        {classicTests(), kScoreCopy, 0xF0},
-        {classicTests(), kScoreRandomRead, 0x04},
-        {tableWith8K(), kScoreAll, 0x1FF},
-        {tableWith8K(), kScoreDisk, 0x0F},
-        {tableWith8K(), kScoreCopy, 0x1F0},
-        {tableWith8K(), kScore8K, 0x100},
+        {classicTests(), kScoreAll, 0xFF},  {classicTests(), kScoreDisk, 0x0F},
+        {classicTests(), kScoreCopy, 0xF0}, {classicTests(), kScoreRandomRead, 0x04},
+        {tableWith8K(), kScoreAll, 0x1FF},  {tableWith8K(), kScoreDisk, 0x0F},
+        {tableWith8K(), kScoreCopy, 0x1F0}, {tableWith8K(), kScore8K, 0x100},
     };
     for (const auto& c : cases) {
         const TestRow* row = rowOf(c.tests, c.score);
@@ -54,7 +50,7 @@ TEST(TestTable, RunOrderPutsWriteBeforeReadAndTheNewRowLast)
     std::vector<std::string> order;
     for (const TestRow* row : singleTestsInRunOrder(tableWith8K())) order.emplace_back(row->token);
     EXPECT_EQ(order, (std::vector<std::string>{"write", "read", "rread", "rwrite", "2k", "32k",
-                                                "256k", "variable", "8k"}));
+                                               "256k", "variable", "8k"}));
 }
 
 // A run over the longer table makes the new test after the others, counts it,
@@ -70,9 +66,9 @@ TEST(TestTable, NewRowRunsAndEntersTheComposites)
     const RunEnvironment env{{real, tick, &cancel, test::localDiskStack}, 1, tableWith8K()};
     test::MemoryHost host;
     host.driveRoot = scratch.path();
-    host.values = {{kScoreWrite, 100}, {kScoreRead, 120}, {kScoreRandomRead, 30},
-                   {kScoreRandomWrite, 25}, {kScore2K, 180}, {kScore32K, 150},
-                   {kScore256K, 60}, {kScoreVariable, 9}};
+    host.values = {{kScoreWrite, 100},      {kScoreRead, 120},  {kScoreRandomRead, 30},
+                   {kScoreRandomWrite, 25}, {kScore2K, 180},    {kScore32K, 150},
+                   {kScore256K, 60},        {kScoreVariable, 9}};
 
     const RunOutcome outcome = runBenchmark(host, host.request(kMask8K), env);
 

@@ -2,10 +2,10 @@
 //
 // SPDX-License-Identifier: MIT
 
+#include "engine/run/workspace.h"
 #include "engine/classic/bench_workspace.h"
 #include "engine/classic/classic_random.h"
 #include "engine/platform/paths.h"
-#include "engine/run/workspace.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -58,7 +58,9 @@ TEST_F(WorkspaceTest, BufferHoldsTheGeneratorsLowBytesInEveryRun)
 
 TEST_F(WorkspaceTest, BufferThatCannotBeAllocatedIsReported)
 {
-    m_files.fault = [](Call call, const std::string&, int) { return call == Call::Allocate ? ENOMEM : 0; };
+    m_files.fault = [](Call call, const std::string&, int) {
+        return call == Call::Allocate ? ENOMEM : 0;
+    };
     BenchWorkspace ws(m_files, m_tick);
     EXPECT_FALSE(ws.hasBuffer());
     EXPECT_EQ(ws.bufferError().code(), ENOMEM);
@@ -111,8 +113,10 @@ TEST_F(WorkspaceTest, TakenNameMakesItReadTheTickAgainAndLeavesTheOtherAlone)
     };
     const Case cases[] = {
         {"a directory", [](const std::string& p) { return ::mkdir(p.c_str(), 0755) == 0; }},
-        {"a file", [](const std::string& p) { return static_cast<bool>(std::ofstream(p) << "mine"); }},
-        {"a dangling link", [](const std::string& p) { return ::symlink("/nonexistent", p.c_str()) == 0; }},
+        {"a file",
+         [](const std::string& p) { return static_cast<bool>(std::ofstream(p) << "mine"); }},
+        {"a dangling link",
+         [](const std::string& p) { return ::symlink("/nonexistent", p.c_str()) == 0; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -121,7 +125,9 @@ TEST_F(WorkspaceTest, TakenNameMakesItReadTheTickAgainAndLeavesTheOtherAlone)
         ASSERT_TRUE(c.occupy(taken));
         const auto before = drive.tree();
         ManualTick moving{0x1F};
-        moving.onRead = [](ManualTick& t) { if (t.reads > 1) t.currentMs = 0x20; };
+        moving.onRead = [](ManualTick& t) {
+            if (t.reads > 1) t.currentMs = 0x20;
+        };
 
         BenchWorkspace ws(m_files, moving);
         ASSERT_TRUE(ws.makeWorkDirectory(drive.path()).ok());

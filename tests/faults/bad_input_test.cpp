@@ -92,9 +92,15 @@ TEST_F(FaultBadInput, RefusalsAreUsageErrorsOrClearMessagesAndMakeNothing)
         {{"--drive"}, kUsage, "--drive needs a value"},
         {{"--drive", ""}, kUsage, "--drive needs a directory"},
         // A name that is not there, shown escaped in the message.
-        {{"--drive", "@/new\nline", "--size", "1"}, kCannotTest, "/new\\012line as the drive: No such file"},
-        {{"--drive", "@/tab\there", "--size", "1"}, kCannotTest, "/tab\\011here as the drive: No such file"},
-        {{"--drive", "@/del\x7f", "--size", "1"}, kCannotTest, "/del\\177 as the drive: No such file"},
+        {{"--drive", "@/new\nline", "--size", "1"},
+         kCannotTest,
+         "/new\\012line as the drive: No such file"},
+        {{"--drive", "@/tab\there", "--size", "1"},
+         kCannotTest,
+         "/tab\\011here as the drive: No such file"},
+        {{"--drive", "@/del\x7f", "--size", "1"},
+         kCannotTest,
+         "/del\\177 as the drive: No such file"},
         {{"--", "--help"}, kUsage, "unknown option \"--\""},
         {{"-"}, kUsage, "unknown option \"-\""},
         {{"stray"}, kUsage, "unexpected argument \"stray\""},
@@ -105,7 +111,8 @@ TEST_F(FaultBadInput, RefusalsAreUsageErrorsOrClearMessagesAndMakeNothing)
         {{"--drive", "/dev/null", "--size", "1"}, kCannotTest, ": Not a directory"},
         {{"--drive", "@/" + longName, "--size", "1"}, kCannotTest, ": File name too long"},
         {{"--drive", longPath, "--size", "1"}, kCannotTest, ": File name too long"},
-        {{"--drive", "/proc/self", "--size", "1", "--tests", "write"}, kCannotTest,
+        {{"--drive", "/proc/self", "--size", "1", "--tests", "write"},
+         kCannotTest,
          "Cannot create the work directory in /proc/self: "},
     };
     const TreeState before = TreeState::of(sandbox());
@@ -168,7 +175,10 @@ TEST_F(FaultBadInput, AMountPointWithControlCharactersIsListedEscapedOnOneLine)
     if (::geteuid() != 0) GTEST_SKIP() << "mounting needs root (CI runs as root)";
     const std::string mountPoint = sandbox() + "/two\nlines\x1b[2J\\012";
     ASSERT_EQ(mkdir(mountPoint.c_str(), 0755), 0);
-    ASSERT_EQ(test::runCommand({"mount", "-t", "tmpfs", "-o", "size=80m", "velmora-odd", mountPoint}).exitStatus, 0);
+    ASSERT_EQ(test::runCommand({"mount", "-t", "tmpfs", "-o", "size=80m", "velmora-odd",
+                                mountPoint})
+                  .exitStatus,
+              0);
 
     const ChildResult list = Run({"--list-drives"});
     const ChildResult json = Run({"--list-drives", "--json"});
@@ -184,7 +194,8 @@ TEST_F(FaultBadInput, AMountPointWithControlCharactersIsListedEscapedOnOneLine)
     const auto object = test::parseJson(json.out, &error);
     ASSERT_TRUE(object) << error;
     bool listed = false;
-    for (const auto& drive : object->at("drives")) listed |= drive.at("root").get<std::string>() == mountPoint;
+    for (const auto& drive : object->at("drives"))
+        listed |= drive.at("root").get<std::string>() == mountPoint;
     EXPECT_TRUE(listed) << json.out;
 }
 

@@ -49,18 +49,33 @@ struct Case {
 };
 
 const Case kCases[] = {
-    {"reads fail", "read=EIO@5M", "disk", "Input/output error",
-     {{"read", "Read", "read"}, {"rread", "Random Read", "read"}}, {"write", "rwrite"}},
-    {"writes fail", "write=EIO@5M", "disk", "Input/output error",
+    {"reads fail",
+     "read=EIO@5M",
+     "disk",
+     "Input/output error",
+     {{"read", "Read", "read"}, {"rread", "Random Read", "read"}},
+     {"write", "rwrite"}},
+    {"writes fail",
+     "write=EIO@5M",
+     "disk",
+     "Input/output error",
      {{"write", "Write", "write"},
       {"read", "Read", "fill"},
       {"rread", "Random Read", "fill"},
       {"rwrite", "Random Write", "write"}},
      {}},
-    {"the read test's fill fails", "write=EIO@5M", "read", "Input/output error",
-     {{"read", "Read", "fill"}}, {}},
-    {"the read test's fill finds no space", "write=ENOSPC@5M", "read", "No space left on device",
-     {{"read", "Read", "fill"}}, {}},
+    {"the read test's fill fails",
+     "write=EIO@5M",
+     "read",
+     "Input/output error",
+     {{"read", "Read", "fill"}},
+     {}},
+    {"the read test's fill finds no space",
+     "write=ENOSPC@5M",
+     "read",
+     "No space left on device",
+     {{"read", "Read", "fill"}},
+     {}},
 };
 
 // The failure the runner reports for a test: its caption, the work file in a
@@ -112,7 +127,8 @@ void expectEachTestEndsAtItsFirstError(MountedFileSystem& fs, const Case& c)
     EXPECT_EQ(result.exitStatus, 1) << result.err;
     EXPECT_LT(took, kRunBound) << "the failing drive was kept busy";
     EXPECT_EQ(countOf(fs.fuseLog(), "slowfs: fail "), c.failing.size())
-        << "one failed request per test:\n" << fs.fuseLog();
+        << "one failed request per test:\n"
+        << fs.fuseLog();
     EXPECT_EQ(treeDifference(before, TreeState::of(fs.mountPoint())), "");
     std::string error;
     const auto json = runnerJson(result, &error);
@@ -121,7 +137,8 @@ void expectEachTestEndsAtItsFirstError(MountedFileSystem& fs, const Case& c)
     EXPECT_EQ(failures.size(), c.failing.size()) << result.err;
     for (size_t i = 0; i < std::min(failures.size(), c.failing.size()); ++i) {
         expectFailure(failures[i], c.failing[i], c, fs.mountPoint());
-        const std::string line = "velmora-cli: " + failures[i].at("message").get<std::string>() + "\n";
+        const std::string line =
+            "velmora-cli: " + failures[i].at("message").get<std::string>() + "\n";
         EXPECT_NE(result.err.find(line), std::string::npos) << result.err;
     }
     expectFigures(*json, c);
@@ -131,8 +148,10 @@ TEST(FaultFailingDrive, EachTestEndsAtItsFirstErrorTheNextStillRunAndNothingIsLe
 {
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
-        MountedFileSystem fs(FsRequest{.kind = FsKind::Slowed, .slowOperations = "",
-                                       .failures = c.failures, .failDelayMs = kFailDelayMs});
+        MountedFileSystem fs(FsRequest{.kind = FsKind::Slowed,
+                                       .slowOperations = "",
+                                       .failures = c.failures,
+                                       .failDelayMs = kFailDelayMs});
         if (!fs.mounted()) GTEST_SKIP() << fs.why();
         expectEachTestEndsAtItsFirstError(fs, c);
     }
@@ -143,12 +162,16 @@ TEST(FaultFailingDrive, EachTestEndsAtItsFirstErrorTheNextStillRunAndNothingIsLe
 // with 1 and leaves nothing.
 TEST(FaultFailingDrive, ASustainedWriteEndsAtTheFirstFailedWriteAndKeepsItsSamples)
 {
-    MountedFileSystem fs(FsRequest{.kind = FsKind::Slowed, .sizeMiB = 256, .slowOperations = "",
-                                   .failures = "write=ENOSPC@20M", .failDelayMs = kFailDelayMs});
+    MountedFileSystem fs(FsRequest{.kind = FsKind::Slowed,
+                                   .sizeMiB = 256,
+                                   .slowOperations = "",
+                                   .failures = "write=ENOSPC@20M",
+                                   .failDelayMs = kFailDelayMs});
     if (!fs.mounted()) GTEST_SKIP() << fs.why();
     const TreeState before = TreeState::of(fs.mountPoint());
-    const ChildResult result = runRunner({"--profile", "sustained", "--drive", fs.mountPoint(), "--percent-free", "50",
-                                          "--interval-ms", "100", "--json"});
+    const ChildResult result =
+        runRunner({"--profile", "sustained", "--drive", fs.mountPoint(), "--percent-free", "50",
+                   "--interval-ms", "100", "--json"});
     EXPECT_EQ(result.killedBy, 0) << strsignal(result.killedBy);
     EXPECT_EQ(result.exitStatus, 1) << result.err;
     EXPECT_EQ(treeDifference(before, TreeState::of(fs.mountPoint())), "");

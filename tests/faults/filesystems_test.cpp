@@ -107,13 +107,13 @@ TEST(FaultFileSystems, WorkFileThatDoesNotFitIsRefusedAndTheDriveKeepsItsReserve
     constexpr uint64_t kKeptFreeBytes = uint64_t{64} << 20;
 
     uint64_t lowestFreeBytes = 0;
-    const ChildResult run = runWatchingFreeSpace(
-        {"--drive", fs.mountPoint(), "--size", "500", "--tests", "all"}, fs.mountPoint(),
-        &lowestFreeBytes);
+    const ChildResult run =
+        runWatchingFreeSpace({"--drive", fs.mountPoint(), "--size", "500", "--tests", "all"},
+                             fs.mountPoint(), &lowestFreeBytes);
 
     EXPECT_EQ(run.exitStatus, 1) << run.err;
-    const std::string refusal = "velmora-cli: Not enough free space in " + fs.mountPoint() +
-                                " for the 500 MB work file: ";
+    const std::string refusal =
+        "velmora-cli: Not enough free space in " + fs.mountPoint() + " for the 500 MB work file: ";
     std::vector<std::string> messages;
     for (const std::string& line : linesOf(run.err)) {
         if (!line.starts_with("velmora-cli: ")) continue;
@@ -151,13 +151,14 @@ TEST(FaultFileSystems, DriveFilledByAnotherProgramDuringACopyTestIsNamedAndAllIs
     const TreeState treeBefore = TreeState::of(fs.mountPoint());
     const FreeCounts freeBefore = freeCountsOf(fs.mountPoint());
 
-    ChildProcess runner(runnerOptions(
-        {"--drive", fs.mountPoint(), "--tests", "variable", "--copy-size", "10"}));
+    ChildProcess runner(runnerOptions({"--drive", fs.mountPoint(), "--tests", "variable",
+                                       "--copy-size", "10"}));
     ASSERT_TRUE(runner.pumpUntil(
         [&] {
             // A copy file (VELMORA.000, ...), not the drive tests' empty work file.
             for (const std::string& dir : namesStartingWith(fs.mountPoint(), "TRUSKEL.")) {
-                for (const std::string& name : namesStartingWith(fs.mountPoint() + "/" + dir, "VELMORA."))
+                for (const std::string& name :
+                     namesStartingWith(fs.mountPoint() + "/" + dir, "VELMORA."))
                     if (name.size() == 11) return true;
             }
             return false;
@@ -222,7 +223,8 @@ TEST(FaultFileSystems, BackToBackRunsFindTheRoomTheRunBeforeGaveBack)
 {
     const struct {
         FsKind kind;
-        uint32_t sizeMiB;  // room for one 1000 MB work file beside the 64 MiB kept free, not much more
+        uint32_t
+            sizeMiB;  // room for one 1000 MB work file beside the 64 MiB kept free, not much more
     } cases[] = {{FsKind::Btrfs, 1250}, {FsKind::Xfs, 2048}};
     for (const auto& c : cases) {
         MountedFileSystem fs({c.kind, c.sizeMiB, false});
@@ -235,8 +237,8 @@ TEST(FaultFileSystems, BackToBackRunsFindTheRoomTheRunBeforeGaveBack)
         for (int run = 1; run <= 3; ++run) {
             SCOPED_TRACE(run);
             const ChildResult result =
-                runRunner({"--profile", "depth", "--drive", fs.mountPoint(), "--size", "1000", "--seconds", "1",
-                           "--warmup", "0", "--depth-tests", "seq1m-q1t1-write"});
+                runRunner({"--profile", "depth", "--drive", fs.mountPoint(), "--size", "1000",
+                           "--seconds", "1", "--warmup", "0", "--depth-tests", "seq1m-q1t1-write"});
             EXPECT_EQ(result.exitStatus, 0) << result.err;
             EXPECT_FALSE(contains(result.err, "Not enough free space")) << result.err;
         }
@@ -254,7 +256,7 @@ TEST(FaultFileSystems, EveryLevelOfTheStackAndTheDrivesCountersDecideTheVerdict)
     struct Row {
         const char* name;
         FsRequest request;
-        const char* test;     // the classic test whose verdict is checked
+        const char* test;  // the classic test whose verdict is checked
         const char* depthTest;
         const char* verdict;
         const char* reasonPart;
@@ -270,10 +272,10 @@ TEST(FaultFileSystems, EveryLevelOfTheStackAndTheDrivesCountersDecideTheVerdict)
     const Row rows[] = {
         {"an overlay whose upper directory is on mount -o loop", overlayOnBufferedLoop, "read",
          "seq1m-q1t1-read", "not bypassed", "without direct I/O"},
-        {"a direct-I/O loop over an image in memory", imageInMemory, "read", "seq1m-q1t1-read", "not bypassed",
-         "on tmpfs: the data is in memory"},
-        {"a direct-I/O loop over an image on FUSE", imageOnFuse, "read", "seq1m-q1t1-read", "unverified",
-         "FUSE file system"},
+        {"a direct-I/O loop over an image in memory", imageInMemory, "read", "seq1m-q1t1-read",
+         "not bypassed", "on tmpfs: the data is in memory"},
+        {"a direct-I/O loop over an image on FUSE", imageOnFuse, "read", "seq1m-q1t1-read",
+         "unverified", "FUSE file system"},
         {"ext4 with data=journal", journalled, "write", "seq1m-q1t1-write", "not bypassed",
          "journals file data (data=journal)"},
         {"a direct-I/O loop over an image on the disk", FsRequest{FsKind::Ext4, kRoomyMiB}, "read",
@@ -289,8 +291,8 @@ TEST(FaultFileSystems, EveryLevelOfTheStackAndTheDrivesCountersDecideTheVerdict)
         const TreeState before = TreeState::of(fs.mountPoint());
         const std::vector<std::vector<std::string>> runs = {
             {"--drive", fs.mountPoint(), "--size", "40", "--tests", row.test, "--json"},
-            {"--profile", "depth", "--drive", fs.mountPoint(), "--size", "40", "--seconds", "1", "--warmup", "0",
-             "--depth-tests", row.depthTest, "--json"}};
+            {"--profile", "depth", "--drive", fs.mountPoint(), "--size", "40", "--seconds", "1",
+             "--warmup", "0", "--depth-tests", row.depthTest, "--json"}};
         for (const std::vector<std::string>& args : runs) {
             const ChildResult run = runRunner(args);
             std::string error;
@@ -344,19 +346,22 @@ TEST(FaultFileSystems, LoopDeviceWithoutDirectIoMarksEveryResultNotBypassed)
             const test::json* entry = testEntry(*value, token);
             ASSERT_NE(entry, nullptr) << token;
             const test::json& cache = entry->at("cache");
-            EXPECT_EQ(cache.at("verdict").get<std::string>(), directLoop ? "bypassed" : "not bypassed")
+            EXPECT_EQ(cache.at("verdict").get<std::string>(),
+                      directLoop ? "bypassed" : "not bypassed")
                 << token;
             // The drive's counters show how little it moved; the stack says why.
             if (!directLoop) {
                 // Where the counters showed it (other processes may fill them
                 // meanwhile), the share they name is below half.
                 if (cache.at("reason").get<std::string>().starts_with("the drive moved ")) {
-                    EXPECT_LT(entry->at("deviceBytesRead").get<double>(), entry->at("bytes").get<double>() / 2)
+                    EXPECT_LT(entry->at("deviceBytesRead").get<double>(),
+                              entry->at("bytes").get<double>() / 2)
                         << run.out;
                 }
-                EXPECT_TRUE(contains(cache.at("reason").get<std::string>(),
-                                     "loop device over " + backing +
-                                         " without direct I/O: the page cache under it serves the data"))
+                EXPECT_TRUE(
+                    contains(cache.at("reason").get<std::string>(),
+                             "loop device over " + backing +
+                                 " without direct I/O: the page cache under it serves the data"))
                     << cache.at("reason").get<std::string>();
             }
         }
@@ -380,9 +385,10 @@ TEST_P(FaultFileSystemKinds, RunWorksAndMarksResultsWhereTheCacheIsNotBypassed)
     const bool fuse = fs.name() == "vfat (fusefat)";
     const std::string mark =
         refused  ? " (cache not bypassed: the file system refused unbuffered I/O)"
-        : memory ? " (cache not bypassed: " + std::string(GetParam().name) + " keeps its files in memory)"
-        : fuse   ? " (cache unverified: FUSE file system (fusefat): it may cache behind the kernel)"
-                 : "";
+        : memory ? " (cache not bypassed: " + std::string(GetParam().name) +
+                       " keeps its files in memory)"
+        : fuse ? " (cache unverified: FUSE file system (fusefat): it may cache behind the kernel)"
+               : "";
     const std::string verdict = mark.empty() ? "bypassed" : fuse ? "unverified" : "not bypassed";
     const TreeState before = TreeState::of(fs.mountPoint());
     // fusefat cannot grow a file by truncation, which the random write test
@@ -476,8 +482,8 @@ TEST_P(FaultStorageStacks, RunnerNamesTheStackAndJudgesTheCacheByIt)
     const bool refused = refusesUnbufferedIo(fs.mountPoint());
     const TreeState before = TreeState::of(fs.mountPoint());
 
-    const ChildResult run = runRunner(
-        {"--drive", fs.mountPoint(), "--size", "1", "--tests", "read,rread", "--json"});
+    const ChildResult run =
+        runRunner({"--drive", fs.mountPoint(), "--size", "1", "--tests", "read,rread", "--json"});
     EXPECT_EQ(run.exitStatus, 0) << run.err;
     std::string error;
     const auto value = runnerJson(run, &error);
@@ -507,13 +513,14 @@ TEST_P(FaultStorageStacks, RunnerNamesTheStackAndJudgesTheCacheByIt)
         const test::json* entry = testEntry(*value, token);
         ASSERT_NE(entry, nullptr) << token;
         const test::json& cache = entry->at("cache");
-        EXPECT_EQ(cache.at("verdict").get<std::string>(), refused ? "not bypassed" : c.verdict) << token;
+        EXPECT_EQ(cache.at("verdict").get<std::string>(), refused ? "not bypassed" : c.verdict)
+            << token;
         const std::string reason = refused ? "the file system refused unbuffered I/O" : c.reason;
         if (reason.ends_with("*"))
-            EXPECT_TRUE(cache.at("reason").get<std::string>().starts_with(reason.substr(0, reason.size() - 1)))
+            EXPECT_TRUE(cache.at("reason").get<std::string>().starts_with(
+                reason.substr(0, reason.size() - 1)))
                 << token << ": " << cache.at("reason").get<std::string>();
-        else
-            EXPECT_EQ(cache.at("reason").get<std::string>(), reason) << token;
+        else EXPECT_EQ(cache.at("reason").get<std::string>(), reason) << token;
     }
     EXPECT_EQ(treeDifference(before, TreeState::of(fs.mountPoint())), "");
 }
@@ -524,17 +531,19 @@ INSTANTIATE_TEST_SUITE_P(
         StackCase{FsKind::Xfs, 320, "xfs", "xfs", "local", "loop",
                   "xfs on {first} (backing file {image}, direct I/O)", "bypassed", kProven},
         StackCase{FsKind::Overlay, kRoomyMiB, "overlay", "overlay", "overlay", "",
-                  "overlay (upper on ext4 on {under} (backing file {image}, direct I/O)", "bypassed", kProven,
-                  "ext4"},
+                  "overlay (upper on ext4 on {under} (backing file {image}, direct I/O)",
+                  "bypassed", kProven, "ext4"},
         // bindfs mounts as plain "fuse", its source the directory it shows:
         // the mount table has no name of the program to give.
-        StackCase{FsKind::Bindfs, kRoomyMiB, "bindfs", "fuse", "fuse", "",
-                  "fuse from {base}/tree", "unverified",
-                  "FUSE file system: it may cache behind the kernel"},
-        StackCase{FsKind::DmLinear, kRoomyMiB, "dm_linear", "ext4", "local", "dm",
-                  "ext4 on {first} (device-mapper {dm}) on {second} (backing file {image}, direct I/O)", "bypassed", kProven},
+        StackCase{FsKind::Bindfs, kRoomyMiB, "bindfs", "fuse", "fuse", "", "fuse from {base}/tree",
+                  "unverified", "FUSE file system: it may cache behind the kernel"},
+        StackCase{
+            FsKind::DmLinear, kRoomyMiB, "dm_linear", "ext4", "local", "dm",
+            "ext4 on {first} (device-mapper {dm}) on {second} (backing file {image}, direct I/O)",
+            "bypassed", kProven},
         StackCase{FsKind::DmCrypt, kRoomyMiB, "dm_crypt", "ext4", "local", "dm-crypt",
-                  "ext4 on {first} (crypt {dm}) on {second} (backing file {image}, direct I/O)", "bypassed", kProven}),
+                  "ext4 on {first} (crypt {dm}) on {second} (backing file {image}, direct I/O)",
+                  "bypassed", kProven}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

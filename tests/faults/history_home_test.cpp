@@ -56,7 +56,7 @@ TEST(FaultHistoryHome, AReadOnlyOrFullHomeKeepsTheRunsReport)
 {
     struct Case {
         const char* what;
-        bool keptBefore;          // a run already kept before the home turns bad
+        bool keptBefore;  // a run already kept before the home turns bad
         void (*spoil)(const std::string& home);
         const char* says;
     };
@@ -81,7 +81,9 @@ TEST(FaultHistoryHome, AReadOnlyOrFullHomeKeepsTheRunsReport)
         MountedFileSystem home({FsKind::Tmpfs, 1});
         if (!home.mounted()) GTEST_SKIP() << home.why();
         const std::string database = home.mountPoint() + "/velmora/results.sqlite3";
-        if (c.keptBefore) { ASSERT_EQ(classicRunWithHome(home.mountPoint(), drive.path()).exitStatus, 0); }
+        if (c.keptBefore) {
+            ASSERT_EQ(classicRunWithHome(home.mountPoint(), drive.path()).exitStatus, 0);
+        }
         const std::string before = bytesOf(database);
         c.spoil(home.mountPoint());
 
@@ -106,13 +108,15 @@ TEST(FaultHistoryHome, AReadOnlyHistoryIsListedAndShown)
     ASSERT_EQ(classicRunWithHome(home.mountPoint(), drive.path()).exitStatus, 0);
     ASSERT_EQ(test::runCommand({"mount", "-o", "remount,ro", home.mountPoint()}).exitStatus, 0);
 
-    for (const std::vector<std::string>& args : {std::vector<std::string>{"--history"}, {"--show", "1"}}) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--history"}, {"--show", "1"}}) {
         SCOPED_TRACE(args.front());
         ChildOptions options = runnerOptions(args);
         options.extraEnv = {"XDG_DATA_HOME=" + home.mountPoint(), "VELMORA_NO_HISTORY=0"};
         const ChildResult listed = ChildProcess(options).wait(30);
         EXPECT_EQ(listed.exitStatus, 0) << listed.err;
-        EXPECT_NE(listed.out.find(args.front() == "--history" ? "#1" : "Drive Size 10MB"), std::string::npos)
+        EXPECT_NE(listed.out.find(args.front() == "--history" ? "#1" : "Drive Size 10MB"),
+                  std::string::npos)
             << listed.out;
         EXPECT_EQ(countOf(listed.err, "velmora-cli: "), 1u) << listed.err;
         EXPECT_NE(listed.err.find("runs cannot be kept in"), std::string::npos) << listed.err;

@@ -156,8 +156,8 @@ struct PlantCase {
 // at stay as they were, and so the work directory stays too.
 TEST(FaultInterference, FilesPlantedInTheWorkDirectoryDuringARunAreLeftUntouched)
 {
-    for (const PlantCase c : {PlantCase{"link at a copy name", true},
-                              PlantCase{"file at a copy name", false}}) {
+    for (const PlantCase c :
+         {PlantCase{"link at a copy name", true}, PlantCase{"file at a copy name", false}}) {
         SCOPED_TRACE(c.name);
         ScratchDir scratch;
         ASSERT_TRUE(scratch.made());
@@ -183,7 +183,8 @@ TEST(FaultInterference, FilesPlantedInTheWorkDirectoryDuringARunAreLeftUntouched
         const std::string& fileAt = c.linkAtCopyName ? firstSource : copyName;
         ASSERT_EQ(symlink(victim.c_str(), linkAt.c_str()), 0);
         writeFile(fileAt, "planted");
-        const std::vector<std::string> planted = {entryOf(linkAt), entryOf(fileAt), entryOf(victim)};
+        const std::vector<std::string> planted = {entryOf(linkAt), entryOf(fileAt),
+                                                  entryOf(victim)};
 
         const ChildResult result = runner.wait(120);
         EXPECT_EQ(result.exitStatus, 1) << result.err;

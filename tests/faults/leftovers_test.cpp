@@ -35,7 +35,8 @@ bool contains(const std::string& text, const std::string& part)
 }
 
 // The work directories in root that are not in `known`.
-std::vector<std::string> newWorkDirectories(const std::string& root, const std::vector<std::string>& known)
+std::vector<std::string> newWorkDirectories(const std::string& root,
+                                            const std::vector<std::string>& known)
 {
     std::vector<std::string> fresh;
     for (const std::string& name : namesStartingWith(root, "TRUSKEL.")) {
@@ -73,7 +74,8 @@ TEST(FaultLeftovers, AKilledRunsDirectoryIsNamedAndRemovedAndNothingElseIsTouche
 
     // The killed run.
     ChildProcess killed(longRun(root.path()));
-    ASSERT_TRUE(killed.pumpUntil([&] { return contains(killed.err(), "Read (2/8)"); }, 120000)) << killed.err();
+    ASSERT_TRUE(killed.pumpUntil([&] { return contains(killed.err(), "Read (2/8)"); }, 120000))
+        << killed.err();
     killed.signal(SIGKILL);
     EXPECT_EQ(killed.wait(60).killedBy, SIGKILL);
     const std::vector<std::string> decoyNames = {"TRUSKEL.0000D0D0", "TRUSKEL.0000F11E"};
@@ -83,7 +85,8 @@ TEST(FaultLeftovers, AKilledRunsDirectoryIsNamedAndRemovedAndNothingElseIsTouche
 
     // A live run, in its write test while the others look.
     ChildProcess live(longRun(root.path()));
-    ASSERT_TRUE(live.pumpUntil([&] { return contains(live.err(), "Read (2/8)"); }, 120000)) << live.err();
+    ASSERT_TRUE(live.pumpUntil([&] { return contains(live.err(), "Read (2/8)"); }, 120000))
+        << live.err();
     std::vector<std::string> known = decoyNames;
     known.push_back(left[0]);
     const std::vector<std::string> liveDirectories = newWorkDirectories(root.path(), known);
@@ -92,7 +95,8 @@ TEST(FaultLeftovers, AKilledRunsDirectoryIsNamedAndRemovedAndNothingElseIsTouche
 
     const ChildResult next = runRunner({"--drive", root.path(), "--size", "1", "--tests", "write"});
     EXPECT_EQ(next.exitStatus, 0) << next.err;
-    EXPECT_TRUE(contains(next.err, "velmora-cli: left by an earlier run: " + leftover + " (1 file, 100 MB)"))
+    EXPECT_TRUE(contains(next.err,
+                         "velmora-cli: left by an earlier run: " + leftover + " (1 file, 100 MB)"))
         << next.err;
     EXPECT_FALSE(contains(next.err, liveDirectories[0])) << next.err;
     for (const std::string& decoy : decoyNames) EXPECT_FALSE(contains(next.err, decoy)) << next.err;
@@ -128,7 +132,9 @@ TEST(FaultLeftovers, OnVfatOnlyFilesNamedAsARunNamesThemAreRemoved)
     ASSERT_EQ(::stat((userDirectory + "/VELMORA.TXT").c_str(), &info), 0);
     ASSERT_EQ(info.st_uid, ::geteuid()) << "the mount should show the file as ours";
     ASSERT_EQ(::stat(userDirectory.c_str(), &info), 0);
-    if ((info.st_mode & 07777) != 0700) GTEST_SKIP() << fs.name() << " gives directories mode " << std::oct << (info.st_mode & 07777);
+    if ((info.st_mode & 07777) != 0700)
+        GTEST_SKIP() << fs.name() << " gives directories mode " << std::oct
+                     << (info.st_mode & 07777);
     const TreeState userState = TreeState::of(userDirectory);
 
     const ChildResult removal = runRunner({"--remove-leftovers", "--drive", fs.mountPoint()});

@@ -41,8 +41,8 @@ std::string run(const std::vector<std::string>& argv)
     if (result.exitStatus == 0) return "";
     std::string said = trimmed(result.err + result.out);
     if (result.exitStatus == 127) said = argv[0] + " not found";
-    return argv[0] + " failed: " + (said.empty() ? "status " + std::to_string(result.exitStatus)
-                                                  : said);
+    return argv[0] +
+           " failed: " + (said.empty() ? "status " + std::to_string(result.exitStatus) : said);
 }
 
 // A loop device over the image that reads and writes it with direct I/O, so
@@ -75,7 +75,10 @@ std::string mountOnDirectLoop(const std::string& type, const std::string& image,
     return run(argv);
 }
 
-std::string slowFsPath() { return test::builtPath("tests/faults/slowfs/slowfs"); }
+std::string slowFsPath()
+{
+    return test::builtPath("tests/faults/slowfs/slowfs");
+}
 
 // Why slowfs cannot be mounted here, "" when it can.
 std::string slowFsUnavailableReason(const std::string& program)
@@ -134,8 +137,8 @@ std::string mountUnavailableReason()
 
 MountedFileSystem::MountedFileSystem(FsRequest request)
 {
-    static const char* const kNames[] = {"ext4",   "vfat",    "tmpfs",  "ramfs",
-                                         "btrfs",  "xfs",     "overlay", "bindfs",
+    static const char* const kNames[] = {"ext4",   "vfat",      "tmpfs",   "ramfs",
+                                         "btrfs",  "xfs",       "overlay", "bindfs",
                                          "slowfs", "dm-linear", "dm-crypt"};
     m_name = kNames[static_cast<int>(request.kind)];
     m_why = mountUnavailableReason();
@@ -199,8 +202,9 @@ bool MountedFileSystem::placeImage(const FsRequest& request)
         return false;
     }
     if (request.imageOn == ImagePlace::Memory) {
-        m_why = run({"mount", "-t", "tmpfs", "-o", "size=" + std::to_string(request.sizeMiB + 16) + "m",
-                     "velmora-image", holder});
+        m_why =
+            run({"mount", "-t", "tmpfs", "-o", "size=" + std::to_string(request.sizeMiB + 16) + "m",
+                 "velmora-image", holder});
     } else {
         const std::string source = scratch() + "/holder-source";
         if (mkdir(source.c_str(), 0755) != 0) {
@@ -218,9 +222,11 @@ bool MountedFileSystem::placeImage(const FsRequest& request)
 
 // The image mounted as `type` at `at`: on a direct-I/O loop device, or with
 // mount -o loop (no direct I/O) when the request says so.
-std::string MountedFileSystem::mountLoop(const FsRequest& request, const std::string& type, const std::string& at)
+std::string MountedFileSystem::mountLoop(const FsRequest& request, const std::string& type,
+                                         const std::string& at)
 {
-    if (request.directLoop) return mountOnDirectLoop(type, m_image, request.readOnly, at, request.mountOptions);
+    if (request.directLoop)
+        return mountOnDirectLoop(type, m_image, request.readOnly, at, request.mountOptions);
     std::string options = request.readOnly ? "loop,ro" : "loop";
     if (!request.mountOptions.empty()) options += "," + request.mountOptions;
     return run({"mount", "-t", type, "-o", options, m_image, at});
@@ -265,7 +271,8 @@ bool MountedFileSystem::mountImage(const FsRequest& request)
 // FUSE driver fusefat.
 bool MountedFileSystem::mountVfat(const FsRequest& request)
 {
-    const std::string kernelWhy = mountOnDirectLoop("vfat", m_image, request.readOnly, m_mountPoint);
+    const std::string kernelWhy =
+        mountOnDirectLoop("vfat", m_image, request.readOnly, m_mountPoint);
     if (kernelWhy.empty()) {
         m_name = "vfat (kernel)";
         return true;
@@ -284,7 +291,8 @@ bool MountedFileSystem::mountVfat(const FsRequest& request)
 bool MountedFileSystem::waitForFuse(const std::string& program)
 {
     for (int i = 0; i < 100; ++i) {
-        struct stat point {}, parent {};
+        struct stat point {
+        }, parent{};
         if (stat(m_mountPoint.c_str(), &point) == 0 && stat(scratch().c_str(), &parent) == 0 &&
             point.st_dev != parent.st_dev)
             return true;
@@ -414,11 +422,13 @@ bool MountedFileSystem::mountOnDeviceMapper(const FsRequest& request)
         "velmora-test-" + std::to_string(getpid()) + "-" + std::to_string(made++);
     if (request.kind == FsKind::DmLinear) {
         const std::string sectors = std::to_string(uint64_t{request.sizeMiB} << 11);
-        m_why = run({"dmsetup", "create", name, "--table", "0 " + sectors + " linear " + loop + " 0"});
+        m_why =
+            run({"dmsetup", "create", name, "--table", "0 " + sectors + " linear " + loop + " 0"});
     } else {
         m_why = run({"cryptsetup", "open", "--type", "plain", "--cipher", "aes-xts-plain64",
                      "--key-size", "256", "--key-file", "/dev/urandom", loop, name});
-        if (m_why.find("not found") != std::string::npos) m_why += " (Debian package cryptsetup-bin)";
+        if (m_why.find("not found") != std::string::npos)
+            m_why += " (Debian package cryptsetup-bin)";
     }
     if (!m_why.empty()) return false;
     m_dmDevice = name;

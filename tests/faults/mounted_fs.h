@@ -26,7 +26,17 @@ class ChildProcess;
 namespace velmora::faults {
 
 enum class FsKind {
-    Ext4, Vfat, Tmpfs, Ramfs, Btrfs, Xfs, Overlay, Bindfs, Slowed, DmLinear, DmCrypt
+    Ext4,
+    Vfat,
+    Tmpfs,
+    Ramfs,
+    Btrfs,
+    Xfs,
+    Overlay,
+    Bindfs,
+    Slowed,
+    DmLinear,
+    DmCrypt
 };
 
 // Room for a 1 MB run beside the 64 MiB a run keeps free on the drive.

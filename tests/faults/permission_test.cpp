@@ -43,7 +43,8 @@ public:
         m_program = scratch + "/velmora-cli";
         std::error_code error;
         std::filesystem::copy_file(runnerPath(), m_program, error);
-        m_ready = !error && chmod(m_program.c_str(), 0755) == 0 && chmod(scratch.c_str(), 0755) == 0;
+        m_ready =
+            !error && chmod(m_program.c_str(), 0755) == 0 && chmod(scratch.c_str(), 0755) == 0;
     }
     bool ready() const { return m_ready; }
     uid_t uid() const { return m_uid; }
@@ -107,7 +108,8 @@ TEST(FaultPermissions, UnwritableMountPointFallsBackToTheHomeDirectoryOrSaysPerm
                                ": Permission denied\n");
 
     EXPECT_EQ(treeDifference(before, TreeState::of(home)), "");
-    EXPECT_EQ(namesStartingWith(fs.mountPoint(), ""), (std::vector<std::string>{"home", "lost+found"}));
+    EXPECT_EQ(namesStartingWith(fs.mountPoint(), ""),
+              (std::vector<std::string>{"home", "lost+found"}));
 }
 
 }  // namespace

@@ -8,7 +8,10 @@
 
 namespace velmora::faults {
 
-std::string runnerPath() { return test::builtPath("cli/velmora-cli"); }
+std::string runnerPath()
+{
+    return test::builtPath("cli/velmora-cli");
+}
 
 ChildOptions runnerOptions(const std::vector<std::string>& args)
 {
@@ -41,7 +44,8 @@ const test::json* testEntry(const test::json& json, const std::string& name)
 size_t countOf(const std::string& text, const std::string& part)
 {
     size_t count = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
     return count;
 }
 

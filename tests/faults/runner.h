@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/child_process.h"
 #include "json_reader.h"
+#include "tests/support/child_process.h"
 
 namespace velmora::faults {
 

@@ -66,10 +66,10 @@ void expectStoppedCleanly(const ChildResult& result, int exitStatus)
 
 struct Phase {
     const char* name;
-    const char* progress;  // the runner's progress line that starts the phase; "" for none
-    int delayMs;           // after the line (or the start), before the signal
-    bool plantNames;       // make choosing the work directory's name take a while
-    bool lastsHalfASecond; // a timed test: the signal surely lands within it
+    const char* progress;   // the runner's progress line that starts the phase; "" for none
+    int delayMs;            // after the line (or the start), before the signal
+    bool plantNames;        // make choosing the work directory's name take a while
+    bool lastsHalfASecond;  // a timed test: the signal surely lands within it
 };
 
 constexpr Phase kPhases[] = {
@@ -114,7 +114,8 @@ TEST(FaultSignals, SigintAndSigtermInEveryPhaseLeaveNothingAndGiveTheirStatus)
 
             ChildProcess runner(fullRunOptions(root.path()));
             ASSERT_TRUE(waitForLine(runner, phase.progress)) << runner.err();
-            const Clock::time_point signalAt = Clock::now() + std::chrono::milliseconds(phase.delayMs);
+            const Clock::time_point signalAt =
+                Clock::now() + std::chrono::milliseconds(phase.delayMs);
             runner.pumpUntil([&] { return Clock::now() >= signalAt; }, phase.delayMs + 1000);
             if (phase.plantNames) {
                 EXPECT_FALSE(hasOwnWorkDirectory(root.path(), planted)) << "still choosing";
@@ -162,12 +163,12 @@ TEST(FaultSignals, ASecondSignalWhileCleaningUpKeepsTheFirstStatusAndLeavesNothi
         int second;
         int gapMs;  // -1: the second signal waits for the stopping line
     } cases[] = {
-        {"Write (1/8)", SIGINT, SIGTERM, 1},        {"Write (1/8)", SIGINT, SIGTERM, 5},
-        {"Read (2/8)", SIGINT, SIGTERM, 2},         {"Random Write (4/8)", SIGINT, SIGTERM, 3},
-        {"2K (5/8)", SIGINT, SIGTERM, 1},           {"2K (5/8)", SIGINT, SIGTERM, 4},
-        {"32K (6/8)", SIGINT, SIGTERM, 5},          {"Write (1/8)", SIGINT, SIGTERM, -1},
-        {"2K (5/8)", SIGINT, SIGTERM, -1},          {"Write (1/8)", SIGINT, SIGINT, 2},
-        {"2K (5/8)", SIGTERM, SIGTERM, -1},         {"Read (2/8)", SIGQUIT, SIGQUIT, 3},
+        {"Write (1/8)", SIGINT, SIGTERM, 1}, {"Write (1/8)", SIGINT, SIGTERM, 5},
+        {"Read (2/8)", SIGINT, SIGTERM, 2},  {"Random Write (4/8)", SIGINT, SIGTERM, 3},
+        {"2K (5/8)", SIGINT, SIGTERM, 1},    {"2K (5/8)", SIGINT, SIGTERM, 4},
+        {"32K (6/8)", SIGINT, SIGTERM, 5},   {"Write (1/8)", SIGINT, SIGTERM, -1},
+        {"2K (5/8)", SIGINT, SIGTERM, -1},   {"Write (1/8)", SIGINT, SIGINT, 2},
+        {"2K (5/8)", SIGTERM, SIGTERM, -1},  {"Read (2/8)", SIGQUIT, SIGQUIT, 3},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.progress) + ", " + strsignal(c.first) + " then " +
@@ -216,8 +217,8 @@ private:
 // signal has gone.
 TEST(FaultSignals, ASecondSignalDuringASlowRemovalKeepsTheFirstStatusAndLeavesNothing)
 {
-    MountedFileSystem fs(FsRequest{.kind = FsKind::Slowed, .delayMs = 1500,
-                                   .slowOperations = "write=100,unlink,rmdir"});
+    MountedFileSystem fs(FsRequest{
+        .kind = FsKind::Slowed, .delayMs = 1500, .slowOperations = "write=100,unlink,rmdir"});
     if (!fs.mounted()) GTEST_SKIP() << fs.why();
     const struct {
         int second;
@@ -227,8 +228,8 @@ TEST(FaultSignals, ASecondSignalDuringASlowRemovalKeepsTheFirstStatusAndLeavesNo
         SCOPED_TRACE(std::string(strsignal(c.second)) + " during " + c.during);
         const TreeState before = TreeState::of(fs.mountPoint());
         LogSince log(fs);
-        ChildProcess runner(
-            runnerOptions({"--drive", fs.mountPoint(), "--size", "1", "--tests", "write"}));
+        ChildProcess runner(runnerOptions({"--drive", fs.mountPoint(), "--size", "1", "--tests",
+                                           "write"}));
 
         ASSERT_TRUE(log.waitFor(runner, "slowfs: start write ")) << runner.err() << fs.fuseLog();
         runner.signal(SIGINT);
@@ -237,7 +238,8 @@ TEST(FaultSignals, ASecondSignalDuringASlowRemovalKeepsTheFirstStatusAndLeavesNo
         pumpFor(runner, 300);
         runner.signal(c.second);
         EXPECT_EQ(log.count("slowfs: end " + c.during + " "), 0u)
-            << "the removal was over before the second signal:\n" << fs.fuseLog();
+            << "the removal was over before the second signal:\n"
+            << fs.fuseLog();
 
         expectStoppedCleanly(runner.wait(60), 128 + SIGINT);
         EXPECT_EQ(treeDifference(before, TreeState::of(fs.mountPoint())), "");
@@ -251,7 +253,8 @@ TEST(FaultSignals, AWritePastTheFileSizeLimitIsAWriteErrorAndLeavesNothing)
     test::ScratchDir root;
     ASSERT_TRUE(root.made());
     const TreeState before = TreeState::of(root.path());
-    ChildOptions options = runnerOptions({"--drive", root.path(), "--size", "20", "--tests", "write"});
+    ChildOptions options =
+        runnerOptions({"--drive", root.path(), "--size", "20", "--tests", "write"});
     options.fileSizeLimit = 10 * 1024 * 1024;
     ChildProcess runner(options);
 

@@ -17,8 +17,8 @@
 
 #include "mounted_fs.h"
 #include "runner.h"
-#include "tree_state.h"
 #include "tests/support/scratch_dir.h"
+#include "tree_state.h"
 
 namespace velmora::faults {
 namespace {
@@ -36,14 +36,15 @@ std::string fileText(const std::string& path)
 
 TEST(FaultSustainedDrive, TheCacheEndIsFoundWhereTheWritesSlowDown)
 {
-    MountedFileSystem fs(FsRequest{.kind = FsKind::Slowed, .sizeMiB = 512, .slowOperations = "",
-                                   .pace = "write=40@128M"});
+    MountedFileSystem fs(FsRequest{
+        .kind = FsKind::Slowed, .sizeMiB = 512, .slowOperations = "", .pace = "write=40@128M"});
     if (!fs.mounted()) GTEST_SKIP() << fs.why();
     const TreeState before = TreeState::of(fs.mountPoint());
     test::ScratchDir pictures;
     const std::string plot = pictures.path() + "/chart.svg";
-    const std::vector<std::string> write = {"--profile", "sustained", "--drive", fs.mountPoint(), "--percent-free",
-                                            "60", "--interval-ms", "100", "--max-seconds", "60"};
+    const std::vector<std::string> write = {
+        "--profile", "sustained",     "--drive", fs.mountPoint(), "--percent-free",
+        "60",        "--interval-ms", "100",     "--max-seconds", "60"};
     std::vector<std::string> asJson = write;
     asJson.insert(asJson.end(), {"--json", "--plot", plot});
     const ChildResult result = runRunner(asJson);
@@ -67,15 +68,16 @@ TEST(FaultSustainedDrive, TheCacheEndIsFoundWhereTheWritesSlowDown)
     // transfers still counts what it moved.
     EXPECT_LT(json->at("afterCacheMbPerSec").get<double>(), 45);
     EXPECT_GT(json->at("afterCacheMbPerSec").get<double>(), 20);
-    EXPECT_GT(json->at("inCacheMbPerSec").get<double>(), 1.5 * json->at("afterCacheMbPerSec").get<double>());
+    EXPECT_GT(json->at("inCacheMbPerSec").get<double>(),
+              1.5 * json->at("afterCacheMbPerSec").get<double>());
     char label[64];
     std::snprintf(label, sizeof label, "cache end: %.2f GiB", cacheMiB / 1024);
     EXPECT_NE(fileText(plot).find(label), std::string::npos) << label;
 
     // slowfs counts the writes it passed since it was mounted: the summary's
     // run gets a drive of its own.
-    MountedFileSystem again(FsRequest{.kind = FsKind::Slowed, .sizeMiB = 512, .slowOperations = "",
-                                      .pace = "write=40@128M"});
+    MountedFileSystem again(FsRequest{
+        .kind = FsKind::Slowed, .sizeMiB = 512, .slowOperations = "", .pace = "write=40@128M"});
     ASSERT_TRUE(again.mounted()) << again.why();
     const TreeState againBefore = TreeState::of(again.mountPoint());
     std::vector<std::string> asText = write;
@@ -90,10 +92,11 @@ TEST(FaultSustainedDrive, TheCacheEndIsFoundWhereTheWritesSlowDown)
 
     MountedFileSystem even(FsRequest{.kind = FsKind::Slowed, .sizeMiB = 512, .slowOperations = ""});
     ASSERT_TRUE(even.mounted()) << even.why();
-    const ChildResult steady = runRunner({"--profile", "sustained", "--drive", even.mountPoint(), "--percent-free",
-                                          "20", "--interval-ms", "100"});
+    const ChildResult steady = runRunner({"--profile", "sustained", "--drive", even.mountPoint(),
+                                          "--percent-free", "20", "--interval-ms", "100"});
     ASSERT_EQ(steady.exitStatus, 0) << steady.err;
-    EXPECT_NE(steady.out.find("Write cache        no cache exhaustion within"), std::string::npos) << steady.out;
+    EXPECT_NE(steady.out.find("Write cache        no cache exhaustion within"), std::string::npos)
+        << steady.out;
 }
 
 }  // namespace

@@ -47,8 +47,7 @@ std::string describe(const std::string& path, const std::string& name)
     line << " mode=" << std::oct << info.st_mode << std::dec << " uid=" << info.st_uid
          << " gid=" << info.st_gid << " size=" << info.st_size << " ino=" << info.st_ino
          << " links=" << info.st_nlink << " mtime=" << info.st_mtim.tv_sec << "."
-         << info.st_mtim.tv_nsec << " ctime=" << info.st_ctim.tv_sec << "."
-         << info.st_ctim.tv_nsec;
+         << info.st_mtim.tv_nsec << " ctime=" << info.st_ctim.tv_sec << "." << info.st_ctim.tv_nsec;
     if (S_ISREG(info.st_mode)) line << " sum=" << std::hex << contentSum(path);
     if (S_ISLNK(info.st_mode)) line << " ->" << linkTarget(path);
     return line.str();

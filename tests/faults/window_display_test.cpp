@@ -30,7 +30,10 @@ using test::ChildProcess;
 using test::ChildResult;
 using test::VirtualDisplay;
 
-std::string programPath() { return test::builtPath("tests/faults/display_loss_window"); }
+std::string programPath()
+{
+    return test::builtPath("tests/faults/display_loss_window");
+}
 
 struct DisplayLoss {
     const char* name;
@@ -75,9 +78,11 @@ void loseTheDisplayDuringARun(const RunningWindow& running, const DisplayLoss& l
     options.argv = {programPath(), root.path()};
     for (const std::string& argument : running.extraArguments) options.argv.push_back(argument);
     // Under AddressSanitizer: what Qt keeps until exit is not this test's subject.
-    options.extraEnv = {"DISPLAY=" + display.name(), "QT_QPA_PLATFORM=xcb", "ASAN_OPTIONS=detect_leaks=0"};
+    options.extraEnv = {"DISPLAY=" + display.name(), "QT_QPA_PLATFORM=xcb",
+                        "ASAN_OPTIONS=detect_leaks=0"};
     ChildProcess window(options);
-    ASSERT_TRUE(window.pumpUntil([&] { return test::workFileMade(root.path()); }, 60000)) << window.err();
+    ASSERT_TRUE(window.pumpUntil([&] { return test::workFileMade(root.path()); }, 60000))
+        << window.err();
 
     loss.take(display, window.pid());
     const ChildResult result = window.wait(120);

@@ -6,7 +6,6 @@
 // read-only, full, each kind a user meets, and a close during a run. What the
 // user sees is the scores and the one box that lists the run's failures.
 
-
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -112,8 +111,9 @@ TEST_F(WindowFaultTest, WorkFileThatDoesNotFitIsRefusedAndNothingIsWritten)
 
     const std::vector<std::string> lines = boxLines();
     ASSERT_EQ(lines.size(), 1u) << ::testing::PrintToString(lines);
-    EXPECT_TRUE(lines[0].starts_with("Write, Read, Random Read, Random Write: Not enough free space in " +
-                                     fs.mountPoint() + " for the 100 MB work file: "))
+    EXPECT_TRUE(
+        lines[0].starts_with("Write, Read, Random Read, Random Write: Not enough free space in " +
+                             fs.mountPoint() + " for the 100 MB work file: "))
         << lines[0];
     EXPECT_TRUE(lines[0].ends_with(" MB free, 64 MB kept free")) << lines[0];
     for (ScoreId id : {kScoreWrite, kScoreRead, kScoreRandomRead, kScoreRandomWrite})
@@ -151,7 +151,8 @@ TEST_P(WindowFaultKinds, RunWorksAndTheBoxMarksWhereTheCacheIsNotBypassed)
     BenchDialog& dlg = makeDialog({driveAt(fs.mountPoint())});
     dlg.show();
     chooseOneMegabyte();
-    const uint32_t mask = kMask2K | (fusefat ? kMaskRead | kMaskWrite | kMaskRandomRead : kMaskDisk);
+    const uint32_t mask =
+        kMask2K | (fusefat ? kMaskRead | kMaskWrite | kMaskRandomRead : kMaskDisk);
 
     dlg.startRun(mask);
     ASSERT_TRUE(waitForIdle());
@@ -160,12 +161,14 @@ TEST_P(WindowFaultKinds, RunWorksAndTheBoxMarksWhereTheCacheIsNotBypassed)
     const std::vector<std::string> lines = boxLines();
     EXPECT_EQ(lines.size(), marked ? 1u : 0u) << ::testing::PrintToString(lines);
     const std::string cacheMark = fusefat ? ": cache unverified (FUSE" : ": cache not bypassed (";
-    const std::string tests = fusefat ? "Write, Read, Random Read, 2K" : "Write, Read, Random Read, Random Write, 2K";
+    const std::string tests =
+        fusefat ? "Write, Read, Random Read, 2K" : "Write, Read, Random Read, Random Write, 2K";
     for (const std::string& line : lines) {
         EXPECT_TRUE(contains(line, cacheMark)) << line;
         EXPECT_TRUE(line.starts_with(tests + ": ")) << line;
     }
-    const std::string storage = fusefat ? "Storage: fuse" : "Storage: " + std::string(GetParam().name);
+    const std::string storage =
+        fusefat ? "Storage: fuse" : "Storage: " + std::string(GetParam().name);
     if (marked) {
         EXPECT_TRUE(contains(m_boxText, storage)) << m_boxText;
     }
@@ -192,7 +195,8 @@ TEST_F(WindowFaultTest, LoopDeviceWithoutDirectIoIsNamedInTheBox)
     const std::vector<std::string> lines = boxLines();
     ASSERT_GE(lines.size(), 1u);
     ASSERT_LE(lines.size(), 2u) << ::testing::PrintToString(lines);
-    EXPECT_TRUE(lines[0].starts_with(lines.size() == 1 ? "Read, Random Read: " : "Read: ")) << lines[0];
+    EXPECT_TRUE(lines[0].starts_with(lines.size() == 1 ? "Read, Random Read: " : "Read: "))
+        << lines[0];
     for (const std::string& line : lines) {
         EXPECT_TRUE(contains(line, ": cache not bypassed (")) << line;
         EXPECT_TRUE(contains(line, "loop device over ")) << line;
@@ -221,7 +225,8 @@ TEST_F(WindowFaultTest, TheBoxNamesWhatTheDrivesCountersProved)
     ASSERT_TRUE(waitForIdle());
 
     boxLines();
-    const std::regex proof("Proven by the drive's own counters: Read ([0-9]+)%, Random Read ([0-9]+)%");
+    const std::regex proof(
+        "Proven by the drive's own counters: Read ([0-9]+)%, Random Read ([0-9]+)%");
     std::smatch shares;
     ASSERT_TRUE(std::regex_search(m_boxText, shares, proof)) << m_boxText;
     EXPECT_GE(std::stoi(shares[1]), 90) << m_boxText;

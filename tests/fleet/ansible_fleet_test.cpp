@@ -50,7 +50,8 @@ std::string fileNameOf(const std::string& path)
 {
     std::string name;
     for (const char c : path) {
-        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        const bool plain =
+            (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
         if (plain) name += c;
         else if (!name.empty() && name.back() != '_') name += '_';
     }
@@ -119,7 +120,8 @@ std::vector<pid_t> descendantsOf(pid_t pid)
             const std::string stat = fileText("/proc/" + std::string(entry->d_name) + "/stat");
             const size_t name = stat.rfind(')');  // the program's name may hold blanks
             int parent = 0;
-            if (name != std::string::npos && sscanf(stat.c_str() + name + 1, " %*c %d", &parent) == 1)
+            if (name != std::string::npos &&
+                sscanf(stat.c_str() + name + 1, " %*c %d", &parent) == 1)
                 children.emplace(parent, child);
         }
         closedir(proc);
@@ -226,19 +228,21 @@ private:
     {
         for (const char* program : {"sshd", "ssh-keygen", "ssh"}) {
             if (programPath(program).empty())
-                return std::string(program) + " not found (Debian packages openssh-server, openssh-client)";
+                return std::string(program) +
+                       " not found (Debian packages openssh-server, openssh-client)";
         }
         for (const std::string key : {"host_key", "client_key"}) {
             const ChildResult made =
-                test::runCommand({"ssh-keygen", "-q", "-t", "ed25519", "-N", "", "-C", "velmora-fleet-test",
-                                  "-f", m_dir + "/" + key});
+                test::runCommand({"ssh-keygen", "-q", "-t", "ed25519", "-N", "", "-C",
+                                  "velmora-fleet-test", "-f", m_dir + "/" + key});
             if (made.exitStatus != 0) return "ssh-keygen failed: " + made.err;
         }
         if (!writeFile(m_dir + "/authorized_keys", fileText(clientKey() + ".pub")))
             return "cannot write authorized_keys";
         // sshd run as root wants its privilege separation directory, which
         // the ssh service makes at boot; one made here goes again afterwards.
-        if (geteuid() == 0 && mkdir(kPrivilegeSeparationDir, 0755) == 0) m_madePrivilegeSeparationDir = true;
+        if (geteuid() == 0 && mkdir(kPrivilegeSeparationDir, 0755) == 0)
+            m_madePrivilegeSeparationDir = true;
         return "";
     }
 
@@ -272,7 +276,9 @@ private:
         ChildProcess& started = *daemon;
         m_daemons.push_back(std::move(daemon));
         const bool listening = started.pumpUntil([&] { return accepts(address, m_port); }, 5000);
-        if (!listening) m_why = "sshd on " + address + ":" + std::to_string(m_port) + " did not start: " + started.err();
+        if (!listening)
+            m_why = "sshd on " + address + ":" + std::to_string(m_port) +
+                    " did not start: " + started.err();
         return listening;
     }
 
@@ -328,13 +334,20 @@ protected:
     void TearDown() override
     {
         for (const std::string& socket : test::ScratchDir::treeOf(controlDir()))
-            test::runCommand({"ssh", "-F", "/dev/null", "-o", "ControlPath=" + controlDir() + "/" + socket, "-O",
-                              "exit", "fleet-host"});
+            test::runCommand({"ssh", "-F", "/dev/null", "-o",
+                              "ControlPath=" + controlDir() + "/" + socket, "-O", "exit",
+                              "fleet-host"});
     }
 
     std::string controlDir() const { return m_scratch.path() + "/ansible/cp"; }
-    std::string binDir(const std::string& address) const { return m_scratch.path() + "/" + address + "/bin"; }
-    std::string hostTmpDir(const std::string& address) const { return m_scratch.path() + "/" + address + "/tmp"; }
+    std::string binDir(const std::string& address) const
+    {
+        return m_scratch.path() + "/" + address + "/bin";
+    }
+    std::string hostTmpDir(const std::string& address) const
+    {
+        return m_scratch.path() + "/" + address + "/tmp";
+    }
 
     // An inventory of the three hosts, each drive its own unless `drives`
     // names others for a host, the results going to resultsDir.
@@ -353,11 +366,12 @@ protected:
                 // Quoted whole, or the inventory's splitting takes the
                 // inner quotes and the list is read as a string.
                 text << address << " velmora_drives='[";
-                for (size_t d = 0; d < other->second.size(); ++d) text << (d ? ", " : "") << '"' << other->second[d] << '"';
+                for (size_t d = 0; d < other->second.size(); ++d)
+                    text << (d ? ", " : "") << '"' << other->second[d] << '"';
                 text << "]'";
             }
-            text << " velmora_bin_dir=" << binDir(address) << " velmora_host_tmp_dir=" << hostTmpDir(address)
-                 << "\n";
+            text << " velmora_bin_dir=" << binDir(address)
+                 << " velmora_host_tmp_dir=" << hostTmpDir(address) << "\n";
         }
         text << "\n[velmora:vars]\n"
              << "ansible_port=" << m_hosts->port() << "\n"
@@ -399,8 +413,10 @@ protected:
             "ANSIBLE_SSH_CONTROL_PATH_DIR=" + controlDir(),
             // One connection a host, kept for the next runs (half the time
             // of a connection per task); TearDown ends them.
-            "ANSIBLE_SSH_ARGS=-F /dev/null -o ControlMaster=auto -o ControlPersist=30s -o IdentitiesOnly=yes "
-            "-o UserKnownHostsFile=/dev/null -o GlobalKnownHostsFile=/dev/null -o StrictHostKeyChecking=no "
+            "ANSIBLE_SSH_ARGS=-F /dev/null -o ControlMaster=auto -o ControlPersist=30s -o "
+            "IdentitiesOnly=yes "
+            "-o UserKnownHostsFile=/dev/null -o GlobalKnownHostsFile=/dev/null -o "
+            "StrictHostKeyChecking=no "
             "-o LogLevel=ERROR",
             "ANSIBLE_HOST_KEY_CHECKING=False",
             "ANSIBLE_SSH_USETTY=False",
@@ -448,8 +464,11 @@ TEST_F(AnsibleFleet, EachHostIsMeasuredTheSlowOneIsNamedAndAnInstallIsDoneOnce)
         EXPECT_FALSE(test::pathExists(binDir(address) + "/velmora-cli"));
     }
     EXPECT_FALSE(test::pathExists(results));
-    EXPECT_NE(dry.output().find("Nothing to compare: 0 result(s) of 0 host(s) in this run (check mode runs nothing)"),
-              std::string::npos) << dry.output();
+    EXPECT_NE(
+        dry.output().find(
+            "Nothing to compare: 0 result(s) of 0 host(s) in this run (check mode runs nothing)"),
+        std::string::npos)
+        << dry.output();
 
     // The real run: installed, measured, fetched, compared.
     const PlaybookRun run = playbook(hosts, {});
@@ -489,7 +508,8 @@ TEST_F(AnsibleFleet, EachHostIsMeasuredTheSlowOneIsNamedAndAnInstallIsDoneOnce)
 
     // The comparison the playbook showed, and the same by hand: the slow host
     // is the only one named, and the exit status says so.
-    EXPECT_NE(run.output().find("velmora-cli --compare exited 3 (a slow host)"), std::string::npos) << run.output();
+    EXPECT_NE(run.output().find("velmora-cli --compare exited 3 (a slow host)"), std::string::npos)
+        << run.output();
     ChildOptions byHand;
     byHand.argv = {builtCli, "--compare"};
     for (const std::string& address : kAddresses) byHand.argv.push_back(address + "/depth.json");
@@ -498,7 +518,8 @@ TEST_F(AnsibleFleet, EachHostIsMeasuredTheSlowOneIsNamedAndAnInstallIsDoneOnce)
     byHand.workingDirectory = results;
     const ChildResult compared = ChildProcess(byHand).wait(60);
     EXPECT_EQ(compared.exitStatus, 3) << compared.out << compared.err;
-    for (const auto& [where, output] : {std::pair{"the playbook", run.output()}, {"by hand", compared.out}}) {
+    for (const auto& [where, output] :
+         {std::pair{"the playbook", run.output()}, {"by hand", compared.out}}) {
         SCOPED_TRACE(where);
         const std::string slowHosts = lineStartingWith(output, "Slow hosts:");
         EXPECT_NE(slowHosts.find(kSlowAddress + "/depth.json"), std::string::npos) << output;
@@ -526,13 +547,16 @@ TEST_F(AnsibleFleet, EachHostIsMeasuredTheSlowOneIsNamedAndAnInstallIsDoneOnce)
     ASSERT_TRUE(small.mounted()) << small.why();
     const std::string partResults = m_scratch.path() + "/results-part";
     const std::string slowDrive = m_drives[kAddresses.size() - 1]->mountPoint();
-    const PlaybookRun part = playbook(
-        inventory("inventory-part", partResults, {{kSlowAddress, {small.mountPoint(), slowDrive}}}), {"--tags", "run"});
+    const PlaybookRun part = playbook(inventory("inventory-part", partResults,
+                                                {{kSlowAddress, {small.mountPoint(), slowDrive}}}),
+                                      {"--tags", "run"});
     EXPECT_EQ(part.result.exitStatus, 2) << part.output();  // ansible-playbook: a host failed
     EXPECT_EQ(countsOf(part, kSlowAddress)["failed"], 1) << part.output();
-    EXPECT_NE(part.output().find("No run: too little free space on " + small.mountPoint()), std::string::npos)
+    EXPECT_NE(part.output().find("No run: too little free space on " + small.mountPoint()),
+              std::string::npos)
         << part.output();
-    EXPECT_NE(part.output().find("Not enough free space in " + small.mountPoint()), std::string::npos)
+    EXPECT_NE(part.output().find("Not enough free space in " + small.mountPoint()),
+              std::string::npos)
         << part.output();
     // Several drives: a file per drive, named by its path.
     const std::string kept = kSlowAddress + "/depth-" + fileNameOf(slowDrive) + ".json";
@@ -545,11 +569,13 @@ TEST_F(AnsibleFleet, EachHostIsMeasuredTheSlowOneIsNamedAndAnInstallIsDoneOnce)
         EXPECT_TRUE(test::pathExists(partResults + "/" + address + "/depth.json")) << address;
         EXPECT_NE(part.output().find(address + "/depth.json"), std::string::npos) << part.output();
     }
-    EXPECT_NE(part.output().find("velmora-cli --compare exited"), std::string::npos) << part.output();
+    EXPECT_NE(part.output().find("velmora-cli --compare exited"), std::string::npos)
+        << part.output();
 
     // The hosts' files for the JSON are gone, the failed host's too.
     for (const std::string& address : kAddresses) {
-        EXPECT_EQ(test::ScratchDir::treeOf(hostTmpDir(address)), std::vector<std::string>{}) << address;
+        EXPECT_EQ(test::ScratchDir::treeOf(hostTmpDir(address)), std::vector<std::string>{})
+            << address;
     }
 }
 

@@ -27,7 +27,10 @@ const FleetFigure& figureOf(const FleetGroup& group, const std::string& figure)
     throw std::runtime_error("no figure " + figure);
 }
 
-std::vector<uint64_t> repeated(size_t count, uint64_t valueNs) { return std::vector<uint64_t>(count, valueNs); }
+std::vector<uint64_t> repeated(size_t count, uint64_t valueNs)
+{
+    return std::vector<uint64_t>(count, valueNs);
+}
 
 // Three hosts' transfers with known latencies: two quick hosts and one whose
 // 2 % of slow transfers make its own p99 large.
@@ -104,17 +107,22 @@ TEST(FleetComparison, HostsWorseThanTheMedianAreFlagged)
         {"a wider threshold", 400, 900, 25, false, false},
     };
     for (const Case& k : cases) {
-        const FleetComparison fleet = compareFleet(
-            {depthHost("alpha", 500, 900), depthHost("beta", k.mbPerSec, k.p99Us), depthHost("gamma", 500, 900)},
-            k.threshold);
+        const FleetComparison fleet =
+            compareFleet({depthHost("alpha", 500, 900), depthHost("beta", k.mbPerSec, k.p99Us),
+                          depthHost("gamma", 500, 900)},
+                         k.threshold);
         ASSERT_EQ(fleet.groups.size(), 1u) << k.what;
         const FleetGroup& g = fleet.groups[0];
         EXPECT_DOUBLE_EQ(figureOf(g, "mbPerSec").median, 500) << k.what;
-        EXPECT_EQ(figureOf(g, "mbPerSec").flagged, (std::vector<bool>{false, k.speedFlagged, false})) << k.what;
-        EXPECT_EQ(figureOf(g, "p99LatencyUs").flagged, (std::vector<bool>{false, k.latencyFlagged, false}))
+        EXPECT_EQ(figureOf(g, "mbPerSec").flagged,
+                  (std::vector<bool>{false, k.speedFlagged, false}))
+            << k.what;
+        EXPECT_EQ(figureOf(g, "p99LatencyUs").flagged,
+                  (std::vector<bool>{false, k.latencyFlagged, false}))
             << k.what;
         const bool slow = k.speedFlagged || k.latencyFlagged;
-        EXPECT_EQ(fleet.slowHosts(), slow ? std::vector<std::string>{"beta"} : std::vector<std::string>{})
+        EXPECT_EQ(fleet.slowHosts(),
+                  slow ? std::vector<std::string>{"beta"} : std::vector<std::string>{})
             << k.what;
     }
 }
@@ -123,15 +131,20 @@ TEST(FleetComparison, HostsWorseThanTheMedianAreFlagged)
 // a run missing a figure is no value, not a zero.
 TEST(FleetComparison, RunsAreGroupedByWhatTheyMeasured)
 {
-    FleetRun otherModel = {"delta", *summarizeRun([] {
-        test::Json run = test::depthRunFixture(100, 900);
-        run["storage"] = test::storageFixture("Another Model 1TB");
-        return run;
-    }(), nullptr), {}};
+    FleetRun otherModel = {"delta",
+                           *summarizeRun(
+                               [] {
+                                   test::Json run = test::depthRunFixture(100, 900);
+                                   run["storage"] = test::storageFixture("Another Model 1TB");
+                                   return run;
+                               }(),
+                               nullptr),
+                           {}};
     FleetRun noLatency = depthHost("epsilon", 480, 900);
-    std::erase_if(noLatency.summary.figures, [](const RunFigure& f) { return f.figure == "p99LatencyUs"; });
-    const FleetComparison fleet =
-        compareFleet({depthHost("alpha", 500, 900), otherModel, depthHost("gamma", 520, 1000), noLatency}, 10);
+    std::erase_if(noLatency.summary.figures,
+                  [](const RunFigure& f) { return f.figure == "p99LatencyUs"; });
+    const FleetComparison fleet = compareFleet(
+        {depthHost("alpha", 500, 900), otherModel, depthHost("gamma", 520, 1000), noLatency}, 10);
     ASSERT_EQ(fleet.groups.size(), 2u);
     EXPECT_EQ(fleet.groups[0].runs, (std::vector<size_t>{0, 2, 3}));
     EXPECT_EQ(fleet.groups[1].runs, (std::vector<size_t>{1}));
@@ -148,9 +161,10 @@ TEST(FleetComparison, RunsAreGroupedByWhatTheyMeasured)
 
 TEST(FleetComparison, TextNamesTheSlowHostsAndCsvKeepsEveryValue)
 {
-    const FleetComparison fleet = compareFleet(
-        {depthHost("alpha", 500, 900), depthHost("=cmd|' /C calc'!A0", 300, 900), depthHost("gamma, inc", 510, 900)},
-        10);
+    const FleetComparison fleet =
+        compareFleet({depthHost("alpha", 500, 900), depthHost("=cmd|' /C calc'!A0", 300, 900),
+                      depthHost("gamma, inc", 510, 900)},
+                     10);
     const std::string text = fleetText(fleet);
     EXPECT_NE(text.find("\nSlow hosts: =cmd|' /C calc'!A0\n"), std::string::npos) << text;
     EXPECT_NE(text.find("300.0 !"), std::string::npos) << text;

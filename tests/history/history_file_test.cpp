@@ -27,7 +27,10 @@ namespace {
 namespace fs = std::filesystem;
 using test::Json;
 
-RunSummary summaryOf(const Json& run) { return *summarizeRun(run, nullptr); }
+RunSummary summaryOf(const Json& run)
+{
+    return *summarizeRun(run, nullptr);
+}
 
 std::string bytesOf(const std::string& path)
 {
@@ -55,8 +58,8 @@ void makeOtherDatabase(const std::string& path)
 {
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE notes (body TEXT); INSERT INTO notes VALUES ('mine')", nullptr, nullptr,
-                           nullptr),
+    ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE notes (body TEXT); INSERT INTO notes VALUES ('mine')",
+                           nullptr, nullptr, nullptr),
               SQLITE_OK);
     sqlite3_close(db);
 }
@@ -75,7 +78,8 @@ protected:
         std::vector<std::string> copies;
         for (const auto& entry : fs::directory_iterator(folder())) {
             const std::string name = entry.path().filename().string();
-            if (name.starts_with("results.sqlite3.damaged-") && !name.ends_with("-wal") && !name.ends_with("-shm"))
+            if (name.starts_with("results.sqlite3.damaged-") && !name.ends_with("-wal") &&
+                !name.ends_with("-shm"))
                 copies.push_back(entry.path().string());
         }
         return copies;
@@ -123,7 +127,8 @@ TEST_F(HistoryFileTest, ProcessesFindingOneDamageTogetherKeepTheOriginal)
                     ResultStore store(path());
                     const bool kept = keepOne(store);
                     if (!kept)
-                        for (const std::string& notice : store.notices()) fprintf(stderr, "%s\n", notice.c_str());
+                        for (const std::string& notice : store.notices())
+                            fprintf(stderr, "%s\n", notice.c_str());
                     _exit(kept ? 0 : 1);
                 }
                 ResultStore store(path(), HistoryAccess::Read);
@@ -163,7 +168,8 @@ TEST_F(HistoryFileTest, ALinkAtTheNameIsNotFollowed)
     };
     for (const HistoryAccess access : {HistoryAccess::Keep, HistoryAccess::Read}) {
         for (const Target& target : targets) {
-            SCOPED_TRACE(std::string(target.what) + (access == HistoryAccess::Keep ? ", keeping" : ", reading"));
+            SCOPED_TRACE(std::string(target.what) +
+                         (access == HistoryAccess::Keep ? ", keeping" : ", reading"));
             const std::string pointedAt = m_dir.path() + "/notes.txt";
             fs::remove(pointedAt);
             fs::remove(path());
@@ -173,11 +179,16 @@ TEST_F(HistoryFileTest, ALinkAtTheNameIsNotFollowed)
 
             ResultStore store(path(), access);
             EXPECT_FALSE(store.isOpen());
-            if (access == HistoryAccess::Keep) { EXPECT_FALSE(keepOne(store)); }
+            if (access == HistoryAccess::Keep) {
+                EXPECT_FALSE(keepOne(store));
+            }
             EXPECT_TRUE(store.runs().empty());
-            EXPECT_TRUE(saysSomething(store, "is a symbolic link")) << testing::PrintToString(store.notices());
+            EXPECT_TRUE(saysSomething(store, "is a symbolic link"))
+                << testing::PrintToString(store.notices());
             EXPECT_EQ(fs::exists(pointedAt), target.make != nullptr);
-            if (target.make) { EXPECT_TRUE(bytesOf(pointedAt) == before); }
+            if (target.make) {
+                EXPECT_TRUE(bytesOf(pointedAt) == before);
+            }
             EXPECT_FALSE(fs::exists(pointedAt + "-wal"));
             EXPECT_FALSE(fs::exists(pointedAt + "-journal"));
             EXPECT_TRUE(fs::is_symlink(path()));
@@ -204,7 +215,8 @@ TEST_F(HistoryFileTest, AStrangerAtTheNameIsLeftAsItIs)
 
         ResultStore store(path());
         EXPECT_FALSE(keepOne(store));
-        EXPECT_TRUE(saysSomething(store, "is not a history of VELMORA")) << testing::PrintToString(store.notices());
+        EXPECT_TRUE(saysSomething(store, "is not a history of VELMORA"))
+            << testing::PrintToString(store.notices());
         EXPECT_TRUE(bytesOf(path()) == before);
         EXPECT_FALSE(fs::exists(path() + "-wal"));
         EXPECT_TRUE(damagedCopies().empty());
@@ -234,7 +246,9 @@ TEST_F(HistoryFileTest, AReaderDoesNotWaitForAWriter)
     }
     sqlite3* writer = nullptr;
     ASSERT_EQ(sqlite3_open(path().c_str(), &writer), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(writer, "BEGIN IMMEDIATE; DELETE FROM figures", nullptr, nullptr, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(writer, "BEGIN IMMEDIATE; DELETE FROM figures", nullptr, nullptr,
+                           nullptr),
+              SQLITE_OK);
 
     const auto start = std::chrono::steady_clock::now();
     ResultStore store(path(), HistoryAccess::Read);
@@ -269,9 +283,11 @@ TEST_F(HistoryFileTest, ReadingChangesNothing)
     }
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(path().c_str(), &db), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(db, "ALTER TABLE runs DROP COLUMN firmware; ALTER TABLE runs DROP COLUMN scheduler; "
-                               "PRAGMA user_version=1; PRAGMA application_id=0",
-                           nullptr, nullptr, nullptr),
+    ASSERT_EQ(sqlite3_exec(
+                  db,
+                  "ALTER TABLE runs DROP COLUMN firmware; ALTER TABLE runs DROP COLUMN scheduler; "
+                  "PRAGMA user_version=1; PRAGMA application_id=0",
+                  nullptr, nullptr, nullptr),
               SQLITE_OK);
     sqlite3_close(db);
     const std::string older = bytesOf(path());

@@ -20,7 +20,10 @@ namespace {
 
 using test::Json;
 
-RunSummary summaryOf(const Json& run) { return *summarizeRun(run, nullptr); }
+RunSummary summaryOf(const Json& run)
+{
+    return *summarizeRun(run, nullptr);
+}
 
 class ResultStoreTest : public testing::Test {
 protected:
@@ -40,7 +43,8 @@ TEST_F(ResultStoreTest, KeepsRunsAndGivesThemBackNewestFirst)
     elsewhere["drive"] = "/home/ann";
     const auto olderId = store.keep(summaryOf(older), kFromRunner, "report 1\n", older.dump());
     const auto newerId = store.keep(summaryOf(newer), kFromWindow, "report 2\n", newer.dump());
-    const auto elsewhereId = store.keep(summaryOf(elsewhere), kFromRunner, "report 3\n", elsewhere.dump());
+    const auto elsewhereId =
+        store.keep(summaryOf(elsewhere), kFromRunner, "report 3\n", elsewhere.dump());
     ASSERT_TRUE(olderId && newerId && elsewhereId);
     EXPECT_TRUE(store.notices().empty());
 
@@ -96,7 +100,8 @@ TEST_F(ResultStoreTest, MovesADamagedFileAsideAndStartsAgain)
         void (*apply)(const std::string& path);
     };
     const Damage damages[] = {
-        {"not a database", [](const std::string& path) { std::ofstream(path) << std::string(8192, 'x'); }},
+        {"not a database",
+         [](const std::string& path) { std::ofstream(path) << std::string(8192, 'x'); }},
         {"truncated to half",
          [](const std::string& path) {
              std::filesystem::resize_file(path, std::filesystem::file_size(path) / 2);
@@ -124,7 +129,8 @@ TEST_F(ResultStoreTest, MovesADamagedFileAsideAndStartsAgain)
         EXPECT_TRUE(store.keep(summaryOf(run), kFromRunner, "r", run.dump()));
 
         size_t asideFiles = 0;
-        for (const auto& entry : std::filesystem::directory_iterator(m_dir.path() + "/share/velmora")) {
+        for (const auto& entry :
+             std::filesystem::directory_iterator(m_dir.path() + "/share/velmora")) {
             if (entry.path().filename().string().starts_with("results.sqlite3.damaged-") &&
                 entry.path().extension() != ".sqlite3-wal") {
                 ++asideFiles;
@@ -146,8 +152,12 @@ TEST_F(ResultStoreTest, AnOlderSchemaIsMigratedWithItsRuns)
     }
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(path().c_str(), &db), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(db, "ALTER TABLE runs DROP COLUMN firmware; ALTER TABLE runs DROP COLUMN scheduler; "
-                               "PRAGMA user_version=1", nullptr, nullptr, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(
+                  db,
+                  "ALTER TABLE runs DROP COLUMN firmware; ALTER TABLE runs DROP COLUMN scheduler; "
+                  "PRAGMA user_version=1",
+                  nullptr, nullptr, nullptr),
+              SQLITE_OK);
     sqlite3_close(db);
 
     ResultStore store(path());
@@ -205,7 +215,8 @@ TEST_F(ResultStoreTest, ALockHeldPastTheTimeoutIsSaidAndNothingIsKept)
         const Json run = test::classicRunFixture();
         EXPECT_FALSE(store.keep(summaryOf(run), kFromRunner, "r", run.dump()));
         ASSERT_FALSE(store.notices().empty());
-        EXPECT_NE(store.notices().back().find("locked"), std::string::npos) << store.notices().back();
+        EXPECT_NE(store.notices().back().find("locked"), std::string::npos)
+            << store.notices().back();
     }
     sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(holder);

@@ -54,14 +54,16 @@ TEST(RunComparison, RegressionFollowsEachFiguresDirectionAndTheThreshold)
         {"a wider threshold", 400, 900, 25, false, false},
     };
     for (const Case& k : cases) {
-        const Comparison c = compareRuns({depthRun("base", 500, 900), depthRun("run", k.mbPerSec, k.p99Us)}, 0,
-                                         k.threshold);
+        const Comparison c =
+            compareRuns({depthRun("base", 500, 900), depthRun("run", k.mbPerSec, k.p99Us)}, 0,
+                        k.threshold);
         EXPECT_EQ(rowOf(c, "mbPerSec").regressed[1], k.speedRegressed) << k.what;
         EXPECT_EQ(rowOf(c, "p99LatencyUs").regressed[1], k.latencyRegressed) << k.what;
         EXPECT_FALSE(rowOf(c, "mbPerSec").regressed[0]) << k.what;
         EXPECT_EQ(c.anyRegressed(), k.speedRegressed || k.latencyRegressed) << k.what;
     }
-    const Comparison c = compareRuns({depthRun("base", 500, 900), depthRun("run", 400, 900)}, 0, 10);
+    const Comparison c =
+        compareRuns({depthRun("base", 500, 900), depthRun("run", 400, 900)}, 0, 10);
     EXPECT_DOUBLE_EQ(rowOf(c, "mbPerSec").changePercent[1].value(), -20);
 }
 
@@ -76,9 +78,11 @@ TEST(RunComparison, TheBaselineMayBeAnyRun)
 TEST(RunComparison, AChangeIsWeighedAgainstTheSpreadOfRepeats)
 {
     std::vector<RunSummary> repeats;
-    for (double mbPerSec : {490.0, 500.0, 520.0}) repeats.push_back(depthRun("", mbPerSec, 900).summary);
-    const Comparison c = compareRuns(
-        {depthRun("base", 500, 900), depthRun("small", 510, 900), depthRun("large", 600, 900)}, 0, 10, repeats);
+    for (double mbPerSec : {490.0, 500.0, 520.0})
+        repeats.push_back(depthRun("", mbPerSec, 900).summary);
+    const Comparison c = compareRuns({depthRun("base", 500, 900), depthRun("small", 510, 900),
+                                      depthRun("large", 600, 900)},
+                                     0, 10, repeats);
     const ComparedFigure& speed = rowOf(c, "mbPerSec");
     ASSERT_TRUE(speed.spreadPercent);
     EXPECT_NEAR(*speed.spreadPercent, 6.0, 1e-9);  // 30 of 500
@@ -87,11 +91,12 @@ TEST(RunComparison, AChangeIsWeighedAgainstTheSpreadOfRepeats)
     EXPECT_FALSE(rowOf(c, "p99LatencyUs").beyondSpread[2]);  // no spread: all repeats alike
 
     // Two runs among the repeats never differ by more than the repeats do.
-    const Comparison among = compareRuns({depthRun("low", 490, 900), depthRun("high", 520, 900)}, 0, 10, repeats);
+    const Comparison among =
+        compareRuns({depthRun("low", 490, 900), depthRun("high", 520, 900)}, 0, 10, repeats);
     EXPECT_FALSE(rowOf(among, "mbPerSec").beyondSpread[1]);
 
-    const Comparison lone = compareRuns({depthRun("base", 500, 900), depthRun("large", 600, 900)}, 0, 10,
-                                        {repeats[0]});
+    const Comparison lone =
+        compareRuns({depthRun("base", 500, 900), depthRun("large", 600, 900)}, 0, 10, {repeats[0]});
     EXPECT_FALSE(rowOf(lone, "mbPerSec").spreadPercent);
     EXPECT_FALSE(rowOf(lone, "mbPerSec").beyondSpread[1]);
 }

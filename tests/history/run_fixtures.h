@@ -13,20 +13,25 @@ namespace velmora::test {
 
 using Json = nlohmann::ordered_json;
 
-inline Json storageFixture(const std::string& model = "WDC WD40NDZW", const std::string& fs = "ext4")
+inline Json storageFixture(const std::string& model = "WDC WD40NDZW",
+                           const std::string& fs = "ext4")
 {
-    return Json::parse(R"({"description": "ext4 on sda1", "fsType": ")" + fs +
-                       R"(", "family": "local", "mountPoint": "/media/ann", "mountOptions": "rw,relatime",
+    return Json::parse(
+        R"({"description": "ext4 on sda1", "fsType": ")" + fs +
+        R"(", "family": "local", "mountPoint": "/media/ann", "mountOptions": "rw,relatime",
         "chain": [{"kind": "partition", "name": "sda1", "model": "", "transport": "", "link": null},
-                  {"kind": "disk", "name": "sda", "model": ")" + model +
-                       R"(", "transport": "usb", "firmware": "01.01A01", "scheduler": "mq-deadline",
+                  {"kind": "disk", "name": "sda", "model": ")" +
+        model +
+        R"(", "transport": "usb", "firmware": "01.01A01", "scheduler": "mq-deadline",
                    "link": {"bus": "usb", "name": "USB 3.2 Gen 1", "rate": "5 Gbit/s"}}],
         "under": []})");
 }
 
-inline Json classicRunFixture(double readKbPerSec = 100000, const std::string& startedAt = "2026-12-17T10:00:00Z")
+inline Json classicRunFixture(double readKbPerSec = 100000,
+                              const std::string& startedAt = "2026-12-17T10:00:00Z")
 {
-    Json run = Json::parse(R"({"format": 3, "drive": "/media/ann", "sizeMb": 100, "sizeText": "100MB",
+    Json run =
+        Json::parse(R"({"format": 3, "drive": "/media/ann", "sizeMb": 100, "sizeText": "100MB",
         "copySizeBytes": 1048576, "copySizeText": "1MB", "units": "ops", "selected": ["read", "2k"],
         "tested": true, "cancelled": false,
         "host": {"name": "ann-laptop", "kernel": "6.1.0", "machineIdHash": "ab12"},
@@ -43,7 +48,8 @@ inline Json classicRunFixture(double readKbPerSec = 100000, const std::string& s
 
 inline Json depthRunFixture(double mbPerSec = 500, double p99Us = 900)
 {
-    Json run = Json::parse(R"({"format": 3, "profile": "depth", "drive": "/media/ann", "sizeMb": 1000,
+    Json run =
+        Json::parse(R"({"format": 3, "profile": "depth", "drive": "/media/ann", "sizeMb": 1000,
         "seconds": 5, "warmupSeconds": 1, "runsPerTest": 1, "mixReadPercent": null, "selected": ["a"],
         "tested": true, "cancelled": false, "startedAt": "2026-12-17T11:00:00Z",
         "tests": [{"test": "rnd4k-q32t1-read", "name": "RND4K Q32T1 Read", "mbPerSec": 0, "iops": 1000,

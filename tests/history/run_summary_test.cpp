@@ -40,20 +40,20 @@ TEST_P(RunSummaryFigures, EachKindGivesItsHeadlineFigures)
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, RunSummaryFigures,
-    testing::Values(FigureRow{"ClassicDriveTestKbPerSec", test::classicRunFixture(123456), "read", "kbPerSec",
-                              123456, true, "bypassed"},
-                    FigureRow{"ClassicCopyTestBothUnits", test::classicRunFixture(), "2k", "opsPerMin", 600, true,
-                              "unverified"},
-                    FigureRow{"ClassicCopyTestKbPerSec", test::classicRunFixture(), "2k", "kbPerSec", 20, true,
-                              "unverified"},
-                    FigureRow{"DepthMbPerSec", test::depthRunFixture(512.5), "rnd4k-q32t1-read", "mbPerSec", 512.5,
-                              true, "bypassed"},
-                    FigureRow{"DepthLatencyLowerIsBetter", test::depthRunFixture(500, 777), "rnd4k-q32t1-read",
-                              "p99LatencyUs", 777, false, "bypassed"},
+    testing::Values(FigureRow{"ClassicDriveTestKbPerSec", test::classicRunFixture(123456), "read",
+                              "kbPerSec", 123456, true, "bypassed"},
+                    FigureRow{"ClassicCopyTestBothUnits", test::classicRunFixture(), "2k",
+                              "opsPerMin", 600, true, "unverified"},
+                    FigureRow{"ClassicCopyTestKbPerSec", test::classicRunFixture(), "2k",
+                              "kbPerSec", 20, true, "unverified"},
+                    FigureRow{"DepthMbPerSec", test::depthRunFixture(512.5), "rnd4k-q32t1-read",
+                              "mbPerSec", 512.5, true, "bypassed"},
+                    FigureRow{"DepthLatencyLowerIsBetter", test::depthRunFixture(500, 777),
+                              "rnd4k-q32t1-read", "p99LatencyUs", 777, false, "bypassed"},
                     FigureRow{"SustainedAfterCache", test::sustainedRunFixture(), "sustained",
                               "afterCacheMbPerSec", 300, true, "bypassed"},
-                    FigureRow{"SustainedCacheSize", test::sustainedRunFixture(), "sustained", "cacheBytes",
-                              1073741824, true, "bypassed"}),
+                    FigureRow{"SustainedCacheSize", test::sustainedRunFixture(), "sustained",
+                              "cacheBytes", 1073741824, true, "bypassed"}),
     [](const testing::TestParamInfo<FigureRow>& info) { return std::string(info.param.name); });
 
 TEST(RunSummary, ReadsHostStorageAndWhen)
@@ -90,7 +90,8 @@ TEST(RunSummary, TheKeyNamesWhatWasMeasuredNotWhereOrWhen)
     Json otherFs = base;
     otherFs["storage"] = test::storageFixture("WDC WD40NDZW", "btrfs");
     Json otherKind = test::depthRunFixture();
-    for (const Json& other : {otherSize, otherModel, otherFs, otherKind}) EXPECT_NE(keyOf(base), keyOf(other));
+    for (const Json& other : {otherSize, otherModel, otherFs, otherKind})
+        EXPECT_NE(keyOf(base), keyOf(other));
 }
 
 TEST(RunSummary, RefusesWhatIsNotARunThatTested)

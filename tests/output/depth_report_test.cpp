@@ -31,7 +31,7 @@ DepthFigures figures(double mbPerSec, double iops, double meanUs, double p50Us, 
 
 DepthReportHeader sampleHeader()
 {
-    return {"/media/ann/USB", "1000MB", "5s", "io_uring", "huge pages, 8 MiB", "4242",
+    return {"/media/ann/USB",     "1000MB", "5s", "io_uring", "huge pages, 8 MiB", "4242",
             "2026-05-04 13:02:11"};
 }
 
@@ -53,10 +53,14 @@ TEST(BuildDepthReport, ReproducesTheWorkedExampleByteForByte)
         "Date     2026-05-04 13:02:11\r\n"
         "MB/s: 10^6 bytes per second; µs: microseconds from submission to completion\r\n"
         "\r\n"
-        "Test                     MB/s        IOPS     mean µs      p50 µs      p99 µs    p99.9 µs\r\n"
-        "SEQ1M Q8T1 Read       3512.25     3349.50      2387.4      2301.0      4102.5      9876.5\r\n"
-        "RND4K Q32T1 Write        0.50      122.07    262144.0    255000.0   1000000.0   2097152.5\r\n"
-        "RND4K Q1T1 Read             -           -           -           -           -           -\r\n";
+        "Test                     MB/s        IOPS     mean µs      p50 µs      p99 µs    p99.9 "
+        "µs\r\n"
+        "SEQ1M Q8T1 Read       3512.25     3349.50      2387.4      2301.0      4102.5      "
+        "9876.5\r\n"
+        "RND4K Q32T1 Write        0.50      122.07    262144.0    255000.0   1000000.0   "
+        "2097152.5\r\n"
+        "RND4K Q1T1 Read             -           -           -           -           -           "
+        "-\r\n";
     EXPECT_EQ(buildDepthReport(sampleHeader(), lines), expected);
 }
 
@@ -77,7 +81,8 @@ TEST(BuildDepthReport, DriveLineShowsTheEscapedRoot)
 {
     DepthReportHeader header = sampleHeader();
     header.driveRoot = "/mnt/a\nb";
-    const auto text = crLfLines(buildDepthReport(header, {{"SEQ1M Q1T1 Write", figures(1.5, 0, 0, 0, 0, 0)}}));
+    const auto text =
+        crLfLines(buildDepthReport(header, {{"SEQ1M Q1T1 Write", figures(1.5, 0, 0, 0, 0, 0)}}));
     ASSERT_EQ(text.size(), 12u);
     EXPECT_EQ(text[1], "Drive    /mnt/a\\012b");
     EXPECT_EQ(text[11].substr(0, 28), "SEQ1M Q1T1 Write        1.50");
@@ -95,8 +100,10 @@ TEST(BuildDepthReport, NamesTheStorageAndEveryVerdictButBypassed)
         {"SEQ1M Q8T1 Read", figures(11035, 1, 1, 1, 1, 1), memory},
         {"SEQ1M Q8T1 Write", figures(9000, 1, 1, 1, 1, 1), memory},
         {"RND4K Q1T1 Read", figures(400, 1, 1, 1, 1, 1),
-         CacheJudgement{CacheVerdict::Unverified, "FUSE file system: it may cache behind the kernel"}},
-        {"RND4K Q1T1 Write", figures(300, 1, 1, 1, 1, 1), CacheJudgement{CacheVerdict::Bypassed, "direct I/O"}},
+         CacheJudgement{CacheVerdict::Unverified,
+                        "FUSE file system: it may cache behind the kernel"}},
+        {"RND4K Q1T1 Write", figures(300, 1, 1, 1, 1, 1),
+         CacheJudgement{CacheVerdict::Bypassed, "direct I/O"}},
         {"RND4K Q32T1 Read", std::nullopt, memory},  // not measured: nothing to judge
     };
     const auto text = crLfLines(buildDepthReport(header, lines));
@@ -104,8 +111,12 @@ TEST(BuildDepthReport, NamesTheStorageAndEveryVerdictButBypassed)
     EXPECT_EQ(text[1], "Drive    /media/ann/USB");
     EXPECT_EQ(text[2], "Storage  tmpfs");
     EXPECT_EQ(text[17], "");
-    EXPECT_EQ(text[18], "SEQ1M Q8T1 Read, SEQ1M Q8T1 Write: cache not bypassed (tmpfs keeps its files in memory)");
-    EXPECT_EQ(text[19], "RND4K Q1T1 Read: cache unverified (FUSE file system: it may cache behind the kernel)");
+    EXPECT_EQ(
+        text[18],
+        "SEQ1M Q8T1 Read, SEQ1M Q8T1 Write: cache not bypassed (tmpfs keeps its files in memory)");
+    EXPECT_EQ(
+        text[19],
+        "RND4K Q1T1 Read: cache unverified (FUSE file system: it may cache behind the kernel)");
 }
 
 }  // namespace

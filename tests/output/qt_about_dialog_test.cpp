@@ -37,7 +37,8 @@ TEST(AboutBoxTest, ShowsCaptionVersionNoticeAndIconInTheUiGothicFace)
     EXPECT_EQ(box.versionLabel()->text(), QStringLiteral("VELMORA Version 1.01"));
     EXPECT_FALSE(noticeInReportLine1().isEmpty());
     EXPECT_EQ(box.noticeLabel()->text(), noticeInReportLine1());
-    for (QWidget* text : {static_cast<QWidget*>(box.versionLabel()), static_cast<QWidget*>(box.noticeLabel())}) {
+    for (QWidget* text :
+         {static_cast<QWidget*>(box.versionLabel()), static_cast<QWidget*>(box.noticeLabel())}) {
         const QFontInfo face(text->font());
         EXPECT_EQ(face.family(), QStringLiteral("IPAPGothic"));
         EXPECT_EQ(face.pointSize(), 9);
@@ -128,7 +129,8 @@ TEST(AboutBoxTest, ShowAboutBoxIsModalToItsParentAndKeepsServingAWorker)
                     &guiSide,
                     [&seen] {
                         seen.back().workerCallServed = true;
-                        if (AboutDialog* open = openAboutBox()) QTest::keyClick(open, Qt::Key_Escape);
+                        if (AboutDialog* open = openAboutBox())
+                            QTest::keyClick(open, Qt::Key_Escape);
                     },
                     Qt::BlockingQueuedConnection);
             });

@@ -28,7 +28,10 @@ struct ClipboardCase {
     std::string text;
 };
 
-void PrintTo(const ClipboardCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const ClipboardCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 class ClipboardTest : public ::testing::TestWithParam<ClipboardCase> {};
 
@@ -49,12 +52,14 @@ TEST_P(ClipboardTest, HoldsExactlyTheReportBytesAsPlainText)
         << "plain UTF-8, CR LF kept, no terminating zero byte";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Reports, ClipboardTest,
-    ::testing::Values(ClipboardCase{"AsciiDrive", sampleReport("/")},
-                      ClipboardCase{"JapaneseMountPoint", sampleReport("/media/ann/ドライブ")},
-                      ClipboardCase{"NoDriveSelected", sampleReport("")}),
-    [](const ::testing::TestParamInfo<ClipboardCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Reports, ClipboardTest,
+                         ::testing::Values(ClipboardCase{"AsciiDrive", sampleReport("/")},
+                                           ClipboardCase{"JapaneseMountPoint",
+                                                         sampleReport("/media/ann/ドライブ")},
+                                           ClipboardCase{"NoDriveSelected", sampleReport("")}),
+                         [](const ::testing::TestParamInfo<ClipboardCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace
 }  // namespace velmora

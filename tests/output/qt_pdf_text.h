@@ -67,23 +67,27 @@ inline QString decodeEntities(QString text)
 // The words of all pages, grouped into lines by their top (top to bottom).
 inline std::vector<PdfLine> readPdfLines(const QString& pdfPath, QString* error)
 {
-    const QString xhtml = runTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdfPath, QStringLiteral("-")}, error);
+    const QString xhtml = runTool(QStringLiteral("pdftotext"),
+                                  {QStringLiteral("-bbox"), pdfPath, QStringLiteral("-")}, error);
     static const QRegularExpression wordPattern(QStringLiteral(
         R"re(<word xMin="([-\d.]+)" yMin="([-\d.]+)" xMax="([-\d.]+)" yMax="([-\d.]+)">([^<]*)</word>)re"));
     std::vector<PdfWord> words;
     for (auto it = wordPattern.globalMatch(xhtml); it.hasNext();) {
         const auto match = it.next();
-        words.push_back({match.captured(1).toDouble(), match.captured(2).toDouble(), match.captured(3).toDouble(),
-                         match.captured(4).toDouble(), decodeEntities(match.captured(5))});
+        words.push_back({match.captured(1).toDouble(), match.captured(2).toDouble(),
+                         match.captured(3).toDouble(), match.captured(4).toDouble(),
+                         decodeEntities(match.captured(5))});
     }
     std::vector<PdfLine> lines;
     for (const PdfWord& word : words) {
-        auto line = std::find_if(lines.begin(), lines.end(),
-                                 [&](const PdfLine& l) { return std::abs(l.yMinPt - word.yMinPt) < 0.01; });
+        auto line = std::find_if(lines.begin(), lines.end(), [&](const PdfLine& l) {
+            return std::abs(l.yMinPt - word.yMinPt) < 0.01;
+        });
         if (line == lines.end()) line = lines.insert(lines.end(), PdfLine{word.yMinPt, {}});
         line->words.push_back(word);
     }
-    std::sort(lines.begin(), lines.end(), [](const PdfLine& a, const PdfLine& b) { return a.yMinPt < b.yMinPt; });
+    std::sort(lines.begin(), lines.end(),
+              [](const PdfLine& a, const PdfLine& b) { return a.yMinPt < b.yMinPt; });
     for (PdfLine& line : lines) {
         std::sort(line.words.begin(), line.words.end(),
                   [](const PdfWord& a, const PdfWord& b) { return a.xMinPt < b.xMinPt; });

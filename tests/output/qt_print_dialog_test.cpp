@@ -47,7 +47,10 @@ bool scriptedDialog(QPrinter& printer, QWidget*)
     return g_script.accept;
 }
 
-void countErrorBox(QWidget*) { ++g_errorBoxes; }
+void countErrorBox(QWidget*)
+{
+    ++g_errorBoxes;
+}
 
 class PrintCommandTest : public ::testing::Test {
 protected:
@@ -116,7 +119,8 @@ TEST_F(PrintCommandTest, PrintsTheReportTakenBeforeTheDialogOpened)
     EXPECT_EQ(info.title, QStringLiteral("VELMORA"));
     const auto lines = test::readPdfLines(g_script.pdfPath, &error);
     ASSERT_EQ(lines.size(), 9u);
-    EXPECT_EQ(lines[0].text(), QString::fromUtf8(original.substr(0, original.find("\r\n"))).simplified());
+    EXPECT_EQ(lines[0].text(),
+              QString::fromUtf8(original.substr(0, original.find("\r\n"))).simplified());
     EXPECT_EQ(lines[4].text(), QStringLiteral("324 0 0 0 0"));
 }
 
@@ -196,7 +200,8 @@ TEST_F(PrintCommandTest, TheRealDialogsPageRangeHoldsTheOnePageOnly)
     });
 
     ASSERT_EQ(dialog->exec(), QDialog::Accepted);
-    ASSERT_FALSE(typed.isEmpty()) << "the dialog has no page range widgets named printRange, from, to";
+    ASSERT_FALSE(typed.isEmpty())
+        << "the dialog has no page range widgets named printRange, from, to";
     EXPECT_EQ(typed.toStdString(), "1-1");
 
     ASSERT_TRUE(printReportOn(printer, reportOf(324), nullptr, m_scripted));

@@ -43,8 +43,8 @@ std::vector<ExpectedLine> nonEmptyLines(const std::string& report)
 {
     std::vector<ExpectedLine> lines;
     int index = 0;
-    for (std::string::size_type start = 0, end; (end = report.find("\r\n", start)) != std::string::npos;
-         start = end + 2, ++index) {
+    for (std::string::size_type start = 0, end;
+         (end = report.find("\r\n", start)) != std::string::npos; start = end + 2, ++index) {
         const QString line = QString::fromUtf8(report.substr(start, end - start)).simplified();
         if (!line.isEmpty()) lines.push_back({index, line});
     }
@@ -73,7 +73,10 @@ protected:
     }
 
     QString pathIn(const QString& name) const { return m_dir.filePath(name); }
-    QStringList filesLeft() const { return QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot); }
+    QStringList filesLeft() const
+    {
+        return QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    }
 
     QTemporaryDir m_dir{QStringLiteral("/tmp/velmora-print-XXXXXX")};
     const PrintOptions m_recorded{runReportPrintDialog, &recordErrorBox};
@@ -87,7 +90,10 @@ struct PageCase {
     int expectedMarginPx;  // -1: printable width / 20; else the page has no margins at 72 dpi
 };
 
-void PrintTo(const PageCase& page, std::ostream* out) { *out << page.name; }
+void PrintTo(const PageCase& page, std::ostream* out)
+{
+    *out << page.name;
+}
 
 class PrintedPageTest : public PrintTest, public ::testing::WithParamInterface<PageCase> {
 protected:
@@ -97,7 +103,8 @@ protected:
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(pdfPath);
         printer.setResolution(page.dpi);
-        printer.setPageSize(QPageSize(page.pagePt, QPageSize::Point, QString(), QPageSize::ExactMatch));
+        printer.setPageSize(QPageSize(page.pagePt, QPageSize::Point, QString(),
+                                      QPageSize::ExactMatch));
         printer.setPageMargins(page.marginsPt, QPageLayout::Point);
     }
 };
@@ -185,7 +192,8 @@ TEST(PrintLayoutTest, PrintFontIsTheFixedPitchGothicWhoseCellFitsTheLinePitch)
         EXPECT_EQ(face.family(), QStringLiteral("IPAGothic"));
         EXPECT_FALSE(face.bold() || face.italic());
         const QFontMetrics printFont(layout.font, &printer);
-        EXPECT_EQ(printFont.horizontalAdvance(QLatin1Char('i')), printFont.horizontalAdvance(QLatin1Char('W')))
+        EXPECT_EQ(printFont.horizontalAdvance(QLatin1Char('i')),
+                  printFont.horizontalAdvance(QLatin1Char('W')))
             << "report columns need one advance for every half-width character";
         const int cellPx = printFont.height();
         EXPECT_LE(cellPx, layout.linePitchPx);

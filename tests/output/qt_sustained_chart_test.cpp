@@ -52,7 +52,8 @@ QImage render(const SustainedRunOutcome& outcome, bool dark, qreal scale)
 bool near(QRgb pixel, QColor colour)
 {
     return std::abs(qRed(pixel) - colour.red()) + std::abs(qGreen(pixel) - colour.green()) +
-               std::abs(qBlue(pixel) - colour.blue()) < 90;
+               std::abs(qBlue(pixel) - colour.blue()) <
+           90;
 }
 
 // The pixel is `colour` laid over `background` with a coverage of at least
@@ -74,10 +75,12 @@ bool tinted(QRgb pixel, QColor colour, QColor background)
 int count(const QImage& image, QRectF logical, QColor colour, QColor background)
 {
     const qreal scale = image.devicePixelRatio();
-    const QRect area = QRectF(logical.topLeft() * scale, logical.size() * scale).toRect() & image.rect();
+    const QRect area =
+        QRectF(logical.topLeft() * scale, logical.size() * scale).toRect() & image.rect();
     int found = 0;
     for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x) found += tinted(image.pixel(x, y), colour, background);
+        for (int x = area.left(); x <= area.right(); ++x)
+            found += tinted(image.pixel(x, y), colour, background);
     return found;
 }
 
@@ -95,20 +98,34 @@ TEST(SustainedChart, SpeedsCacheEndAndTemperaturesInBothPalettesAndScales)
             const auto xOf = [](double gib) { return 64 + (748 - 64) * gib / (3000.0 / 1024); };
             const auto yOf = [](double mbPerSec) { return 360 - (360 - 34) * mbPerSec / 1100; };
             // The write: at 1000 MB/s before the cache's end, about 300 after it.
-            EXPECT_GT(count(image, QRectF(xOf(0.2), yOf(1000) - 3, 100, 6), colours.write, colours.background), 50);
-            EXPECT_EQ(count(image, QRectF(xOf(0.2), yOf(300) - 12, 100, 24), colours.write, colours.background), 0);
-            EXPECT_GT(count(image, QRectF(xOf(1.5), yOf(300) - 12, 100, 24), colours.write, colours.background), 50);
+            EXPECT_GT(count(image, QRectF(xOf(0.2), yOf(1000) - 3, 100, 6), colours.write,
+                            colours.background),
+                      50);
+            EXPECT_EQ(count(image, QRectF(xOf(0.2), yOf(300) - 12, 100, 24), colours.write,
+                            colours.background),
+                      0);
+            EXPECT_GT(count(image, QRectF(xOf(1.5), yOf(300) - 12, 100, 24), colours.write,
+                            colours.background),
+                      50);
             // The cache's end: a dashed line down the plot at 1000 MiB, under the
             // write's own step from 1000 to 300 MB/s there.
-            EXPECT_GT(count(image, QRectF(xOf(1000.0 / 1024) - 2, yOf(300) + 5, 4, 80), colours.cacheEnd, colours.background), 20 * scale);
-            EXPECT_EQ(count(image, QRectF(xOf(0.5) - 2, 80, 4, 200), colours.cacheEnd, colours.background), 0);
+            EXPECT_GT(count(image, QRectF(xOf(1000.0 / 1024) - 2, yOf(300) + 5, 4, 80),
+                            colours.cacheEnd, colours.background),
+                      20 * scale);
+            EXPECT_EQ(count(image, QRectF(xOf(0.5) - 2, 80, 4, 200), colours.cacheEnd,
+                            colours.background),
+                      0);
             // The temperatures, their axis on the right.
-            EXPECT_GT(count(image, QRectF(64, 34, 684, 326), colours.temperature, colours.background), 100);
+            EXPECT_GT(count(image, QRectF(64, 34, 684, 326), colours.temperature,
+                            colours.background),
+                      100);
         }
     }
     // No sensor: no temperature drawn, and the plot reaches further right.
     const QImage cool = render(outcomeOf(false), false, 1);
-    EXPECT_EQ(count(cool, QRectF(0, 30, 800, 340), chartColours(false).temperature, chartColours(false).background), 0);
+    EXPECT_EQ(count(cool, QRectF(0, 30, 800, 340), chartColours(false).temperature,
+                    chartColours(false).background),
+              0);
 }
 
 // The chart's GiB are the text summary's, also halfway between two hundredths,
@@ -121,8 +138,10 @@ TEST(SustainedChart, GivesTheSummarysGiB)
         const char* summaryLine;
         const char* chartLabel;
     } cases[] = {
-        {"cache end at 128 MiB, 0.125 GiB", 128 * kMiB, "Write cache        0.12 GiB", "cache end: 0.12 GiB"},
-        {"cache end at 1000 MiB", 1000 * kMiB, "Write cache        0.98 GiB", "cache end: 0.98 GiB"},
+        {"cache end at 128 MiB, 0.125 GiB", 128 * kMiB, "Write cache        0.12 GiB",
+         "cache end: 0.12 GiB"},
+        {"cache end at 1000 MiB", 1000 * kMiB, "Write cache        0.98 GiB",
+         "cache end: 0.98 GiB"},
         {"640 MiB at one speed, 0.625 GiB", 0, "no cache exhaustion within 0.62 GiB",
          "no cache exhaustion within 0.62 GiB"},
     };
@@ -141,7 +160,8 @@ TEST(SustainedChart, GivesTheSummarysGiB)
             outcome.findings = findWriteCache(outcome.samples, {});
             ASSERT_FALSE(outcome.findings.cacheEndInterval);
         }
-        EXPECT_NE(sustainedSummaryText(outcome).find(c.summaryLine), std::string::npos) << sustainedSummaryText(outcome);
+        EXPECT_NE(sustainedSummaryText(outcome).find(c.summaryLine), std::string::npos)
+            << sustainedSummaryText(outcome);
         ASSERT_EQ(saveSustainedChart(svg, outcome, QSize(640, 320), 1, false), std::nullopt);
         QFile file(svg);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -169,7 +189,8 @@ TEST(SustainedChart, PictureFiles)
     EXPECT_TRUE(text.contains("GiB written"));
 
     const std::optional<QString> error =
-        saveSustainedChart(QString::fromStdString(dir.path() + "/missing/chart.png"), outcome, QSize(640, 320), 1, false);
+        saveSustainedChart(QString::fromStdString(dir.path() + "/missing/chart.png"), outcome,
+                           QSize(640, 320), 1, false);
     ASSERT_TRUE(error.has_value());
     EXPECT_FALSE(error->isEmpty());
     EXPECT_EQ(dir.tree(), (std::vector<std::string>{"chart.png", "chart.svg"}));

@@ -39,20 +39,20 @@ ReportFigures workedExample()
 
 TEST(BuildReport, ReproducesTheWorkedExampleByteForByte)
 {
-    const std::string expected =
-        std::string("***** VELMORA Ver 1.01 ") + kMakersNotice + " *****\r\n"
-        "Drive D:\\\r\n"
-        "Drive Size 100MB\r\n"
-        "\r\n"
-        "  Disk  Read Write  RRead RWrite (KByte/s) \r\n"
-        "   324   730   410     95     60\r\n"
-        "\r\n"
-        "  Copy    2k   32k  256k    1MB (Operations/min) \r\n"
-        "   438   840   600   300     12\r\n"
-        "\r\n"
-        "  Copy    2k   32k  256k    1MB (Kbyte/Sec) \r\n"
-        "   552    28   320   900    960\r\n"
-        "\r\n";
+    const std::string expected = std::string("***** VELMORA Ver 1.01 ") + kMakersNotice +
+                                 " *****\r\n"
+                                 "Drive D:\\\r\n"
+                                 "Drive Size 100MB\r\n"
+                                 "\r\n"
+                                 "  Disk  Read Write  RRead RWrite (KByte/s) \r\n"
+                                 "   324   730   410     95     60\r\n"
+                                 "\r\n"
+                                 "  Copy    2k   32k  256k    1MB (Operations/min) \r\n"
+                                 "   438   840   600   300     12\r\n"
+                                 "\r\n"
+                                 "  Copy    2k   32k  256k    1MB (Kbyte/Sec) \r\n"
+                                 "   552    28   320   900    960\r\n"
+                                 "\r\n";
     EXPECT_EQ(buildReport(workedExample(), "D:\\", "100MB", "1MB"), expected);
 }
 
@@ -128,8 +128,8 @@ TEST(BuildReport, SizeTextsAreRightAlignedAndNeverCut)
 TEST(BuildReport, FirstLineCarriesVersionAndNotice)
 {
     const auto lines = crLfLines(buildReport(ReportFigures{}, "", "", ""));
-    EXPECT_EQ(lines.at(0), std::string("***** VELMORA Ver ") + kVersionText + " " + kMakersNotice +
-                               " *****");
+    EXPECT_EQ(lines.at(0),
+              std::string("***** VELMORA Ver ") + kVersionText + " " + kMakersNotice + " *****");
 }
 
 // A program that took its locale from the environment (as a Qt application
@@ -138,8 +138,8 @@ TEST(BuildReport, VersionKeepsItsPointInADecimalCommaLocale)
 {
     velmora::test::ScratchDir dir;
     ASSERT_TRUE(dir.made());
-    const std::string command = "localedef -i de_DE -f UTF-8 " + dir.path() +
-                                "/de_DE.UTF-8 >/dev/null 2>&1";
+    const std::string command =
+        "localedef -i de_DE -f UTF-8 " + dir.path() + "/de_DE.UTF-8 >/dev/null 2>&1";
     if (std::system(command.c_str()) != 0) GTEST_SKIP() << "localedef cannot make de_DE";
     setenv("LOCPATH", dir.path().c_str(), 1);
     const bool switched = std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr;
@@ -187,10 +187,16 @@ TEST(BuildReport, CopyCompositeRoundsAQuarterOfSumPlusOneDown)
 TEST(reportFiguresOf, CopyTestsOfTheTableEnterTheCompositeInButtonOrder)
 {
     test::MemoryHost host;
-    host.values = {{kScoreDisk, 324}, {kScoreRead, 730}, {kScoreWrite, 410},
-                   {kScoreRandomRead, 95}, {kScoreRandomWrite, 60}};
-    host.pairs = {{kScore2K, {28, 840}}, {kScore32K, {320, 600}}, {kScore256K, {900, 300}},
-                  {kScoreVariable, {960, 12}}, {test::kScore8K, {500, 1000}}};
+    host.values = {{kScoreDisk, 324},
+                   {kScoreRead, 730},
+                   {kScoreWrite, 410},
+                   {kScoreRandomRead, 95},
+                   {kScoreRandomWrite, 60}};
+    host.pairs = {{kScore2K, {28, 840}},
+                  {kScore32K, {320, 600}},
+                  {kScore256K, {900, 300}},
+                  {kScoreVariable, {960, 12}},
+                  {test::kScore8K, {500, 1000}}};
 
     const ReportFigures classic = reportFiguresOf(host);
     EXPECT_EQ(buildReport(classic, "D:\\", "100MB", "1MB"),
@@ -199,7 +205,7 @@ TEST(reportFiguresOf, CopyTestsOfTheTableEnterTheCompositeInButtonOrder)
     const ReportFigures extended = reportFiguresOf(host, test::tableWith8K());
     EXPECT_EQ(extended.copyOpsPerMin, (std::vector<int32_t>{840, 600, 300, 12, 1000}));
     const auto lines = crLfLines(buildReport(extended, "", "", ""));
-    EXPECT_EQ(lines.at(8), "   550   840   600   300     12");  // (2752 + 1) / 5
+    EXPECT_EQ(lines.at(8), "   550   840   600   300     12");   // (2752 + 1) / 5
     EXPECT_EQ(lines.at(11), "   541    28   320   900    960");  // (2708 + 1) / 5
 }
 

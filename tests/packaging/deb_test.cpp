@@ -55,8 +55,9 @@ protected:
     {
         ASSERT_TRUE(m_out.made());
         ASSERT_FALSE(buildDir().empty()) << "VELMORA_BUILD_DIR is not set";
-        const CommandResult cpack = runCommand({VELMORA_CPACK, "--config", buildDir() + "/CPackConfig.cmake",
-                                                "-G", "DEB", "-B", m_out.path()});
+        const CommandResult cpack =
+            runCommand({VELMORA_CPACK, "--config", buildDir() + "/CPackConfig.cmake", "-G", "DEB",
+                        "-B", m_out.path()});
         ASSERT_EQ(cpack.exitStatus, 0) << cpack.output;
         const CommandResult arch = runCommand({"dpkg", "--print-architecture"});
         ASSERT_EQ(arch.exitStatus, 0);
@@ -93,7 +94,8 @@ TEST_F(DebianPackage, HoldsTheInstalledFilesUnderUsr)
     std::set<std::string> expectedPrograms;
     for (const InstalledFile& file : installedFiles()) {
         expected.insert(std::string("usr/") + file.path);
-        if (file.kind == FileKind::Program) expectedPrograms.insert(std::string("usr/") + file.path);
+        if (file.kind == FileKind::Program)
+            expectedPrograms.insert(std::string("usr/") + file.path);
     }
     EXPECT_EQ(files, expected) << list.output;
     EXPECT_EQ(programs, expectedPrograms) << list.output;
@@ -105,7 +107,8 @@ TEST_F(DebianPackage, HoldsTheInstalledFilesUnderUsr)
         const std::string path = unpacked + "/usr/bin/" + program;
         const CommandResult sections = runCommand({"readelf", "-S", path});
         ASSERT_EQ(sections.exitStatus, 0) << sections.output;
-        EXPECT_EQ(sections.output.find(".debug_info"), std::string::npos) << program << " is not stripped";
+        EXPECT_EQ(sections.output.find(".debug_info"), std::string::npos)
+            << program << " is not stripped";
     }
     const CommandResult help = runCommand({unpacked + "/usr/bin/velmora-cli", "--help"});
     EXPECT_EQ(help.exitStatus, 0) << help.output;
@@ -121,14 +124,15 @@ TEST_F(DebianPackage, DependsOnComputedLibrariesAndRuntimePackages)
     EXPECT_FALSE(field("Description").empty());
 
     const std::string depends = field("Depends");
-    for (const char* computed : {"libqt6widgets6 (>= ", "libqt6gui6 (>= ", "libqt6core6 (>= ",
-                                 "libqt6printsupport6 (>= ", "libqt6dbus6 (>= ", "libsystemd0 (>= ",
-                                 "libc6 (>= ", "libstdc++6 (>= "}) {
+    for (const char* computed :
+         {"libqt6widgets6 (>= ", "libqt6gui6 (>= ", "libqt6core6 (>= ", "libqt6printsupport6 (>= ",
+          "libqt6dbus6 (>= ", "libsystemd0 (>= ", "libc6 (>= ", "libstdc++6 (>= "}) {
         EXPECT_NE(depends.find(computed), std::string::npos) << computed << " in " << depends;
     }
     const std::vector<std::string> names = packageNames(depends);
     for (const char* runtime : {"qt6-qpa-plugins", "qt6-wayland", "fonts-ipafont-gothic"}) {
-        EXPECT_EQ(std::count(names.begin(), names.end(), runtime), 1) << runtime << " in " << depends;
+        EXPECT_EQ(std::count(names.begin(), names.end(), runtime), 1)
+            << runtime << " in " << depends;
     }
     EXPECT_EQ(std::set<std::string>(names.begin(), names.end()).size(), names.size())
         << "a package named twice: " << depends;
@@ -158,13 +162,16 @@ TEST_F(DebianPackage, LintianGivesNoTagButTheAcceptedOnes)
 {
     // A Debug build (the sanitizer stages) is not fortified: lintian judges
     // the package as it is made for users, from an optimised build.
-    if (std::string(VELMORA_BUILD_TYPE) == "Debug") GTEST_SKIP() << "lintian judges optimised builds only";
+    if (std::string(VELMORA_BUILD_TYPE) == "Debug")
+        GTEST_SKIP() << "lintian judges optimised builds only";
     // lintian leaves a database file in its temporary directory: that is ours, removed with m_out.
     const std::string lintianTmp = m_out.path() + "/tmp";
     ASSERT_TRUE(fs::create_directory(lintianTmp));
-    const CommandResult lintian = runCommand({"env", "TMPDIR=" + lintianTmp, "lintian", "--display-info",
-                                              "--pedantic", "--no-tag-display-limit", m_deb});
-    ASSERT_NE(lintian.exitStatus, 127) << "lintian is missing (Debian lintian; scripts/test installs it)";
+    const CommandResult lintian =
+        runCommand({"env", "TMPDIR=" + lintianTmp, "lintian", "--display-info", "--pedantic",
+                    "--no-tag-display-limit", m_deb});
+    ASSERT_NE(lintian.exitStatus, 127)
+        << "lintian is missing (Debian lintian; scripts/test installs it)";
     const std::multiset<std::string> tags = lintianTags(lintian.output);
     for (const std::string& tag : tags) {
         EXPECT_TRUE(kAcceptedTags.count(tag)) << "lintian: " << tag << "\n" << lintian.output;
@@ -186,8 +193,12 @@ TEST_F(DebianPackage, CarriesTheLicenceAndTheChangelogOfThisVersion)
     const std::string doc = unpacked + "/usr/share/doc/velmora/";
 
     const std::string copyright = readText(doc + "copyright");
-    EXPECT_EQ(copyright.rfind("Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n", 0), 0u);
-    for (const char* line : {"\nFiles: *\n", "\nCopyright: 2026 The VELMORA developers\n", "\nLicense: MIT\n"}) {
+    EXPECT_EQ(copyright.rfind(
+                  "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n",
+                  0),
+              0u);
+    for (const char* line :
+         {"\nFiles: *\n", "\nCopyright: 2026 The VELMORA developers\n", "\nLicense: MIT\n"}) {
         EXPECT_NE(copyright.find(line), std::string::npos) << line;
     }
 
@@ -195,7 +206,8 @@ TEST_F(DebianPackage, CarriesTheLicenceAndTheChangelogOfThisVersion)
     ASSERT_EQ(changelog.exitStatus, 0) << changelog.output;
     const std::string plain = m_out.path() + "/changelog";
     std::ofstream(plain) << changelog.output;
-    for (const auto& [field, value] : {std::pair{"Source", "velmora"}, std::pair{"Version", VELMORA_VERSION}}) {
+    for (const auto& [field, value] :
+         {std::pair{"Source", "velmora"}, std::pair{"Version", VELMORA_VERSION}}) {
         const CommandResult parsed = runCommand({"dpkg-parsechangelog", "-l", plain, "-S", field});
         EXPECT_EQ(parsed.exitStatus, 0) << parsed.output;
         EXPECT_EQ(trimmed(parsed.output), value) << field;

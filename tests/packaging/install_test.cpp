@@ -47,7 +47,8 @@ std::map<std::string, std::string> desktopEntry(const fs::path& path)
     while (std::getline(lines, line)) {
         if (!line.empty() && line[0] == '[') inEntry = line == "[Desktop Entry]";
         const size_t equals = line.find('=');
-        if (inEntry && equals != std::string::npos) keys[line.substr(0, equals)] = line.substr(equals + 1);
+        if (inEntry && equals != std::string::npos)
+            keys[line.substr(0, equals)] = line.substr(equals + 1);
     }
     return keys;
 }
@@ -87,7 +88,9 @@ TEST_F(InstallTree, HoldsTheProgramsDesktopEntryMetainfoIconsManPagesAndDocs)
         const bool executable = (info.st_mode & 0111) == 0111;
         switch (file.kind) {
         case FileKind::Program:
-            EXPECT_EQ(bytes.substr(0, 4), "\x7f" "ELF");
+            EXPECT_EQ(bytes.substr(0, 4),
+                      "\x7f"
+                      "ELF");
             EXPECT_TRUE(executable);
             break;
         case FileKind::Png:
@@ -104,9 +107,7 @@ TEST_F(InstallTree, HoldsTheProgramsDesktopEntryMetainfoIconsManPagesAndDocs)
             break;
         case FileKind::DesktopEntry:
         case FileKind::Metainfo:
-        case FileKind::Text:
-            EXPECT_FALSE(executable);
-            break;
+        case FileKind::Text: EXPECT_FALSE(executable); break;
         }
     }
 }
@@ -115,13 +116,14 @@ TEST_F(InstallTree, DesktopEntryValidatesAndNamesTheInstalledProgramAndIcon)
 {
     const fs::path entry = at("share/applications/io.github.velmora.Velmora.desktop");
     const CommandResult validate = runCommand({"desktop-file-validate", entry.string()});
-    ASSERT_NE(validate.exitStatus, 127) << "desktop-file-validate is missing (Debian desktop-file-utils)";
+    ASSERT_NE(validate.exitStatus, 127)
+        << "desktop-file-validate is missing (Debian desktop-file-utils)";
     EXPECT_EQ(validate.exitStatus, 0) << validate.output;
     EXPECT_EQ(validate.output.find("error:"), std::string::npos) << validate.output;
 
     const std::map<std::string, std::string> keys = desktopEntry(entry);
     const std::pair<const char*, const char*> fixed[] = {
-        {"Type", "Application"}, {"Name", "VELMORA"},  {"Exec", "velmora"},
+        {"Type", "Application"}, {"Name", "VELMORA"},   {"Exec", "velmora"},
         {"Icon", "velmora"},     {"Terminal", "false"}, {"Categories", "System;Utility;"},
     };
     for (const auto& [key, value] : fixed) {
@@ -144,7 +146,8 @@ std::vector<std::string> elementTexts(const std::string& xml, const std::string&
 {
     const std::regex element("<" + tag + "(?: [^>]*)?>([^<]*)</" + tag + ">");
     std::vector<std::string> texts;
-    for (auto it = std::sregex_iterator(xml.begin(), xml.end(), element); it != std::sregex_iterator(); ++it)
+    for (auto it = std::sregex_iterator(xml.begin(), xml.end(), element);
+         it != std::sregex_iterator(); ++it)
         texts.push_back((*it)[1]);
     return texts;
 }
@@ -156,7 +159,8 @@ TEST_F(InstallTree, MetainfoValidatesAndNamesTheEntryProgramsReleaseAndScreensho
     const std::string id = "io.github.velmora.Velmora";
     const fs::path metainfo = at("share/metainfo/" + id + ".metainfo.xml");
     for (const std::vector<std::string>& command :
-         {std::vector<std::string>{"appstreamcli", "validate", "--no-net", "--strict", metainfo.string()},
+         {std::vector<std::string>{"appstreamcli", "validate", "--no-net", "--strict",
+                                   metainfo.string()},
           std::vector<std::string>{"appstreamcli", "validate-tree", "--no-net", m_prefix.path()}}) {
         const CommandResult validate = runCommand(command);
         ASSERT_NE(validate.exitStatus, 127) << "appstreamcli is missing (Debian appstream)";
@@ -173,7 +177,8 @@ TEST_F(InstallTree, MetainfoValidatesAndNamesTheEntryProgramsReleaseAndScreensho
     const std::vector<std::string> binaries = elementTexts(xml, "binary");
     EXPECT_EQ(std::set<std::string>(binaries.begin(), binaries.end()),
               (std::set<std::string>{"velmora", "velmora-cli"}));
-    for (const std::string& binary : binaries) EXPECT_TRUE(fs::exists(at("bin/" + binary))) << binary;
+    for (const std::string& binary : binaries)
+        EXPECT_TRUE(fs::exists(at("bin/" + binary))) << binary;
 
     std::smatch release;
     ASSERT_TRUE(std::regex_search(xml, release, std::regex(R"re(<release version="([^"]+)")re")));
@@ -193,7 +198,8 @@ TEST_F(InstallTree, ManPageDescribesEveryOptionOfTheInstalledRunner)
 {
     const CommandResult help = runCommand({at("bin/velmora-cli").string(), "--help"});
     ASSERT_EQ(help.exitStatus, 0) << help.output;
-    const CommandResult page = runCommand({"gzip", "-dc", at("share/man/man1/velmora-cli.1.gz").string()});
+    const CommandResult page =
+        runCommand({"gzip", "-dc", at("share/man/man1/velmora-cli.1.gz").string()});
     ASSERT_EQ(page.exitStatus, 0) << page.output;
 
     const std::regex option("--[a-z][a-z-]*");
@@ -204,7 +210,8 @@ TEST_F(InstallTree, ManPageDescribesEveryOptionOfTheInstalledRunner)
     }
     ASSERT_GE(options.size(), 7u) << help.output;
     for (const std::string& name : options) {
-        const std::string roff = "\\-\\-" + std::regex_replace(name.substr(2), std::regex("-"), "\\-");
+        const std::string roff =
+            "\\-\\-" + std::regex_replace(name.substr(2), std::regex("-"), "\\-");
         EXPECT_NE(page.output.find(roff), std::string::npos) << name;
     }
     for (const char* section : {".SH OPTIONS", ".SH EXIT STATUS", ".SH FILES"}) {
@@ -220,8 +227,10 @@ TEST_F(InstallTree, ManPagesRenderWithoutWarnings)
     for (const char* page : {"velmora.1.gz", "velmora-cli.1.gz"}) {
         SCOPED_TRACE(page);
         const std::string path = at(std::string("share/man/man1/") + page).string();
-        const CommandResult man = runCommand(
-            {"/bin/sh", "-c", "MANWIDTH=80 LC_ALL=C.UTF-8 man --warnings -E UTF-8 -l -Tutf8 -Z \"$0\" 2>&1 >/dev/null", path});
+        const CommandResult man = runCommand({"/bin/sh", "-c",
+                                              "MANWIDTH=80 LC_ALL=C.UTF-8 man --warnings -E UTF-8 "
+                                              "-l -Tutf8 -Z \"$0\" 2>&1 >/dev/null",
+                                              path});
         EXPECT_EQ(man.exitStatus, 0) << man.output;
         EXPECT_EQ(man.output, "") << "man (Debian man-db) says:\n" << man.output;
     }

@@ -17,7 +17,7 @@ enum class FileKind { Program, DesktopEntry, Metainfo, Png, Gzip, Text };
 struct InstalledFile {
     const char* path;  // below the prefix
     FileKind kind;
-    int sizePx = 0;    // Png: width and height
+    int sizePx = 0;  // Png: width and height
 };
 
 inline const std::vector<InstalledFile>& installedFiles()

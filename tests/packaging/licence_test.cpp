@@ -72,22 +72,23 @@ bool ignored(const std::vector<IgnoreRule>& rules, const fs::directory_entry& en
 void copySourceTree(const fs::path& source, const fs::path& target)
 {
     const std::vector<IgnoreRule> rules = readIgnoreRules(source / ".gitignore");
-    for (auto it = fs::recursive_directory_iterator(source); it != fs::recursive_directory_iterator(); ++it) {
+    for (auto it = fs::recursive_directory_iterator(source);
+         it != fs::recursive_directory_iterator(); ++it) {
         if (ignored(rules, *it, it.depth() == 0)) {
             it.disable_recursion_pending();
             continue;
         }
         const fs::path copy = target / fs::relative(it->path(), source);
-        if (it->is_symlink())
-            fs::copy_symlink(it->path(), copy);
-        else if (it->is_directory())
-            fs::create_directory(copy);
-        else
-            fs::copy_file(it->path(), copy);
+        if (it->is_symlink()) fs::copy_symlink(it->path(), copy);
+        else if (it->is_directory()) fs::create_directory(copy);
+        else fs::copy_file(it->path(), copy);
     }
 }
 
-CommandResult lintOf(const std::string& root) { return runCommand({"reuse", "--root", root, "lint"}); }
+CommandResult lintOf(const std::string& root)
+{
+    return runCommand({"reuse", "--root", root, "lint"});
+}
 
 TEST(Licence, EveryFileOfTheSourceTreeCarriesItsLicence)
 {

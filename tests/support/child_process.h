@@ -19,20 +19,20 @@
 namespace velmora::test {
 
 struct ChildOptions {
-    std::vector<std::string> argv;       // argv[0] is the program's path
-    std::vector<std::string> extraEnv;   // "NAME=value", replacing inherited ones
-    std::string workingDirectory;        // empty: the test's own
-    std::optional<uid_t> uid;            // run as this user (needs root) ...
-    std::optional<gid_t> gid;            // ... and group, with no other groups
+    std::vector<std::string> argv;      // argv[0] is the program's path
+    std::vector<std::string> extraEnv;  // "NAME=value", replacing inherited ones
+    std::string workingDirectory;       // empty: the test's own
+    std::optional<uid_t> uid;           // run as this user (needs root) ...
+    std::optional<gid_t> gid;           // ... and group, with no other groups
     bool stderrOnTerminal = false;
-    std::optional<rlim_t> fileSizeLimit; // RLIMIT_FSIZE in bytes (ulimit -f), soft and hard
+    std::optional<rlim_t> fileSizeLimit;  // RLIMIT_FSIZE in bytes (ulimit -f), soft and hard
 };
 
 struct ChildResult {
     int exitStatus = -1;  // -1 when the child did not exit normally
     int killedBy = 0;     // the signal that ended it
     std::string out;
-    std::string err;      // a terminal's CR LF line ends turned into LF
+    std::string err;  // a terminal's CR LF line ends turned into LF
 };
 
 class ChildProcess {

@@ -40,9 +40,28 @@ public:
 };
 
 enum class Call {
-    Open, Read, Write, Seek, SetEndOfFile, Flush, Close, DeleteFile, CreateDirectory,
-    RemoveDirectory, Exists, IsCompressed, SetCompressionOff, WriteWholeFileBuffered, Allocate,
-    SizeOf, Free, CachedPages, SetCopyOnWriteOff, FreeSpace, LockDirectory, SyncFileSystem
+    Open,
+    Read,
+    Write,
+    Seek,
+    SetEndOfFile,
+    Flush,
+    Close,
+    DeleteFile,
+    CreateDirectory,
+    RemoveDirectory,
+    Exists,
+    IsCompressed,
+    SetCompressionOff,
+    WriteWholeFileBuffered,
+    Allocate,
+    SizeOf,
+    Free,
+    CachedPages,
+    SetCopyOnWriteOff,
+    FreeSpace,
+    LockDirectory,
+    SyncFileSystem
 };
 
 // Wraps a real FileOps. `fault` returns an errno to make the call fail with,
@@ -74,13 +93,19 @@ public:
     Errno read(FileHandle& f, void* b, uint32_t n, uint32_t* done) override
     {
         if (beforeTransfer) beforeTransfer(Call::Read, f, n);
-        if (const Errno e = injected(Call::Read, pathOf(f)); !e.ok()) { if (done) *done = 0; return e; }
+        if (const Errno e = injected(Call::Read, pathOf(f)); !e.ok()) {
+            if (done) *done = 0;
+            return e;
+        }
         return m_real.read(f, b, limited(Call::Read, n), done);
     }
     Errno write(FileHandle& f, const void* b, uint32_t n, uint32_t* done) override
     {
         if (beforeTransfer) beforeTransfer(Call::Write, f, n);
-        if (const Errno e = injected(Call::Write, pathOf(f)); !e.ok()) { if (done) *done = 0; return e; }
+        if (const Errno e = injected(Call::Write, pathOf(f)); !e.ok()) {
+            if (done) *done = 0;
+            return e;
+        }
         return m_real.write(f, b, limited(Call::Write, n), done);
     }
     void seek(FileHandle& f, uint64_t pos) override

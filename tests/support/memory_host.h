@@ -25,23 +25,23 @@ public:
     std::optional<uint32_t> copySizeBytes;
     bool opsPerMin = true;
 
-    std::map<ScoreId, int32_t> values;                          // absent: 0
-    std::map<ScoreId, std::pair<int32_t, int32_t>> pairs;       // (KB/s, ops/min)
+    std::map<ScoreId, int32_t> values;                     // absent: 0
+    std::map<ScoreId, std::pair<int32_t, int32_t>> pairs;  // (KB/s, ops/min)
     // "units", "enable 0", "set 1001", "pair 1004", "start Random Read 3/8", ...
     std::vector<std::string> log;
 
     // The request a press of a button with this mask takes.
-    RunRequest request(uint32_t mask) const { return {driveRoot, testSizeMb, copySizeBytes, std::nullopt, mask}; }
+    RunRequest request(uint32_t mask) const
+    {
+        return {driveRoot, testSizeMb, copySizeBytes, std::nullopt, mask};
+    }
 
     bool unitsOpsPerMin() override
     {
         log.push_back("units");
         return opsPerMin;
     }
-    void enableControls(bool enable) override
-    {
-        log.push_back(enable ? "enable 1" : "enable 0");
-    }
+    void enableControls(bool enable) override { log.push_back(enable ? "enable 1" : "enable 0"); }
     int32_t getValue(ScoreId id) override
     {
         auto it = values.find(id);
@@ -64,8 +64,7 @@ public:
     }
     void testStarting(const std::string& name, int number, int count) override
     {
-        log.push_back("start " + name + " " + std::to_string(number) + "/" +
-                      std::to_string(count));
+        log.push_back("start " + name + " " + std::to_string(number) + "/" + std::to_string(count));
     }
 };
 

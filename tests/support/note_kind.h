@@ -38,7 +38,8 @@ public:
             const std::string path = joinPath(workspace.workDirectoryPath(), name);
             const std::string text = "note " + std::to_string(i);
             scope.testStarting(name, i + 1, m_count);
-            if (const Errno error = workspace.files().writeWholeFileBuffered(path, text.data(), text.size());
+            if (const Errno error =
+                    workspace.files().writeWholeFileBuffered(path, text.data(), text.size());
                 !error.ok()) {
                 scope.fail(path, error, "Cannot write the note " + path);
                 continue;
@@ -54,8 +55,8 @@ private:
 };
 
 // A run of `count` notes on driveRoot.
-inline NoteOutcome runNotes(RunControls& controls, const std::string& driveRoot, const RunSetting& setting,
-                            int count)
+inline NoteOutcome runNotes(RunControls& controls, const std::string& driveRoot,
+                            const RunSetting& setting, int count)
 {
     NoteOutcome outcome;
     Workspace workspace(setting.files, setting.tick);

@@ -30,6 +30,7 @@ private:
     std::unique_ptr<QApplication> m_app;
 };
 
-[[maybe_unused]] auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new QtAppEnvironment);
+[[maybe_unused]] auto* const kEnvironment =
+    ::testing::AddGlobalTestEnvironment(new QtAppEnvironment);
 
 }  // namespace

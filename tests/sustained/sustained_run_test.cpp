@@ -32,8 +32,14 @@ public:
     size_t samples = 0;
     size_t readSamples = 0;
     void enableControls(bool enable) override { log.push_back("enable " + std::to_string(enable)); }
-    void testStarting(const std::string& name, int, int) override { log.push_back("start " + name); }
-    void sampleTaken(const SustainedSample&, bool readBack) override { ++(readBack ? readSamples : samples); }
+    void testStarting(const std::string& name, int, int) override
+    {
+        log.push_back("start " + name);
+    }
+    void sampleTaken(const SustainedSample&, bool readBack) override
+    {
+        ++(readBack ? readSamples : samples);
+    }
 };
 
 // Writes nothing: each interval "completes" 100 MiB at 1000 MB/s up to
@@ -43,7 +49,7 @@ class ScriptedEngine final : public DepthEngine, public DepthEngineFactory {
 public:
     uint64_t slowAfterMiB = 1000;
     uint64_t slowFromInterval = 0;  // 1, 2, ...: slow from then on instead; 0: after slowAfterMiB
-    size_t failAtInterval = 0;  // 1, 2, ...; 0: none
+    size_t failAtInterval = 0;      // 1, 2, ...; 0: none
     std::filesystem::path temperatureFile;
     std::atomic<bool>* stopAt5 = nullptr;
     std::vector<DepthJob> jobs;
@@ -63,15 +69,18 @@ public:
     DepthMeasurement measure(const DepthJob& job) override
     {
         jobs.push_back(job);
-        const bool slow = slowFromInterval ? jobs.size() >= slowFromInterval : job.startBlock >= slowAfterMiB;
+        const bool slow =
+            slowFromInterval ? jobs.size() >= slowFromInterval : job.startBlock >= slowAfterMiB;
         DepthMeasurement m;
         const uint64_t blocks = std::min<uint64_t>(100, job.blockLimit - job.startBlock);
         m.transfers = m.issued = m.completed = blocks;
         m.bytes = blocks * kMiB;
-        m.elapsedNs = static_cast<uint64_t>(static_cast<double>(m.bytes) / (slow ? 300e6 : 1000e6) * 1e9);
+        m.elapsedNs =
+            static_cast<uint64_t>(static_cast<double>(m.bytes) / (slow ? 300e6 : 1000e6) * 1e9);
         for (uint64_t i = 0; i < blocks; ++i) m.latency.add(1000000 + i);
         if (!temperatureFile.empty())
-            std::ofstream(temperatureFile) << (45 + 2 * static_cast<int>(jobs.size())) * 1000 << "\n";
+            std::ofstream(temperatureFile)
+                << (45 + 2 * static_cast<int>(jobs.size())) * 1000 << "\n";
         if (jobs.size() == failAtInterval) {
             m.operation = "write";
             m.error = Errno(ENOSPC);
@@ -94,7 +103,8 @@ StorageStack nvmeStack(const std::string&)
 struct Fixture {
     Fixture()
     {
-        const std::filesystem::path hwmon = std::filesystem::path(sys.path()) / "sys/class/block/nvme0n1/device/hwmon1";
+        const std::filesystem::path hwmon =
+            std::filesystem::path(sys.path()) / "sys/class/block/nvme0n1/device/hwmon1";
         std::filesystem::create_directories(hwmon);
         std::ofstream(hwmon / "temp1_label") << "Composite\n";
         std::ofstream(hwmon / "temp1_max") << "80000\n";
@@ -140,7 +150,8 @@ TEST(SustainedRun, TheTimelineFindsTheCacheEndAndTheTemperatures)
     Fixture f;
     const SustainedRunOutcome outcome = f.run();
     EXPECT_TRUE(outcome.tested);
-    EXPECT_FALSE(outcome.hasErrors()) << (outcome.failures.empty() ? "" : outcome.failures[0].message);
+    EXPECT_FALSE(outcome.hasErrors())
+        << (outcome.failures.empty() ? "" : outcome.failures[0].message);
     EXPECT_EQ(outcome.engine, "scripted");
     EXPECT_EQ(outcome.targetBytes, 3000 * kMiB);
     ASSERT_EQ(outcome.samples.size(), 30u);
@@ -164,8 +175,10 @@ TEST(SustainedRun, TheTimelineFindsTheCacheEndAndTheTemperatures)
     EXPECT_DOUBLE_EQ(outcome.sensors[0].warningCelsius, 80);
     EXPECT_DOUBLE_EQ(outcome.samples[0].celsius[0], 47);
     EXPECT_DOUBLE_EQ(outcome.samples[29].celsius[0], 105);
-    EXPECT_TRUE(found.throttledIntervals.empty()) << "after the cache, 300 MB/s is its part's median";
-    EXPECT_EQ(f.host.log, (std::vector<std::string>{"enable 0", "start Sustained write", "enable 1"}));
+    EXPECT_TRUE(found.throttledIntervals.empty())
+        << "after the cache, 300 MB/s is its part's median";
+    EXPECT_EQ(f.host.log,
+              (std::vector<std::string>{"enable 0", "start Sustained write", "enable 1"}));
     EXPECT_EQ(f.scratch.tree(), std::vector<std::string>{});
 }
 
@@ -238,13 +251,16 @@ TEST(SustainedRun, AFailureWritingOutTheDataIsNotASuccess)
     Fixture f;
     f.amountMiB = 300;
     f.readBack = true;
-    f.files.fault = [](test::Call call, const std::string&, int) { return call == test::Call::Flush ? EIO : 0; };
+    f.files.fault = [](test::Call call, const std::string&, int) {
+        return call == test::Call::Flush ? EIO : 0;
+    };
     const SustainedRunOutcome outcome = f.run();
     EXPECT_EQ(outcome.samples.size(), 3u);
     EXPECT_TRUE(outcome.readSamples.empty()) << "nothing read back of what did not reach the drive";
     ASSERT_EQ(outcome.failures.size(), 1u);
     EXPECT_NE(outcome.failures[0].message.find("Cannot write the work file"), std::string::npos);
-    EXPECT_NE(outcome.failures[0].message.find("Input/output error"), std::string::npos) << outcome.failures[0].message;
+    EXPECT_NE(outcome.failures[0].message.find("Input/output error"), std::string::npos)
+        << outcome.failures[0].message;
     EXPECT_EQ(f.scratch.tree(), std::vector<std::string>{});
 }
 
@@ -255,8 +271,9 @@ TEST(SustainedRun, ADriveWithoutRoomIsRefusedBeforeAnythingIsWritten)
     const SustainedRunOutcome outcome = f.run();
     EXPECT_TRUE(f.engine.jobs.empty());
     ASSERT_EQ(outcome.failures.size(), 1u);
-    EXPECT_EQ(outcome.failures[0].message, "Not enough free space in " + f.scratch.path() +
-                                               " for the 3000 MB sustained write: 100 MB free, 64 MB kept free");
+    EXPECT_EQ(outcome.failures[0].message,
+              "Not enough free space in " + f.scratch.path() +
+                  " for the 3000 MB sustained write: 100 MB free, 64 MB kept free");
     EXPECT_EQ(f.scratch.tree(), std::vector<std::string>{});
 }
 
@@ -276,7 +293,8 @@ TEST(SustainedRun, ARealWriteOnThisMachine)
     RunRequest request;
     request.driveRoot = scratch.path();
     const SustainedRunOutcome outcome = runSustainedWrite(host, request, env);
-    EXPECT_FALSE(outcome.hasErrors()) << (outcome.failures.empty() ? "" : outcome.failures[0].message);
+    EXPECT_FALSE(outcome.hasErrors())
+        << (outcome.failures.empty() ? "" : outcome.failures[0].message);
     ASSERT_FALSE(outcome.samples.empty());
     EXPECT_EQ(outcome.samples.back().bytesWritten, 64 * kMiB);
     ASSERT_FALSE(outcome.readSamples.empty());

@@ -16,7 +16,8 @@ namespace {
 constexpr uint64_t kMB = 1000000;
 
 // One-second intervals of these speeds (MB/s), each writing what its speed says.
-std::vector<SustainedSample> timeline(const std::vector<double>& speeds, const std::vector<double>& celsius = {})
+std::vector<SustainedSample> timeline(const std::vector<double>& speeds,
+                                      const std::vector<double>& celsius = {})
 {
     std::vector<SustainedSample> samples;
     uint64_t bytes = 0;
@@ -55,12 +56,14 @@ TEST(WriteCacheFinder, TheCacheEndsWhereTheSpeedFallsForGood)
     } cases[] = {
         {"flat", repeated(500, 30), std::nullopt, 30 * 500 * kMB, 500, std::nullopt},
         {"falls at 10", joined(repeated(900, 10), repeated(150, 20)), 10, 10 * 900 * kMB, 900, 150},
-        {"falls by a third exactly: not below", joined(repeated(900, 10), repeated(600, 20)), std::nullopt,
-         10 * 900 * kMB + 20 * 600 * kMB, 600, std::nullopt},
-        {"a dip of four intervals", joined(joined(repeated(900, 10), repeated(100, 4)), repeated(900, 10)),
-         std::nullopt, 0, 900, std::nullopt},
-        {"a dip of six, then back", joined(joined(repeated(900, 10), repeated(100, 6)), repeated(900, 20)),
-         std::nullopt, 0, 900, std::nullopt},
+        {"falls by a third exactly: not below", joined(repeated(900, 10), repeated(600, 20)),
+         std::nullopt, 10 * 900 * kMB + 20 * 600 * kMB, 600, std::nullopt},
+        {"a dip of four intervals",
+         joined(joined(repeated(900, 10), repeated(100, 4)), repeated(900, 10)), std::nullopt, 0,
+         900, std::nullopt},
+        {"a dip of six, then back",
+         joined(joined(repeated(900, 10), repeated(100, 6)), repeated(900, 20)), std::nullopt, 0,
+         900, std::nullopt},
         {"too short to tell", repeated(100, 4), std::nullopt, 4 * 100 * kMB, 100, std::nullopt},
         {"nothing", {}, std::nullopt, 0, 0, std::nullopt},
     };
@@ -68,7 +71,9 @@ TEST(WriteCacheFinder, TheCacheEndsWhereTheSpeedFallsForGood)
         SCOPED_TRACE(c.what);
         const WriteCacheFindings f = findWriteCache(timeline(c.speeds), {});
         EXPECT_EQ(f.cacheEndInterval, c.end);
-        if (c.cacheBytes) { EXPECT_EQ(f.cacheBytes, c.cacheBytes); }
+        if (c.cacheBytes) {
+            EXPECT_EQ(f.cacheBytes, c.cacheBytes);
+        }
         EXPECT_DOUBLE_EQ(f.inCacheMbPerSec, c.inCache);
         EXPECT_EQ(f.afterCacheMbPerSec, c.after);
     }

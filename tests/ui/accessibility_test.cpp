@@ -47,12 +47,16 @@ const struct {
     const char* caption;
     Unit unit;
 } kReadings[] = {
-    {kScoreAll, "ALL", Unit::None},          {kScoreDisk, "ReadWrite", Unit::KbPerSec},
-    {kScoreRead, "Read", Unit::KbPerSec},    {kScoreWrite, "Write", Unit::KbPerSec},
+    {kScoreAll, "ALL", Unit::None},
+    {kScoreDisk, "ReadWrite", Unit::KbPerSec},
+    {kScoreRead, "Read", Unit::KbPerSec},
+    {kScoreWrite, "Write", Unit::KbPerSec},
     {kScoreRandomRead, "Random Read", Unit::KbPerSec},
     {kScoreRandomWrite, "Random Write", Unit::KbPerSec},
-    {kScoreCopy, "Copy", Unit::Copy},        {kScore2K, "2K", Unit::Copy},
-    {kScore32K, "32K", Unit::Copy},          {kScore256K, "256K", Unit::Copy},
+    {kScoreCopy, "Copy", Unit::Copy},
+    {kScore2K, "2K", Unit::Copy},
+    {kScore32K, "32K", Unit::Copy},
+    {kScore256K, "256K", Unit::Copy},
     {kScoreVariable, "Variable", Unit::Copy},
 };
 
@@ -115,7 +119,8 @@ TEST_F(DialogAccessibility, CopyResultAfterAMidRunSwitchReadsTheRunsUnit)
     dlg.startRun(kMask2K | kMask32K);
     ASSERT_TRUE(pumpUntil([this] { return m_gate.reached(); }));
     QTest::mouseClick(&get<QRadioButton>("m_radioKBPerSec"), Qt::LeftButton);
-    EXPECT_EQ(accessible(dlg.scoreButton(kScore2K))->text(QAccessible::Value), QStringLiteral("0 KB/s"));
+    EXPECT_EQ(accessible(dlg.scoreButton(kScore2K))->text(QAccessible::Value),
+              QStringLiteral("0 KB/s"));
     m_files.before = nullptr;
     m_gate.open();
     ASSERT_TRUE(waitForIdle());
@@ -164,7 +169,8 @@ TEST_F(DialogAccessibility, EveryControlIsNamed)
     for (int i = 0; i < window->childCount(); ++i) {
         QAccessibleInterface* child = window->child(i);
         const QAccessible::Role role = child->role();
-        if (role != QAccessible::Button && role != QAccessible::ComboBox && role != QAccessible::RadioButton)
+        if (role != QAccessible::Button && role != QAccessible::ComboBox &&
+            role != QAccessible::RadioButton)
             continue;
         ++controls;
         EXPECT_FALSE(child->text(QAccessible::Name).isEmpty())
@@ -173,12 +179,16 @@ TEST_F(DialogAccessibility, EveryControlIsNamed)
     EXPECT_EQ(controls, 11 + 4 + 3 + 2);
 
     const std::pair<const char*, const char*> names[] = {
-        {"m_radioOpsPerMin", "Operation/min"}, {"m_radioKBPerSec", "KByte/Sec"},
-        {"m_btnPrint", "Print"}, {"m_btnCopyText", "Copy report"}, {"m_btnVersion", "Version"},
+        {"m_radioOpsPerMin", "Operation/min"},
+        {"m_radioKBPerSec", "KByte/Sec"},
+        {"m_btnPrint", "Print"},
+        {"m_btnCopyText", "Copy report"},
+        {"m_btnVersion", "Version"},
         {"m_btnDepth", "Depth"},
     };
     for (const auto& [member, name] : names) {
-        EXPECT_EQ(accessible(get(member))->text(QAccessible::Name), QString::fromLatin1(name)) << member;
+        EXPECT_EQ(accessible(get(member))->text(QAccessible::Name), QString::fromLatin1(name))
+            << member;
     }
 
     // A list's name is its current item; its label comes through the label
@@ -189,7 +199,8 @@ TEST_F(DialogAccessibility, EveryControlIsNamed)
         QAccessibleInterface* list = accessible(get(member));
         const auto relations = list->relations(QAccessible::Label);
         ASSERT_EQ(relations.size(), 1) << member;
-        EXPECT_EQ(relations.front().first->text(QAccessible::Name), QString::fromLatin1(label)) << member;
+        EXPECT_EQ(relations.front().first->text(QAccessible::Name), QString::fromLatin1(label))
+            << member;
         EXPECT_TRUE(relations.front().first->state().invisible) << member;
         EXPECT_FALSE(list->text(QAccessible::Description).isEmpty()) << member << " has its hint";
     }

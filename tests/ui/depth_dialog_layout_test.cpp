@@ -70,7 +70,9 @@ TEST_F(DepthDialogLayoutTest, ButtonAndMenuEntryOpenTheDialog)
         EXPECT_TRUE(depth.isVisible());
         EXPECT_EQ(depth.windowModality(), Qt::WindowModal);
         EXPECT_EQ(depth.windowTitle(), QStringLiteral("VELMORA - Queue depth"));
-        EXPECT_TRUE(inDepth<QLabel>("m_labelDrive").text().contains(QString::fromStdString(m_scratch.path())));
+        EXPECT_TRUE(inDepth<QLabel>("m_labelDrive")
+                        .text()
+                        .contains(QString::fromStdString(m_scratch.path())));
 
         depth.reject();
         EXPECT_FALSE(depth.isVisible());
@@ -102,7 +104,8 @@ TEST_F(DepthDialogLayoutTest, EachPresetShowsItsTestsAndTheMixRow)
         ASSERT_EQ(presetList.currentText(), QString::fromLatin1(preset.preset));
         for (const TestRow& row : depthTests()) {
             if (isComposite(row)) continue;
-            const auto place = std::find(preset.tests.begin(), preset.tests.end(), row.depth.testToken);
+            const auto place =
+                std::find(preset.tests.begin(), preset.tests.end(), row.depth.testToken);
             const int at = static_cast<int>(place - preset.tests.begin());
             ScoreButton& button = inDepth<ScoreButton>(("m_btn" + std::string(row.name)).c_str());
             QLabel& band = inDepth<QLabel>(("m_band" + std::string(row.depth.testToken)).c_str());
@@ -111,22 +114,28 @@ TEST_F(DepthDialogLayoutTest, EachPresetShowsItsTestsAndTheMixRow)
             if (!button.isVisible()) continue;
             EXPECT_EQ(button.accessibleName(), fromView(row.caption));
             EXPECT_EQ(button.size(), QSize(123, 40));
-            EXPECT_EQ(band.text(), fromView(row.depth.test) + QStringLiteral(" (MB/s)"));  // the unit checked
-            EXPECT_EQ(band.geometry(), QRect(135 + 250 * (at % 2), 37 + 66 * (at / 2), 2 * 123 + 2, 15));
+            EXPECT_EQ(band.text(),
+                      fromView(row.depth.test) + QStringLiteral(" (MB/s)"));  // the unit checked
+            EXPECT_EQ(band.geometry(),
+                      QRect(135 + 250 * (at % 2), 37 + 66 * (at / 2), 2 * 123 + 2, 15));
             if (row.depth.direction == DepthDirection::Mix) {
                 EXPECT_EQ(button.caption(), fromView(row.depth.test));
-                EXPECT_EQ(button.geometry(), QRect(135 + 125 * at, 37 + 66 * 2 + 16, 123, 40)) << row.caption;
+                EXPECT_EQ(button.geometry(), QRect(135 + 125 * at, 37 + 66 * 2 + 16, 123, 40))
+                    << row.caption;
             } else {
-                EXPECT_EQ(button.caption(), QString::fromLatin1(depthDirectionText(row.depth.direction)));
+                EXPECT_EQ(button.caption(),
+                          QString::fromLatin1(depthDirectionText(row.depth.direction)));
                 const int slot = row.depth.direction == DepthDirection::Write;
-                EXPECT_EQ(button.geometry(), QRect(band.x() + 125 * slot, band.y() + 16, 123, 40)) << row.caption;
+                EXPECT_EQ(button.geometry(), QRect(band.x() + 125 * slot, band.y() + 16, 123, 40))
+                    << row.caption;
             }
         }
         QLabel& mixBand = inDepth<QLabel>("m_bandMix");
         EXPECT_EQ(mixBand.text(), QStringLiteral("Mix R70/W30 (MB/s)"));
         EXPECT_EQ(mixBand.geometry(), QRect(135, 37 + 66 * 2, 4 * 125 - 2, 15));
     }
-    inDepth<QComboBox>("m_comboMix").setCurrentIndex(inDepth<QComboBox>("m_comboMix").findText("R30/W70"));
+    inDepth<QComboBox>("m_comboMix")
+        .setCurrentIndex(inDepth<QComboBox>("m_comboMix").findText("R30/W70"));
     EXPECT_EQ(inDepth<QLabel>("m_bandMix").text(), QStringLiteral("Mix R30/W70 (MB/s)"));
     EXPECT_EQ(depth.scoreButton(depthTests().front().score).caption(), QStringLiteral("ALL"));
     EXPECT_TRUE(depth.scoreButton(depthTests().front().score).isBlank());
@@ -157,7 +166,8 @@ TEST_F(DepthDialogLayoutTest, ATestAddedToTheDefaultGroupGetsItsBlock)
     EXPECT_EQ(inDepth("m_btnRnd4kQ32T16Write").geometry(), QRect(260, band.y() + 16, 123, 40));
     EXPECT_EQ(inDepth("m_btnRnd4kQ32T1Read").geometry(), QRect(385, band.y() + 16, 123, 40));
     EXPECT_EQ(inDepth("m_btnRnd4kQ1T1Read").geometry(), QRect(135, band.y() + 66 + 16, 123, 40));
-    EXPECT_EQ(inDepth("m_btnRnd4kQ1T1Mix").geometry(), QRect(135, inDepth("m_btnSeq1mQ8T1Mix").y() + 66, 123, 40));
+    EXPECT_EQ(inDepth("m_btnRnd4kQ1T1Mix").geometry(),
+              QRect(135, inDepth("m_btnSeq1mQ8T1Mix").y() + 66, 123, 40));
     EXPECT_GT(depth.height(), defaultHeight);
     EXPECT_TRUE(depth.rect().contains(inDepth("m_btnRnd4kQ1T1Mix").geometry()));
 }
@@ -174,20 +184,23 @@ TEST_F(DepthDialogLayoutTest, ControlsStayApartAndInsideTheWindow)
         for (QWidget* child : depth.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
             if (child->isWindow() || child->isHidden()) continue;
             controls << child;
-            EXPECT_TRUE(depth.rect().contains(child->geometry())) << child->objectName().toStdString();
+            EXPECT_TRUE(depth.rect().contains(child->geometry()))
+                << child->objectName().toStdString();
         }
         for (int i = 0; i < controls.size(); ++i) {
             for (int j = i + 1; j < controls.size(); ++j) {
                 EXPECT_FALSE(controls[i]->geometry().intersects(controls[j]->geometry()))
-                    << controls[i]->objectName().toStdString() << " and " << controls[j]->objectName().toStdString();
+                    << controls[i]->objectName().toStdString() << " and "
+                    << controls[j]->objectName().toStdString();
             }
         }
     }
     presets.setCurrentIndex(0);
     EXPECT_EQ(depth.width(), 640 + inDepth("m_comboSize").width() + 14);
     EXPECT_EQ(depth.minimumSize(), depth.maximumSize());
-    for (const char* member : {"m_comboSize", "m_comboSeconds", "m_comboRuns", "m_comboPreset", "m_comboMix",
-                               "m_radioMbPerSec", "m_radioIops", "m_radioMeanUs", "m_radioP99Us"}) {
+    for (const char* member :
+         {"m_comboSize", "m_comboSeconds", "m_comboRuns", "m_comboPreset", "m_comboMix",
+          "m_radioMbPerSec", "m_radioIops", "m_radioMeanUs", "m_radioP99Us"}) {
         EXPECT_EQ(inDepth(member).x(), 640) << member;
     }
     EXPECT_EQ(inDepth<QComboBox>("m_comboSeconds").currentText(), QStringLiteral("5s"));

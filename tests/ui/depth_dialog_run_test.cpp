@@ -49,10 +49,12 @@ protected:
     {
         for (const char* member : {"m_btnDepthAll", "m_btnSeq1mQ8T1Read", "m_btnRnd4kQ1T1Write",
                                    "m_comboSize", "m_comboSeconds"}) {
-            EXPECT_EQ(depth.findChild<QWidget*>(QString::fromLatin1(member))->isEnabled(), !running) << member;
+            EXPECT_EQ(depth.findChild<QWidget*>(QString::fromLatin1(member))->isEnabled(), !running)
+                << member;
         }
         for (const char* member : {"m_radioMbPerSec", "m_radioP99Us", "m_btnCopyText"}) {
-            EXPECT_TRUE(depth.findChild<QWidget*>(QString::fromLatin1(member))->isEnabled()) << member;
+            EXPECT_TRUE(depth.findChild<QWidget*>(QString::fromLatin1(member))->isEnabled())
+                << member;
         }
         EXPECT_EQ(bandOf(depth.scoreButton(kScoreDepthAll)),
                   running ? QColor(192, 113, 155) : QColor(192, 213, 255));
@@ -81,8 +83,9 @@ TEST_F(DepthDialogRunTest, AllFillsEveryButtonAndTheReport)
     ASSERT_EQ(titles.size(), static_cast<qsizetype>(tests.size()) + 1);
     for (size_t i = 0; i < tests.size(); ++i) {
         EXPECT_EQ(titles[static_cast<qsizetype>(i)],
-                  QStringLiteral("VELMORA - %1 (%2/12)").arg(QString::fromUtf8(tests[i]->caption.data(),
-                                                                               tests[i]->caption.size())).arg(i + 1));
+                  QStringLiteral("VELMORA - %1 (%2/12)")
+                      .arg(QString::fromUtf8(tests[i]->caption.data(), tests[i]->caption.size()))
+                      .arg(i + 1));
     }
     EXPECT_EQ(titles.back(), QStringLiteral("VELMORA - Queue depth"));
     expectRunState(depth, false);
@@ -101,8 +104,10 @@ TEST_F(DepthDialogRunTest, AllFillsEveryButtonAndTheReport)
         EXPECT_EQ(button.getValue(), shown.value);
         QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(&button);
         EXPECT_EQ(iface->text(QAccessible::Value),
-                  QStringLiteral("%1 MB/s").arg(shown.value / std::pow(10.0, shown.decimals), 0, 'f', shown.decimals));
-        const QString line = QStringLiteral("\r\n%1 ").arg(QString::fromUtf8(row->caption.data(), row->caption.size()));
+                  QStringLiteral("%1 MB/s").arg(shown.value / std::pow(10.0, shown.decimals), 0,
+                                                'f', shown.decimals));
+        const QString line = QStringLiteral("\r\n%1 ").arg(QString::fromUtf8(row->caption.data(),
+                                                                             row->caption.size()));
         EXPECT_TRUE(report.contains(line)) << report.toStdString();
         EXPECT_FALSE(report.contains(line + QStringLiteral("          -"))) << "measured";
     }
@@ -113,9 +118,11 @@ TEST_F(DepthDialogRunTest, AllFillsEveryButtonAndTheReport)
                 report.contains(QStringLiteral("Engine   threads\r\n")))
         << report.toStdString();
     EXPECT_TRUE(report.contains(QStringLiteral("10^6 bytes per second")));
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("\r\nBuffers  (huge|small) pages, \\d+ [KM]iB\r\nSeed     \\d+\r\n"))
-                    .match(report)
-                    .hasMatch())
+    EXPECT_TRUE(
+        QRegularExpression(
+            QStringLiteral("\r\nBuffers  (huge|small) pages, \\d+ [KM]iB\r\nSeed     \\d+\r\n"))
+            .match(report)
+            .hasMatch())
         << report.toStdString();
     EXPECT_TRUE(m_scratch.tree().empty());
 }
@@ -143,13 +150,21 @@ TEST_F(DepthDialogRunTest, AReportHoldsOneRunsFiguresAndEarlierOnesShowStale)
 
     EXPECT_TRUE(depth.scoreButton(first.score).isStale());
     EXPECT_FALSE(depth.scoreButton(second.score).isStale());
-    EXPECT_EQ(depth.scoreButton(first.score).accessibleDescription(), QStringLiteral("From an earlier run"));
+    EXPECT_EQ(depth.scoreButton(first.score).accessibleDescription(),
+              QStringLiteral("From an earlier run"));
     QGuiApplication::clipboard()->clear();
     QTest::mouseClick(&inDepth("m_btnCopyText"), Qt::LeftButton);
     const QString report = QGuiApplication::clipboard()->text();
-    auto row = [](const TestRow& test) { return QStringLiteral("\r\n%1 ").arg(QString::fromUtf8(test.caption.data(), test.caption.size())); };
-    EXPECT_TRUE(report.contains(QRegularExpression(QRegularExpression::escape(row(first)) + QStringLiteral(" *-  ")))) << report.toStdString();
-    EXPECT_FALSE(report.contains(QRegularExpression(QRegularExpression::escape(row(second)) + QStringLiteral(" *-  ")))) << report.toStdString();
+    auto row = [](const TestRow& test) {
+        return QStringLiteral("\r\n%1 ").arg(QString::fromUtf8(test.caption.data(),
+                                                               test.caption.size()));
+    };
+    EXPECT_TRUE(report.contains(QRegularExpression(QRegularExpression::escape(row(first)) +
+                                                   QStringLiteral(" *-  "))))
+        << report.toStdString();
+    EXPECT_FALSE(report.contains(QRegularExpression(QRegularExpression::escape(row(second)) +
+                                                    QStringLiteral(" *-  "))))
+        << report.toStdString();
     EXPECT_TRUE(report.contains(QStringLiteral("\r\nStorage  ext4\r\n"))) << report.toStdString();
 }
 
@@ -173,7 +188,8 @@ TEST_F(DepthDialogRunTest, WhileARunGoesOn)
     m_held.release();
     ASSERT_TRUE(waitForDepthIdle(depth));
     EXPECT_EQ(m_held.measured(), 12);
-    for (const TestRow* row : windowTests()) EXPECT_TRUE(depth.figuresOf(row->score).has_value()) << row->caption;
+    for (const TestRow* row : windowTests())
+        EXPECT_TRUE(depth.figuresOf(row->score).has_value()) << row->caption;
     EXPECT_TRUE(m_scratch.tree().empty());
     QTest::keyClick(&depth, Qt::Key_Escape);
     EXPECT_FALSE(depth.isVisible());
@@ -196,7 +212,8 @@ TEST_F(DepthDialogRunTest, PresetRunsAndMixReachTheRunAndItsReport)
     choose("m_comboRuns", "3 runs");
     choose("m_comboMix", "R30/W70");
     QStringList titles;
-    QObject::connect(&depth, &QWidget::windowTitleChanged, &depth, [&](const QString& title) { titles << title; });
+    QObject::connect(&depth, &QWidget::windowTitleChanged, &depth,
+                     [&](const QString& title) { titles << title; });
     m_held.release();
     QTest::mouseClick(&depth.scoreButton(kScoreDepthAll), Qt::LeftButton);
     ASSERT_TRUE(waitForDepthIdle(depth));
@@ -215,7 +232,8 @@ TEST_F(DepthDialogRunTest, PresetRunsAndMixReachTheRunAndItsReport)
               QStringLiteral("Median of 3 runs: 3495 to 10486 MB/s"));
 
     const std::string report = depth.buildCurrentReport();
-    EXPECT_NE(report.find("\r\nRuns     3 per test, the median shown\r\n"), std::string::npos) << report;
+    EXPECT_NE(report.find("\r\nRuns     3 per test, the median shown\r\n"), std::string::npos)
+        << report;
     EXPECT_NE(report.find("\r\nMix      R30/W70\r\n"), std::string::npos) << report;
     EXPECT_NE(report.find("MB/s of the runs"), std::string::npos) << report;
     EXPECT_NE(report.find(" 3495.25..10485.76\r\n"), std::string::npos) << report;
@@ -281,7 +299,8 @@ TEST_F(DepthDialogRunTest, EndingDuringARunStopsItAndRemovesItsFiles)
         const char* how;
         std::function<void(BenchDialog&, DepthDialog&)> end;
     } enders[] = {
-        {"Enter in the dialog", [](BenchDialog&, DepthDialog& depth) { QTest::keyClick(&depth, Qt::Key_Return); }},
+        {"Enter in the dialog",
+         [](BenchDialog&, DepthDialog& depth) { QTest::keyClick(&depth, Qt::Key_Return); }},
         {"the classic window ends", [](BenchDialog& dlg, DepthDialog&) { dlg.stopAndClose(); }},
     };
     for (const auto& ender : enders) {

@@ -68,7 +68,8 @@ TEST_F(DepthDialogUnitsTest, ButtonsShowAndReadTheChosenFigure)
         EXPECT_EQ(measured.getValue(), c.measured);
         EXPECT_EQ(half.getValue(), c.half);
         EXPECT_EQ(unmeasured.getValue(), 0);
-        EXPECT_EQ(value(measured), QStringLiteral("%1 %2").arg(c.measured).arg(QLatin1String(c.unit)));
+        EXPECT_EQ(value(measured),
+                  QStringLiteral("%1 %2").arg(c.measured).arg(QLatin1String(c.unit)));
         EXPECT_EQ(value(unmeasured), QStringLiteral("0 %1").arg(QLatin1String(c.unit)));
     }
     EXPECT_TRUE(value(depth.scoreButton(kScoreDepthAll)).isEmpty()) << "ALL shows no figure";
@@ -87,8 +88,9 @@ TEST(DepthFigure, ShowsThreeSignificantDigits)
         int32_t value;
         int decimals;
     } cases[] = {
-        {0.16, 160, 3}, {11.92, 119, 1}, {1.0, 100, 2}, {99.96, 100, 0}, {9.9996, 100, 1},
-        {3512.4, 3512, 0}, {0, 0, 0}, {0.0004, 0, 3}, {1e12, std::numeric_limits<int32_t>::max(), 0},
+        {0.16, 160, 3},  {11.92, 119, 1},  {1.0, 100, 2},
+        {99.96, 100, 0}, {9.9996, 100, 1}, {3512.4, 3512, 0},
+        {0, 0, 0},       {0.0004, 0, 3},   {1e12, std::numeric_limits<int32_t>::max(), 0},
     };
     for (const auto& c : cases) {
         const ShownFigure shown = shownFigure(c.figure);
@@ -122,11 +124,13 @@ TEST_F(DepthDialogUnitsTest, CopyReportsEveryFigureOfEveryTest)
         }
         return QString();
     };
-    EXPECT_EQ(lineOf("RND4K Q32T1 Read"), QStringLiteral("RND4K Q32T1 Read 1234.56 98765.40 321.4 300.2 4567.8 9999.9"));
+    EXPECT_EQ(lineOf("RND4K Q32T1 Read"),
+              QStringLiteral("RND4K Q32T1 Read 1234.56 98765.40 321.4 300.2 4567.8 9999.9"));
     EXPECT_EQ(lineOf("SEQ1M Q8T1 Write"), QStringLiteral("SEQ1M Q8T1 Write - - - - - -"));
     int testLines = 0;
     for (const TestRow& row : depthTests()) {
-        if (isMemberOf(row, depthTests().front())) testLines += lineOf(row.caption.data()).isEmpty() ? 0 : 1;
+        if (isMemberOf(row, depthTests().front()))
+            testLines += lineOf(row.caption.data()).isEmpty() ? 0 : 1;
     }
     EXPECT_EQ(testLines, 8);
 }
@@ -141,24 +145,33 @@ TEST_F(DepthDialogUnitsTest, EveryControlIsNamed)
     for (int i = 0; i < window->childCount(); ++i) {
         QAccessibleInterface* child = window->child(i);
         const QAccessible::Role role = child->role();
-        if (role != QAccessible::Button && role != QAccessible::ComboBox && role != QAccessible::RadioButton)
+        if (role != QAccessible::Button && role != QAccessible::ComboBox &&
+            role != QAccessible::RadioButton)
             continue;
         if (child->state().invisible) continue;  // a test the preset does not show
         ++controls;
-        EXPECT_FALSE(child->text(QAccessible::Name).isEmpty()) << child->object()->objectName().toStdString();
+        EXPECT_FALSE(child->text(QAccessible::Name).isEmpty())
+            << child->object()->objectName().toStdString();
     }
-    EXPECT_EQ(controls, 13 + 5 + 5 + 4);  // the score buttons, Copy, Save, Stop, Sustained and History, the lists, the radios
-    EXPECT_EQ(QAccessible::queryAccessibleInterface(&depth.scoreButton(kScoreSeq1mQ8T1Write))->text(QAccessible::Name),
+    EXPECT_EQ(
+        controls,
+        13 + 5 + 5 +
+            4);  // the score buttons, Copy, Save, Stop, Sustained and History, the lists, the radios
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(&depth.scoreButton(kScoreSeq1mQ8T1Write))
+                  ->text(QAccessible::Name),
               QStringLiteral("SEQ1M Q8T1 Write"));
-    EXPECT_EQ(QAccessible::queryAccessibleInterface(&inDepth("m_radioMbPerSec"))->text(QAccessible::Description),
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(&inDepth("m_radioMbPerSec"))
+                  ->text(QAccessible::Description),
               QStringLiteral("MB/s: 10^6 bytes per second"));
     for (const auto& [member, label] :
          {std::pair{"m_comboSize", "Test size"}, std::pair{"m_comboSeconds", "Seconds per test"},
           std::pair{"m_comboRuns", "Runs per test"}, std::pair{"m_comboPreset", "Tests shown"},
           std::pair{"m_comboMix", "Mix of reads and writes"}}) {
-        const auto relations = QAccessible::queryAccessibleInterface(&inDepth(member))->relations(QAccessible::Label);
+        const auto relations =
+            QAccessible::queryAccessibleInterface(&inDepth(member))->relations(QAccessible::Label);
         ASSERT_EQ(relations.size(), 1) << member;
-        EXPECT_EQ(relations.front().first->text(QAccessible::Name), QString::fromLatin1(label)) << member;
+        EXPECT_EQ(relations.front().first->text(QAccessible::Name), QString::fromLatin1(label))
+            << member;
     }
 }
 

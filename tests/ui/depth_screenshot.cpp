@@ -40,7 +40,8 @@ int main(int argc, char** argv)
     }
     window.waitForRunToEnd();
     for (QWidget* box : QApplication::topLevelWidgets())
-        if (box != &window && box->isVisible()) box->close();  // a result box, if the run had one to say
+        if (box != &window && box->isVisible())
+            box->close();  // a result box, if the run had one to say
     QApplication::processEvents();
     return window.grab().save(QString::fromLocal8Bit(argv[2])) ? 0 : 1;
 }

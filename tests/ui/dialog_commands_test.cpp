@@ -14,8 +14,8 @@
 #include <QTest>
 #include <QTimer>
 
-#include "output/qt_about_dialog.h"
 #include "dialog_support.h"
+#include "output/qt_about_dialog.h"
 
 namespace velmora::test {
 namespace {

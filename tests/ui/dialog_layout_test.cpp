@@ -24,16 +24,11 @@ TEST_F(DialogLayoutTest, ScoreButtonsAndRightColumnAnchors)
         QRect geometry;
     };
     const Case cases[] = {
-        {"m_btnAll", {10, 37, 123, 40}},
-        {"m_btnDisk", {10, 87, 123, 40}},
-        {"m_btnRead", {135, 87, 123, 40}},
-        {"m_btnWrite", {260, 87, 123, 40}},
-        {"m_btnRandomRead", {385, 87, 123, 40}},
-        {"m_btnRandomWrite", {510, 87, 123, 40}},
-        {"m_btnCopy", {10, 137, 123, 40}},
-        {"m_btn2K", {135, 137, 123, 40}},
-        {"m_btn32K", {260, 137, 123, 40}},
-        {"m_btn256K", {385, 137, 123, 40}},
+        {"m_btnAll", {10, 37, 123, 40}},         {"m_btnDisk", {10, 87, 123, 40}},
+        {"m_btnRead", {135, 87, 123, 40}},       {"m_btnWrite", {260, 87, 123, 40}},
+        {"m_btnRandomRead", {385, 87, 123, 40}}, {"m_btnRandomWrite", {510, 87, 123, 40}},
+        {"m_btnCopy", {10, 137, 123, 40}},       {"m_btn2K", {135, 137, 123, 40}},
+        {"m_btn32K", {260, 137, 123, 40}},       {"m_btn256K", {385, 137, 123, 40}},
         {"m_btnVariable", {510, 137, 123, 40}},
     };
     for (const Case& c : cases) {
@@ -82,7 +77,8 @@ TEST_F(DialogLayoutTest, ListsAndRadiosStackOnePixelApartAndIconButtonsTouch)
     // Nothing reaches past the client area.
     for (QWidget* child : m_dialog->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         if (child->isWindow()) continue;
-        EXPECT_TRUE(m_dialog->rect().contains(child->geometry())) << child->objectName().toStdString();
+        EXPECT_TRUE(m_dialog->rect().contains(child->geometry()))
+            << child->objectName().toStdString();
     }
 }
 

@@ -9,17 +9,17 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QDir>
+#include <QEnterEvent>
 #include <QFontMetrics>
 #include <QStyle>
-#include <QEnterEvent>
 #include <QStyleFactory>
 #include <QTest>
-#include <QDir>
 #include <sys/stat.h>
 
+#include "controls/hint_window.h"
 #include "dialog_support.h"
 #include "res/fonts.h"
-#include "controls/hint_window.h"
 #include "ui/drive_list.h"
 
 namespace velmora::test {
@@ -44,12 +44,25 @@ TEST_F(DialogListsTest, SizeListsHoldTheirTextsValuesAndDefaults)
     };
     const Case cases[] = {
         {"m_comboSize",
-         {{"1MB", 1}, {"2MB", 2}, {"4MB", 4}, {"8MB", 8}, {"10MB", 10}, {"20MB", 20},
-          {"40MB", 40}, {"50MB", 50}, {"100MB", 100}, {"200MB", 200}, {"500MB", 500},
-          {"1000MB", 1000}, {"2000MB", 2000}},
+         {{"1MB", 1},
+          {"2MB", 2},
+          {"4MB", 4},
+          {"8MB", 8},
+          {"10MB", 10},
+          {"20MB", 20},
+          {"40MB", 40},
+          {"50MB", 50},
+          {"100MB", 100},
+          {"200MB", 200},
+          {"500MB", 500},
+          {"1000MB", 1000},
+          {"2000MB", 2000}},
          8},
         {"m_comboCopySize",
-         {{"1MB", 1048576}, {"4MB", 4194304}, {"10MB", 10485760}, {"20MB", 20971520},
+         {{"1MB", 1048576},
+          {"4MB", 4194304},
+          {"10MB", 10485760},
+          {"20MB", 20971520},
           {"40MB", 41943040}},
          0},
     };
@@ -58,7 +71,8 @@ TEST_F(DialogListsTest, SizeListsHoldTheirTextsValuesAndDefaults)
         EXPECT_FALSE(list.isEditable()) << c.member;
         ASSERT_EQ(list.count(), static_cast<int>(c.items.size())) << c.member;
         for (int i = 0; i < list.count(); ++i) {
-            EXPECT_EQ(list.itemText(i), QString::fromLatin1(c.items[i].first)) << c.member << " " << i;
+            EXPECT_EQ(list.itemText(i), QString::fromLatin1(c.items[i].first))
+                << c.member << " " << i;
             EXPECT_EQ(list.itemData(i).toUInt(), c.items[i].second) << c.member << " " << i;
         }
         EXPECT_EQ(list.currentIndex(), c.defaultIndex) << c.member;
@@ -72,11 +86,12 @@ TEST_F(DialogListsTest, SizeListsHoldTheirTextsValuesAndDefaults)
 TEST_F(DialogListsTest, DriveItemsInOrderWithTheHomeFileSystemSelected)
 {
     BenchDialog& dlg = makeDialog({driveAt("/"), driveAt("/home/ann", "Hard Disk", true),
-                                 driveAt("/media/ann/USB", "Removable")});
+                                   driveAt("/media/ann/USB", "Removable")});
     QComboBox& drives = get<QComboBox>("m_comboDrive");
-    EXPECT_EQ(textsOf(drives), (std::vector<QString>{QStringLiteral("/ (Hard Disk)"),
-                                                     QStringLiteral("/home/ann (Hard Disk)"),
-                                                     QStringLiteral("/media/ann/USB (Removable)")}));
+    EXPECT_EQ(textsOf(drives),
+              (std::vector<QString>{QStringLiteral("/ (Hard Disk)"),
+                                    QStringLiteral("/home/ann (Hard Disk)"),
+                                    QStringLiteral("/media/ann/USB (Removable)")}));
     EXPECT_EQ(drives.currentIndex(), 1);
     EXPECT_EQ(dlg.takeRequest(kMaskAll).driveRoot, std::optional<std::string>("/home/ann"));
 }
@@ -124,7 +139,9 @@ TEST(DriveItemElision, TheEndOfThePathStays)
     const QFontMetrics metrics(gothicUiFont(9));
     const QString e(QChar(0x2026));
     // Qt's eliding wants a pixel or two beyond the advance of what it keeps.
-    auto width = [&](const char* text) { return metrics.horizontalAdvance(QString::fromUtf8(text)) + 2; };
+    auto width = [&](const char* text) {
+        return metrics.horizontalAdvance(QString::fromUtf8(text)) + 2;
+    };
     const struct {
         const char* text;
         int widthPx;
@@ -133,8 +150,10 @@ TEST(DriveItemElision, TheEndOfThePathStays)
         {"/dev/shm (RAM Disk)", 400, QStringLiteral("/dev/shm (RAM Disk)")},
         {"/dev/shm (RAM Disk)", width("/dev/shm"), QStringLiteral("/dev/shm")},
         {"/var/tmp (Hard Disk)", width("/var/tmp (Hard Disk)") - 3, QStringLiteral("/var/tmp")},
-        {"/media/user/My Passport Ultra 4TB (Removable)", width("…Ultra 4TB"), e + QStringLiteral("Ultra 4TB")},
-        {"/media/ann/Photos (2019) (Removable)", width("…os (2019)"), e + QStringLiteral("os (2019)")},
+        {"/media/user/My Passport Ultra 4TB (Removable)", width("…Ultra 4TB"),
+         e + QStringLiteral("Ultra 4TB")},
+        {"/media/ann/Photos (2019) (Removable)", width("…os (2019)"),
+         e + QStringLiteral("os (2019)")},
         {"/a/path/without/any/kind", width("…any/kind"), e + QStringLiteral("any/kind")},
         {"/media/ann/USB stick (Removable)", 1, e},  // no room even for the ellipsis
     };
@@ -180,11 +199,13 @@ TEST_F(DialogListsTest, DrivesAreToldApartClosedAndShownWholeOpen)
         SCOPED_TRACE(whole.toStdString());
         const QString path = QString::fromUtf8(drives[i].first);
         const QString closed = list.closedText();
-        EXPECT_TRUE(closed == whole || closed == path || path.endsWith(closed.mid(1))) << closed.toStdString();
+        EXPECT_TRUE(closed == whole || closed == path || path.endsWith(closed.mid(1)))
+            << closed.toStdString();
         QComboBox plain(m_dialog.get());
         plain.setGeometry(list.geometry());
         plain.addItem(list.closedText());
-        EXPECT_EQ(list.grab().toImage(), plain.grab().toImage()) << "the closed face shows the shortened text";
+        EXPECT_EQ(list.grab().toImage(), plain.grab().toImage())
+            << "the closed face shows the shortened text";
         EXPECT_TRUE(list.accessibleDescription().startsWith(whole + QLatin1Char('\n')))
             << list.accessibleDescription().toStdString();
         const QPointF inside(5, 5);
@@ -196,7 +217,9 @@ TEST_F(DialogListsTest, DrivesAreToldApartClosedAndShownWholeOpen)
         ASSERT_EQ(hint.size(), there ? 4 : 3) << hint.join(QLatin1Char('|')).toStdString();
         EXPECT_EQ(hint[1], whole);
         EXPECT_EQ(hint[2], QStringLiteral("Storage: ext4"));
-        if (there) { EXPECT_TRUE(hint[3].endsWith(QStringLiteral(" MB free"))) << hint[3].toStdString(); }
+        if (there) {
+            EXPECT_TRUE(hint[3].endsWith(QStringLiteral(" MB free"))) << hint[3].toStdString();
+        }
         QEvent leave(QEvent::Leave);
         tip->relayEvent(&list, &leave);
     }
@@ -224,7 +247,8 @@ TEST(DialogListsOfThisMachine, DefaultDriveHoldsTheHomeDirectory)
     ASSERT_GT(drives.count(), 0);
     const std::optional<std::string> selected = dlg.takeRequest(kMaskAll).driveRoot;
     ASSERT_TRUE(selected);
-    struct stat root {}, home {};
+    struct stat root {
+    }, home{};
     ASSERT_EQ(stat(selected->c_str(), &root), 0) << *selected;
     ASSERT_EQ(stat(QDir::homePath().toLocal8Bit().constData(), &home), 0);
     EXPECT_EQ(root.st_dev, home.st_dev) << *selected;

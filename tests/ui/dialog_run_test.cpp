@@ -28,8 +28,8 @@ protected:
     void setEarlierScores()
     {
         const std::pair<ScoreId, int32_t> earlier[] = {
-            {kScoreWrite, 100}, {kScoreRead, 120}, {kScoreRandomRead, 30},
-            {kScoreRandomWrite, 25}, {kScore32K, 150}, {kScore256K, 60}, {kScoreVariable, 9}};
+            {kScoreWrite, 100}, {kScoreRead, 120}, {kScoreRandomRead, 30}, {kScoreRandomWrite, 25},
+            {kScore32K, 150},   {kScore256K, 60},  {kScoreVariable, 9}};
         for (const auto& [id, value] : earlier) m_dialog->setValue(id, value);
     }
 };
@@ -100,8 +100,8 @@ TEST_F(DialogRunTest, WhileARunGoesOn)
         EXPECT_FALSE(get(member).isEnabled()) << member;
     }
     EXPECT_EQ(bandOf(dlg.scoreButton(kScoreAll)), QColor(192, 113, 155));
-    for (const char* member : {"m_radioOpsPerMin", "m_radioKBPerSec", "m_btnPrint",
-                               "m_btnCopyText", "m_btnVersion"}) {
+    for (const char* member :
+         {"m_radioOpsPerMin", "m_radioKBPerSec", "m_btnPrint", "m_btnCopyText", "m_btnVersion"}) {
         EXPECT_TRUE(get(member).isEnabled()) << member;
     }
 
@@ -114,7 +114,7 @@ TEST_F(DialogRunTest, WhileARunGoesOn)
     m_gate.open();
     ASSERT_TRUE(waitForIdle());
     EXPECT_EQ(m_files.calls[Call::CreateDirectory], 1);  // one run only
-    EXPECT_EQ(dlg.getValue(kScore32K), 150);            // the second press ran nothing
+    EXPECT_EQ(dlg.getValue(kScore32K), 150);             // the second press ran nothing
     EXPECT_TRUE(dlg.isVisible());
 
     // Idle again, Escape closes.
@@ -197,7 +197,8 @@ TEST_F(DialogRunTest, ReturnDuringARunEndsTheDialogAfterTheRun)
         QTimer::singleShot(50, [this] { m_gate.open(); });
         QTest::keyClick(&get("m_radioOpsPerMin"), Qt::Key_Return);
     });
-    QObject::connect(&dlg, &BenchDialog::runEnded, &dlg, [&] { hiddenWhileBusy = !dlg.isVisible(); });
+    QObject::connect(&dlg, &BenchDialog::runEnded, &dlg,
+                     [&] { hiddenWhileBusy = !dlg.isVisible(); });
 
     const int result = dlg.exec();
 
@@ -256,7 +257,8 @@ TEST_F(DialogRunTest, LeftoversOfAnEarlierRunAreNamedAndRemovedFromTheBox)
 {
     const std::string leftover = m_scratch.path() + "/TRUSKEL.0000BEEF";
     const std::string decoy = m_scratch.path() + "/TRUSKEL.0000CAFE";
-    for (const std::string& directory : {leftover, decoy}) ASSERT_EQ(::mkdir(directory.c_str(), 0700), 0);
+    for (const std::string& directory : {leftover, decoy})
+        ASSERT_EQ(::mkdir(directory.c_str(), 0700), 0);
     std::ofstream(leftover + "/VELMORA.0000BEF0") << std::string(2u << 20, 'x');
     std::ofstream(decoy + "/letter.txt") << "mine";
     const std::vector<std::string> decoyTree = ScratchDir::treeOf(decoy);
@@ -268,14 +270,16 @@ TEST_F(DialogRunTest, LeftoversOfAnEarlierRunAreNamedAndRemovedFromTheBox)
     auto* box = dlg.findChild<QMessageBox*>(QStringLiteral("runFailures"));
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->icon(), QMessageBox::Information);
-    EXPECT_TRUE(box->text().endsWith(QStringLiteral("Left on the drive by earlier runs that could not clean up:")))
+    EXPECT_TRUE(box->text().endsWith(
+        QStringLiteral("Left on the drive by earlier runs that could not clean up:")))
         << box->text().toStdString();
     EXPECT_EQ(box->informativeText(), QString::fromStdString(leftover + " (1 file, 2 MB)"));
     auto* remove = box->findChild<QPushButton*>(QStringLiteral("removeLeftovers"));
     ASSERT_NE(remove, nullptr);
     QTest::mouseClick(remove, Qt::LeftButton);
 
-    EXPECT_EQ(m_scratch.tree(), (std::vector<std::string>{"TRUSKEL.0000CAFE", "TRUSKEL.0000CAFE/letter.txt"}));
+    EXPECT_EQ(m_scratch.tree(),
+              (std::vector<std::string>{"TRUSKEL.0000CAFE", "TRUSKEL.0000CAFE/letter.txt"}));
     EXPECT_EQ(ScratchDir::treeOf(decoy), decoyTree);
     auto* removed = dlg.findChild<QMessageBox*>(QStringLiteral("leftoversRemoved"));
     ASSERT_NE(removed, nullptr);

@@ -8,17 +8,17 @@
 
 #include <gtest/gtest.h>
 
+#include <QContextMenuEvent>
 #include <QEnterEvent>
 #include <QMenu>
-#include <functional>
-#include <QContextMenuEvent>
-#include <QTimer>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
+#include <functional>
 
 #include "controls/hint_window.h"
-#include "res/strings.h"
 #include "dialog_support.h"
+#include "res/strings.h"
 
 namespace velmora::test {
 namespace {
@@ -26,9 +26,9 @@ namespace {
 class DialogStateTest : public DialogFixture {};
 
 const char* const kCompositeButtons[] = {"m_btnAll", "m_btnDisk", "m_btnCopy"};
-const char* const kSingleButtons[] = {"m_btnRead", "m_btnWrite", "m_btnRandomRead",
-                                      "m_btnRandomWrite", "m_btn2K", "m_btn32K",
-                                      "m_btn256K", "m_btnVariable"};
+const char* const kSingleButtons[] = {"m_btnRead",        "m_btnWrite",   "m_btnRandomRead",
+                                      "m_btnRandomWrite", "m_btn2K",      "m_btn32K",
+                                      "m_btn256K",        "m_btnVariable"};
 const char* const kDriveTestButtons[] = {"m_btnRead", "m_btnWrite", "m_btnRandomRead",
                                          "m_btnRandomWrite"};
 
@@ -36,11 +36,16 @@ TEST_F(DialogStateTest, CaptionsOfTheScoreAndIconButtons)
 {
     makeDialog();
     const std::pair<const char*, const char*> scoreCaptions[] = {
-        {"m_btnAll", "ALL"},           {"m_btnDisk", "ReadWrite"},
-        {"m_btnRead", "Read"},         {"m_btnWrite", "Write"},
-        {"m_btnRandomRead", "Random Read"}, {"m_btnRandomWrite", "Random Write"},
-        {"m_btnCopy", "Copy"},         {"m_btn2K", "2K"},
-        {"m_btn32K", "32K"},           {"m_btn256K", "256K"},
+        {"m_btnAll", "ALL"},
+        {"m_btnDisk", "ReadWrite"},
+        {"m_btnRead", "Read"},
+        {"m_btnWrite", "Write"},
+        {"m_btnRandomRead", "Random Read"},
+        {"m_btnRandomWrite", "Random Write"},
+        {"m_btnCopy", "Copy"},
+        {"m_btn2K", "2K"},
+        {"m_btn32K", "32K"},
+        {"m_btn256K", "256K"},
         {"m_btnVariable", "Variable"},
     };
     for (const auto& [member, caption] : scoreCaptions) {
@@ -57,10 +62,10 @@ TEST_F(DialogStateTest, StartsWithDriveTestsDisabledOpsPerMinCheckedAndFocusOnAl
 {
     BenchDialog& dlg = makeDialog();
     for (const char* member : kDriveTestButtons) EXPECT_FALSE(get(member).isEnabled()) << member;
-    for (const char* member : {"m_btnAll", "m_btnDisk", "m_btnCopy", "m_btn2K", "m_btn32K",
-                               "m_btn256K", "m_btnVariable", "m_comboDrive", "m_comboSize",
-                               "m_comboCopySize", "m_radioOpsPerMin", "m_radioKBPerSec",
-                               "m_btnPrint", "m_btnCopyText", "m_btnVersion"}) {
+    for (const char* member :
+         {"m_btnAll", "m_btnDisk", "m_btnCopy", "m_btn2K", "m_btn32K", "m_btn256K", "m_btnVariable",
+          "m_comboDrive", "m_comboSize", "m_comboCopySize", "m_radioOpsPerMin", "m_radioKBPerSec",
+          "m_btnPrint", "m_btnCopyText", "m_btnVersion"}) {
         EXPECT_TRUE(get(member).isEnabled()) << member;
     }
     EXPECT_TRUE(get<QRadioButton>("m_radioOpsPerMin").isChecked());
@@ -99,13 +104,13 @@ TEST_F(DialogStateTest, ColoursFollowEnableControls)
 
     dlg.enableControls(false);
     expectColours(QColor(192, 113, 155), QColor(112, 133, 155), "disabled");
-    for (const char* member : {"m_btnAll", "m_btnDisk", "m_btnCopy", "m_btn2K", "m_btn32K",
-                               "m_btn256K", "m_btnVariable", "m_comboDrive", "m_comboSize",
-                               "m_comboCopySize"}) {
+    for (const char* member :
+         {"m_btnAll", "m_btnDisk", "m_btnCopy", "m_btn2K", "m_btn32K", "m_btn256K", "m_btnVariable",
+          "m_comboDrive", "m_comboSize", "m_comboCopySize"}) {
         EXPECT_FALSE(get(member).isEnabled()) << member;
     }
-    for (const char* member : {"m_radioOpsPerMin", "m_radioKBPerSec", "m_btnPrint",
-                               "m_btnCopyText", "m_btnVersion"}) {
+    for (const char* member :
+         {"m_radioOpsPerMin", "m_radioKBPerSec", "m_btnPrint", "m_btnCopyText", "m_btnVersion"}) {
         EXPECT_TRUE(get(member).isEnabled()) << member;
     }
 
@@ -165,8 +170,7 @@ TEST_F(DialogStateTest, BackgroundColourAndMenuEntries)
     EXPECT_EQ(menu->actions().front()->text(), QStringLiteral("Queue depth..."));
     EXPECT_EQ(menu->actions().at(1)->text(), QStringLiteral("Sustained write..."));
     EXPECT_EQ(menu->actions().at(2)->text(), QStringLiteral("History..."));
-    EXPECT_EQ(menu->actions().back()->text(),
-              QString::fromUtf8("バージョン情報 VELMORA(&A)..."));
+    EXPECT_EQ(menu->actions().back()->text(), QString::fromUtf8("バージョン情報 VELMORA(&A)..."));
 }
 
 // The background menu opens from the keyboard too, whichever control has the
@@ -187,13 +191,15 @@ TEST_F(DialogStateTest, TheBackgroundMenuOpensFromTheKeyboardOnAnyControl)
         {"Shift+F10", [](QWidget* w) { QTest::keyClick(w, Qt::Key_F10, Qt::ShiftModifier); }, true},
         {"the Menu key",
          [](QWidget* w) {
-             QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(5, 5), w->mapToGlobal(QPoint(5, 5)));
+             QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(5, 5),
+                                     w->mapToGlobal(QPoint(5, 5)));
              QCoreApplication::sendEvent(w, &event);
          },
          true},
         {"a right click on the control",
          [](QWidget* w) {
-             QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), w->mapToGlobal(QPoint(5, 5)));
+             QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5),
+                                     w->mapToGlobal(QPoint(5, 5)));
              QCoreApplication::sendEvent(w, &event);
          },
          false},
@@ -212,7 +218,9 @@ TEST_F(DialogStateTest, TheBackgroundMenuOpensFromTheKeyboardOnAnyControl)
             c.send(&get(member));
             QCoreApplication::processEvents();
             EXPECT_EQ(!shown.isEmpty(), c.opens);
-            if (c.opens) { EXPECT_EQ(shown.value(0), QStringLiteral("Queue depth...")); }
+            if (c.opens) {
+                EXPECT_EQ(shown.value(0), QStringLiteral("Queue depth..."));
+            }
         }
     }
 }

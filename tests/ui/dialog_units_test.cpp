@@ -17,10 +17,7 @@ namespace {
 
 class DialogUnitsTest : public DialogFixture {
 protected:
-    void click(const char* radio)
-    {
-        QTest::mouseClick(&get<QRadioButton>(radio), Qt::LeftButton);
-    }
+    void click(const char* radio) { QTest::mouseClick(&get<QRadioButton>(radio), Qt::LeftButton); }
 };
 
 constexpr ScoreId kCopyButtons[] = {kScore2K, kScore32K, kScore256K, kScoreVariable};

@@ -173,15 +173,16 @@ TEST(GuiCallQueueTest, WorkerCallsAreServedInsideTheWindowThreadsNestedLoops)
         const char* modalClass;
     } cases[] = {
         {"about box", [&] { showAboutBox(&window); }, "velmora::AboutDialog"},
-        // Qt's print dialog watches the file system from a thread of its own, which
-        // the race detector cannot follow inside the uninstrumented Qt libraries.
+    // Qt's print dialog watches the file system from a thread of its own, which
+    // the race detector cannot follow inside the uninstrumented Qt libraries.
 #if !defined(__SANITIZE_THREAD__)
-        {"print dialog", [&] { printReportWithDialog(&window, "VELMORA report\r\n"); }, "QPrintDialog"},
+        {"print dialog", [&] { printReportWithDialog(&window, "VELMORA report\r\n"); },
+         "QPrintDialog"},
 #endif
         {"message box",
          [&] {
-             QMessageBox box(QMessageBox::Warning, QStringLiteral("VELMORA"), QStringLiteral("A run failed"),
-                             QMessageBox::Ok, &window);
+             QMessageBox box(QMessageBox::Warning, QStringLiteral("VELMORA"),
+                             QStringLiteral("A run failed"), QMessageBox::Ok, &window);
              box.exec();
          },
          "QMessageBox"},
@@ -191,7 +192,8 @@ TEST(GuiCallQueueTest, WorkerCallsAreServedInsideTheWindowThreadsNestedLoops)
         EXPECT_TRUE(seen.ran) << c.box;
         EXPECT_TRUE(seen.ranOnOwner) << c.box;
         EXPECT_EQ(seen.modalClass, c.modalClass) << c.box << ": the call ran inside the box's loop";
-        EXPECT_TRUE(seen.returnedWhileOpen) << c.box << ": the worker's Call returned before the box closed";
+        EXPECT_TRUE(seen.returnedWhileOpen)
+            << c.box << ": the worker's Call returned before the box closed";
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << c.box;
     }
 }

@@ -33,8 +33,9 @@ void keep(ResultStore& store, test::Json run, const char* startedAt)
 void fill(ResultStore& store)
 {
     const std::pair<double, const char*> classic[] = {
-        {412000, "2026-11-20T09:12:00Z"}, {405500, "2026-11-27T18:40:00Z"}, {409800, "2026-12-03T08:05:00Z"},
-        {331000, "2026-12-10T21:30:00Z"}, {322400, "2026-12-16T07:55:00Z"},
+        {412000, "2026-11-20T09:12:00Z"}, {405500, "2026-11-27T18:40:00Z"},
+        {409800, "2026-12-03T08:05:00Z"}, {331000, "2026-12-10T21:30:00Z"},
+        {322400, "2026-12-16T07:55:00Z"},
     };
     for (const auto& [read, at] : classic) keep(store, test::classicRunFixture(read), at);
     keep(store, test::depthRunFixture(512, 880), "2026-12-04T12:00:00Z");
@@ -74,7 +75,8 @@ int main(int argc, char** argv)
     HistoryDialog window(nullptr, HistoryDialogOptions{path});
     window.setDrive(&drive);
     auto* runs = window.findChild<QTreeWidget*>(QStringLiteral("m_listRuns"));
-    runs->topLevelItem(0)->setSelected(true);  // the newest classic run against one before the slowdown
+    runs->topLevelItem(0)->setSelected(
+        true);  // the newest classic run against one before the slowdown
     runs->topLevelItem(4)->setSelected(true);
     auto* figures = window.findChild<QComboBox*>(QStringLiteral("m_comboFigure"));
     figures->setCurrentIndex(figures->findText(QStringLiteral("Read KB/s")));

@@ -38,10 +38,13 @@ TEST(NoteKindBox, TheBoxTellsTheStorageFailuresAndLeftoversOfAnyKind)
     ASSERT_EQ(::mkdir(leftover.c_str(), 0700), 0);
     SystemFiles real;
     FaultyFiles files{real};
-    files.fault = [](Call call, const std::string&, int) { return call == Call::WriteWholeFileBuffered ? EIO : 0; };
+    files.fault = [](Call call, const std::string&, int) {
+        return call == Call::WriteWholeFileBuffered ? EIO : 0;
+    };
     SystemTick tick;
     NoControls controls;
-    const NoteOutcome outcome = runNotes(controls, scratch.path(), {files, tick, nullptr, localDiskStack}, 1);
+    const NoteOutcome outcome =
+        runNotes(controls, scratch.path(), {files, tick, nullptr, localDiskStack}, 1);
     ASSERT_TRUE(runResultBoxNeeded(outcome));
 
     QWidget parent;
@@ -50,10 +53,12 @@ TEST(NoteKindBox, TheBoxTellsTheStorageFailuresAndLeftoversOfAnyKind)
     auto* box = parent.findChild<QMessageBox*>(QStringLiteral("runFailures"));
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->icon(), QMessageBox::Warning);
-    EXPECT_TRUE(box->text().startsWith(QStringLiteral("Storage: ext4"))) << box->text().toStdString();
+    EXPECT_TRUE(box->text().startsWith(QStringLiteral("Storage: ext4")))
+        << box->text().toStdString();
     EXPECT_TRUE(box->informativeText().contains(QStringLiteral("Cannot write the note ")))
         << box->informativeText().toStdString();
-    EXPECT_TRUE(box->informativeText().contains(QString::fromStdString(leftover + " (0 files, 0 KB)")))
+    EXPECT_TRUE(
+        box->informativeText().contains(QString::fromStdString(leftover + " (0 files, 0 KB)")))
         << box->informativeText().toStdString();
     auto* remove = box->findChild<QPushButton*>(QStringLiteral("removeLeftovers"));
     ASSERT_NE(remove, nullptr);

@@ -30,7 +30,8 @@ double luminance(QRgb rgb)
         const double c = value / 255.0;
         return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
     };
-    return 0.2126 * channel(qRed(rgb)) + 0.7152 * channel(qGreen(rgb)) + 0.0722 * channel(qBlue(rgb));
+    return 0.2126 * channel(qRed(rgb)) + 0.7152 * channel(qGreen(rgb)) +
+           0.0722 * channel(qBlue(rgb));
 }
 
 double contrast(QRgb a, QRgb b)
@@ -63,13 +64,15 @@ std::map<std::string, QRect> textAreas(QWidget& window)
     std::map<std::string, QRect> areas;
     auto place = [&](QWidget* widget, QRect local) {
         if (widget->window() != &window) return;  // a window of its own: the queue-depth one
-        areas[widget->objectName().toStdString()] = QRect(widget->mapTo(&window, local.topLeft()), local.size());
+        areas[widget->objectName().toStdString()] =
+            QRect(widget->mapTo(&window, local.topLeft()), local.size());
     };
     for (QRadioButton* radio : window.findChildren<QRadioButton*>()) {
         QStyleOptionButton option;
         option.initFrom(radio);
         option.text = radio->text();
-        place(radio, radio->style()->subElementRect(QStyle::SE_RadioButtonContents, &option, radio));
+        place(radio,
+              radio->style()->subElementRect(QStyle::SE_RadioButtonContents, &option, radio));
     }
     for (QLabel* label : window.findChildren<QLabel*>()) {
         if (label->isVisible() && !label->text().isEmpty()) place(label, label->rect());
@@ -81,7 +84,8 @@ std::map<std::string, QRect> textAreas(QWidget& window)
     for (QComboBox* list : window.findChildren<QComboBox*>()) {
         QStyleOptionComboBox option;
         option.initFrom(list);
-        place(list, list->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, list));
+        place(list, list->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                  QStyle::SC_ComboBoxEditField, list));
     }
     return areas;
 }
@@ -122,7 +126,8 @@ TEST_P(PaletteTest, EveryTextStandsOutFromItsSurface)
         ASSERT_GT(areas.size(), 8u);
         for (const auto& [name, area] : areas) {
             // WCAG's least contrast for large text; white on white is 1.
-            EXPECT_GE(textContrast(image, area), 3.0) << window->objectName().toStdString() << " " << name;
+            EXPECT_GE(textContrast(image, area), 3.0)
+                << window->objectName().toStdString() << " " << name;
         }
     }
 }
@@ -141,16 +146,20 @@ TEST_P(PaletteTest, WindowsFollowADesktopThatSwitchesWhileTheyAreOpen)
     for (QWidget* window : {static_cast<QWidget*>(m_dialog.get()), static_cast<QWidget*>(&depth)}) {
         const QImage image = window->grab().toImage();
         EXPECT_EQ(image.pixel(window->width() - 3, window->height() - 3) | 0xFF000000u,
-                  expected.background.rgb() | 0xFF000000u) << window->objectName().toStdString();
+                  expected.background.rgb() | 0xFF000000u)
+            << window->objectName().toStdString();
         for (const auto& [name, area] : textAreas(*window))
-            EXPECT_GE(textContrast(image, area), 3.0) << window->objectName().toStdString() << " " << name;
+            EXPECT_GE(textContrast(image, area), 3.0)
+                << window->objectName().toStdString() << " " << name;
     }
     const QImage all = depth.scoreButton(kScoreDepthAll).grab().toImage();
     EXPECT_EQ(QColor(all.pixel(20, 7)), expected.scores(true).composite);
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktop, PaletteTest, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? std::string("Dark") : std::string("Light"); });
+                         [](const auto& info) {
+                             return info.param ? std::string("Dark") : std::string("Light");
+                         });
 
 }  // namespace
 }  // namespace velmora::test

@@ -21,36 +21,43 @@ RunFailure failure(const char* test, std::string message)
 
 RunFailure marked(const char* test, const char* reason)
 {
-    return failure(test, std::string(test) + ": cache not bypassed (" + reason + "); the figure may show memory speed");
+    return failure(test, std::string(test) + ": cache not bypassed (" + reason +
+                             "); the figure may show memory speed");
 }
 
 TEST(RunResultBox, ARepeatedSentenceIsSaidOnceWithTheTestsItHit)
 {
-    const std::string noRoom = "Not enough free space in /mnt/s for the 100 MB work file: 3 MB free, 64 MB kept free";
+    const std::string noRoom =
+        "Not enough free space in /mnt/s for the 100 MB work file: 3 MB free, 64 MB kept free";
     const struct {
         const char* name;
         std::vector<RunFailure> failures;
         QStringList lines;
     } cases[] = {
         {"one reason for four tests",
-         {marked("Write", "tmpfs keeps its files in memory"), marked("Read", "tmpfs keeps its files in memory"),
+         {marked("Write", "tmpfs keeps its files in memory"),
+          marked("Read", "tmpfs keeps its files in memory"),
           marked("Random Read", "tmpfs keeps its files in memory"),
           marked("Random Write", "tmpfs keeps its files in memory")},
-         {"Write, Read, Random Read, Random Write: cache not bypassed (tmpfs keeps its files in memory); the "
+         {"Write, Read, Random Read, Random Write: cache not bypassed (tmpfs keeps its files in "
+          "memory); the "
           "figure may show memory speed"}},
         {"a refusal that names no test, given four times",
          {failure("Write", noRoom), failure("Read", noRoom), failure("Random Read", noRoom),
           failure("Random Write", noRoom)},
          {QString::fromStdString("Write, Read, Random Read, Random Write: " + noRoom)}},
         {"the same refusal once", {failure("Write", noRoom)}, {QString::fromStdString(noRoom)}},
-        {"a failure outside any test", {failure("", "Cannot create the work directory in /x: Read-only file system")},
+        {"a failure outside any test",
+         {failure("", "Cannot create the work directory in /x: Read-only file system")},
          {"Cannot create the work directory in /x: Read-only file system"}},
         {"different reasons stay apart, in run order",
-         {marked("Write", "ext4 journals file data"), marked("Read", "the drive moved 0% of the bytes read"),
+         {marked("Write", "ext4 journals file data"),
+          marked("Read", "the drive moved 0% of the bytes read"),
           failure("2K", "2K: cannot write /x/y: No space left on device"),
           marked("Random Read", "the drive moved 0% of the bytes read")},
          {"Write: cache not bypassed (ext4 journals file data); the figure may show memory speed",
-          "Read, Random Read: cache not bypassed (the drive moved 0% of the bytes read); the figure may show "
+          "Read, Random Read: cache not bypassed (the drive moved 0% of the bytes read); the "
+          "figure may show "
           "memory speed",
           "2K: cannot write /x/y: No space left on device"}},
     };

@@ -16,8 +16,8 @@
 
 #include <algorithm>
 
-#include "controls/score_button.h"
 #include "controls/hint_window.h"
+#include "controls/score_button.h"
 #include "res/fonts.h"
 #include "ui/bench_dialog.h"
 #include "ui/depth_dialog.h"
@@ -64,7 +64,8 @@ int main(int argc, char** argv)
     options.drives = std::vector<DriveItem>{drive};
     BenchDialog dialog(std::move(options));
     int32_t figure = 412345;
-    for (ScoreButton* button : dialog.findChildren<ScoreButton*>(QString(), Qt::FindDirectChildrenOnly)) {
+    for (ScoreButton* button :
+         dialog.findChildren<ScoreButton*>(QString(), Qt::FindDirectChildrenOnly)) {
         if (button->objectName() != QLatin1String("m_btnAll")) button->setValue(figure);
         figure = figure * 7 / 10;
     }
@@ -100,9 +101,12 @@ int main(int argc, char** argv)
     const QPoint hintAt = tip->mapToGlobal(QPoint(0, 0)) - dialog.mapToGlobal(QPoint(0, 0));
     // Grabs are in device pixels: at 150 % each is half as large again as the window.
     const qreal ratio = main.devicePixelRatio();
-    QPixmap sheet(std::max({main.deviceIndependentSize().width(), queue.deviceIndependentSize().width(),
-                            hintAt.x() + hint.deviceIndependentSize().width()}) * ratio,
-                  (main.deviceIndependentSize().height() + 8 + queue.deviceIndependentSize().height()) * ratio);
+    QPixmap sheet(
+        std::max({main.deviceIndependentSize().width(), queue.deviceIndependentSize().width(),
+                  hintAt.x() + hint.deviceIndependentSize().width()}) *
+            ratio,
+        (main.deviceIndependentSize().height() + 8 + queue.deviceIndependentSize().height()) *
+            ratio);
     sheet.setDevicePixelRatio(ratio);
     sheet.fill(Qt::gray);
     QPainter painter(&sheet);

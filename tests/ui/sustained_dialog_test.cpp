@@ -54,15 +54,16 @@ private:
         {
             const int number = ++m_owner.measured;
             const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-            while (m_owner.holdAt && number >= m_owner.holdAt && !m_owner.released && !(job.cancel && *job.cancel) &&
-                   std::chrono::steady_clock::now() < giveUp)
+            while (m_owner.holdAt && number >= m_owner.holdAt && !m_owner.released &&
+                   !(job.cancel && *job.cancel) && std::chrono::steady_clock::now() < giveUp)
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
             DepthMeasurement m;
             const uint64_t blocks = std::min<uint64_t>(64, job.blockLimit - job.startBlock);
             m.transfers = m.issued = m.completed = blocks;
             m.bytes = blocks * kMiB;
             const double bytesPerSecond = job.startBlock >= 256 ? 300e6 : 1000e6;
-            m.elapsedNs = static_cast<uint64_t>(static_cast<double>(m.bytes) / bytesPerSecond * 1e9);
+            m.elapsedNs =
+                static_cast<uint64_t>(static_cast<double>(m.bytes) / bytesPerSecond * 1e9);
             for (uint64_t i = 0; i < blocks; ++i) m.latency.add(1000000);
             m.cancelled = job.cancel && *job.cancel;
             return m;
@@ -124,8 +125,9 @@ TEST_F(SustainedDialogTest, OpensFromTheMenuAndFromTheQueueDepthWindow)
     EXPECT_TRUE(window.isVisible());
     EXPECT_EQ(window.windowModality(), Qt::WindowModal);
     EXPECT_EQ(window.windowTitle(), QStringLiteral("VELMORA - Sustained write"));
-    EXPECT_TRUE(window.findChild<QLabel*>(QStringLiteral("m_labelDrive"))->text().contains(
-        QString::fromStdString(m_scratch.path())));
+    EXPECT_TRUE(window.findChild<QLabel*>(QStringLiteral("m_labelDrive"))
+                    ->text()
+                    .contains(QString::fromStdString(m_scratch.path())));
     window.reject();
 
     m_dialog.reset();
@@ -134,8 +136,9 @@ TEST_F(SustainedDialogTest, OpensFromTheMenuAndFromTheQueueDepthWindow)
     auto* fromDepth = depth.findChild<SustainedDialog*>();
     ASSERT_NE(fromDepth, nullptr);
     EXPECT_TRUE(fromDepth->isVisible());
-    EXPECT_TRUE(fromDepth->findChild<QLabel*>(QStringLiteral("m_labelDrive"))->text().contains(
-        QString::fromStdString(m_scratch.path())));
+    EXPECT_TRUE(fromDepth->findChild<QLabel*>(QStringLiteral("m_labelDrive"))
+                    ->text()
+                    .contains(QString::fromStdString(m_scratch.path())));
 }
 
 // Held at its fifth interval, the worker has handed four samples over and
@@ -149,7 +152,8 @@ TEST_F(SustainedDialogTest, TheChartGrowsDuringTheWriteAndTheSummaryFollows)
     ASSERT_TRUE(pumpUntil([&] { return window.timeline().samples.size() == 4; }));
     EXPECT_TRUE(window.isBusy());
     EXPECT_FALSE(window.findChild<QWidget*>(QStringLiteral("m_comboAmount"))->isEnabled());
-    EXPECT_EQ(window.findChild<IconButton*>(QStringLiteral("m_btnStart"))->caption(), QStringLiteral("Stop"));
+    EXPECT_EQ(window.findChild<IconButton*>(QStringLiteral("m_btnStart"))->caption(),
+              QStringLiteral("Stop"));
     EXPECT_EQ(window.windowTitle(), QStringLiteral("VELMORA - Sustained write (1/1)"));
 
     m_engine.released = true;
@@ -158,9 +162,12 @@ TEST_F(SustainedDialogTest, TheChartGrowsDuringTheWriteAndTheSummaryFollows)
     ASSERT_TRUE(window.timeline().findings.cacheEndInterval.has_value());
     EXPECT_EQ(window.timeline().findings.cacheBytes, 256 * kMiB);
     const QString summary = window.findChild<QLabel*>(QStringLiteral("m_labelSummary"))->text();
-    EXPECT_TRUE(summary.startsWith(QStringLiteral("Written            1.00 GiB"))) << summary.toStdString();
-    EXPECT_TRUE(summary.contains(QStringLiteral("Write cache        0.25 GiB"))) << summary.toStdString();
-    EXPECT_EQ(window.findChild<IconButton*>(QStringLiteral("m_btnStart"))->caption(), QStringLiteral("Start"));
+    EXPECT_TRUE(summary.startsWith(QStringLiteral("Written            1.00 GiB")))
+        << summary.toStdString();
+    EXPECT_TRUE(summary.contains(QStringLiteral("Write cache        0.25 GiB")))
+        << summary.toStdString();
+    EXPECT_EQ(window.findChild<IconButton*>(QStringLiteral("m_btnStart"))->caption(),
+              QStringLiteral("Start"));
     EXPECT_TRUE(m_scratch.tree().empty());
 
     // Kept in the history with its summary and the cache's size.
@@ -195,7 +202,8 @@ TEST_F(SustainedDialogTest, EndingDuringAWriteLeavesNothing)
         const char* how;
         std::function<void(BenchDialog&, SustainedDialog&)> end;
     } enders[] = {
-        {"Stop", [](BenchDialog&, SustainedDialog& w) {
+        {"Stop",
+         [](BenchDialog&, SustainedDialog& w) {
              QTest::mouseClick(w.findChild<QWidget*>(QStringLiteral("m_btnStart")), Qt::LeftButton);
          }},
         {"Enter", [](BenchDialog&, SustainedDialog& w) { QTest::keyClick(&w, Qt::Key_Return); }},

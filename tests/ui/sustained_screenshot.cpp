@@ -30,7 +30,8 @@ int main(int argc, char** argv)
     if (QByteArray(argv[3]) == "dark") {
         QApplication::setStyle(QStringLiteral("Fusion"));
         QPalette palette(QColor(53, 53, 53));
-        for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        for (QPalette::ColorRole role :
+             {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
             palette.setColor(role, QColor(240, 240, 240));
         palette.setColor(QPalette::Base, QColor(35, 35, 35));
         QApplication::setPalette(palette);
@@ -41,7 +42,8 @@ int main(int argc, char** argv)
     SustainedDialog window(nullptr);
     window.setDrive(&drive);
     auto* amount = window.findChild<QComboBox*>(QStringLiteral("m_comboAmount"));
-    amount->setCurrentIndex(amount->findText(QString::fromLatin1(argv[4]) + QStringLiteral(" GiB")));
+    amount->setCurrentIndex(amount->findText(QString::fromLatin1(argv[4]) +
+                                             QStringLiteral(" GiB")));
     window.show();
     window.onStart();
     while (window.isBusy()) {

@@ -25,17 +25,17 @@
 #include <map>
 #include <set>
 
-#include "controls/icon_button.h"
 #include "controls/hint_window.h"
+#include "controls/icon_button.h"
 #include "depth_dialog_support.h"
 #include "output/qt_about_dialog.h"
 #include "output/qt_print_error_box.h"
-#include "ui/run_result_box.h"
-#include "ui/history_dialog.h"
-#include "ui/sustained_dialog.h"
-#include "ui/drive_list.h"
-#include "ui/ui_translation.h"
 #include "res/strings.h"
+#include "ui/drive_list.h"
+#include "ui/history_dialog.h"
+#include "ui/run_result_box.h"
+#include "ui/sustained_dialog.h"
+#include "ui/ui_translation.h"
 
 namespace velmora::test {
 namespace {
@@ -63,7 +63,8 @@ TEST(UiTranslation, LanguagesAskedFollowTheLocaleVariablesAsGettextDoes)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.lcAll) + "|" + c.lcMessages + "|" + c.lang + "|" + c.language);
-        EXPECT_EQ(UiTranslation::languagesAsked(c.lcAll, c.lcMessages, c.lang, c.language), c.asked);
+        EXPECT_EQ(UiTranslation::languagesAsked(c.lcAll, c.lcMessages, c.lang, c.language),
+                  c.asked);
     }
 }
 
@@ -89,7 +90,8 @@ TEST(UiTranslation, InstallsTheFirstLanguageThereIsATranslationFor)
         {
             UiTranslation translation;
             EXPECT_EQ(translation.install(c.languages), c.taken);
-            EXPECT_EQ(BenchDialog::tr("Print") != QStringLiteral("Print"), !c.taken.isEmpty() && c.taken != "en");
+            EXPECT_EQ(BenchDialog::tr("Print") != QStringLiteral("Print"),
+                      !c.taken.isEmpty() && c.taken != "en");
         }
         EXPECT_EQ(BenchDialog::tr("Print"), before) << "the translation outlived its object";
     }
@@ -100,7 +102,8 @@ TEST(UiTranslation, InstallsTheFirstLanguageThereIsATranslationFor)
 // written under C.
 TEST(UiTranslation, LocalesWithoutATranslationReadEnglish)
 {
-    const QString aboutTitle = QCoreApplication::translate("velmora::AboutDialog", "バージョン情報 VELMORA");
+    const QString aboutTitle =
+        QCoreApplication::translate("velmora::AboutDialog", "バージョン情報 VELMORA");
     const struct {
         const char* lang;
         const char* hint;
@@ -119,9 +122,11 @@ TEST(UiTranslation, LocalesWithoutATranslationReadEnglish)
         EXPECT_EQ(QCoreApplication::translate("velmora::AboutDialog", "バージョン情報 VELMORA"),
                   QString::fromUtf8(c.about));
         const QString entry = loadResourceString(kStringAboutMenu);
-        EXPECT_EQ(std::string(c.lang) == "C", entry.contains(QStringLiteral("バージョン"))) << entry.toStdString();
+        EXPECT_EQ(std::string(c.lang) == "C", entry.contains(QStringLiteral("バージョン")))
+            << entry.toStdString();
     }
-    EXPECT_EQ(QCoreApplication::translate("velmora::AboutDialog", "バージョン情報 VELMORA"), aboutTitle);
+    EXPECT_EQ(QCoreApplication::translate("velmora::AboutDialog", "バージョン情報 VELMORA"),
+              aboutTitle);
 }
 
 // One text the user sees, and how to tell whether it fits where it is drawn:
@@ -162,7 +167,8 @@ void collectControls(QWidget& window, const std::string& prefix, ShownTexts& sho
     for (QWidget* widget : window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         const std::string name = prefix + widget->objectName().toStdString();
         if (auto* icon = qobject_cast<IconButton*>(widget)) {
-            shown[name] = onOneLine(icon->caption(), *icon, icon->width() - IconButton::kCaptionLeftPx);
+            shown[name] =
+                onOneLine(icon->caption(), *icon, icon->width() - IconButton::kCaptionLeftPx);
             shown[name + ".accessibleName"] = unmeasured(icon->accessibleName(), icon->font());
         } else if (auto* score = qobject_cast<ScoreButton*>(widget)) {
             shown[name] = unmeasured(score->caption(), score->font());
@@ -173,9 +179,11 @@ void collectControls(QWidget& window, const std::string& prefix, ShownTexts& sho
         } else if (auto* label = qobject_cast<QLabel*>(widget); label && label->isVisible()) {
             shown[name] = onOneLine(label->text(), *label, label->contentsRect().width());
         }
-        for (const auto& [what, text] : {std::pair{".accessibleName", widget->accessibleName()},
-                                         std::pair{".accessibleDescription", widget->accessibleDescription()}}) {
-            if (!text.isEmpty() && !qobject_cast<ScoreButton*>(widget) && !qobject_cast<IconButton*>(widget))
+        for (const auto& [what, text] :
+             {std::pair{".accessibleName", widget->accessibleName()},
+              std::pair{".accessibleDescription", widget->accessibleDescription()}}) {
+            if (!text.isEmpty() && !qobject_cast<ScoreButton*>(widget) &&
+                !qobject_cast<IconButton*>(widget))
                 shown[name + what] = unmeasured(text, widget->font());
         }
     }
@@ -197,8 +205,8 @@ void collectHints(QWidget& window, const std::string& prefix, const std::vector<
         const HintWindow::State state = tip->currentState();
         ASSERT_EQ(state.currentTool, tool) << member;
         // Drawn word-wrapped inside the window less its 5 x 2 inset.
-        shown[prefix + "hint:" + member] =
-            Shown{state.hintText, tip->font(), -1, tip->rect().marginsRemoved(QMargins(5, 2, 5, 2))};
+        shown[prefix + "hint:" + member] = Shown{state.hintText, tip->font(), -1,
+                                                 tip->rect().marginsRemoved(QMargins(5, 2, 5, 2))};
     }
     tip->hideTip();
 }
@@ -209,37 +217,46 @@ void collectHints(QWidget& window, const std::string& prefix, const std::vector<
 bool sameByDesign(const std::string& key, const std::string& language)
 {
     static const std::set<std::string> everywhere = {
-        "main/title", "main/m_comboDrive.closed", "about/version", "about/ok",
-        "depth/m_radioMbPerSec", "depth/m_radioMbPerSec.accessibleName",
-        "depth/m_radioIops", "depth/m_radioIops.accessibleName",
-        "depth/m_radioP99Us", "depth/m_radioP99Us.accessibleName",
+        "main/title",
+        "main/m_comboDrive.closed",
+        "about/version",
+        "about/ok",
+        "depth/m_radioMbPerSec",
+        "depth/m_radioMbPerSec.accessibleName",
+        "depth/m_radioIops",
+        "depth/m_radioIops.accessibleName",
+        "depth/m_radioP99Us",
+        "depth/m_radioP99Us.accessibleName",
     };
     static const std::map<std::string, std::set<std::string>> perLanguage = {
-        {"de", {"main/m_btnVersion", "main/m_btnVersion.accessibleName", "sustained/m_btnStart",
-                "sustained/m_btnStart.accessibleName"}},
+        {"de",
+         {"main/m_btnVersion", "main/m_btnVersion.accessibleName", "sustained/m_btnStart",
+          "sustained/m_btnStart.accessibleName"}},
         // The hints and the about box's caption were written in Japanese.
         // (The drive list's hint goes on with the storage line, which is translated.)
-        {"ja", {"main/hint:m_comboSize", "main/hint:m_comboCopySize",
-                "depth/hint:m_comboSize", "main/m_comboSize.accessibleDescription", "main/m_comboCopySize.accessibleDescription",
-                "depth/m_comboSize.accessibleDescription", "about/title", "menu/about"}},
+        {"ja",
+         {"main/hint:m_comboSize", "main/hint:m_comboCopySize", "depth/hint:m_comboSize",
+          "main/m_comboSize.accessibleDescription", "main/m_comboCopySize.accessibleDescription",
+          "depth/m_comboSize.accessibleDescription", "about/title", "menu/about"}},
     };
     if (everywhere.count(key)) return true;
     // What a screen reader says for a score button: the figure and its unit.
     // The copy tests count operations per minute; KB/s is "KB/秒" in Japanese;
     // the queue-depth window's first radio is MB/s.
     if (key.size() > 7 && key.compare(key.size() - 7, 7, ".figure") == 0) {
-        static const std::set<std::string> copyButtons = {"main/m_btnCopy.figure", "main/m_btn2K.figure",
-                                                          "main/m_btn32K.figure", "main/m_btn256K.figure",
-                                                          "main/m_btnVariable.figure"};
+        static const std::set<std::string> copyButtons = {
+            "main/m_btnCopy.figure", "main/m_btn2K.figure", "main/m_btn32K.figure",
+            "main/m_btn256K.figure", "main/m_btnVariable.figure"};
         if (copyButtons.count(key)) return false;
         return key.rfind("depth/", 0) == 0 || language != "ja";
     }
-    static const std::set<std::string> iconButtons = {"m_btnPrint", "m_btnCopyText", "m_btnVersion", "m_btnDepth",
-                                                      "m_btnSave", "m_btnStop", "m_btnSustained", "m_btnStart",
-                                                      "m_btnSaveImage", "m_btnHistory", "m_btnDelete"};
+    static const std::set<std::string> iconButtons = {
+        "m_btnPrint",     "m_btnCopyText", "m_btnVersion",   "m_btnDepth",
+        "m_btnSave",      "m_btnStop",     "m_btnSustained", "m_btnStart",
+        "m_btnSaveImage", "m_btnHistory",  "m_btnDelete"};
     const std::string member = key.substr(key.find('/') + 1);
     if (member.rfind("m_btn", 0) == 0 && !iconButtons.count(member.substr(0, member.find('.'))))
-        return true;  // the score buttons: test names
+        return true;                                     // the score buttons: test names
     if (key.rfind("depth/m_band", 0) == 0) return true;  // test names
     const auto it = perLanguage.find(language);
     return it != perLanguage.end() && it->second.count(key);
@@ -262,11 +279,14 @@ protected:
         QStyleOptionComboBox option;
         option.initFrom(&drives);
         option.editable = false;
-        const int fieldPx =
-            drives.style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, &drives).width();
+        const int fieldPx = drives.style()
+                                ->subControlRect(QStyle::CC_ComboBox, &option,
+                                                 QStyle::SC_ComboBoxEditField, &drives)
+                                .width();
         shown["main/m_comboDrive.closed"] = onOneLine(drives.closedText(), drives, fieldPx - 2);
         {
-            const std::unique_ptr<QMenu> menu = m_dialog->createContextMenu();  // gone before the dialog
+            const std::unique_ptr<QMenu> menu =
+                m_dialog->createContextMenu();  // gone before the dialog
             const QList<QAction*> actions = menu->actions();
             EXPECT_EQ(actions.size(), 4);
             if (actions.size() == 4) {
@@ -303,9 +323,10 @@ protected:
         shown["about/title"] = unmeasured(about.windowTitle(), about.font());
         shown["about/version"] = onOneLine(about.versionLabel()->text(), *about.versionLabel(),
                                            about.versionLabel()->contentsRect().width());
-        shown["about/notice"] =
-            Shown{about.noticeLabel()->text(), about.noticeLabel()->font(), -1, about.noticeLabel()->contentsRect()};
-        shown["about/ok"] = onOneLine(about.okButton()->text(), *about.okButton(), about.okButton()->width() - 6);
+        shown["about/notice"] = Shown{about.noticeLabel()->text(), about.noticeLabel()->font(), -1,
+                                      about.noticeLabel()->contentsRect()};
+        shown["about/ok"] =
+            onOneLine(about.okButton()->text(), *about.okButton(), about.okButton()->width() - 6);
 
         const std::unique_ptr<QMessageBox> printError = makeStartDocErrorBox(nullptr);
         shown["print/text"] = unmeasured(printError->text(), printError->font());
@@ -313,7 +334,8 @@ protected:
         RunOutcome outcome;
         outcome.tested = true;
         outcome.driveRoot = m_scratch.path();
-        outcome.failures.push_back(RunFailure{"Read", m_scratch.path(), "Input/output error", "Read failed", false});
+        outcome.failures.push_back(RunFailure{"Read", m_scratch.path(), "Input/output error",
+                                              "Read failed", false});
         outcome.leftovers.push_back(Leftover{m_scratch.path() + "/TRUSKEL.00000000", 1, 1024});
         openRunResultBox(m_dialog.get(), outcome);
         auto* box = m_dialog->findChild<QMessageBox*>(QStringLiteral("runFailures"));
@@ -333,7 +355,9 @@ protected:
                 QStyleOptionButton option;
                 option.initFrom(remove);
                 const int textWidthPx =
-                    remove->style()->subElementRect(QStyle::SE_PushButtonContents, &option, remove).width();
+                    remove->style()
+                        ->subElementRect(QStyle::SE_PushButtonContents, &option, remove)
+                        .width();
                 shown["result/remove"] = onOneLine(remove->text(), *remove, textWidthPx);
             }
             box->close();
@@ -352,7 +376,8 @@ bool fontCovers(const QFont& font, const QString& text, const QString& untransla
     const QRawFont raw = QRawFont::fromFont(font);
     const QFontMetrics metrics(font);
     for (const QChar c : text) {
-        if (c.isSpace() || c.category() == QChar::Other_Control || untranslated.contains(c)) continue;
+        if (c.isSpace() || c.category() == QChar::Other_Control || untranslated.contains(c))
+            continue;
         if (!metrics.inFont(c) || (raw.isValid() && !raw.supportsCharacter(c))) return false;
     }
     return true;
@@ -362,11 +387,13 @@ TEST_F(WindowLanguageTest, EveryTextIsTranslatedFitsItsControlAndHasGlyphs)
 {
     const ShownTexts untranslated = shownNow();
     ASSERT_GT(untranslated.size(), 30u);
-    ASSERT_TRUE(untranslated.count("main/m_btn2K.figure")) << "no figure a screen reader would read";
+    ASSERT_TRUE(untranslated.count("main/m_btn2K.figure"))
+        << "no figure a screen reader would read";
     for (const char* language : {"de", "ja"}) {
         SCOPED_TRACE(language);
         UiTranslation translation;
-        ASSERT_EQ(translation.install({QString::fromLatin1(language)}), QString::fromLatin1(language));
+        ASSERT_EQ(translation.install({QString::fromLatin1(language)}),
+                  QString::fromLatin1(language));
         const ShownTexts shown = shownNow();
         EXPECT_EQ(shown.size(), untranslated.size());
         for (const auto& [key, text] : shown) {
@@ -386,10 +413,10 @@ TEST_F(WindowLanguageTest, EveryTextIsTranslatedFitsItsControlAndHasGlyphs)
                 EXPECT_LE(metrics.horizontalAdvance(text.text), text.lineWidthPx) << "clipped";
             }
             if (!text.wrapBox.isEmpty()) {
-                const QRect needed = metrics.boundingRect(text.wrapBox, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
-                                                          text.text);
-                EXPECT_TRUE(text.wrapBox.contains(needed)) << "clipped: needs " << needed.width() << " x "
-                                                           << needed.height();
+                const QRect needed = metrics.boundingRect(
+                    text.wrapBox, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text.text);
+                EXPECT_TRUE(text.wrapBox.contains(needed))
+                    << "clipped: needs " << needed.width() << " x " << needed.height();
             }
         }
     }
@@ -408,8 +435,8 @@ TEST_F(WindowLanguageTest, TranslatedControlsStayInsideTheWindowAndApart)
         HistoryDialog history(nullptr, HistoryDialogOptions{});
         history.setDrive(nullptr);
         history.show();
-        for (QWidget* window : {static_cast<QWidget*>(m_dialog.get()), static_cast<QWidget*>(&depth),
-                                static_cast<QWidget*>(&history)}) {
+        for (QWidget* window : {static_cast<QWidget*>(m_dialog.get()),
+                                static_cast<QWidget*>(&depth), static_cast<QWidget*>(&history)}) {
             std::vector<QWidget*> controls;
             for (QWidget* widget : window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
                 if (widget->isVisible() && !widget->isWindow()) controls.push_back(widget);

@@ -31,7 +31,8 @@ TEST(DepthEngineChoice, DisabledIoUringFallsBackToThreads)
     if (!disabled.switched()) GTEST_SKIP() << "this kernel has no kernel.io_uring_disabled";
     EXPECT_EQ(RingEngine::probe().code(), EPERM);
     Errno error;
-    const std::unique_ptr<DepthEngine> automatic = makeDepthEngine(DepthEngineChoice::Automatic, &error);
+    const std::unique_ptr<DepthEngine> automatic =
+        makeDepthEngine(DepthEngineChoice::Automatic, &error);
     ASSERT_NE(automatic, nullptr);
     EXPECT_STREQ(automatic->name(), "threads");
     EXPECT_EQ(makeDepthEngine(DepthEngineChoice::IoUring, &error), nullptr);
@@ -57,8 +58,10 @@ TEST(DepthRun, DisabledIoUringRunsOnThreadsAndSaysSo)
     env.probeStack = test::localDiskStack;
     test::IoUringDisabled disabled;
     if (!disabled.switched()) GTEST_SKIP() << "this kernel has no kernel.io_uring_disabled";
-    const DepthRunOutcome outcome =
-        runDepthBenchmark(host, {scratch.path(), 8, std::nullopt, 1, rowOf(depthTests(), kScoreRnd4kQ1T1Read)->maskBit}, env);
+    const DepthRunOutcome outcome = runDepthBenchmark(
+        host,
+        {scratch.path(), 8, std::nullopt, 1, rowOf(depthTests(), kScoreRnd4kQ1T1Read)->maskBit},
+        env);
     EXPECT_EQ(outcome.engine, "threads");
     ASSERT_EQ(outcome.tests.size(), 1u);
     EXPECT_GT(outcome.tests[0].figures.transfers, 10u);

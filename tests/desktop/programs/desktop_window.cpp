@@ -39,13 +39,20 @@ void say(const QString& line)
 
 QString rectText(const QRect& rect)
 {
-    return QStringLiteral("%1 %2 %3 %4").arg(rect.x()).arg(rect.y()).arg(rect.width()).arg(rect.height());
+    return QStringLiteral("%1 %2 %3 %4")
+        .arg(rect.x())
+        .arg(rect.y())
+        .arg(rect.width())
+        .arg(rect.height());
 }
 
 // Watches the hint window's showing.
 class HintWatch : public QObject {
 public:
-    HintWatch(QWidget* hint, QWidget* dialog) : m_hint(hint), m_dialog(dialog) { hint->installEventFilter(this); }
+    HintWatch(QWidget* hint, QWidget* dialog) : m_hint(hint), m_dialog(dialog)
+    {
+        hint->installEventFilter(this);
+    }
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override
@@ -53,9 +60,11 @@ protected:
         if (event->type() != QEvent::Show) return false;
         // Wayland places only tooltips and popups next to their parent.
         const Qt::WindowType type = m_hint->windowType();
-        const bool popup = (type == Qt::ToolTip || type == Qt::Popup) && m_hint->parentWidget() == m_dialog;
+        const bool popup =
+            (type == Qt::ToolTip || type == Qt::Popup) && m_hint->parentWidget() == m_dialog;
         say(QStringLiteral("hint %1 %2 in dialog %3")
-                .arg(rectText(m_hint->geometry()), popup ? QStringLiteral("popup") : QStringLiteral("other"),
+                .arg(rectText(m_hint->geometry()),
+                     popup ? QStringLiteral("popup") : QStringLiteral("other"),
                      rectText(m_dialog->geometry())));
         return false;
     }
@@ -69,7 +78,8 @@ private:
 QString surfacePoint(QWidget* control, QWidget* dialog)
 {
     const QMargins frame = dialog->windowHandle()->frameMargins();
-    const QPoint centre = control->mapTo(dialog, control->rect().center()) + QPoint(frame.left(), frame.top());
+    const QPoint centre =
+        control->mapTo(dialog, control->rect().center()) + QPoint(frame.left(), frame.top());
     return QStringLiteral("%1 %2").arg(centre.x()).arg(centre.y());
 }
 
@@ -77,7 +87,8 @@ void sayPlaces(velmora::BenchDialog& dialog)
 {
     say(QStringLiteral("ReadWrite at %1, drive list at %2")
             .arg(surfacePoint(dialog.findChild<QWidget*>(QStringLiteral("m_btnDisk")), &dialog),
-                 surfacePoint(dialog.findChild<QWidget*>(QStringLiteral("m_comboDrive")), &dialog)));
+                 surfacePoint(dialog.findChild<QWidget*>(QStringLiteral("m_comboDrive")),
+                              &dialog)));
 }
 
 // Names the widget each button press goes to, for a failing test's message.
@@ -108,7 +119,9 @@ int main(int argc, char** argv)
 {
     if (argc < 2 || argc > 3) return 2;
     const QByteArray tests = argc == 3 ? QByteArray(argv[2]) : QByteArray();
-    const uint32_t mask = tests == "write" ? velmora::kMaskWrite : tests == "copy" ? velmora::kMaskCopy : 0;
+    const uint32_t mask = tests == "write"  ? velmora::kMaskWrite
+                          : tests == "copy" ? velmora::kMaskCopy
+                                            : 0;
     int qtArgc = 1;  // Qt sees the program's path only
     velmora::BenchApp app(qtArgc, argv);
     std::unique_ptr<HintWatch> hintWatch;
@@ -116,8 +129,10 @@ int main(int argc, char** argv)
     app.installEventFilter(&pressWatch);
     return app.initInstance(oneDrive(argv[1]), [&](velmora::BenchDialog& dialog) {
         dialog.findChild<QComboBox*>(QStringLiteral("m_comboSize"))->setCurrentIndex(0);  // 1 MB
-        QObject::connect(&dialog, &velmora::BenchDialog::runEnded, [] { say(QStringLiteral("run ended")); });
-        if (QWidget* hint = dialog.findChild<velmora::HintWindow*>()) hintWatch = std::make_unique<HintWatch>(hint, &dialog);
+        QObject::connect(&dialog, &velmora::BenchDialog::runEnded,
+                         [] { say(QStringLiteral("run ended")); });
+        if (QWidget* hint = dialog.findChild<velmora::HintWindow*>())
+            hintWatch = std::make_unique<HintWatch>(hint, &dialog);
         QTimer::singleShot(0, &dialog, [&dialog] { sayPlaces(dialog); });
         if (mask) QTimer::singleShot(0, &dialog, [&dialog, mask] { dialog.startRun(mask); });
     });

@@ -48,11 +48,13 @@ int inhibit(sd_bus_message* call, void* event, sd_bus_error*)
     const char* why = nullptr;
     const char* mode = nullptr;
     int ends[2];
-    if (sd_bus_message_read(call, "ssss", &what, &who, &why, &mode) < 0 || pipe2(ends, O_CLOEXEC) != 0)
+    if (sd_bus_message_read(call, "ssss", &what, &who, &why, &mode) < 0 ||
+        pipe2(ends, O_CLOEXEC) != 0)
         return -EINVAL;
     std::printf("login1: inhibit %s|%s|%s|%s\n", what, who, why, mode);
     std::fflush(stdout);
-    sd_event_add_io(static_cast<sd_event*>(event), nullptr, ends[0], EPOLLHUP, onLockReleased, nullptr);
+    sd_event_add_io(static_cast<sd_event*>(event), nullptr, ends[0], EPOLLHUP, onLockReleased,
+                    nullptr);
     const int replied = sd_bus_reply_method_return(call, "h", ends[1]);
     close(ends[1]);
     return replied;
@@ -74,11 +76,13 @@ int main()
     sigemptyset(&stop);
     sigaddset(&stop, SIGTERM);
     sigprocmask(SIG_BLOCK, &stop, nullptr);
-    if (sd_event_default(&event) < 0 || sd_event_add_signal(event, nullptr, SIGTERM, nullptr, nullptr) < 0 ||
+    if (sd_event_default(&event) < 0 ||
+        sd_event_add_signal(event, nullptr, SIGTERM, nullptr, nullptr) < 0 ||
         sd_bus_open_system(&bus) < 0 ||
-        sd_bus_add_object_vtable(bus, nullptr, "/org/freedesktop/login1", "org.freedesktop.login1.Manager",
-                                 kManager, event) < 0 ||
-        sd_bus_request_name(bus, "org.freedesktop.login1", 0) < 0 || sd_bus_attach_event(bus, event, 0) < 0) {
+        sd_bus_add_object_vtable(bus, nullptr, "/org/freedesktop/login1",
+                                 "org.freedesktop.login1.Manager", kManager, event) < 0 ||
+        sd_bus_request_name(bus, "org.freedesktop.login1", 0) < 0 ||
+        sd_bus_attach_event(bus, event, 0) < 0) {
         say("cannot serve the bus");
         return 1;
     }

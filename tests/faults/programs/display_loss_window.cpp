@@ -61,12 +61,9 @@ int main(int argc, char** argv)
     options.drives = std::vector<velmora::DriveItem>{drive};
     return app.initInstance(std::move(options), [mode](velmora::BenchDialog& dialog) {
         QTimer::singleShot(0, &dialog, [&dialog, mode] {
-            if (mode == "depth")
-                startDepthRun(dialog);
-            else if (mode == "sustained")
-                startSustainedRun(dialog);
-            else
-                dialog.startRun(velmora::kMaskDisk);
+            if (mode == "depth") startDepthRun(dialog);
+            else if (mode == "sustained") startSustainedRun(dialog);
+            else dialog.startRun(velmora::kMaskDisk);
         });
     });
 }

@@ -54,7 +54,8 @@ int Result(int returned)
 class Delay {
 public:
     Delay(const char* operation, const char* path)
-        : m_operation(operation), m_path(path ? path : "(open file)"),
+        : m_operation(operation),
+          m_path(path ? path : "(open file)"),
           m_delayMs(g_options.DelayOf(operation))
     {
         if (m_delayMs == 0) return;
@@ -294,8 +295,8 @@ int main(int argc, char** argv)
     std::string mountPoint = g_options.mountPoint;
     char fuseOptions[] = "default_permissions,fsname=slowfs,subtype=slowfs";
     char foreground[] = "-f", oneThread[] = "-s", optionFlag[] = "-o";
-    std::vector<char*> fuseArgs{argv[0], mountPoint.data(), foreground, oneThread, optionFlag,
-                                fuseOptions};
+    std::vector<char*> fuseArgs{argv[0],   mountPoint.data(), foreground,
+                                oneThread, optionFlag,        fuseOptions};
     const fuse_operations ops = Operations();
     return fuse_main(static_cast<int>(fuseArgs.size()), fuseArgs.data(), &ops, nullptr);
 }

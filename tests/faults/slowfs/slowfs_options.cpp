@@ -14,9 +14,9 @@ namespace velmora::slowfs {
 
 namespace {
 
-const std::set<std::string> kOperations = {
-    "getattr", "mkdir",     "unlink", "rmdir",   "open",    "create",  "read",   "write",
-    "fsync",   "truncate",  "fallocate", "statfs", "opendir", "readdir", "release"};
+const std::set<std::string> kOperations = {"getattr",   "mkdir",  "unlink",  "rmdir",   "open",
+                                           "create",    "read",   "write",   "fsync",   "truncate",
+                                           "fallocate", "statfs", "opendir", "readdir", "release"};
 
 // A count of milliseconds up to ten minutes; -2 when the text is not one.
 int Milliseconds(const std::string& text)
@@ -85,12 +85,14 @@ std::string AddFailure(const std::string& item, Options* options)
 std::string SetPace(const std::string& item, Options* options)
 {
     const size_t at = item.find('@');
-    if (!item.starts_with("write=") || at == std::string::npos) return "--pace takes write=MBPS@BYTES, not " + item;
+    if (!item.starts_with("write=") || at == std::string::npos)
+        return "--pace takes write=MBPS@BYTES, not " + item;
     char* end = nullptr;
     const std::string rate = item.substr(6, at - 6);
     const double mbps = std::strtod(rate.c_str(), &end);
     if (rate.empty() || *end != '\0' || !(mbps > 0)) return "bad rate in --pace " + item;
-    if (!Bytes(item.substr(at + 1), &options->writePace.afterBytes)) return "bad byte count in --pace " + item;
+    if (!Bytes(item.substr(at + 1), &options->writePace.afterBytes))
+        return "bad byte count in --pace " + item;
     options->writePace.bytesPerSecond = mbps * 1e6;
     return "";
 }

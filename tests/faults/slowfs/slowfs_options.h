@@ -49,7 +49,7 @@ struct Pace {
 
 struct Options {
     int delayMs = 1000;
-    std::map<std::string, int> slow;  // operation -> its own delay, -1 for delayMs
+    std::map<std::string, int> slow;      // operation -> its own delay, -1 for delayMs
     std::map<std::string, Failure> fail;  // "read" or "write" -> its failure
     int failDelayMs = 0;
     Pace writePace;
