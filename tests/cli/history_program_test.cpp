@@ -19,6 +19,7 @@
 #include "cli_dirs.h"
 #include "program_run.h"
 #include "tests/support/child_process.h"
+#include "tests/support/short_copies.h"
 
 namespace velmora {
 namespace {
@@ -194,6 +195,7 @@ TEST_F(HistoryProgram, TwoRunnersEndingTogetherAreBothKept)
     for (const std::string& drive : {m_drive.path(), otherDrive.path()}) {
         test::ChildOptions options;
         options.argv = {cliProgramPath(), "--drive", drive, "--size", "10", "--tests", "2k"};
+        options.extraEnv = {test::kShortCopies};
         runners.push_back(std::make_unique<test::ChildProcess>(options));
     }
     for (auto& runner : runners) {
