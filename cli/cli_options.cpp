@@ -14,6 +14,7 @@
 #include "cli/test_names.h"
 #include "engine/depth/depth_run.h"
 #include "engine/depth/depth_tests.h"
+#include "engine/platform/byte_units.h"
 
 namespace velmora {
 
@@ -158,7 +159,7 @@ UsageError setGigabytes(CliOptions& options, const std::string& value)
     const std::optional<uint32_t> gigabytes = wholeNumber(value);
     if (!gigabytes || *gigabytes < 1 || *gigabytes > 4096)
         return "--gigabytes must be a whole number from 1 to 4096 (GiB)";
-    options.sustainedBytes = uint64_t{*gigabytes} << 30;
+    options.sustainedBytes = uint64_t{*gigabytes} * kGiB;
     return std::nullopt;
 }
 

@@ -6,21 +6,20 @@
 
 #include <vector>
 
+#include "engine/platform/byte_units.h"
 #include "output/size_lists.h"
 
 namespace velmora {
 
 namespace {
 
-constexpr uint32_t kBytesPerMb = 1u << 20;
-
 template <size_t N>
 std::vector<ListChoice> choicesOf(const SizeChoice (&entries)[N], bool valueInMb)
 {
     std::vector<ListChoice> choices;
     for (const SizeChoice& entry : entries) {
-        const uint32_t mb = valueInMb ? entry.value : entry.value / kBytesPerMb;
-        choices.push_back(ListChoice{mb, mb * kBytesPerMb, entry.text});
+        const uint32_t mb = valueInMb ? entry.value : static_cast<uint32_t>(entry.value / kMiB);
+        choices.push_back(ListChoice{mb, static_cast<uint32_t>(mb * kMiB), entry.text});
     }
     return choices;
 }

@@ -8,6 +8,7 @@
 
 #include <QDateTime>
 
+#include "engine/platform/byte_units.h"
 #include "engine/platform/tick_source.h"
 #include "output/json/depth_json.h"
 #include "ui/depth_dialog.h"
@@ -22,9 +23,8 @@ namespace {
 // "huge pages, 8 MiB": the memory the transfers were made from.
 std::string bufferText(const DepthRunOutcome& outcome)
 {
-    constexpr uint64_t kKiBBytes = 1024;
-    const bool wholeMiB = outcome.bufferBytes % (kKiBBytes * kKiBBytes) == 0;
-    const uint64_t shown = outcome.bufferBytes / (wholeMiB ? kKiBBytes * kKiBBytes : kKiBBytes);
+    const bool wholeMiB = outcome.bufferBytes % kMiB == 0;
+    const uint64_t shown = outcome.bufferBytes / (wholeMiB ? kMiB : kKiB);
     return outcome.bufferMemory + ", " + std::to_string(shown) + (wholeMiB ? " MiB" : " KiB");
 }
 

@@ -8,15 +8,11 @@
 #include <QDateTime>
 
 #include "engine/platform/printable_text.h"
+#include "ui/from_std.h"
 
 namespace velmora {
 
 namespace {
-
-QString fromStd(const std::string& text)
-{
-    return QString::fromStdString(text);
-}
 
 QString verdictText(const std::string& verdict)
 {

@@ -12,6 +12,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 
+#include "engine/platform/byte_units.h"
 #include "engine/platform/printable_text.h"
 #include "output/json/sustained_json.h"
 #include "output/qt_clipboard.h"
@@ -27,7 +28,6 @@ namespace velmora {
 
 namespace {
 
-constexpr uint64_t kGiBBytes = uint64_t{1} << 30;
 constexpr int kMarginPx = 10;
 constexpr int kChartWidthPx = 700;
 constexpr int kChartHeightPx = 320;
@@ -185,7 +185,7 @@ void SustainedDialog::onStart()
             TickSource& tick = m_options.tick ? *m_options.tick : m_systemTick;
             SustainedRunEnvironment env{
                 {files, tick, cancelFlag(), m_options.probeStack, m_options.sleepInhibitor}};
-            if (gib) env.amountBytes = uint64_t{gib} * kGiBBytes;
+            if (gib) env.amountBytes = uint64_t{gib} * kGiB;
             env.maxSeconds = seconds;
             env.intervalMs = m_options.intervalMs;
             env.engineFactory = m_options.engineFactory;

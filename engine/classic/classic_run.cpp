@@ -12,20 +12,13 @@
 #include "engine/classic/bench_workspace.h"
 #include "engine/classic/copy_tests.h"
 #include "engine/classic/drive_tests.h"
+#include "engine/platform/byte_units.h"
 #include "engine/platform/error_text.h"
 #include "engine/run/run_messages.h"
 
 namespace velmora {
 
 namespace {
-
-constexpr uint64_t kMiB = uint64_t{1} << 20;
-
-// A copy test's file size: "2 KB", "20 MB".
-std::string fileSizeText(uint32_t bytes)
-{
-    return bytes < kMiB ? std::to_string(bytes / 1024) + " KB" : mbText(bytes);
-}
 
 // The rows of the run's kind in run order.
 std::vector<const TestRow*> rowsOfKind(TestTable tests, TestKind kind)
@@ -139,7 +132,7 @@ std::optional<std::string> ClassicBody::copySpaceShortage(const TestRow& test, u
 {
     return m_scope->spaceShortage(uint64_t{2} * fileBytes, "the " + std::string(test.caption) +
                                                                " copy test (two " +
-                                                               fileSizeText(fileBytes) + " files)");
+                                                               sizeText(fileBytes) + " files)");
 }
 
 // A test refused before it wrote anything: its score shows 0.

@@ -8,6 +8,7 @@
 #include <cerrno>
 
 #include "engine/depth/seeded_random.h"
+#include "engine/platform/byte_units.h"
 #include "engine/platform/error_text.h"
 #include "engine/platform/page_kind.h"
 #include "engine/platform/write_progress.h"
@@ -18,7 +19,6 @@ namespace velmora {
 
 namespace {
 
-constexpr uint64_t kMiB = uint64_t{1} << 20;
 constexpr uint64_t kNsPerSecond = 1000000000;
 
 // The transfer buffers a row needs: one block per slot of every thread.

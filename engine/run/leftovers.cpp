@@ -20,6 +20,7 @@
 #include "engine/platform/error_text.h"
 #include "engine/platform/paths.h"
 #include "engine/platform/printable_text.h"
+#include "engine/run/run_messages.h"
 #include "engine/run/workspace.h"
 
 namespace velmora {
@@ -198,14 +199,6 @@ Errno removeLocked(int rootFd, int directoryFd, const std::string& name,
     }
     if (::unlinkat(rootFd, name.c_str(), AT_REMOVEDIR) != 0) return Errno(errno);
     return {};
-}
-
-// "100 MB" from one MiB on, rounded down; "12 KB" below.
-std::string sizeText(uint64_t bytes)
-{
-    constexpr uint64_t kMiB = uint64_t{1} << 20;
-    return bytes < kMiB ? std::to_string(bytes / 1024) + " KB"
-                        : std::to_string(bytes / kMiB) + " MB";
 }
 
 }  // namespace

@@ -33,6 +33,8 @@ RunFailure spaceRefusal(const std::string& test, const std::string& driveRoot,
 
 // Whole megabytes (1,048,576 bytes), rounded down: "168 MB".
 std::string mbText(uint64_t bytes);
+// mbText from one MiB on; below it whole kilobytes (1,024 bytes): "12 KB".
+std::string sizeText(uint64_t bytes);
 
 // The sentence that refuses neededBytes more in `directory`, or nullopt when
 // they fit beside the kept free space (64 MiB, or 1% of a larger file

@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "engine/depth/seeded_random.h"
+#include "engine/platform/byte_units.h"
 #include "engine/platform/error_text.h"
 #include "engine/platform/page_kind.h"
 #include "engine/run/run_messages.h"
@@ -18,7 +19,6 @@ namespace velmora {
 
 namespace {
 
-constexpr uint64_t kMiB = uint64_t{1} << 20;
 constexpr uint64_t kNsPerMs = 1000000;
 constexpr const char* kTestName = "Sustained write";
 

@@ -13,14 +13,13 @@
 #include <QImage>
 #include <QPainter>
 
+#include "engine/platform/byte_units.h"
 #include "output/qt_sustained_chart.h"
 #include "output/sustained_summary.h"
 #include "tests/support/scratch_dir.h"
 
 namespace velmora {
 namespace {
-
-constexpr uint64_t kMiB = uint64_t{1} << 20;
 
 // 30 intervals of 100 MiB, 1000 MB/s up to 1000 MiB and 280 or 320 MB/s after;
 // with a sensor, Composite 45 → 103 °C against a warning at 80 °C.

@@ -9,6 +9,7 @@
 // leaving nothing behind.
 
 #include "engine/sustained/sustained_run.h"
+#include "engine/platform/byte_units.h"
 
 #include <gtest/gtest.h>
 
@@ -23,8 +24,6 @@
 
 namespace velmora {
 namespace {
-
-constexpr uint64_t kMiB = uint64_t{1} << 20;
 
 class Host : public SustainedRunHost {
 public:
