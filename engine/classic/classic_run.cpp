@@ -13,7 +13,6 @@
 #include "engine/classic/copy_tests.h"
 #include "engine/classic/drive_tests.h"
 #include "engine/platform/byte_units.h"
-#include "engine/platform/error_text.h"
 #include "engine/run/run_messages.h"
 
 namespace velmora {
@@ -167,20 +166,13 @@ void ClassicBody::runDriveTests(uint32_t sizeMb)
         const DriveTestResult result = test->drive(m_ws, sizeMb);
         if (stopRequested()) return;
         m_host.setValue(test->score, static_cast<int32_t>(static_cast<uint32_t>(result.kbPerSec)));
-        TestCacheFacts cache;
-        cache.fellBackToBuffered = !result.cacheBypassed;
+        TestCacheFacts cache =
+            workFileFacts(m_ws, result.cacheBypassed, !test->readsWorkFile, test->readsWorkFile);
         cache.traffic = trafficBetween(before, m_scope->deviceCounters());
         (test->readsWorkFile ? cache.readBytes : cache.writtenBytes) = result.bytes;
         // The slowest rate the whole-millisecond timing allows.
         cache.bytesPerSecond =
             static_cast<double>(result.bytes) * 1000.0 / (std::max(result.elapsedMs, 0) + 1);
-        cache.dataJournalled =
-            !test->readsWorkFile && m_ws.files().journalsData(m_ws.workFilePath());
-        if (test->readsWorkFile) {
-            cache.residentShare = residentShare(m_ws.files(), m_ws.workFilePath());
-        } else if (const Errno copyOnWrite = m_ws.copyOnWriteError(); !copyOnWrite.ok()) {
-            cache.copyOnWriteError = errorText(copyOnWrite.code());
-        }
         record(*test, result.bytes, result.passes, result.elapsedMs, cache, result.fault);
     }
 }

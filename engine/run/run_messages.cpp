@@ -76,6 +76,18 @@ RunFailure spaceRefusal(const std::string& test, const std::string& driveRoot,
     return failure;
 }
 
+TestCacheFacts workFileFacts(const Workspace& workspace, bool direct, bool writes, bool readsBack)
+{
+    TestCacheFacts facts;
+    facts.fellBackToBuffered = !direct;
+    const std::string& path = workspace.workFilePath();
+    facts.dataJournalled = writes && workspace.files().journalsData(path);
+    if (readsBack) facts.residentShare = residentShare(workspace.files(), path);
+    if (writes && !workspace.copyOnWriteError().ok())
+        facts.copyOnWriteError = errorText(workspace.copyOnWriteError().code());
+    return facts;
+}
+
 std::string mbText(uint64_t bytes)
 {
     return std::to_string(bytes / kMiB) + " MB";

@@ -14,6 +14,7 @@
 #include "engine/platform/platform_file.h"
 #include "engine/run/run_end.h"
 #include "engine/run/test_fault.h"
+#include "engine/run/workspace.h"
 #include "engine/storage/cache_verdict.h"
 
 namespace velmora {
@@ -30,6 +31,12 @@ RunFailure runLevelFailure(const std::string& path, Errno error, const std::stri
 // A test refused before it wrote anything, for lack of room.
 RunFailure spaceRefusal(const std::string& test, const std::string& driveRoot,
                         const std::string& message);
+
+// What a test on the work file tells of the cache besides what it moved:
+// whether the file fell back to buffered I/O (not `direct`), where it
+// `writes` whether the data goes through the journal and copy-on-write
+// stayed on, where it `readsBack` the share of the file the page cache holds.
+TestCacheFacts workFileFacts(const Workspace& workspace, bool direct, bool writes, bool readsBack);
 
 // Whole megabytes (1,048,576 bytes), rounded down: "168 MB".
 std::string mbText(uint64_t bytes);
