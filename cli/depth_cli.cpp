@@ -6,9 +6,9 @@
 
 #include <bit>
 
-#include "cli/depth_cli_host.h"
 #include "cli/depth_names.h"
 #include "cli/depth_table.h"
+#include "cli/progress_host.h"
 #include "cli/run_output.h"
 #include "cli/run_support.h"
 #include "engine/depth/depth_run.h"
@@ -52,7 +52,7 @@ int runDepthProfile(const CliOptions& options, CliContext& context)
         options.depthMask | (options.mixReadPercent ? depthMixMaskOf(options.depthMask) : 0);
     DepthRunOutcome outcome;
     if (readyToRun(drive, context, outcome)) {
-        DepthCliHost host(context.progress ? &context.err : nullptr);
+        ProgressHost<DepthRunHost> host(context.progress ? &context.err : nullptr);
         DepthRunEnvironment environment{{context.files, context.tick, context.cancel}};
         environment.warmupSeconds = options.warmupSeconds;
         environment.mixReadPercent = options.mixReadPercent.value_or(0);

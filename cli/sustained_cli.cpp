@@ -8,7 +8,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "cli/progress_lines.h"
+#include "cli/progress_host.h"
 #include "cli/run_output.h"
 #include "cli/run_support.h"
 #include "cli/sustained_plot.h"
@@ -19,19 +19,6 @@
 namespace velmora {
 
 namespace {
-
-class SustainedCliHost final : public SustainedRunHost {
-public:
-    explicit SustainedCliHost(std::ostream* progress) : m_progress(progress) {}
-    void enableControls(bool) override {}
-    void testStarting(const std::string& name, int number, int count) override
-    {
-        printProgress(m_progress, name, number, count);
-    }
-
-private:
-    std::ostream* m_progress;
-};
 
 // The sustained write's text: its summary.
 class SustainedPrinter final : public RunPrinter {
@@ -57,7 +44,7 @@ int runSustainedProfile(const CliOptions& options, CliContext& context)
     const DriveChoice drive = chooseDriveRoot(options, context);
     SustainedRunOutcome outcome;
     if (readyToRun(drive, context, outcome)) {
-        SustainedCliHost host(context.progress ? &context.err : nullptr);
+        ProgressHost<SustainedRunHost> host(context.progress ? &context.err : nullptr);
         SustainedRunEnvironment environment{{context.files, context.tick, context.cancel}};
         environment.amountBytes = options.sustainedBytes;
         environment.percentFree = options.percentFree;
