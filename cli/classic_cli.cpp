@@ -55,19 +55,16 @@ int runClassicProfile(const CliOptions& options, CliContext& context)
 {
     const DriveChoice drive = chooseDriveRoot(options, context);
     CliHost host(options.unitsOpsPerMin, context.progress ? &context.err : nullptr);
+    const ClassicSettings settings{options.sizeMb, options.copySizeBytes, options.unitsOpsPerMin,
+                                   options.mask};
     RunOutcome outcome;
     if (readyToRun(drive, context, outcome)) {
         RunEnvironment environment{{context.files, context.tick, context.cancel},
                                    context.copySeconds};
         environment.sleepInhibitor = context.sleepInhibitor;
-        const RunRequest request{drive.root, options.sizeMb, options.copySizeBytes, std::nullopt,
-                                 options.mask};
-        outcome = runBenchmark(host, request, environment);
+        outcome = runBenchmark(host, {drive.root}, settings, environment);
     }
-    const ClassicJsonRequest jsonRequest{options.sizeMb,         options.sizeText,
-                                         options.copySizeBytes,  options.copySizeText,
-                                         options.unitsOpsPerMin, options.mask};
-    return finishRun(options, drive.root, outcome, ClassicJson(jsonRequest, outcome, host),
+    return finishRun(options, drive.root, outcome, ClassicJson(settings, outcome, host),
                      ClassicPrinter(options, outcome, host, drive.root), context);
 }
 

@@ -48,25 +48,24 @@ private:
 int runDepthProfile(const CliOptions& options, CliContext& context)
 {
     const DriveChoice drive = chooseDriveRoot(options, context);
-    const uint32_t mask =
+    DepthSettings settings;
+    settings.sizeMb = options.sizeMb;
+    settings.seconds = options.seconds;
+    settings.warmupSeconds = options.warmupSeconds;
+    settings.mask =
         options.depthMask | (options.mixReadPercent ? depthMixMaskOf(options.depthMask) : 0);
+    settings.mixReadPercent = options.mixReadPercent;
+    settings.runsPerTest = options.runsPerTest;
     DepthRunOutcome outcome;
     if (readyToRun(drive, context, outcome)) {
         ProgressHost<DepthRunHost> host(context.progress ? &context.err : nullptr);
         DepthRunEnvironment environment{{context.files, context.tick, context.cancel}};
-        environment.warmupSeconds = options.warmupSeconds;
-        environment.mixReadPercent = options.mixReadPercent.value_or(0);
-        environment.runsPerTest = options.runsPerTest;
         environment.engine = context.depthEngine;
         environment.sleepInhibitor = context.sleepInhibitor;
-        const RunRequest request{drive.root, options.sizeMb, std::nullopt, options.seconds, mask};
-        outcome = runDepthBenchmark(host, request, environment);
+        outcome = runDepthBenchmark(host, {drive.root}, settings, environment);
     }
-    const DepthJsonRequest jsonRequest{options.sizeMb,         options.seconds,
-                                       options.warmupSeconds,  options.runsPerTest,
-                                       options.mixReadPercent, mask};
-    return finishRun(options, drive.root, outcome, DepthJson(jsonRequest, outcome),
-                     DepthPrinter(options, mask, outcome), context);
+    return finishRun(options, drive.root, outcome, DepthJson(settings, outcome),
+                     DepthPrinter(options, settings.mask, outcome), context);
 }
 
 }  // namespace velmora

@@ -42,22 +42,21 @@ private:
 int runSustainedProfile(const CliOptions& options, CliContext& context)
 {
     const DriveChoice drive = chooseDriveRoot(options, context);
+    SustainedSettings settings;
+    settings.amountBytes = options.sustainedBytes;
+    settings.percentFree = options.percentFree;
+    settings.maxSeconds = options.maxSeconds;
+    settings.intervalMs = options.intervalMs;
+    settings.readBack = options.readBack;
     SustainedRunOutcome outcome;
     if (readyToRun(drive, context, outcome)) {
         ProgressHost<SustainedRunHost> host(context.progress ? &context.err : nullptr);
         SustainedRunEnvironment environment{{context.files, context.tick, context.cancel}};
-        environment.amountBytes = options.sustainedBytes;
-        environment.percentFree = options.percentFree;
-        environment.maxSeconds = options.maxSeconds;
-        environment.intervalMs = options.intervalMs;
-        environment.readBack = options.readBack;
         environment.engine = context.depthEngine;
         environment.sleepInhibitor = context.sleepInhibitor;
-        RunRequest request;
-        request.driveRoot = drive.root;
-        outcome = runSustainedWrite(host, request, environment);
+        outcome = runSustainedWrite(host, {drive.root}, settings, environment);
     }
-    const SustainedJson json({options.maxSeconds, options.intervalMs, options.readBack}, outcome);
+    const SustainedJson json(settings, outcome);
     const int status =
         finishRun(options, drive.root, outcome, json, SustainedPrinter(outcome), context);
     if (options.plotPath.empty() || outcome.samples.empty()) return status;

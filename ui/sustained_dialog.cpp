@@ -172,25 +172,24 @@ void SustainedDialog::onStart()
     if (!m_drive) return;
     RunRequest request;
     request.driveRoot = m_drive->rootPath;
-    const uint32_t gib = selectedValue(m_comboAmount).value_or(0);
-    const uint32_t seconds = selectedValue(m_comboLimit).value_or(600);
-    m_runMaxSeconds = seconds;
+    m_runSettings = SustainedSettings{};
+    if (const uint32_t gib = selectedValue(m_comboAmount).value_or(0))
+        m_runSettings.amountBytes = uint64_t{gib} * kGiB;
+    m_runSettings.maxSeconds = selectedValue(m_comboLimit).value_or(600);
+    m_runSettings.intervalMs = m_options.intervalMs;
     m_timeline = SustainedRunOutcome{};
     m_chart.update();
     m_labelSummary.setText(tr("Writing…"));
     m_redraw.start();
     startOnWorker<SustainedRunOutcome>(
-        [this, request, gib, seconds] {
+        [this, request] {
             FileOps& files = m_options.files ? *m_options.files : m_systemFiles;
             TickSource& tick = m_options.tick ? *m_options.tick : m_systemTick;
             SustainedRunEnvironment env{
                 {files, tick, cancelFlag(), m_options.probeStack, m_options.sleepInhibitor}};
-            if (gib) env.amountBytes = uint64_t{gib} * kGiB;
-            env.maxSeconds = seconds;
-            env.intervalMs = m_options.intervalMs;
             env.engineFactory = m_options.engineFactory;
             env.sysRoot = m_options.sysRoot;
-            return runSustainedWrite(*this, request, env);
+            return runSustainedWrite(*this, request, m_runSettings, env);
         },
         [this](SustainedRunOutcome& outcome) { finishRun(outcome); });
 }
@@ -238,8 +237,7 @@ void SustainedDialog::finishRun(SustainedRunOutcome& outcome)
     m_labelSummary.setText(outcome.samples.empty() ? tr("Nothing was written.")
                                                    : QString::fromStdString(summaryText()));
     if (!outcome.samples.empty())
-        keepWindowRun(m_options.history.storePath, outcome,
-                      SustainedJson({m_runMaxSeconds, m_options.intervalMs, false}, outcome),
+        keepWindowRun(m_options.history.storePath, outcome, SustainedJson(m_runSettings, outcome),
                       summaryText());
 }
 

@@ -41,16 +41,16 @@ bool averagesOnlyDriveTests(const TestRow& composite, TestTable tests)
 // tests, with their scores stored in the host as each test ends.
 class ClassicBody final : public RunBody {
 public:
-    ClassicBody(RunHost& host, const RunRequest& request, const RunEnvironment& env,
+    ClassicBody(RunHost& host, const ClassicSettings& settings, const RunEnvironment& env,
                 BenchWorkspace& ws, RunOutcome& outcome)
         : m_host(host),
-          m_mask(request.selectionMask),
-          m_sizeMb(request.sizeMb.value_or(0)),
+          m_mask(settings.mask),
+          m_sizeMb(settings.sizeMb.value_or(0)),
           m_env(env),
           m_ws(ws),
           m_outcome(outcome)
     {
-        if (usesChosenCopySize()) m_chosenCopyBytes = request.copySizeBytes;
+        if (usesChosenCopySize()) m_chosenCopyBytes = settings.copySizeBytes;
         m_count = countTestsThatRun();
     }
 
@@ -253,12 +253,13 @@ int32_t compositeOf(const TestRow& composite, TestTable tests, RunHost& host)
     return velmora::composite(values);
 }
 
-RunOutcome runBenchmark(RunHost& host, const RunRequest& request, const RunEnvironment& env)
+RunOutcome runBenchmark(RunHost& host, const RunRequest& request, const ClassicSettings& settings,
+                        const RunEnvironment& env)
 {
     RunOutcome outcome;
-    if (!request.driveRoot || !request.sizeMb) return outcome;
+    if (!request.driveRoot || !settings.sizeMb) return outcome;
     BenchWorkspace ws(env.files, env.tick);
-    ClassicBody body(host, request, env, ws, outcome);
+    ClassicBody body(host, settings, env, ws, outcome);
     runInFrame(*request.driveRoot, ws, host, env, body, outcome);
     return outcome;
 }

@@ -31,17 +31,17 @@ uint64_t bufferBytesOf(const TestRow& row)
 // selected test on it with the engine.
 class DepthBody final : public RunBody {
 public:
-    DepthBody(const RunRequest& request, const DepthRunEnvironment& env, DepthRunHost& host,
+    DepthBody(const DepthSettings& settings, const DepthRunEnvironment& env, DepthRunHost& host,
               Workspace& ws, DepthRunOutcome& outcome)
         : m_host(host),
+          m_settings(settings),
           m_env(env),
           m_ws(ws),
           m_outcome(outcome),
-          m_fileBytes(uint64_t{request.sizeMb.value_or(0)} * kMiB),
-          m_seconds(request.seconds.value_or(0))
+          m_fileBytes(uint64_t{settings.sizeMb.value_or(0)} * kMiB)
     {
         for (const TestRow* row : singleTestsInRunOrder(m_env.tests)) {
-            if (row->kind == TestKind::Depth && (request.selectionMask & row->maskBit))
+            if (row->kind == TestKind::Depth && (settings.mask & row->maskBit))
                 m_rows.push_back(row);
         }
     }
@@ -70,20 +70,20 @@ private:
     bool stopRequested() const { return m_scope->stopRequested(); }
 
     DepthRunHost& m_host;
+    const DepthSettings& m_settings;
     const DepthRunEnvironment& m_env;
     Workspace& m_ws;
     DepthRunOutcome& m_outcome;
     const RunScope* m_scope = nullptr;
     std::vector<const TestRow*> m_rows;
     const uint64_t m_fileBytes;
-    const uint32_t m_seconds;
     int m_number = 0;
 };
 
 bool DepthBody::prepare(const RunScope&)
 {
     m_outcome.seed = m_env.seed ? *m_env.seed : freshSeed();
-    m_outcome.mixReadPercent = m_env.mixReadPercent;
+    m_outcome.mixReadPercent = m_settings.mixReadPercent.value_or(0);
     return true;
 }
 
@@ -143,7 +143,7 @@ bool DepthBody::writeWorkFile(TransferSetup& setup)
 void DepthBody::runTest(const TestRow& test, TransferSetup& setup)
 {
     ++m_number;
-    const uint32_t runs = std::clamp<uint32_t>(m_env.runsPerTest, 1, kMaxRunsPerTest);
+    const uint32_t runs = std::clamp<uint32_t>(m_settings.runsPerTest, 1, kMaxRunsPerTest);
     std::vector<DepthFigures> figures;
     RunTotals totals;
     const DeviceCounters before = m_scope->deviceCounters();
@@ -159,10 +159,10 @@ void DepthBody::runTest(const TestRow& test, TransferSetup& setup)
         job.fd = setup.file().fd();
         job.fileBytes = m_fileBytes;
         job.spec = test.depth;
-        job.mixReadPercent = m_env.mixReadPercent;
+        job.mixReadPercent = m_outcome.mixReadPercent;
         job.seed = streamSeed(m_outcome.seed, (uint64_t{2} << 40) + stream);
-        job.warmupNs = uint64_t{m_env.warmupSeconds} * kNsPerSecond;
-        job.durationNs = uint64_t{m_seconds} * kNsPerSecond;
+        job.warmupNs = uint64_t{m_settings.warmupSeconds} * kNsPerSecond;
+        job.durationNs = uint64_t{m_settings.seconds.value_or(0)} * kNsPerSecond;
         job.buffer = setup.buffer().data();
         job.cancel = m_env.cancel;
         const DepthMeasurement measurement = setup.engine().measure(job);
@@ -282,12 +282,12 @@ FigureRange rangeOf(const std::vector<DepthFigures>& runs, double DepthFigures::
 }
 
 DepthRunOutcome runDepthBenchmark(DepthRunHost& host, const RunRequest& request,
-                                  const DepthRunEnvironment& env)
+                                  const DepthSettings& settings, const DepthRunEnvironment& env)
 {
     DepthRunOutcome outcome;
-    if (!request.driveRoot || !request.sizeMb || !request.seconds) return outcome;
+    if (!request.driveRoot || !settings.sizeMb || !settings.seconds) return outcome;
     Workspace ws(env.files, env.tick);
-    DepthBody body(request, env, host, ws, outcome);
+    DepthBody body(settings, env, host, ws, outcome);
     runInFrame(*request.driveRoot, ws, host, env, body, outcome);
     return outcome;
 }

@@ -26,16 +26,16 @@ constexpr const char* kTestName = "Sustained write";
 // interval, then read back where asked.
 class SustainedBody final : public RunBody {
 public:
-    SustainedBody(const SustainedRunEnvironment& env, SustainedRunHost& host, Workspace& ws,
-                  SustainedRunOutcome& outcome)
-        : m_env(env), m_host(host), m_ws(ws), m_outcome(outcome)
+    SustainedBody(const SustainedSettings& settings, const SustainedRunEnvironment& env,
+                  SustainedRunHost& host, Workspace& ws, SustainedRunOutcome& outcome)
+        : m_settings(settings), m_env(env), m_host(host), m_ws(ws), m_outcome(outcome)
     {
     }
 
     bool prepare(const RunScope&) override
     {
         m_outcome.seed = m_env.seed ? *m_env.seed : freshSeed();
-        m_outcome.intervalMs = std::max<uint32_t>(m_env.intervalMs, 1);
+        m_outcome.intervalMs = std::max<uint32_t>(m_settings.intervalMs, 1);
         return true;
     }
     void run(const RunScope& scope) override;
@@ -52,6 +52,7 @@ private:
                              uint32_t startMs) const;
     void judge(const DeviceTraffic& traffic, uint64_t readBlocks, bool direct);
 
+    const SustainedSettings& m_settings;
     const SustainedRunEnvironment& m_env;
     SustainedRunHost& m_host;
     Workspace& m_ws;
@@ -74,9 +75,9 @@ void SustainedBody::run(const RunScope& scope)
 void SustainedBody::write(TransferSetup& setup)
 {
     findSensors();
-    const size_t intervals = size_t{m_env.maxSeconds} * 1000 / m_outcome.intervalMs + 2;
+    const size_t intervals = size_t{m_settings.maxSeconds} * 1000 / m_outcome.intervalMs + 2;
     m_outcome.samples.reserve(intervals);
-    if (m_env.readBack) m_outcome.readSamples.reserve(intervals);
+    if (m_settings.readBack) m_outcome.readSamples.reserve(intervals);
     m_scope->testStarting(kTestName, 1, 1);
     const DeviceCounters before = m_scope->deviceCounters();
     const uint64_t targetBlocks = m_outcome.targetBytes / kMiB;
@@ -85,7 +86,7 @@ void SustainedBody::write(TransferSetup& setup)
     // I/O) must reach the drive too, or a failure there would pass unseen.
     const bool written = phase(setup, DepthDirection::Write, targetBlocks, m_outcome.samples) &&
                          setup.flushWorkFile();
-    if (written && m_env.readBack && !m_outcome.cancelled) {
+    if (written && m_settings.readBack && !m_outcome.cancelled) {
         phase(setup, DepthDirection::Read, std::min(m_writtenBlocks, targetBlocks),
               m_outcome.readSamples);
         if (!m_outcome.readSamples.empty())
@@ -103,12 +104,12 @@ void SustainedBody::write(TransferSetup& setup)
 bool SustainedBody::chooseTarget()
 {
     uint64_t bytes = 0;
-    if (m_env.amountBytes) {
-        bytes = *m_env.amountBytes;
+    if (m_settings.amountBytes) {
+        bytes = *m_settings.amountBytes;
     } else {
         const std::optional<uint64_t> usable =
             usableFreeBytes(m_ws.files(), m_ws.workDirectoryPath());
-        bytes = usable ? std::min(*usable / 100 * std::min<uint32_t>(m_env.percentFree, 100),
+        bytes = usable ? std::min(*usable / 100 * std::min<uint32_t>(m_settings.percentFree, 100),
                                   kMaxSustainedBytes)
                        : 0;
     }
@@ -142,7 +143,7 @@ bool SustainedBody::phase(TransferSetup& setup, DepthDirection direction, uint64
 {
     const PageBuffer& buffer = setup.buffer();
     const uint32_t startMs = m_env.tick.nowMs();
-    const uint64_t limitMs = uint64_t{m_env.maxSeconds} * 1000;
+    const uint64_t limitMs = uint64_t{m_settings.maxSeconds} * 1000;
     uint64_t blocks = 0;  // where the next interval starts
     uint64_t done = 0;    // moved by the intervals so far
     uint64_t interval = 0;
@@ -238,12 +239,13 @@ void SustainedBody::judge(const DeviceTraffic& traffic, uint64_t readBlocks, boo
 }  // namespace
 
 SustainedRunOutcome runSustainedWrite(SustainedRunHost& host, const RunRequest& request,
+                                      const SustainedSettings& settings,
                                       const SustainedRunEnvironment& env)
 {
     SustainedRunOutcome outcome;
     if (!request.driveRoot) return outcome;
     Workspace ws(env.files, env.tick);
-    SustainedBody body(env, host, ws, outcome);
+    SustainedBody body(settings, env, host, ws, outcome);
     runInFrame(*request.driveRoot, ws, host, env, body, outcome);
     return outcome;
 }

@@ -7,10 +7,19 @@
 #include <nlohmann/json.hpp>
 
 #include "output/json/storage_json.h"
+#include "output/size_lists.h"
 
 namespace velmora {
 
 namespace {
+
+// The list's text of `value`, "100MB"; empty for a value the list lacks.
+std::string listText(std::span<const SizeChoice> list, uint32_t value)
+{
+    for (const SizeChoice& choice : list)
+        if (choice.value == value) return choice.text;
+    return {};
+}
 
 void setScores(Json& run, RunHost& host)
 {
@@ -51,14 +60,16 @@ Json testsJson(const RunOutcome& outcome)
 
 void ClassicJson::writeRequest(Json& run) const
 {
-    run["sizeMb"] = m_request.sizeMb;
-    run["sizeText"] = m_request.sizeText;
-    run["copySizeBytes"] = m_request.copySizeBytes;
-    run["copySizeText"] = m_request.copySizeText;
-    run["units"] = m_request.unitsOpsPerMin ? "ops" : "kbps";
+    const uint32_t sizeMb = m_settings.sizeMb.value_or(0);
+    const uint32_t copySizeBytes = m_settings.copySizeBytes.value_or(0);
+    run["sizeMb"] = sizeMb;
+    run["sizeText"] = listText(kTestSizes, sizeMb);
+    run["copySizeBytes"] = copySizeBytes;
+    run["copySizeText"] = listText(kCopySizes, copySizeBytes);
+    run["units"] = m_settings.unitsOpsPerMin ? "ops" : "kbps";
     Json selected = Json::array();
     for (const TestRow* test : singleTestsInRunOrder(classicTests())) {
-        if (m_request.mask & test->maskBit) selected.push_back(std::string(test->token));
+        if (m_settings.mask & test->maskBit) selected.push_back(std::string(test->token));
     }
     run["selected"] = std::move(selected);
 }

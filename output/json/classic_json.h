@@ -14,20 +14,11 @@
 
 namespace velmora {
 
-struct ClassicJsonRequest {
-    uint32_t sizeMb = 0;
-    std::string sizeText;  // "100MB"
-    uint32_t copySizeBytes = 0;
-    std::string copySizeText;  // "1MB"
-    bool unitsOpsPerMin = true;
-    uint32_t mask = 0;  // the tests selected
-};
-
 class ClassicJson final : public RunJsonParts {
 public:
     // `scores` holds the run's scores and pairs: the runner's host or the window.
-    ClassicJson(ClassicJsonRequest request, const RunOutcome& outcome, RunHost& scores)
-        : m_request(std::move(request)), m_outcome(outcome), m_scores(scores)
+    ClassicJson(const ClassicSettings& settings, const RunOutcome& outcome, RunHost& scores)
+        : m_settings(settings), m_outcome(outcome), m_scores(scores)
     {
     }
 
@@ -35,7 +26,7 @@ public:
     void writeRecords(Json& run) const override;
 
 private:
-    ClassicJsonRequest m_request;
+    ClassicSettings m_settings;
     const RunOutcome& m_outcome;
     RunHost& m_scores;
 };

@@ -60,14 +60,14 @@ Json testJson(const DepthTestRecord& record)
 
 void DepthJson::writeRequest(Json& run) const
 {
-    run["sizeMb"] = m_request.sizeMb;
-    run["seconds"] = m_request.seconds;
-    run["warmupSeconds"] = m_request.warmupSeconds;
-    run["runsPerTest"] = m_request.runsPerTest;
-    run["mixReadPercent"] = m_request.mixReadPercent ? Json(*m_request.mixReadPercent) : Json();
+    run["sizeMb"] = m_settings.sizeMb.value_or(0);
+    run["seconds"] = m_settings.seconds.value_or(0);
+    run["warmupSeconds"] = m_settings.warmupSeconds;
+    run["runsPerTest"] = m_settings.runsPerTest;
+    run["mixReadPercent"] = m_settings.mixReadPercent ? Json(*m_settings.mixReadPercent) : Json();
     Json selected = Json::array();
     for (const TestRow* test : singleTestsInRunOrder(depthTests())) {
-        if (m_request.mask & test->maskBit) selected.push_back(std::string(test->token));
+        if (m_settings.mask & test->maskBit) selected.push_back(std::string(test->token));
     }
     run["selected"] = std::move(selected);
 }

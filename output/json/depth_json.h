@@ -14,19 +14,10 @@
 
 namespace velmora {
 
-struct DepthJsonRequest {
-    uint32_t sizeMb = 0;
-    uint32_t seconds = 0;
-    uint32_t warmupSeconds = 0;
-    uint32_t runsPerTest = 1;
-    std::optional<uint32_t> mixReadPercent;  // none without Mix tests
-    uint32_t mask = 0;                       // the tests selected, Mix rows included
-};
-
 class DepthJson final : public RunJsonParts {
 public:
-    DepthJson(DepthJsonRequest request, const DepthRunOutcome& outcome)
-        : m_request(request), m_outcome(outcome)
+    DepthJson(const DepthSettings& settings, const DepthRunOutcome& outcome)
+        : m_settings(settings), m_outcome(outcome)
     {
     }
 
@@ -36,7 +27,7 @@ public:
     void writeRecords(Json& run) const override;
 
 private:
-    DepthJsonRequest m_request;
+    DepthSettings m_settings;
     const DepthRunOutcome& m_outcome;
 };
 

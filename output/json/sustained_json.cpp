@@ -35,9 +35,9 @@ Json samplesJson(const std::vector<SustainedSample>& samples, size_t sensors)
 void SustainedJson::writeRequest(Json& run) const
 {
     run["targetBytes"] = m_outcome.targetBytes;
-    run["maxSeconds"] = m_request.maxSeconds;
-    run["intervalMs"] = m_request.intervalMs;
-    run["readBack"] = m_request.readBack;
+    run["maxSeconds"] = m_settings.maxSeconds;
+    run["intervalMs"] = m_settings.intervalMs;
+    run["readBack"] = m_settings.readBack;
 }
 
 void SustainedJson::writeFacts(Json& run) const

@@ -13,16 +13,10 @@
 
 namespace velmora {
 
-struct SustainedJsonRequest {
-    uint32_t maxSeconds = 0;
-    uint32_t intervalMs = 0;
-    bool readBack = false;
-};
-
 class SustainedJson final : public RunJsonParts {
 public:
-    SustainedJson(SustainedJsonRequest request, const SustainedRunOutcome& outcome)
-        : m_request(request), m_outcome(outcome)
+    SustainedJson(const SustainedSettings& settings, const SustainedRunOutcome& outcome)
+        : m_settings(settings), m_outcome(outcome)
     {
     }
 
@@ -32,7 +26,7 @@ public:
     void writeRecords(Json& run) const override;
 
 private:
-    SustainedJsonRequest m_request;
+    SustainedSettings m_settings;
     const SustainedRunOutcome& m_outcome;
 };
 
