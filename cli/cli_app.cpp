@@ -8,14 +8,12 @@
 
 #include <optional>
 
-#include "cli/classic_cli.h"
 #include "cli/cli_options.h"
-#include "cli/depth_cli.h"
 #include "cli/drive_list_json.h"
 #include "cli/history_cli.h"
+#include "cli/kind_cli.h"
 #include "cli/run_output.h"
 #include "cli/run_support.h"
-#include "cli/sustained_cli.h"
 #include "engine/platform/error_text.h"
 #include "engine/platform/printable_text.h"
 #include "engine/run/leftovers.h"
@@ -114,9 +112,7 @@ int runCli(const std::vector<std::string>& args, CliContext& context)
     if (options.history) return runHistoryList(options, context);
     if (options.showId != 0) return runShow(options, context);
     if (!options.compare.empty()) return runCompare(options, context);
-    if (options.profile == CliProfile::Depth) return runDepthProfile(options, context);
-    if (options.profile == CliProfile::Sustained) return runSustainedProfile(options, context);
-    return runClassicProfile(options, context);
+    return runKindProfile(options, context);
 }
 
 }  // namespace velmora

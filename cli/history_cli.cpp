@@ -177,7 +177,13 @@ void printComparison(const Comparison& c, const std::vector<ComparedRun>& runs, 
 void keepRun(const CliOptions& options, const std::string& runJsonText, const std::string& report,
              CliContext& context)
 {
-    if (options.noSave || context.historyPath.empty()) return;
+    if (options.noSave) return;
+    if (context.historyPath.empty()) {
+        if (!context.historyUnavailable.empty())
+            context.err << kProgramName << ": this run was not kept: " << context.historyUnavailable
+                        << '\n';
+        return;
+    }
     for (const std::string& notice :
          keepInHistory(context.historyPath, kFromRunner, runJsonText, report))
         context.err << kProgramName << ": " << notice << '\n';

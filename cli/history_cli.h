@@ -17,7 +17,8 @@ namespace velmora {
 inline constexpr int kExitRegressed = 3;
 
 // Keeps a run that tested in the history, after its output; says on err why
-// it could not be kept. Never changes the run's exit status.
+// it could not be kept ("this run was not kept: ..."), also where the history
+// has no place. Never changes the run's exit status.
 void keepRun(const CliOptions& options, const std::string& runJsonText, const std::string& report,
              CliContext& context);
 

@@ -6,7 +6,7 @@
 // lists, the run on the worker, and the window as the run's host.
 
 #include "engine/platform/tick_source.h"
-#include "output/json/classic_json.h"
+#include "kinds/classic/classic_json.h"
 #include "output/report.h"
 #include "ui/bench_dialog.h"
 #include "ui/dialog_tables.h"

@@ -24,8 +24,8 @@
 #include "engine/depth/depth_run.h"
 #include "engine/platform/tick_source.h"
 #include "engine/storage/drives.h"
+#include "kinds/depth/depth_json.h"
 #include "output/depth_report.h"
-#include "output/json/depth_json.h"
 #include "ui/run_dialog.h"
 #include "ui/sustained_dialog.h"
 

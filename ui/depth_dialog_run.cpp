@@ -10,7 +10,7 @@
 
 #include "engine/platform/byte_units.h"
 #include "engine/platform/tick_source.h"
-#include "output/json/depth_json.h"
+#include "kinds/depth/depth_json.h"
 #include "ui/depth_dialog.h"
 #include "ui/depth_dialog_tables.h"
 #include "ui/size_list.h"

@@ -14,7 +14,8 @@
 
 #include "engine/platform/byte_units.h"
 #include "engine/platform/printable_text.h"
-#include "output/json/sustained_json.h"
+#include "kinds/sustained/sustained_json.h"
+#include "kinds/sustained/sustained_kind.h"
 #include "output/qt_clipboard.h"
 #include "output/qt_sustained_chart.h"
 #include "output/sustained_summary.h"
@@ -32,18 +33,6 @@ constexpr int kMarginPx = 10;
 constexpr int kChartWidthPx = 700;
 constexpr int kChartHeightPx = 320;
 constexpr int kSummaryHeightPx = 150;
-
-// What to write, in GiB; 0: half the free space above the reserve.
-constexpr SizeChoice kAmounts[] = {
-    {"", 0},        {"1 GiB", 1},   {"4 GiB", 4},     {"16 GiB", 16},
-    {"32 GiB", 32}, {"64 GiB", 64}, {"128 GiB", 128}, {"256 GiB", 256},
-};
-// The time limit, in seconds.
-constexpr SizeChoice kLimits[] = {
-    {"1 min", 60},    {"2 min", 120},   {"5 min", 300},   {"10 min", 600},
-    {"20 min", 1200}, {"30 min", 1800}, {"60 min", 3600},
-};
-constexpr int kDefaultLimitIndex = 3;
 
 QString dialogTitle()
 {
@@ -106,9 +95,10 @@ void SustainedDialog::createControls()
     for (IconButton* button :
          {&m_btnStart, &m_btnCopyText, &m_btnSaveImage, &m_btnPrint, &m_btnHistory})
         button->resize(button->sizeHint().width() + 16, button->sizeHint().height());
-    fillSizeList(m_comboAmount, kAmounts, 0);
+    const SustainedWindowSettings lists = sustainedWindowSettings();
+    fillSettingList(m_comboAmount, lists.amount);
     m_comboAmount.setItemText(0, tr("Half the free space"));
-    fillSizeList(m_comboLimit, kLimits, kDefaultLimitIndex);
+    fillSettingList(m_comboLimit, lists.limit);
     m_comboAmount.setAccessibleName(tr("Amount to write"));
     m_comboLimit.setAccessibleName(tr("Time limit"));
     m_chart.setAccessibleName(tr("Chart: MB/s over GiB written"));

@@ -21,7 +21,7 @@ public:
     {
     }
 
-    const char* profile() const override { return "depth"; }
+    const char* profile() const override;
     void writeRequest(Json& run) const override;
     void writeFacts(Json& run) const override;
     void writeRecords(Json& run) const override;

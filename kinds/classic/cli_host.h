@@ -11,8 +11,8 @@
 #include <ostream>
 #include <string>
 
-#include "cli/progress_host.h"
 #include "engine/classic/classic_run.h"
+#include "kinds/progress_host.h"
 
 namespace velmora {
 

@@ -2,7 +2,7 @@
 //
 // SPDX-License-Identifier: MIT
 
-#include "history/host_identity.h"
+#include "output/json/host_identity.h"
 
 #include <sys/utsname.h>
 #include <systemd/sd-id128.h>

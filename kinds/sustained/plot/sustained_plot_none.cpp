@@ -4,7 +4,7 @@
 
 // A build without Qt draws no pictures.
 
-#include "cli/sustained_plot.h"
+#include "kinds/sustained/sustained_plot.h"
 
 namespace velmora {
 

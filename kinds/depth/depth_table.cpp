@@ -2,7 +2,7 @@
 //
 // SPDX-License-Identifier: MIT
 
-#include "cli/depth_table.h"
+#include "kinds/depth/depth_table.h"
 
 #include <algorithm>
 #include <cstdio>

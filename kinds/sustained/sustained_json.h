@@ -20,7 +20,7 @@ public:
     {
     }
 
-    const char* profile() const override { return "sustained"; }
+    const char* profile() const override;
     void writeRequest(Json& run) const override;
     void writeFacts(Json& run) const override;
     void writeRecords(Json& run) const override;

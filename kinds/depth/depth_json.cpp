@@ -2,11 +2,12 @@
 //
 // SPDX-License-Identifier: MIT
 
-#include "output/json/depth_json.h"
+#include "kinds/depth/depth_json.h"
 
 #include <nlohmann/json.hpp>
 
 #include "engine/depth/depth_tests.h"
+#include "kinds/depth/depth_kind.h"
 #include "output/json/latency_json.h"
 #include "output/json/storage_json.h"
 
@@ -57,6 +58,11 @@ Json testJson(const DepthTestRecord& record)
 }
 
 }  // namespace
+
+const char* DepthJson::profile() const
+{
+    return depthKind().jsonProfile();
+}
 
 void DepthJson::writeRequest(Json& run) const
 {

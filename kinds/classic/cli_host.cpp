@@ -2,7 +2,7 @@
 //
 // SPDX-License-Identifier: MIT
 
-#include "cli/cli_host.h"
+#include "kinds/classic/cli_host.h"
 
 namespace velmora {
 

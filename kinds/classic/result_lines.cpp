@@ -2,7 +2,7 @@
 //
 // SPDX-License-Identifier: MIT
 
-#include "cli/result_lines.h"
+#include "kinds/classic/result_lines.h"
 
 namespace velmora {
 

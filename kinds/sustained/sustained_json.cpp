@@ -2,10 +2,11 @@
 //
 // SPDX-License-Identifier: MIT
 
-#include "output/json/sustained_json.h"
+#include "kinds/sustained/sustained_json.h"
 
 #include <nlohmann/json.hpp>
 
+#include "kinds/sustained/sustained_kind.h"
 #include "output/json/storage_json.h"
 
 namespace velmora {
@@ -31,6 +32,11 @@ Json samplesJson(const std::vector<SustainedSample>& samples, size_t sensors)
 }
 
 }  // namespace
+
+const char* SustainedJson::profile() const
+{
+    return sustainedKind().jsonProfile();
+}
 
 void SustainedJson::writeRequest(Json& run) const
 {

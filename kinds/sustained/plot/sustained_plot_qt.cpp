@@ -9,7 +9,7 @@
 
 #include <QGuiApplication>
 
-#include "cli/sustained_plot.h"
+#include "kinds/sustained/sustained_plot.h"
 #include "output/qt_sustained_chart.h"
 
 namespace velmora {

@@ -2,11 +2,12 @@
 //
 // SPDX-License-Identifier: MIT
 
-#include "cli/list_choices.h"
+#include "kinds/list_choices.h"
 
 #include <vector>
 
 #include "engine/platform/byte_units.h"
+#include "kinds/kind_setting.h"
 #include "output/size_lists.h"
 
 namespace velmora {
@@ -54,6 +55,30 @@ const ListChoice* findChoice(std::span<const ListChoice> choices, uint32_t value
         if (choice.value == valueMb) return &choice;
     }
     return nullptr;
+}
+
+const ListChoice* choiceOfText(std::span<const ListChoice> choices, std::string_view text)
+{
+    const std::optional<uint32_t> mb = wholeNumber(text);
+    return mb ? findChoice(choices, *mb) : nullptr;
+}
+
+std::string choiceError(std::string_view option, std::span<const ListChoice> choices)
+{
+    return std::string(option) + " must be one of " + choiceValuesText(choices) + " (MB)";
+}
+
+std::string sizeChoicesHelp(uint32_t defaultMb)
+{
+    return "work file size of the drive tests (default " + std::to_string(defaultMb) + "):\n" +
+           choiceValuesText(sizeChoices());
+}
+
+std::string choiceTextOfBytes(std::span<const ListChoice> choices, uint64_t bytes)
+{
+    for (const ListChoice& choice : choices)
+        if (choice.bytes == bytes) return choice.text;
+    return {};
 }
 
 std::string choiceValuesText(std::span<const ListChoice> choices)

@@ -2,7 +2,7 @@
 //
 // SPDX-License-Identifier: MIT
 
-#include "cli/depth_names.h"
+#include "kinds/depth/depth_names.h"
 
 #include "engine/depth/depth_tests.h"
 

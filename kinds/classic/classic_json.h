@@ -14,6 +14,11 @@
 
 namespace velmora {
 
+// The size lists' texts of the settings' sizes, as the JSON and the report
+// name them: "100MB", "1MB"; empty for a size the list lacks.
+std::string sizeText(const ClassicSettings& settings);
+std::string copySizeText(const ClassicSettings& settings);
+
 class ClassicJson final : public RunJsonParts {
 public:
     // `scores` holds the run's scores and pairs: the runner's host or the window.
@@ -22,6 +27,7 @@ public:
     {
     }
 
+    const char* profile() const override;
     void writeRequest(Json& run) const override;
     void writeRecords(Json& run) const override;
 

@@ -10,8 +10,8 @@
 
 #include <string>
 
-#include "cli/cli_host.h"
 #include "engine/classic/classic_run.h"
+#include "kinds/classic/cli_host.h"
 
 namespace velmora {
 

@@ -2,7 +2,7 @@
 //
 // SPDX-License-Identifier: MIT
 
-#include "cli/test_names.h"
+#include "kinds/classic/test_names.h"
 
 namespace velmora {
 

@@ -2,24 +2,17 @@
 //
 // SPDX-License-Identifier: MIT
 
-#include "output/json/classic_json.h"
+#include "kinds/classic/classic_json.h"
 
 #include <nlohmann/json.hpp>
 
+#include "kinds/classic/classic_kind.h"
+#include "kinds/list_choices.h"
 #include "output/json/storage_json.h"
-#include "output/size_lists.h"
 
 namespace velmora {
 
 namespace {
-
-// The list's text of `value`, "100MB"; empty for a value the list lacks.
-std::string listText(std::span<const SizeChoice> list, uint32_t value)
-{
-    for (const SizeChoice& choice : list)
-        if (choice.value == value) return choice.text;
-    return {};
-}
 
 void setScores(Json& run, RunHost& host)
 {
@@ -58,14 +51,30 @@ Json testsJson(const RunOutcome& outcome)
 
 }  // namespace
 
+std::string sizeText(const ClassicSettings& settings)
+{
+    const ListChoice* choice = findChoice(sizeChoices(), settings.sizeMb.value_or(0));
+    return choice ? choice->text : std::string();
+}
+
+std::string copySizeText(const ClassicSettings& settings)
+{
+    return choiceTextOfBytes(copySizeChoices(), settings.copySizeBytes.value_or(0));
+}
+
+const char* ClassicJson::profile() const
+{
+    return classicKind().jsonProfile();
+}
+
 void ClassicJson::writeRequest(Json& run) const
 {
     const uint32_t sizeMb = m_settings.sizeMb.value_or(0);
     const uint32_t copySizeBytes = m_settings.copySizeBytes.value_or(0);
     run["sizeMb"] = sizeMb;
-    run["sizeText"] = listText(kTestSizes, sizeMb);
+    run["sizeText"] = sizeText(m_settings);
     run["copySizeBytes"] = copySizeBytes;
-    run["copySizeText"] = listText(kCopySizes, copySizeBytes);
+    run["copySizeText"] = copySizeText(m_settings);
     run["units"] = m_settings.unitsOpsPerMin ? "ops" : "kbps";
     Json selected = Json::array();
     for (const TestRow* test : singleTestsInRunOrder(classicTests())) {

@@ -3,14 +3,14 @@
 // SPDX-License-Identifier: MIT
 
 #pragma once
-// velmora-cli --profile depth: the queue-depth tests on the chosen drive,
-// their table or JSON on out, progress and failures on err.
+// The runner's run of any kind: on the chosen drive, the run its entry makes
+// with the options' settings, its output and exit status.
 
 #include "cli/cli_app.h"
 #include "cli/cli_options.h"
 
 namespace velmora {
 
-int runDepthProfile(const CliOptions& options, CliContext& context);
+int runKindProfile(const CliOptions& options, CliContext& context);
 
 }  // namespace velmora
