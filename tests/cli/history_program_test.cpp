@@ -133,6 +133,33 @@ TEST_F(HistoryProgram, NoSaveAndTheEnvironmentLeaveTheDatabaseByteIdentical)
         << "no journal left beside it";
 }
 
+// With no home to keep it in, a run that would be kept says so once, after
+// its output, and ends as it would; one not to be kept says nothing.
+TEST_F(HistoryProgram, ARunWithNowhereToBeKeptSaysSoOnce)
+{
+    const std::string home = getenv("HOME") ? getenv("HOME") : "";
+    unsetenv("XDG_DATA_HOME");
+    unsetenv("HOME");
+    const ProgramResult kept = classicRun();
+    const ProgramResult notSaved = classicRun({"--no-save"});
+    setenv("VELMORA_NO_HISTORY", "1", 1);
+    const ProgramResult disabled = classicRun();
+    unsetenv("VELMORA_NO_HISTORY");
+    if (!home.empty()) setenv("HOME", home.c_str(), 1);
+
+    const std::string line =
+        "velmora-cli: this run was not kept: neither XDG_DATA_HOME nor HOME is set\n";
+    EXPECT_EQ(kept.exitStatus, 0) << kept.err;
+    const size_t at = kept.err.find(line);
+    ASSERT_NE(at, std::string::npos) << kept.err;
+    EXPECT_EQ(kept.err.find(line, at + 1), std::string::npos) << kept.err;
+    EXPECT_EQ(kept.err.find("Read "), 0u) << "the run's own lines come first: " << kept.err;
+    for (const ProgramResult* quiet : {&notSaved, &disabled}) {
+        EXPECT_EQ(quiet->exitStatus, 0) << quiet->err;
+        EXPECT_EQ(quiet->err.find("not kept"), std::string::npos) << quiet->err;
+    }
+}
+
 TEST_F(HistoryProgram, ComparesKeptRunsAndFilesByTheirKey)
 {
     const ProgramResult depth = depthRun({"--json"});

@@ -112,6 +112,11 @@ TEST(SustainedProgram, UsageErrorsExitTwo)
         {{"--plot", "chart.svg"}, "--plot needs --profile sustained"},
         {{"--profile", "sustained", "--max-seconds", "0"},
          "--max-seconds must be a whole number of seconds from 1 to 86400"},
+        // Two ways to give the amount: neither wins over the other.
+        {{"--profile", "sustained", "--gigabytes", "1", "--percent-free", "5"},
+         "--gigabytes and --percent-free both say how much to write: choose one"},
+        {{"--profile=sustained", "--percent-free=5", "--gigabytes=1"},
+         "--percent-free and --gigabytes both say how much to write: choose one"},
     };
     for (const auto& c : cases) {
         const ProgramResult run = runProgram(c.args);
