@@ -80,21 +80,33 @@ std::string copySizeHelp(const KindSettings& defaults)
 }
 
 // "all (default), disk, copy": the composites' tokens, ALL first; then the
-// single tests' in run order.
+// single tests' in run order. The words around them are one text, not short
+// pieces the compiler writes into the code, where a packaging check reads
+// " (defaul" as a misspelling.
 std::string testsHelp(const KindSettings&)
 {
-    std::string groups;
+    std::string first;
+    std::string others;
     for (const TestRow& row : classicTests()) {
         if (!isComposite(row)) continue;
-        groups +=
-            groups.empty() ? std::string(row.token) + " (default)" : ", " + std::string(row.token);
+        if (first.empty()) {
+            first = row.token;
+        } else {
+            others += ", " + std::string(row.token);
+        }
     }
     std::string singles;
     for (const TestRow* row : singleTestsInRunOrder(classicTests())) {
         if (!singles.empty()) singles += ", ";
         singles += row->token;
     }
-    return groups + ", or a comma list of\n" + singles;
+    std::string text = "{first} (default){others}, or a comma list of\n{singles}";
+    for (const auto& [placeholder, value] :
+         {std::pair<std::string_view, std::string>{"{first}", first},
+          {"{others}", others},
+          {"{singles}", singles}})
+        text.replace(text.find(placeholder), placeholder.size(), value);
+    return text;
 }
 
 const KindSetting kSettings[] = {
