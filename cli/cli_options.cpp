@@ -127,8 +127,8 @@ struct OptionEntry {
     OptionSetter set;
 };
 
-// The options of every kind of run and of the runner itself; each kind's own
-// are its entry's settings.
+// The options every kind of run has and the runner's own; a kind's own are
+// its entry's settings.
 constexpr OptionEntry kOptions[] = {
     {"--drive", true, setDrive},
     {"--profile", true, setProfile},

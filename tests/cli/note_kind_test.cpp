@@ -17,6 +17,7 @@
 #include "cli_dirs.h"
 #include "engine/platform/tick_source.h"
 #include "json_reader.h"
+#include "kind_runner.h"
 #include "kinds/kind_registry.h"
 #include "tests/support/fakes.h"
 #include "tests/support/note_kind.h"
@@ -24,33 +25,18 @@
 namespace velmora::test {
 namespace {
 
-struct NoteRun {
-    NoteRun()
+// The files and the clock the runner measures through, then the runner.
+struct NoteParts {
+    NoteParts()
     {
         tick.onRead = [](ManualTick& t) { t.advance(1); };
-        context.historyPath = history.path() + "/results.sqlite3";
     }
-
-    // The runner with these arguments; its exit status, its output in out and err.
-    int run(const std::vector<std::string>& args)
-    {
-        out.str("");
-        err.str("");
-        return runCli(args, context);
-    }
-    int runNotes(std::vector<std::string> args)
-    {
-        args.insert(args.begin(), {"--profile", "notes", "--drive", dir.path()});
-        return run(args);
-    }
-
-    CliTempDir dir;
-    CliTempDir history;
     SystemFiles real;
     FaultyFiles files{real};
     ManualTick tick;
-    std::ostringstream out, err;
-    CliContext context{out, err, files, tick};
+};
+struct NoteRun : NoteParts, KindRunner {
+    NoteRun() : KindRunner("notes", files, tick) {}
 };
 
 // The envelope every kind shares, in its order, around the kind's own members.
@@ -59,11 +45,11 @@ TEST(NoteKind, ItsRunGoesThroughTheFrameAndTheRunnersJsonEnvelope)
     const KindRegistration notes(kNoteKind);
     NoteRun run;
     run.context.progress = true;
-    const std::string leftover = run.dir.path() + "/TRUSKEL.0000BEEF";
+    const std::string leftover = run.drive.path() + "/TRUSKEL.0000BEEF";
     ASSERT_EQ(::mkdir(leftover.c_str(), 0700), 0);
-    const std::vector<std::string> before = treeSnapshot(run.dir.path());
+    const std::vector<std::string> before = treeSnapshot(run.drive.path());
 
-    EXPECT_EQ(run.runNotes({"--json"}), kExitOk) << run.err.str();
+    EXPECT_EQ(run.runKind({"--json"}), kExitOk) << run.err.str();
 
     const std::string err = run.err.str();
     EXPECT_NE(err.find("VELMORA.000 (1/3)\nVELMORA.001 (2/3)\nVELMORA.002 (3/3)\n"),
@@ -80,14 +66,14 @@ TEST(NoteKind, ItsRunGoesThroughTheFrameAndTheRunnersJsonEnvelope)
     const auto json = parseJson(text);
     ASSERT_TRUE(json) << text;
     EXPECT_EQ(json->at("profile").get<std::string>(), "notes");
-    EXPECT_EQ(json->at("drive").get<std::string>(), run.dir.path());
+    EXPECT_EQ(json->at("drive").get<std::string>(), run.drive.path());
     EXPECT_TRUE(json->at("tested").get<bool>());
     ASSERT_EQ(json->at("notes").size(), 3u);
     EXPECT_EQ(json->at("notes").at(2).at("name").get<std::string>(), "VELMORA.002");
     ASSERT_EQ(json->at("leftovers").size(), 1u);
     EXPECT_EQ(json->at("leftovers").at(0).at("path").get<std::string>(), leftover);
     EXPECT_NE(err.find("velmora-cli: left by an earlier run: " + leftover), std::string::npos);
-    EXPECT_EQ(treeSnapshot(run.dir.path()), before);
+    EXPECT_EQ(treeSnapshot(run.drive.path()), before);
 }
 
 // A failing body: the frame still removes the work directory, the runner
@@ -100,7 +86,7 @@ TEST(NoteKind, AFailureReachesTheRunnersLinesAndStatus)
         return call == Call::WriteWholeFileBuffered && path.ends_with("VELMORA.001") ? ENOSPC : 0;
     };
 
-    EXPECT_EQ(run.runNotes({}), kExitFailed);
+    EXPECT_EQ(run.runKind({}), kExitFailed);
 
     EXPECT_EQ(run.out.str(), "VELMORA.000 6\nVELMORA.002 6\n");
     EXPECT_NE(run.err.str().find("velmora-cli: Cannot write the note "), std::string::npos)
@@ -109,7 +95,7 @@ TEST(NoteKind, AFailureReachesTheRunnersLinesAndStatus)
         << run.err.str();
     EXPECT_NE(run.err.str().find("velmora-cli: 2 of 3 selected tests ran\n"), std::string::npos)
         << run.err.str();
-    EXPECT_TRUE(treeSnapshot(run.dir.path()).empty());
+    EXPECT_TRUE(treeSnapshot(run.drive.path()).empty());
 }
 
 // Kept with the figures and the key its entry names, listed, shown as it was
@@ -119,10 +105,10 @@ TEST(NoteKind, ItsRunsAreKeptShownAndComparedByTheirKey)
 {
     const KindRegistration notes(kNoteKind);
     NoteRun run;
-    ASSERT_EQ(run.runNotes({}), kExitOk) << run.err.str();
+    ASSERT_EQ(run.runKind({}), kExitOk) << run.err.str();
     const std::string report = run.out.str();
-    ASSERT_EQ(run.runNotes({"--count", "3"}), kExitOk) << run.err.str();
-    ASSERT_EQ(run.runNotes({"--count", "2"}), kExitOk) << run.err.str();
+    ASSERT_EQ(run.runKind({"--count", "3"}), kExitOk) << run.err.str();
+    ASSERT_EQ(run.runKind({"--count", "2"}), kExitOk) << run.err.str();
 
     ASSERT_EQ(run.run({"--history", "--json"}), kExitOk) << run.err.str();
     const auto list = parseJson(run.out.str());
@@ -155,9 +141,9 @@ TEST(NoteKind, ARunOfAKindTheHistoryDoesNotKnowIsNamedNotDropped)
     const std::unique_ptr<KindSettings> settings = kNoteKind.defaults();
     const KindRunContext runContext{run.files, run.tick};
     const std::unique_ptr<KindRun> notes = kNoteKind.makeRun(*settings, runContext);
-    notes->run(run.dir.path());
+    notes->run(run.drive.path());
 
-    EXPECT_EQ(finishRun(CliOptions{}, run.dir.path(), *notes, run.context), kExitOk);
+    EXPECT_EQ(finishRun(CliOptions{}, run.drive.path(), *notes, run.context), kExitOk);
 
     EXPECT_NE(run.err.str().find(
                   "velmora-cli: this run was not kept: a run of an unknown kind \"notes\"\n"),

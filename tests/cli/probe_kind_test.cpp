@@ -16,6 +16,7 @@
 #include "cli_dirs.h"
 #include "engine/platform/tick_source.h"
 #include "json_reader.h"
+#include "kind_runner.h"
 #include "kinds/kind_registry.h"
 #include "tests/support/fakes.h"
 #include "tests/support/probe_kind/probe_kind.h"
@@ -23,28 +24,13 @@
 namespace velmora::test {
 namespace {
 
-struct ProbeRunner {
-    ProbeRunner() { context.historyPath = history.path() + "/results.sqlite3"; }
-
-    int run(const std::vector<std::string>& args)
-    {
-        out.str("");
-        err.str("");
-        return runCli(args, context);
-    }
-    int probe(std::vector<std::string> args)
-    {
-        args.insert(args.begin(), {"--profile", "probe", "--drive", dir.path()});
-        return run(args);
-    }
-
-    const KindRegistration registration{kProbeKind};
-    CliTempDir dir;
-    CliTempDir history;
+struct ProbeParts {
+    const KindRegistration registration{kProbeKind};  // the one line the kind needs
     SystemFiles files;
     SystemTick tick;
-    std::ostringstream out, err;
-    CliContext context{out, err, files, tick};
+};
+struct ProbeRunner : ProbeParts, KindRunner {
+    ProbeRunner() : KindRunner("probe", files, tick) {}
 };
 
 TEST(ProbeKind, TheHelpAndTheUsageErrorsNameItFromItsEntry)
@@ -84,20 +70,21 @@ TEST(ProbeKind, TheHelpAndTheUsageErrorsNameItFromItsEntry)
 TEST(ProbeKind, ItRunsAndIsKeptListedShownAndComparedByItsKey)
 {
     ProbeRunner runner;
-    ASSERT_EQ(runner.probe({"--probe-files", "3"}), kExitOk) << runner.err.str();
+    ASSERT_EQ(runner.runKind({"--probe-files", "3"}), kExitOk) << runner.err.str();
     EXPECT_EQ(runner.out.str(), "File 1 4096 bytes\nFile 2 4096 bytes\nFile 3 4096 bytes\n");
     EXPECT_EQ(runner.err.str().find("File 1 "), 0u) << runner.err.str();
-    EXPECT_TRUE(treeSnapshot(runner.dir.path()).empty());
+    EXPECT_TRUE(treeSnapshot(runner.drive.path()).empty());
     const std::string report = runner.out.str();
 
-    ASSERT_EQ(runner.probe({"--probe-files", "3", "--json"}), kExitOk) << runner.err.str();
+    ASSERT_EQ(runner.runKind({"--probe-files", "3", "--json"}), kExitOk) << runner.err.str();
     const auto json = parseJson(runner.out.str());
     ASSERT_TRUE(json) << runner.out.str();
     EXPECT_EQ(json->at("profile").get<std::string>(), "probe");
     EXPECT_EQ(json->at("files").get<int>(), 3);
     EXPECT_EQ(json->at("kilobytes").get<int>(), 4);
     ASSERT_EQ(json->at("probes").size(), 3u);
-    ASSERT_EQ(runner.probe({"--probe-files", "3", "--probe-kb", "8"}), kExitOk) << runner.err.str();
+    ASSERT_EQ(runner.runKind({"--probe-files", "3", "--probe-kb", "8"}), kExitOk)
+        << runner.err.str();
 
     ASSERT_EQ(runner.run({"--history", "--json"}), kExitOk) << runner.err.str();
     const auto list = parseJson(runner.out.str());
