@@ -4,13 +4,13 @@
 
 #include "ui/sustained_dialog.h"
 
+#include <functional>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPainter>
-#include <QPrintDialog>
-#include <QPrinter>
 
 #include "engine/platform/printable_text.h"
 #include "output/json/sustained_json.h"
@@ -304,28 +304,34 @@ void SustainedDialog::onSaveImage()
     dialog->open();
 }
 
-// The chart over the top of the page, the summary under it.
-void SustainedDialog::printTo(QPrinter& printer) const
+// The chart over the top of the page, the summary under it, in the window's
+// sizes scaled to the page's width.
+void SustainedDialog::paintPage(QPainter& painter) const
 {
-    QPainter painter(&printer);
     const QRectF page = painter.viewport();
     const qreal scale = page.width() / (kChartWidthPx + 2.0 * kMarginPx);
     painter.scale(scale, scale);
     paintSustainedChart(painter, QRectF(kMarginPx, kMarginPx, kChartWidthPx, kChartHeightPx),
                         m_timeline, chartColours(false));
-    painter.setFont(gothicFixedFont());
+    QFont summaryFont = gothicFixedFont();
+    summaryFont.setPixelSize(12);  // the window's 9 pt at 96 dpi, in the page's scaled pixels
+    painter.setFont(summaryFont);
     painter.setPen(Qt::black);
     painter.drawText(QRectF(kMarginPx, kMarginPx * 2 + kChartHeightPx, kChartWidthPx,
                             page.height() / scale),
                      Qt::AlignLeft | Qt::AlignTop, QString::fromStdString(summaryText()));
 }
 
+bool SustainedDialog::printTo(QPrinter& printer)
+{
+    return printPageOn(printer, std::bind_front(&SustainedDialog::paintPage, this), this,
+                       m_options.print);
+}
+
 void SustainedDialog::onPrint()
 {
     if (m_timeline.samples.empty()) return;
-    QPrinter printer;
-    QPrintDialog dialog(&printer, this);
-    if (dialog.exec() == QDialog::Accepted) printTo(printer);
+    printWithDialog(this, std::bind_front(&SustainedDialog::paintPage, this), m_options.print);
 }
 
 void openSustainedWindow(std::unique_ptr<SustainedDialog>& window, QWidget* parent,
