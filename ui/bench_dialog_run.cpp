@@ -41,8 +41,8 @@ void BenchDialog::keepRun(RunOutcome& outcome)
                                      m_comboCopySize.currentText().toStdString(),
                                      m_radioOpsPerMin.isChecked(),
                                      m_selectionMask};
-    keepWindowRun(m_options.depth.sustained.history.storePath, outcome,
-                  ClassicJson(request, outcome, *this), withNewlines(buildCurrentReport()));
+    keepRunInHistory(m_options.depth.sustained.history.storePath, outcome,
+                     ClassicJson(request, outcome, *this), withNewlines(buildCurrentReport()));
 }
 
 // What the lists show when a test is pressed.

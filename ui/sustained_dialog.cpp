@@ -238,9 +238,9 @@ void SustainedDialog::finishRun(SustainedRunOutcome& outcome)
     m_labelSummary.setText(outcome.samples.empty() ? tr("Nothing was written.")
                                                    : QString::fromStdString(summaryText()));
     if (!outcome.samples.empty())
-        keepWindowRun(m_options.history.storePath, outcome,
-                      SustainedJson({m_runMaxSeconds, m_options.intervalMs, false}, outcome),
-                      summaryText());
+        keepRunInHistory(m_options.history.storePath, outcome,
+                         SustainedJson({m_runMaxSeconds, m_options.intervalMs, false}, outcome),
+                         summaryText());
 }
 
 std::string SustainedDialog::summaryText() const
