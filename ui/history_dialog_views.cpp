@@ -2,7 +2,7 @@
 //
 // SPDX-License-Identifier: MIT
 
-// The history window's views: reading the history, the runs list, the
+// The history window's views: the readings of the history, the runs list, the
 // comparison of the picked runs, the chart of one figure; Copy and Delete.
 
 #include <algorithm>
@@ -46,15 +46,18 @@ void HistoryDialog::setDrive(const DriveItem* drive)
     reload();
 }
 
+// The runs read before stay listed until the new reading arrives.
 void HistoryDialog::reload()
 {
-    m_runs.clear();
-    m_notices.clear();
-    if (!m_options.storePath.empty()) {
-        ResultStore store(m_options.storePath, HistoryAccess::Read);
-        if (store.isOpen()) m_runs = store.runs();
-        m_notices = store.notices();
-    }
+    if (!m_options.storePath.empty()) m_reader.read();
+    fillDriveList();
+    showRuns();
+}
+
+void HistoryDialog::showReading(HistoryReading reading)
+{
+    m_runs = std::move(reading.runs);
+    m_notices = std::move(reading.notices);
     fillDriveList();
     showRuns();
 }
@@ -119,6 +122,12 @@ void HistoryDialog::showStatus()
         status = historyDisabled()
                      ? tr("The history is off: VELMORA_NO_HISTORY=1 keeps runs out of it.")
                      : tr("No history: neither XDG_DATA_HOME nor HOME is set.");
+    } else if (m_reader.busy()) {
+        QStringList deleting;
+        for (const int64_t id : m_reader.deleting()) deleting << QStringLiteral("#%1").arg(id);
+        status = deleting.isEmpty()
+                     ? tr("Reading the history…")
+                     : tr("Deleting %1 from the history…").arg(deleting.join(QStringLiteral(", ")));
     } else if (!m_notices.empty()) {
         QStringList notices;
         for (const std::string& notice : m_notices) notices << fromStd(notice);
@@ -287,18 +296,11 @@ void HistoryDialog::onDelete()
     box->open();
 }
 
+// The runs stay listed until the reading after the deletion arrives.
 void HistoryDialog::deleteRuns(const std::vector<int64_t>& ids)
 {
-    std::vector<std::string> notices;
-    {
-        ResultStore store(m_options.storePath);
-        for (const int64_t id : ids) store.remove(id);
-        notices = store.notices();
-    }
     m_listRuns.clearSelection();
-    reload();
-    if (notices.empty()) return;
-    m_notices.insert(m_notices.end(), notices.begin(), notices.end());
+    m_reader.remove(ids);
     showStatus();
 }
 
