@@ -58,6 +58,7 @@ private:
     struct RunTotals {
         uint64_t transfers = 0;
         uint64_t readTransfers = 0;
+        uint64_t untimedTransfers = 0;  // the warm-up's, those done after the time, failed ones
         LatencyHistogram latency;
         std::optional<TestFault> fault;
     };
@@ -205,6 +206,7 @@ void DepthBody::runTest(const TestRow& test)
         }
         figures.push_back(depthFiguresOf(measurement));
         totals.readTransfers += measurement.readTransfers;
+        totals.untimedTransfers += measurement.completed - measurement.transfers;
         totals.transfers += measurement.transfers;
         totals.latency.merge(measurement.latency);
         if (!measurement.operation.empty()) {
@@ -231,6 +233,13 @@ void DepthBody::record(const TestRow& test, const std::vector<DepthFigures>& run
     cache.traffic = traffic;
     cache.readBytes = totals.readTransfers * test.depth.blockBytes;
     cache.writtenBytes = (totals.transfers - totals.readTransfers) * test.depth.blockBytes;
+    const double readShare =
+        totals.transfers
+            ? static_cast<double>(totals.readTransfers) / static_cast<double>(totals.transfers)
+            : (test.depth.direction == DepthDirection::Read ? 1.0 : 0.0);
+    const uint64_t untimedBytes = totals.untimedTransfers * test.depth.blockBytes;
+    cache.untimedReadBytes = static_cast<uint64_t>(readShare * static_cast<double>(untimedBytes));
+    cache.untimedWrittenBytes = untimedBytes - cache.untimedReadBytes;
     cache.bytesPerSecond = record.figures.mbPerSec * 1e6;
     cache.dataJournalled = cache.writtenBytes > 0 && m_ws.files().journalsData(m_ws.workFilePath());
     if (test.readsWorkFile) {

@@ -47,6 +47,14 @@ bool startsWith(const std::string& text, const char* prefix)
     return text.rfind(prefix, 0) == 0;
 }
 
+// "ram" or "zram" and a number: the kernel's RAM block devices (brd, zram).
+bool isRamDiskName(const std::string& name)
+{
+    const size_t digits = startsWith(name, "zram") ? 4 : startsWith(name, "ram") ? 3 : 0;
+    return digits > 0 && name.size() > digits &&
+           name.find_first_not_of("0123456789", digits) == std::string::npos;
+}
+
 }  // namespace
 
 SysReader::SysReader(const SystemRoot& root)
@@ -162,6 +170,12 @@ std::string schedulerIn(const std::string& choices)
 
 std::string transportOf(const std::string& devicePath, const std::string& name)
 {
+    if (contains(devicePath, "/virtual/block/")) {
+        if (isRamDiskName(name)) return "RAM";
+        if (startsWith(name, "nbd")) return "NBD";
+        if (startsWith(name, "rbd")) return "RBD";
+    }
+    if (startsWith(name, "xvd") || contains(devicePath, "/vbd-")) return "Xen";
     if (startsWith(name, "nvme") || contains(devicePath, "/nvme")) return "NVMe";
     if (contains(devicePath, "/usb")) return "USB";
     if (startsWith(name, "mmcblk")) return "MMC/SD";
