@@ -22,10 +22,10 @@ struct ChildOptions {
     std::vector<std::string> argv;      // argv[0] is the program's path
     std::vector<std::string> extraEnv;  // "NAME=value", replacing inherited ones
     std::string workingDirectory;       // empty: the test's own
-    std::optional<uid_t> uid;           // run as this user (needs root) ...
-    std::optional<gid_t> gid;           // ... and group, with no other groups
+    std::optional<uid_t> uid{};         // run as this user (needs root) ...
+    std::optional<gid_t> gid{};         // ... and group, with no other groups
     bool stderrOnTerminal = false;
-    std::optional<rlim_t> fileSizeLimit;  // RLIMIT_FSIZE in bytes (ulimit -f), soft and hard
+    std::optional<rlim_t> fileSizeLimit{};  // RLIMIT_FSIZE in bytes (ulimit -f), soft and hard
 };
 
 struct ChildResult {
