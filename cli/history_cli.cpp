@@ -256,6 +256,7 @@ int runCompare(const CliOptions& options, CliContext& context)
         return finish(context, kExitUsage);
     }
     std::vector<ComparedRun> runs;
+    runs.reserve(loaded.size());
     for (LoadedRun& run : loaded) runs.push_back(std::move(run.run));
     std::vector<RunSummary> repeats;
     for (const KeptRun& kept : store->runsWithKey(runs.front().summary.comparisonKey))

@@ -145,7 +145,7 @@ void DepthDialog::showBandUnits()
     const QString unit = tr(checkedUnit().text);
     for (Band& band : m_bands)
         band.label->setText(QStringLiteral("%1 (%2)").arg(
-            QString::fromUtf8(band.test.data(), band.test.size()), unit));
+            QString::fromUtf8(band.test.data(), static_cast<qsizetype>(band.test.size())), unit));
     showMixBand();
 }
 

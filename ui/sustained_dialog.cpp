@@ -55,7 +55,7 @@ QString dialogTitle()
 
 SustainedDialog::SustainedDialog(QWidget* parent, SustainedDialogOptions options)
     : RunDialog(parent, kDialogWindowFlags, RunOnClose::Stop),
-      m_options(options),
+      m_options(std::move(options)),
       m_btnStart(this),
       m_btnCopyText(this),
       m_btnSaveImage(this),

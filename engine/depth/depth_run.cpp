@@ -313,6 +313,7 @@ DepthFigures medianFigures(const std::vector<DepthFigures>& runs)
           &DepthFigures::p50LatencyUs, &DepthFigures::p99LatencyUs, &DepthFigures::p999LatencyUs,
           &DepthFigures::maxLatencyUs}) {
         std::vector<double> values;
+        values.reserve(runs.size());
         for (const DepthFigures& run : runs) values.push_back(run.*figure);
         figures.*figure = medianOf(std::move(values));
     }

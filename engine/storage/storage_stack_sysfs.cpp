@@ -99,7 +99,7 @@ std::string SysReader::readAttribute(const std::string& path)
 {
     const std::optional<std::string> text = readFile(path, kAttributeMaxBytes);
     if (!text) return {};
-    const std::string line = trimmed(text->substr(0, text->find('\n')));
+    std::string line = trimmed(text->substr(0, text->find('\n')));
     if (line.size() > kAttributeMaxLength) return {};
     for (unsigned char c : line) {
         if (c < 0x20 || c == 0x7f) return {};
@@ -138,7 +138,7 @@ bool SysReader::exists(const std::string& path)
 
 std::string SysReader::resolveInSys(const std::string& path) const
 {
-    const std::string resolved = realPath(path);
+    std::string resolved = realPath(path);
     if (resolved.empty() || !isUnder(resolved, m_root + "/sys")) return {};
     return resolved;
 }

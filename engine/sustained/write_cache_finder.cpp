@@ -39,6 +39,7 @@ std::optional<size_t> cacheEnd(const std::vector<SustainedSample>& samples)
 double percentileSpeed(const std::vector<SustainedSample>& samples, double share)
 {
     std::vector<double> speeds;
+    speeds.reserve(samples.size());
     for (const SustainedSample& s : samples) speeds.push_back(s.mbPerSec);
     std::sort(speeds.begin(), speeds.end());
     const size_t rank = static_cast<size_t>(std::ceil(share * static_cast<double>(speeds.size())));

@@ -46,7 +46,7 @@ size_t utf8SequenceLength(std::string_view text, size_t i)
 
 std::string jsonText(const Json& value)
 {
-    const std::string text = value.dump(-1, ' ', false, Json::error_handler_t::replace);
+    std::string text = value.dump(-1, ' ', false, Json::error_handler_t::replace);
     // DEL is no control character to JSON, but it is to a terminal. It can
     // only stand inside a string here, and is never part of a longer UTF-8
     // sequence.

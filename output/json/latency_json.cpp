@@ -80,7 +80,7 @@ std::map<std::string, LatencyHistogram> latencyHistogramsOf(const Json& run)
             continue;
         if (!test["test"].is_string()) continue;
         if (std::optional<LatencyHistogram> h = latencyHistogramOf(test["latencyHistogram"]))
-            histograms.emplace(test["test"].get<std::string>(), std::move(*h));
+            histograms.emplace(test["test"].get<std::string>(), *h);
     }
     return histograms;
 }
