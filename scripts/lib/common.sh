@@ -64,8 +64,10 @@ ensure_packages() {
   return "$status"
 }
 
+# VELMORA_WERROR is the CMake option's value for this configure: scripts/test
+# sets it ON, scripts/run leaves a user's build OFF.
 build_preset() {
   local preset=${1:-default}
-  cmake --preset "$preset" -S "$top" >/dev/null
+  cmake --preset "$preset" -S "$top" -DVELMORA_WERROR="${VELMORA_WERROR:-OFF}" >/dev/null
   cmake --build --preset "$preset" -j "$(nproc)"
 }
