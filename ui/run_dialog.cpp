@@ -84,7 +84,7 @@ void RunDialog::keepRunInHistory(const std::string& storePath, const RunEnd& end
 // The history may wait for another writer: the window's thread goes on
 // meanwhile, and the run ends (for the box, Enter and the dialog's end) once
 // it is kept.
-void RunDialog::keepThenTell(std::shared_ptr<RunEnd> end)
+void RunDialog::keepThenTell(const std::shared_ptr<RunEnd>& end)
 {
     std::optional<WindowRunToKeep> toKeep = std::exchange(m_toKeep, std::nullopt);
     if (!toKeep) {

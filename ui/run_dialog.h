@@ -111,7 +111,7 @@ protected:
 private:
     void endRun();
     // Keeps the run asked for by `finished`, then tells of its end.
-    void keepThenTell(std::shared_ptr<RunEnd> end);
+    void keepThenTell(const std::shared_ptr<RunEnd>& end);
     void tellRunEnded(const RunEnd& end);
 
     RunWorker m_worker;

@@ -18,7 +18,7 @@ namespace {
 constexpr size_t kSmallFileBytes = 4096;
 // A scope's io.stat has a line per device it used; a shared cgroup's
 // process list may be long, but one of ours is a single line.
-constexpr size_t kListMaxBytes = 64 * 1024;
+constexpr size_t kListMaxBytes = size_t{64} * 1024;
 
 // The value after "key=" or "key: " in text, where the key starts a word.
 std::optional<uint64_t> valueOf(const std::string& text, const std::string& key)
