@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 
@@ -72,6 +73,20 @@ Json runJsonOf(const KeptRun& kept)
         {"scheduler", r.storage.scheduler},
         {"comparisonKey", r.comparisonKey},
         {"figures", figuresJson(r)}};
+}
+
+// A kept report line by line as it was, escaped again: the history is a
+// file, and its older runs' reports were written by older builds.
+std::string shownReport(const std::string& report)
+{
+    std::string shown;
+    for (size_t start = 0; start < report.size();) {
+        const size_t end = std::min(report.find('\n', start), report.size());
+        shown += withControlsEscaped(std::string_view(report).substr(start, end - start));
+        if (end < report.size()) shown += '\n';
+        start = end + 1;
+    }
+    return shown;
 }
 
 // --drive's directory as the runs name it, or every run without --drive.
@@ -162,12 +177,13 @@ void printComparison(const Comparison& c, const std::vector<ComparedRun>& runs, 
 {
     for (size_t i = 0; i < runs.size(); ++i) {
         const RunSummary& r = runs[i].summary;
-        out << padded(c.labels[i], 12) << r.startedAt << "  " << r.hostName << "  " << r.kind
-            << "  " << r.storage.description << (i == c.baseline ? "  (baseline)" : "")
+        out << padded(withControlsEscaped(c.labels[i]), 12) << withControlsEscaped(r.startedAt)
+            << "  " << withControlsEscaped(r.hostName) << "  " << r.kind << "  "
+            << withControlsEscaped(r.storage.description) << (i == c.baseline ? "  (baseline)" : "")
             << (c.otherKey[i] ? "  (measured something else)" : "") << '\n';
     }
     out << '\n' << comparisonTableText(c);
-    out << "\n! worse than " << c.labels[c.baseline] << " by more than "
+    out << "\n! worse than " << withControlsEscaped(c.labels[c.baseline]) << " by more than "
         << figureText(c.thresholdPercent)
         << "%; * a change larger than the spread of the kept runs measuring the same\n";
 }
@@ -199,10 +215,12 @@ int runHistoryList(const CliOptions& options, CliContext& context)
     } else {
         for (const KeptRun& run : runs) {
             const RunSummary& r = run.summary;
-            context.out << padded('#' + std::to_string(run.id), 6) << r.startedAt << "  "
-                        << padded(r.kind, 10) << withControlsEscaped(r.drive) << "  "
-                        << r.storage.description << '\n'
-                        << "      " << headlineText(r) << "  (" << verdictsText(r) << ")\n";
+            context.out << padded('#' + std::to_string(run.id), 6)
+                        << withControlsEscaped(r.startedAt) << "  "
+                        << padded(withControlsEscaped(r.kind), 10) << withControlsEscaped(r.drive)
+                        << "  " << withControlsEscaped(r.storage.description) << '\n'
+                        << "      " << headlineText(r) << "  ("
+                        << withControlsEscaped(verdictsText(r)) << ")\n";
         }
         if (runs.empty())
             context.err << kProgramName << ": no runs kept in " << store.path() << '\n';
@@ -220,7 +238,7 @@ int runShow(const CliOptions& options, CliContext& context)
                     << store.path() << '\n';
         return finish(context, kExitFailed);
     }
-    context.out << (options.json ? run->json + '\n' : run->report);
+    context.out << (options.json ? run->json + '\n' : shownReport(run->report));
     return finish(context, kExitOk);
 }
 
@@ -267,8 +285,8 @@ int runCompare(const CliOptions& options, CliContext& context)
                     << ": these runs measured different things (kind, settings, drive model or "
                     << "storage); --across-keys compares them anyway\n";
         for (size_t i = 0; i < runs.size(); ++i)
-            context.err << "  " << comparison.labels[i] << ": " << runs[i].summary.comparisonKey
-                        << '\n';
+            context.err << "  " << withControlsEscaped(comparison.labels[i]) << ": "
+                        << withControlsEscaped(runs[i].summary.comparisonKey) << '\n';
         return finish(context, kExitFailed);
     }
     if (options.json) context.out << jsonText(comparisonJson(comparison, runs)) << '\n';

@@ -96,11 +96,13 @@ void HistoryDialog::showRuns()
     m_listRuns.clear();
     for (const KeptRun* run : listedRuns()) {
         const RunSummary& r = run->summary;
-        auto* item = new QTreeWidgetItem(
-            &m_listRuns,
-            {QStringLiteral("#%1").arg(run->id), localStartText(r.startedAt), kindText(r.kind),
-             fromStd(listedPath(r.drive)), fromStd(withControlsEscaped(r.hostName)),
-             fromStd(r.storage.description), fromStd(headlineText(r)), verdictsText(r)});
+        auto* item =
+            new QTreeWidgetItem(&m_listRuns,
+                                {QStringLiteral("#%1").arg(run->id), localStartText(r.startedAt),
+                                 kindText(r.kind), fromStd(listedPath(r.drive)),
+                                 fromStd(withControlsEscaped(r.hostName)),
+                                 fromStd(withControlsEscaped(r.storage.description)),
+                                 fromStd(headlineText(r)), verdictsText(r)});
         item->setData(0, Qt::UserRole, QVariant::fromValue<qint64>(run->id));
         item->setToolTip(6, item->text(6));
         item->setToolTip(5, item->text(5));
@@ -202,7 +204,8 @@ void HistoryDialog::fillComparisonTable()
     QFont marked = font();
     marked.setBold(true);
     for (const ComparedFigure& f : c.figures) {
-        auto* row = new QTreeWidgetItem(&m_tableCompare, {fromStd(f.caption + ' ' + f.label)});
+        auto* row = new QTreeWidgetItem(&m_tableCompare,
+                                        {fromStd(withControlsEscaped(f.caption) + ' ' + f.label)});
         for (size_t i = 0; i < f.values.size(); ++i) {
             const int column = static_cast<int>(i) + 1;
             row->setText(column, fromStd(comparedCellText(f, i)));

@@ -26,7 +26,7 @@ QString verdictText(const std::string& verdict)
         return QCoreApplication::translate("velmora::HistoryDialog", "not bypassed");
     if (verdict == "unverified")
         return QCoreApplication::translate("velmora::HistoryDialog", "unverified");
-    return fromStd(verdict);
+    return fromStd(withControlsEscaped(verdict));
 }
 
 QString padded(const QString& text, int width)
@@ -39,7 +39,7 @@ QString padded(const QString& text, int width)
 QString localStartText(const std::string& startedAt)
 {
     const QDateTime at = QDateTime::fromString(fromStd(startedAt), Qt::ISODate);
-    if (!at.isValid()) return fromStd(startedAt);
+    if (!at.isValid()) return fromStd(withControlsEscaped(startedAt));
     return at.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"));
 }
 
@@ -50,7 +50,7 @@ QString kindText(const std::string& kind)
         return QCoreApplication::translate("velmora::HistoryDialog", "Queue depth");
     if (kind == "sustained")
         return QCoreApplication::translate("velmora::HistoryDialog", "Sustained write");
-    return fromStd(kind);
+    return fromStd(withControlsEscaped(kind));
 }
 
 QString verdictsText(const RunSummary& run)
@@ -69,7 +69,7 @@ QString comparedRunLine(const Comparison& comparison, size_t run, const RunSumma
                    localStartText(summary.startedAt) + QStringLiteral("  ") +
                    fromStd(withControlsEscaped(summary.hostName)) + QStringLiteral("  ") +
                    kindText(summary.kind) + QStringLiteral("  ") +
-                   fromStd(summary.storage.description);
+                   fromStd(withControlsEscaped(summary.storage.description));
     if (run == comparison.baseline)
         line += QStringLiteral(" (") +
                 QCoreApplication::translate("velmora::HistoryDialog", "baseline") +
@@ -99,9 +99,9 @@ QString listText(const std::vector<const KeptRun*>& runs)
         text += padded(QStringLiteral("#%1").arg(run->id), 6) + localStartText(r.startedAt) +
                 QStringLiteral("  ") + padded(kindText(r.kind), 16) + fromStd(listedPath(r.drive)) +
                 QStringLiteral("  ") + fromStd(withControlsEscaped(r.hostName)) +
-                QStringLiteral("  ") + fromStd(r.storage.description) + QStringLiteral("\n      ") +
-                fromStd(headlineText(r)) + QStringLiteral("  (") + verdictsText(r) +
-                QStringLiteral(")\n");
+                QStringLiteral("  ") + fromStd(withControlsEscaped(r.storage.description)) +
+                QStringLiteral("\n      ") + fromStd(headlineText(r)) + QStringLiteral("  (") +
+                verdictsText(r) + QStringLiteral(")\n");
     }
     return text;
 }
