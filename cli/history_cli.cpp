@@ -7,7 +7,6 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <fstream>
 #include <functional>
 
 #include "cli/fleet_cli.h"
@@ -18,7 +17,7 @@
 #include "history/result_store.h"
 #include "history/run_comparison.h"
 #include "output/json/json_values.h"
-#include "output/json/latency_json.h"
+#include "output/json/run_file.h"
 #include "output/json/run_json.h"
 
 namespace velmora {
@@ -95,9 +94,11 @@ std::string driveFilter(const CliOptions& options, CliContext& context)
     return options.drive ? chooseDriveRoot(options, context).root : std::string();
 }
 
-// A run named on the command line: a kept run's id ("12" or "#12") or a JSON file.
+// A run named on the command line: a kept run's id ("12" or "#12") or a JSON
+// file. A file that holds no run is a usage error, a missing kept run not.
 std::optional<LoadedRun> loadRun(const std::string& name,
-                                 const std::function<ResultStore&()>& history, std::string& error)
+                                 const std::function<ResultStore&()>& history, std::string& error,
+                                 int& status)
 {
     if (const std::optional<int64_t> id = parseRunId(name)) {
         ResultStore& store = history();
@@ -106,30 +107,22 @@ std::optional<LoadedRun> loadRun(const std::string& name,
             // in a fleet: its histograms are not needed.
             return LoadedRun{name, false, {"#" + std::to_string(*id), kept->summary}, {}};
         error = "no run #" + std::to_string(*id) + " in the history " + store.path();
-        return std::nullopt;
-    }
-    std::ifstream file(name);
-    if (!file) {
-        error = "cannot read " + withControlsEscaped(name);
-        return std::nullopt;
-    }
-    Json json = Json::parse(file, nullptr, false);
-    if (json.is_discarded()) {
-        error = withControlsEscaped(name) + " is not JSON";
+        status = kExitFailed;
         return std::nullopt;
     }
     std::string why;
-    std::optional<RunSummary> summary = summarizeRun(json, &why);
-    if (!summary) {
-        error = withControlsEscaped(name) + ": " + why;
+    std::optional<RunFile> file = readRunFile(name, why);
+    if (!file) {
+        error = name + ": " + why;
+        status = kExitUsage;
         return std::nullopt;
     }
     const size_t slash = name.rfind('/');
     return LoadedRun{
         name,
         true,
-        {slash == std::string::npos ? name : name.substr(slash + 1), std::move(*summary)},
-        latencyHistogramsOf(json)};
+        {slash == std::string::npos ? name : name.substr(slash + 1), std::move(file->summary)},
+        std::move(file->latency)};
 }
 
 Json comparisonJson(const Comparison& c, const std::vector<ComparedRun>& runs)
@@ -256,11 +249,12 @@ int runCompare(const CliOptions& options, CliContext& context)
     std::vector<LoadedRun> loaded;
     for (const std::string& name : names) {
         std::string error;
-        std::optional<LoadedRun> run = loadRun(name, history, error);
+        int status = kExitFailed;
+        std::optional<LoadedRun> run = loadRun(name, history, error, status);
         if (!run) {
             if (store) sayNotices(*store, context);
-            context.err << kProgramName << ": " << error << '\n';
-            return finish(context, kExitFailed);
+            context.err << kProgramName << ": " << withControlsEscaped(error) << '\n';
+            return finish(context, status);
         }
         loaded.push_back(std::move(*run));
     }

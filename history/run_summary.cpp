@@ -8,6 +8,8 @@
 
 #include <algorithm>
 
+#include "history/run_limits.h"
+
 namespace velmora {
 
 namespace {
@@ -176,6 +178,8 @@ std::optional<RunSummary> summarizeRun(const Json& run, std::string* error)
     if (summary.kind == "classic") classicFigures(run, summary);
     if (summary.kind == "depth") depthFigures(run, summary);
     if (summary.kind == "sustained") sustainedFigures(run, summary);
+    for (const RunFigure& f : summary.figures)
+        if (const std::optional<std::string> wrong = implausibleFigure(f)) return fail(*wrong);
     return summary;
 }
 

@@ -180,9 +180,10 @@ TEST_F(HistoryProgram, ComparesKeptRunsAndFilesByTheirKey)
     EXPECT_EQ(marked.exitStatus, 0) << marked.err;
     EXPECT_NE(marked.out.find("(measured something else)"), std::string::npos) << marked.out;
 
+    // A file that holds no run is a usage error.
     const ProgramResult notARun =
         runProgram({"--compare", "1", writeFile("list.json", Json{{"format", 3}})});
-    EXPECT_EQ(notARun.exitStatus, 1);
+    EXPECT_EQ(notARun.exitStatus, 2);
     EXPECT_NE(notARun.err.find("not a run"), std::string::npos) << notARun.err;
 }
 

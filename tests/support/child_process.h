@@ -5,8 +5,8 @@
 #pragma once
 // A program a test runs as a separate process: its output captured while it
 // runs (stderr optionally on a terminal, so the runner shows its progress
-// lines), signals sent at any moment, the user it runs as and its file size
-// limit chosen.
+// lines), signals sent at any moment, the user it runs as, its stdin and its
+// file size and memory limits chosen.
 
 #include <sys/resource.h>
 #include <sys/types.h>
@@ -25,7 +25,9 @@ struct ChildOptions {
     std::optional<uid_t> uid{};         // run as this user (needs root) ...
     std::optional<gid_t> gid{};         // ... and group, with no other groups
     bool stderrOnTerminal = false;
-    std::optional<rlim_t> fileSizeLimit{};  // RLIMIT_FSIZE in bytes (ulimit -f), soft and hard
+    std::optional<rlim_t> fileSizeLimit{};      // RLIMIT_FSIZE in bytes (ulimit -f), soft and hard
+    std::optional<rlim_t> addressSpaceLimit{};  // RLIMIT_AS in bytes (ulimit -v), soft and hard
+    int stdinFd = -1;                           // the child's stdin; -1: /dev/null
 };
 
 struct ChildResult {
