@@ -183,10 +183,15 @@ void drawCacheEnd(QPainter& painter, const Axes& axes, const SustainedRunOutcome
     const WriteCacheFindings& f = outcome.findings;
     painter.setPen(colour);
     if (!f.cacheEndInterval) {
-        painter.drawText(
-            QRectF(axes.plot.left() + 6, axes.plot.top() + 4, axes.plot.width() - 12, kTextPx + 6),
-            Qt::AlignLeft | Qt::AlignVCenter,
-            QStringLiteral("no cache exhaustion within %1 GiB").arg(gibText(axes.maxGiB)));
+        const QString text =
+            f.tooFewIntervals
+                ? QStringLiteral("too few intervals to tell the cache's end (%1 of the %2 needed)")
+                      .arg(outcome.samples.size())
+                      .arg(kCacheEndFewestIntervals)
+                : QStringLiteral("no cache exhaustion within %1 GiB").arg(gibText(axes.maxGiB));
+        painter.drawText(QRectF(axes.plot.left() + 6, axes.plot.top() + 4, axes.plot.width() - 12,
+                                kTextPx + 6),
+                         Qt::AlignLeft | Qt::AlignVCenter, text);
         return;
     }
     const qreal x = axes.at(f.cacheBytes / kGiB, 0).x();

@@ -135,14 +135,23 @@ TEST(SustainedChart, GivesTheSummarysGiB)
     const struct {
         const char* name;
         uint64_t cacheEndBytes;  // 0: the speed never fell
+        size_t intervals;        // of the write at one speed
         const char* summaryLine;
         const char* chartLabel;
     } cases[] = {
-        {"cache end at 128 MiB, 0.125 GiB", 128 * kMiB, "Write cache        0.12 GiB",
+        {"cache end at 128 MiB, 0.125 GiB", 128 * kMiB, 30, "Write cache        0.12 GiB",
          "cache end: 0.12 GiB"},
-        {"cache end at 1000 MiB", 1000 * kMiB, "Write cache        0.98 GiB",
+        {"cache end at 1000 MiB", 1000 * kMiB, 30, "Write cache        0.98 GiB",
          "cache end: 0.98 GiB"},
-        {"640 MiB at one speed, 0.625 GiB", 0, "no cache exhaustion within 0.62 GiB",
+        {"640 MiB at one speed, 0.625 GiB", 0, 30, "no cache exhaustion within 0.62 GiB",
+         "no cache exhaustion within 0.62 GiB"},
+        // Shorter than the intervals an end needs: no claim either way.
+        {"640 MiB in one interval", 0, 1,
+         "Write cache        too few intervals to tell (1 of the 6 needed)\n",
+         "too few intervals to tell the cache's end (1 of the 6 needed)"},
+        {"640 MiB in five intervals", 0, 5, "too few intervals to tell (5 of the 6 needed)",
+         "too few intervals to tell the cache's end (5 of the 6 needed)"},
+        {"640 MiB in six intervals", 0, 6, "no cache exhaustion within 0.62 GiB",
          "no cache exhaustion within 0.62 GiB"},
     };
     test::ScratchDir dir;
@@ -153,6 +162,7 @@ TEST(SustainedChart, GivesTheSummarysGiB)
         if (c.cacheEndBytes) {
             outcome.findings.cacheBytes = c.cacheEndBytes;
         } else {
+            outcome.samples.resize(c.intervals);
             for (size_t i = 0; i < outcome.samples.size(); ++i) {
                 outcome.samples[i].bytesWritten = (i + 1) * 640 * kMiB / outcome.samples.size();
                 outcome.samples[i].mbPerSec = 500;
