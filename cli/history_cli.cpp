@@ -59,7 +59,7 @@ Json figuresJson(const RunSummary& run)
 Json runJsonOf(const KeptRun& kept)
 {
     const RunSummary& r = kept.summary;
-    return {
+    Json json = {
         {"id", kept.id},
         {"startedAt", r.startedAt},
         {"kind", r.kind},
@@ -72,6 +72,8 @@ Json runJsonOf(const KeptRun& kept)
         {"scheduler", r.storage.scheduler},
         {"comparisonKey", r.comparisonKey},
         {"figures", figuresJson(r)}};
+    setPath(json, "drive", r.drive);
+    return json;
 }
 
 // A kept report line by line as it was, escaped again: the history is a

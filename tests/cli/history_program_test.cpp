@@ -17,6 +17,7 @@
 #include <sstream>
 
 #include "cli_dirs.h"
+#include "engine/platform/base64.h"
 #include "program_run.h"
 #include "tests/support/child_process.h"
 
@@ -116,6 +117,29 @@ TEST_F(HistoryProgram, KeepsRunsOfEveryKindListsAndShowsThem)
     const ProgramResult missing = runProgram({"--show", "99"});
     EXPECT_EQ(missing.exitStatus, 1);
     EXPECT_NE(missing.err.find("no run #99"), std::string::npos) << missing.err;
+}
+
+// A drive whose path is not UTF-8 (a byte 0xFF in a directory's name): its
+// runs are kept under its bytes, so --history --drive finds them, and a
+// directory whose name differs only there does not; the JSON list gives the
+// bytes back.
+TEST_F(HistoryProgram, ADrivePathThatIsNotUtf8FindsItsRuns)
+{
+    const std::string odd = m_drive.path() + "/disk\xff" + "1";
+    const std::string other = m_drive.path() + "/disk\xfe" + "1";
+    ASSERT_TRUE(std::filesystem::create_directory(odd) && std::filesystem::create_directory(other));
+    ASSERT_EQ(runProgram({"--drive", odd, "--size", "10", "--tests", "read"}).exitStatus, 0);
+    ASSERT_EQ(runProgram({"--drive", other, "--size", "10", "--tests", "read"}).exitStatus, 0);
+
+    const ProgramResult list = runProgram({"--history", "--drive", odd, "--json"});
+    ASSERT_EQ(list.exitStatus, 0) << list.err;
+    const Json runs = Json::parse(list.out).at("runs");
+    ASSERT_EQ(runs.size(), 1u) << list.out;
+    EXPECT_EQ(fromBase64(runs[0].at("driveBytes").get<std::string>()), odd) << list.out;
+    const ProgramResult text = runProgram({"--history", "--drive", odd});
+    EXPECT_NE(text.out.find(odd), std::string::npos) << text.out;
+    EXPECT_EQ(text.out.find(other), std::string::npos) << text.out;
+    EXPECT_TRUE(std::filesystem::is_empty(odd) && std::filesystem::is_empty(other));
 }
 
 TEST_F(HistoryProgram, NoSaveAndTheEnvironmentLeaveTheDatabaseByteIdentical)
