@@ -9,12 +9,12 @@
 #include <cmath>
 
 #include <QBuffer>
-#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
-#include <QSaveFile>
 #include <QSvgGenerator>
+
+#include "engine/platform/saved_file.h"
 
 namespace velmora {
 
@@ -241,13 +241,14 @@ void paintSustainedChart(QPainter& painter, const QRectF& area, const SustainedR
     painter.restore();
 }
 
-std::optional<QString> saveSustainedChart(const QString& path, const SustainedRunOutcome& outcome,
-                                          QSize size, qreal scale, bool dark)
+std::optional<QString> saveSustainedChart(const std::string& path,
+                                          const SustainedRunOutcome& outcome, QSize size,
+                                          qreal scale, bool dark)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    if (path.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive)) {
+    if (QByteArray::fromStdString(path).toLower().endsWith(".svg")) {
         QSvgGenerator svg;
         svg.setOutputDevice(&buffer);
         svg.setSize(size);
@@ -264,9 +265,9 @@ std::optional<QString> saveSustainedChart(const QString& path, const SustainedRu
         }
         if (!image.save(&buffer, "PNG")) return QStringLiteral("the picture could not be made");
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        return file.errorString();
+    if (const std::optional<std::string> error =
+            saveFile(path, std::string_view(bytes.constData(), static_cast<size_t>(bytes.size()))))
+        return QString::fromStdString(*error);
     return std::nullopt;
 }
 

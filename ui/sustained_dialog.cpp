@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPainter>
@@ -279,7 +280,8 @@ void SustainedDialog::paintEvent(QPaintEvent*)
 
 std::optional<QString> SustainedDialog::saveImage(const QString& path) const
 {
-    return saveSustainedChart(path, m_timeline, QSize(kChartWidthPx, kChartHeightPx), 2, false);
+    return saveSustainedChart(QFile::encodeName(path).toStdString(), m_timeline,
+                              QSize(kChartWidthPx, kChartHeightPx), 2, false);
 }
 
 void SustainedDialog::onCopy()

@@ -155,7 +155,7 @@ TEST(SustainedChart, GivesTheSummarysGiB)
          "no cache exhaustion within 0.62 GiB"},
     };
     test::ScratchDir dir;
-    const QString svg = QString::fromStdString(dir.path() + "/chart.svg");
+    const std::string svg = dir.path() + "/chart.svg";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         SustainedRunOutcome outcome = outcomeOf(false);
@@ -173,7 +173,7 @@ TEST(SustainedChart, GivesTheSummarysGiB)
         EXPECT_NE(sustainedSummaryText(outcome).find(c.summaryLine), std::string::npos)
             << sustainedSummaryText(outcome);
         ASSERT_EQ(saveSustainedChart(svg, outcome, QSize(640, 320), 1, false), std::nullopt);
-        QFile file(svg);
+        QFile file(QString::fromStdString(svg));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         EXPECT_TRUE(file.readAll().contains(c.chartLabel));
     }
@@ -185,13 +185,13 @@ TEST(SustainedChart, PictureFiles)
 {
     test::ScratchDir dir;
     const SustainedRunOutcome outcome = outcomeOf(true);
-    const QString png = QString::fromStdString(dir.path() + "/chart.png");
+    const std::string png = dir.path() + "/chart.png";
     EXPECT_EQ(saveSustainedChart(png, outcome, QSize(640, 320), 2, false), std::nullopt);
-    EXPECT_EQ(QImage(png).size(), QSize(1280, 640));
+    EXPECT_EQ(QImage(QString::fromStdString(png)).size(), QSize(1280, 640));
 
-    const QString svg = QString::fromStdString(dir.path() + "/chart.svg");
+    const std::string svg = dir.path() + "/chart.svg";
     EXPECT_EQ(saveSustainedChart(svg, outcome, QSize(640, 320), 1, true), std::nullopt);
-    QFile file(svg);
+    QFile file(QString::fromStdString(svg));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray text = file.readAll();
     EXPECT_TRUE(text.contains("<svg"));
@@ -199,8 +199,7 @@ TEST(SustainedChart, PictureFiles)
     EXPECT_TRUE(text.contains("GiB written"));
 
     const std::optional<QString> error =
-        saveSustainedChart(QString::fromStdString(dir.path() + "/missing/chart.png"), outcome,
-                           QSize(640, 320), 1, false);
+        saveSustainedChart(dir.path() + "/missing/chart.png", outcome, QSize(640, 320), 1, false);
     ASSERT_TRUE(error.has_value());
     EXPECT_FALSE(error->isEmpty());
     EXPECT_EQ(dir.tree(), (std::vector<std::string>{"chart.png", "chart.svg"}));
