@@ -98,7 +98,17 @@ TEST(FaultInterference, ADriveLazilyUnmountedDuringARunKeepsNothingOfIt)
         {"a timed read",
          {"--profile", "depth", "--size", "20", "--seconds", "3", "--warmup", "0", "--depth-tests",
           "seq1m-q8t1-read"},
-         [](const std::string& root) { return test::workFileMade(root); },
+         // Filled to its size: the run has its work file open.
+         [](const std::string& root) {
+             const std::string workDir = workDirectoryIn(root);
+             if (workDir.empty()) return false;
+             for (const std::string& name : namesStartingWith(workDir, "VELMORA.")) {
+                 struct stat info {};
+                 if (::stat((workDir + "/" + name).c_str(), &info) == 0 && info.st_size >= 20 << 20)
+                     return true;
+             }
+             return false;
+         },
          0,
          ""},
         {"a copy test",

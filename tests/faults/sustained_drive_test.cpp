@@ -5,8 +5,9 @@
 // The sustained write on a real file system whose writes slow down after a
 // set amount, as a drive's write cache runs out: slowfs over an ext4 image,
 // 40 MB/s after 128 MiB. The runner's JSON, its summary and its chart put the
-// cache's end at 128 MiB within one interval; the same file system without
-// the slow-down shows no cache exhaustion. Nothing is left.
+// cache's end at 128 MiB within one interval; the same file system at one
+// pace throughout shows no cache exhaustion. A chart that cannot be saved
+// keeps the file at its name. Nothing is left.
 
 #include <gtest/gtest.h>
 
@@ -94,7 +95,10 @@ TEST(FaultSustainedDrive, TheCacheEndIsFoundWhereTheWritesSlowDown)
     EXPECT_NE(text.out.find(", then the speed fell for good"), std::string::npos) << text.out;
     EXPECT_EQ(treeDifference(before, TreeState::of(fs.mountPoint())), "");
 
-    MountedFileSystem even(FsRequest{.kind = FsKind::Slowed, .sizeMiB = 512, .slowOperations = ""});
+    // At one pace from the start, over enough intervals for an end to show:
+    // unpaced, the page cache takes the write within one interval, too few to tell.
+    MountedFileSystem even(FsRequest{
+        .kind = FsKind::Slowed, .sizeMiB = 512, .slowOperations = "", .pace = "write=100@0"});
     ASSERT_TRUE(even.mounted()) << even.why();
     const ChildResult steady = runRunner({"--profile", "sustained", "--drive", even.mountPoint(),
                                           "--percent-free", "20", "--interval-ms", "100"});
