@@ -136,9 +136,10 @@ TEST_F(HistoryProgram, ADrivePathThatIsNotUtf8FindsItsRuns)
     const Json runs = Json::parse(list.out).at("runs");
     ASSERT_EQ(runs.size(), 1u) << list.out;
     EXPECT_EQ(fromBase64(runs[0].at("driveBytes").get<std::string>()), odd) << list.out;
+    // Listed as text, the byte that is not UTF-8 is escaped like any other.
     const ProgramResult text = runProgram({"--history", "--drive", odd});
-    EXPECT_NE(text.out.find(odd), std::string::npos) << text.out;
-    EXPECT_EQ(text.out.find(other), std::string::npos) << text.out;
+    EXPECT_NE(text.out.find(m_drive.path() + "/disk\\3771"), std::string::npos) << text.out;
+    EXPECT_EQ(text.out.find(m_drive.path() + "/disk\\3761"), std::string::npos) << text.out;
     EXPECT_TRUE(std::filesystem::is_empty(odd) && std::filesystem::is_empty(other));
 }
 
