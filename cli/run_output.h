@@ -34,7 +34,8 @@ public:
 // not be used) or the kind's text, what earlier runs left, and 0 when every
 // selected test ran without error, 1 otherwise.
 // A run that tested is then kept in the history, its report and JSON as
-// shown (see keepRun).
+// shown (see keepRun); then its metrics are written (--openmetrics) and it is
+// compared with its --baseline, which can make the status 3.
 int finishRun(const CliOptions& options, const std::string& driveRoot, const RunEnd& end,
               const RunJsonParts& json, const RunPrinter& printer, CliContext& context);
 
