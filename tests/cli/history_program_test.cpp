@@ -212,6 +212,59 @@ TEST_F(HistoryProgram, ComparesKeptRunsAndFilesByTheirKey)
     EXPECT_NE(notARun.err.find("not a run"), std::string::npos) << notARun.err;
 }
 
+// A run with --baseline is kept and then compared against it on stderr: exit
+// status 3 where it is worse by more than the threshold; its own output stays
+// as it is (the JSON alone on stdout).
+TEST_F(HistoryProgram, ARunIsComparedWithItsBaselineOnceKept)
+{
+    const ProgramResult first = depthRun({"--json"});
+    ASSERT_EQ(first.exitStatus, 0) << first.err;
+    const Json run = Json::parse(first.out);
+    // Baselines far apart from any run of the same drive: four times as fast
+    // (with a quarter of the latency), and a quarter as fast.
+    Json faster = run;
+    Json slower = run;
+    for (size_t i = 0; i < run.at("tests").size(); ++i) {
+        for (const char* figure : {"mbPerSec", "iops"}) {
+            const double value = run.at("tests")[i].at(figure).get<double>();
+            faster.at("tests")[i][figure] = value * 4;
+            slower.at("tests")[i][figure] = value / 4;
+        }
+        for (const char* figure : {"p50LatencyUs", "p99LatencyUs"}) {
+            const double value = run.at("tests")[i].at(figure).get<double>();
+            faster.at("tests")[i][figure] = value / 4;
+            slower.at("tests")[i][figure] = value * 4;
+        }
+    }
+    const std::string fasterPath = writeFile("faster.json", faster);
+
+    const ProgramResult better =
+        depthRun({"--json", "--baseline", writeFile("slower.json", slower)});
+    EXPECT_EQ(better.exitStatus, 0) << better.err;
+    EXPECT_EQ(Json::parse(better.out).at("profile"), "depth");
+    EXPECT_NE(better.err.find("slower.json"), std::string::npos) << better.err;
+    EXPECT_NE(better.err.find("this run"), std::string::npos) << better.err;
+    EXPECT_EQ(better.err.find("% !"), std::string::npos) << better.err;
+
+    const ProgramResult worse = depthRun({"--baseline", fasterPath, "--threshold", "10"});
+    EXPECT_EQ(worse.exitStatus, 3) << worse.err;
+    EXPECT_NE(worse.out.find("RND4K Q32T1"), std::string::npos) << worse.out;
+    EXPECT_NE(worse.err.find("(baseline)"), std::string::npos) << worse.err;
+    EXPECT_NE(worse.err.find("% !"), std::string::npos) << worse.err;
+    // ... and kept all the same, as the first is, whose id is a baseline too.
+    EXPECT_NE(runProgram({"--history"}).out.find("#3"), std::string::npos);
+    EXPECT_EQ(depthRun({"--baseline", "#1", "--threshold", "1000"}).exitStatus, 0);
+
+    const ProgramResult missing = depthRun({"--baseline", "99"});
+    EXPECT_EQ(missing.exitStatus, 1);
+    EXPECT_NE(missing.err.find("no run #99 in the history"), std::string::npos) << missing.err;
+    // A run that could not test has nothing to compare: its own failure is the status.
+    const ProgramResult untested =
+        runProgram({"--drive", m_drive.path() + "/missing", "--baseline", fasterPath});
+    EXPECT_EQ(untested.exitStatus, 1);
+    EXPECT_EQ(untested.err.find("this run"), std::string::npos) << untested.err;
+}
+
 // Two runners that end together both land, each with its own report.
 TEST_F(HistoryProgram, TwoRunnersEndingTogetherAreBothKept)
 {
@@ -282,7 +335,9 @@ TEST(HistoryOptions, UsageErrors)
     };
     const Case cases[] = {
         {{"--threshold", "5"}, "--threshold needs --compare"},
-        {{"--baseline", "3"}, "--baseline needs --compare"},
+        {{"--history", "--baseline", "3"}, "--baseline needs --compare"},
+        {{"--threshold", "5"}, "--threshold needs --compare, or --baseline with a run"},
+        {{"--baseline", "1", "--csv"}, "--csv needs --compare"},
         {{"--compare", "3"}, "--compare needs two runs"},
         {{"--show", "abc"}, "--show needs the id"},
         {{"--history", "--no-save"}, "--no-save applies to a run"},
