@@ -278,6 +278,67 @@ TEST(WatchUnits, TheServicesCommandLineRunsKeepsWritesAndFailsOnARegression)
     }
 }
 
+// contrib/ansible's role with velmora_watch, on this machine through
+// Ansible's local connection: the system's units as contrib/systemd has them,
+// a settings file per drive that the service reads as written, and no timer
+// enabled where no systemd runs; a second play changes nothing.
+TEST(WatchUnits, TheAnsibleRoleInstallsTheWatch)
+{
+    if (access("/usr/bin/ansible-playbook", X_OK) != 0)
+        GTEST_SKIP() << "no ansible-playbook (Debian ansible-core)";
+    test::ScratchDir scratch;
+    ASSERT_TRUE(scratch.made());
+    const std::string units = scratch.path() + "/units";
+    const std::string config = scratch.path() + "/config";
+    ASSERT_TRUE(std::filesystem::create_directories(units));  // as /etc/systemd/system is
+    const Json vars = {{"velmora_hosts", "localhost"},
+                       {"velmora_watch", true},
+                       {"velmora_install_become", false},
+                       {"velmora_watch_unit_dir", units},
+                       {"velmora_watch_config_dir", config + "/velmora/watch"},
+                       {"velmora_drives", {"/srv/a b", "/"}},
+                       {"velmora_watch_options", {"--size", "256"}},
+                       {"velmora_watch_baseline", "12"}};
+    ChildOptions options;
+    options.argv = {"/usr/bin/ansible-playbook",
+                    "-i",
+                    "localhost,",
+                    "-c",
+                    "local",
+                    VELMORA_SOURCE_DIR "/contrib/ansible/velmora.yml",
+                    "--tags",
+                    "watch",
+                    "-e",
+                    vars.dump()};
+    options.extraEnv = {"HOME=" + scratch.path(), "ANSIBLE_HOME=" + scratch.path() + "/.ansible",
+                        "ANSIBLE_NOCOLOR=1"};
+    const bool systemd = test::pathExists("/run/systemd/system");
+    for (const bool again : {false, true}) {
+        SCOPED_TRACE(again ? "again" : "first");
+        ChildProcess play(options);
+        const ChildResult result = play.wait(300);
+        ASSERT_EQ(result.exitStatus, 0) << result.out << result.err;
+        EXPECT_NE(result.out.find(again ? "changed=0" : "changed=3"), std::string::npos)
+            << result.out;
+        if (!systemd)
+            EXPECT_NE(result.out.find("No systemd runs on localhost"), std::string::npos)
+                << result.out;
+    }
+    for (const char* name : {"velmora-watch@.service", "velmora-watch@.timer"})
+        EXPECT_EQ(fileText(units + "/" + name), fileText(kUnits + "/system/" + name)) << name;
+    const auto settings = serviceSettings(units + "/velmora-watch@.service");
+    for (const auto& [name, drive] : {std::pair{"srv_a_b", "/srv/a b"}, std::pair{"root", "/"}}) {
+        const Environment environment =
+            serviceEnvironment(settings,
+                               {{"%i", name}, {"%E", config}, {"%S", scratch.path()}, {"%%", "%"}});
+        EXPECT_EQ(environment.at("VELMORA_DRIVE"), drive);
+        EXPECT_EQ(environment.at("VELMORA_OPTIONS"), "--size 256");
+        EXPECT_EQ(environment.at("VELMORA_COMPARE"), "--baseline 12 --threshold 10");
+        EXPECT_EQ(environment.at("VELMORA_METRICS"),
+                  std::string("/var/lib/prometheus/node-exporter/velmora-") + name + ".prom");
+    }
+}
+
 // Where a user's systemd runs: the service's settings through systemd-run,
 // which starts it as a transient unit of the user's manager.
 TEST(WatchUnits, AUserManagerRunsTheServiceWhereOneRuns)
