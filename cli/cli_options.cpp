@@ -227,7 +227,7 @@ UsageError setNoSave(CliOptions& options, const std::string&)
 
 UsageError setOpenMetrics(CliOptions& options, const std::string& value)
 {
-    if (value.empty()) return "--openmetrics needs a file name";
+    if (value.empty()) return "--openmetrics needs the name of a file";
     options.openMetricsPath = value;
     return std::nullopt;
 }

@@ -121,7 +121,7 @@ TEST(OpenMetricsOptions, UsageErrors)
         std::vector<std::string> args;
         const char* says;
     } cases[] = {
-        {{"--openmetrics="}, "--openmetrics needs a file name"},
+        {{"--openmetrics="}, "--openmetrics needs the name of a file"},
         {{"--history", "--openmetrics", "x.prom"}, "--openmetrics applies to a run"},
         {{"--list-drives", "--openmetrics", "x.prom"}, "--openmetrics applies to a run"},
     };

@@ -139,12 +139,13 @@ std::vector<std::string> commandLine(const std::string& execStart, const Environ
 void copyUnits(const std::string& manager, const std::string& dir)
 {
     std::filesystem::create_directories(dir);
-    for (const char* name : {"velmora-watch@.service", "velmora-watch@.timer"}) {
-        std::string text = fileText(kUnits + "/" + manager + "/" + name);
+    for (const std::string& name :
+         {manager + "/velmora-watch@.service", std::string("velmora-watch@.timer")}) {
+        std::string text = fileText(kUnits + "/" + name);
         const std::string bare = "ExecStart=velmora-cli ";
         if (const size_t at = text.find(bare); at != std::string::npos)
             text.replace(at, bare.size(), "ExecStart=" + test::builtPath("cli/velmora-cli") + " ");
-        std::ofstream(dir + "/" + name) << text;
+        std::ofstream(dir + "/" + std::filesystem::path(name).filename().string()) << text;
     }
 }
 
@@ -324,8 +325,10 @@ TEST(WatchUnits, TheAnsibleRoleInstallsTheWatch)
             EXPECT_NE(result.out.find("No systemd runs on localhost"), std::string::npos)
                 << result.out;
     }
-    for (const char* name : {"velmora-watch@.service", "velmora-watch@.timer"})
-        EXPECT_EQ(fileText(units + "/" + name), fileText(kUnits + "/system/" + name)) << name;
+    EXPECT_EQ(fileText(units + "/velmora-watch@.service"),
+              fileText(kUnits + "/system/velmora-watch@.service"));
+    EXPECT_EQ(fileText(units + "/velmora-watch@.timer"),
+              fileText(kUnits + "/velmora-watch@.timer"));
     const auto settings = serviceSettings(units + "/velmora-watch@.service");
     for (const auto& [name, drive] : {std::pair{"srv_a_b", "/srv/a b"}, std::pair{"root", "/"}}) {
         const Environment environment =
