@@ -311,7 +311,13 @@ TEST(WatchUnits, TheAnsibleRoleInstallsTheWatch)
                     "watch",
                     "-e",
                     vars.dump()};
-    options.extraEnv = {"HOME=" + scratch.path(), "ANSIBLE_HOME=" + scratch.path() + "/.ansible",
+    // Ansible's homes and temporary files in the scratch directory: the local
+    // connection's remote temporary directory is the user's otherwise.
+    options.extraEnv = {"HOME=" + scratch.path(),
+                        "ANSIBLE_HOME=" + scratch.path() + "/ansible",
+                        "ANSIBLE_LOCAL_TEMP=" + scratch.path() + "/ansible/tmp",
+                        "ANSIBLE_REMOTE_TEMP=" + scratch.path() + "/remote-tmp",
+                        "ANSIBLE_RETRY_FILES_ENABLED=False",
                         "ANSIBLE_NOCOLOR=1"};
     const bool systemd = test::pathExists("/run/systemd/system");
     for (const bool again : {false, true}) {
