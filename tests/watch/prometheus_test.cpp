@@ -333,9 +333,11 @@ TEST_F(PrometheusReadBack, EveryFigureOfEachKindArrivesWithItsLabels)
 
     // The rules' series come from the figures: one per figure where higher is better.
     size_t higherIsBetter = 0;
-    for (const auto& [kind, json] : runs)
-        for (const RunFigure& figure : summarizeRun(json, nullptr)->figures)
+    for (const auto& [kind, json] : runs) {
+        const std::optional<RunSummary> summary = summarizeRun(json, nullptr);
+        for (const RunFigure& figure : summary->figures)
             higherIsBetter += figure.higherIsBetter && figure.figure != "cacheBytes";
+    }
     const auto rulesEnd = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (query(*prometheus, "velmora:figure:median30d").size() < higherIsBetter &&
            std::chrono::steady_clock::now() < rulesEnd) {

@@ -238,7 +238,9 @@ TEST(WatchUnits, TheServicesCommandLineRunsKeepsWritesAndFailsOnARegression)
         const std::string data = environment.count("XDG_DATA_HOME")
                                      ? environment.at("XDG_DATA_HOME")
                                      : scratch.path() + "/data";
-        if (m.manager == "system") EXPECT_EQ(data, state);
+        if (m.manager == "system") {
+            EXPECT_EQ(data, state);
+        }
         const std::vector<std::string> env = {"XDG_DATA_HOME=" + data, "VELMORA_NO_HISTORY=0"};
         const std::string metrics = state + "/velmora/srv.prom";
         writeSettings(settingsFile, drive, "VELMORA_METRICS=" + metrics + "\n");
@@ -327,9 +329,10 @@ TEST(WatchUnits, TheAnsibleRoleInstallsTheWatch)
         ASSERT_EQ(result.exitStatus, 0) << result.out << result.err;
         EXPECT_NE(result.out.find(again ? "changed=0" : "changed=3"), std::string::npos)
             << result.out;
-        if (!systemd)
+        if (!systemd) {
             EXPECT_NE(result.out.find("No systemd runs on localhost"), std::string::npos)
                 << result.out;
+        }
     }
     EXPECT_EQ(fileText(units + "/velmora-watch@.service"),
               fileText(kUnits + "/system/velmora-watch@.service"));
