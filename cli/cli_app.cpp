@@ -73,6 +73,12 @@ int runLeftoverRemoval(const CliOptions& options, CliContext& context)
     } else {
         failures.push_back(drive.failure);
     }
+    if (!cleanup.rootError.ok()) {
+        const std::string reason = errorText(cleanup.rootError.code());
+        failures.push_back({"", drive.root, reason,
+                            "cannot look for leftovers in " + withControlsEscaped(drive.root) +
+                                ": " + reason});
+    }
     for (const LeftoverRemoval& removal : cleanup.removals) {
         if (removal.error.ok()) {
             if (!options.json) context.out << "removed " << leftoverText(removal.leftover) << '\n';
@@ -86,7 +92,7 @@ int runLeftoverRemoval(const CliOptions& options, CliContext& context)
         context.err << kProgramName << ": " << failure.message << '\n';
     for (const KeptLookAlike& kept : cleanup.kept)
         context.err << kProgramName << ": kept " << keptText(kept) << '\n';
-    if (drive.usable && cleanup.removals.empty())
+    if (drive.usable && cleanup.rootError.ok() && cleanup.removals.empty())
         context.err << kProgramName << ": nothing left by earlier runs in "
                     << withControlsEscaped(drive.root) << '\n';
     if (options.json) context.out << removalJson(drive.root, cleanup, failures) << '\n';

@@ -68,6 +68,13 @@ UsageError setNoSave(CliOptions& options, const std::string&)
     return std::nullopt;
 }
 
+UsageError setOpenMetrics(CliOptions& options, const std::string& value)
+{
+    if (value.empty()) return "--openmetrics needs the name of a file";
+    options.openMetricsPath = value;
+    return std::nullopt;
+}
+
 UsageError setHistory(CliOptions& options, const std::string&)
 {
     options.history = true;
@@ -136,6 +143,7 @@ constexpr OptionEntry kOptions[] = {
     {"--list-drives", false, setListDrives},
     {"--remove-leftovers", false, setRemoveLeftovers},
     {"--no-save", false, setNoSave},
+    {"--openmetrics", true, setOpenMetrics},
     {"--history", false, setHistory},
     {"--show", true, setShow},
     {"--compare", true, setCompare},
@@ -228,17 +236,20 @@ bool readsHistory(const CliOptions& options)
     return options.history || options.showId != 0 || !options.compare.empty();
 }
 
-// --baseline, --threshold, --across-keys and --csv belong to --compare; --no-save to a run.
+// --baseline, --threshold, --across-keys and --csv belong to --compare, all
+// but --csv also to a run with --baseline; --no-save and --openmetrics to a run.
 std::optional<std::string> historyMisuse(const CliOptions& options,
                                          const std::vector<std::string>& given)
 {
+    const bool aRun = !readsHistory(options) && !options.listDrives && !options.removeLeftovers;
     for (const std::string& name : given) {
         const bool comparing = name == "--baseline" || name == "--threshold" ||
                                name == "--across-keys" || name == "--csv";
-        if (comparing && options.compare.empty()) return name + " needs --compare";
-        if (name == "--no-save" &&
-            (readsHistory(options) || options.listDrives || options.removeLeftovers))
-            return "--no-save applies to a run";
+        const bool afterRun = aRun && name != "--csv";
+        if (comparing && options.compare.empty() && !(afterRun && options.baseline))
+            return name + " needs --compare" + (afterRun ? ", or --baseline with a run" : "");
+        if ((name == "--no-save" || name == "--openmetrics") && !aRun)
+            return name + " applies to a run";
     }
     if (!options.compare.empty() && options.compare.size() + (options.baseline ? 1 : 0) < 2)
         return "--compare needs two runs, or one and --baseline";
@@ -371,6 +382,7 @@ std::string usageText()
     const std::vector<const RunKind*>& kinds = registeredKinds();
     for (size_t i = 0; i < kinds.size(); ++i) usage += usageLines(*kinds[i], i == 0);
     usage +=
+        "       any run:    [--openmetrics FILE] [--baseline X [--threshold PCT]]\n"
         "       velmora-cli --remove-leftovers [--drive DIR]\n"
         "       velmora-cli --history [--drive DIR] [--json]\n"
         "       velmora-cli --show ID [--json]\n"
@@ -392,6 +404,9 @@ std::string usageText()
         "                    nothing but VELMORA.* files; nothing else is touched\n"
         "  --no-save         do not keep this run in the history (nor does\n"
         "                    VELMORA_NO_HISTORY=1 in the environment)\n"
+        "  --openmetrics FILE\n"
+        "                    also write the run's figures to FILE as OpenMetrics text,\n"
+        "                    for node_exporter's textfile collector (name it NAME.prom)\n"
         "  --history         list the kept runs, newest first (of --drive's directory\n"
         "                    when given): id, date, kind, storage, figures, verdicts\n"
         "  --show ID         print a kept run's report as it was (--json: its JSON)\n"
@@ -405,7 +420,8 @@ std::string usageText()
         "                    median and spread, a host worse than the median by more\n"
         "                    than PCT% flagged (exit status 3), queue-depth latency\n"
         "                    percentiles of all transfers pooled\n"
-        "  --baseline X      compare against X (default: the first run)\n"
+        "  --baseline X      compare against X (default: the first run); with a run:\n"
+        "                    compare the run against X once it is kept, on stderr\n"
         "  --threshold PCT   a figure worse than the baseline's by more than PCT%\n"
         "                    (default 10) is a regression: exit status 3\n"
         "  --across-keys     also compare runs that measured different things\n"
@@ -420,7 +436,8 @@ std::string usageText()
            "\n"
            "Exit status: 0 every selected test ran; 1 the run could not test or a test\n"
            "failed (the reason is on stderr); 2 usage error; 3 --compare found a\n"
-           "regression or a slow host; 130, 143, 129, 131 or 152\n"
+           "regression or a slow host, or a run was worse than its --baseline; 130, 143,\n"
+           "129, 131 or 152\n"
            "after SIGINT, SIGTERM, SIGHUP, SIGQUIT or SIGXCPU (128 + the first signal's\n"
            "number), once the current transfer has ended and the work files and directory\n"
            "are removed.\n";

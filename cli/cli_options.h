@@ -37,6 +37,10 @@ struct CliOptions {
     double thresholdPercent = 10;         // --threshold PCT
     bool acrossKeys = false;  // --across-keys: compare runs that measured different things
     bool csv = false;         // --csv: a fleet comparison as CSV
+
+    // After a run: its figures for Prometheus into this file (--openmetrics);
+    // with --baseline, the run compared against that.
+    std::string openMetricsPath;
 };
 
 struct ParsedOptions {

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "cli/history_cli.h"
+#include "cli/openmetrics_cli.h"
 #include "cli/run_support.h"
 
 namespace velmora {
@@ -68,7 +69,8 @@ int finishRun(const CliOptions& options, const std::string& driveRoot, KindRun& 
     printLeftovers(end.leftovers, end.driveRoot, context);
     const int status = finish(context, complete ? kExitOk : kExitFailed);
     if (end.tested) keepRun(options, runText, report, context);
-    return status;
+    writeOpenMetrics(options, runText, complete, context);
+    return compareWithBaseline(options, runText, status, context);
 }
 
 }  // namespace velmora

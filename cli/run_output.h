@@ -23,7 +23,8 @@ namespace velmora {
 // not be used) or the kind's text, what earlier runs left, and 0 when every
 // selected test ran without error, 1 otherwise.
 // A run that tested is then kept in the history, its report and JSON as
-// shown (see keepRun).
+// shown (see keepRun); then its metrics are written (--openmetrics) and it is
+// compared with its --baseline, which can make the status 3.
 int finishRun(const CliOptions& options, const std::string& driveRoot, KindRun& run,
               CliContext& context);
 

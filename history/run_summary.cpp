@@ -8,6 +8,8 @@
 
 #include <algorithm>
 
+#include "engine/platform/base64.h"
+#include "history/run_limits.h"
 #include "kinds/kind_registry.h"
 
 namespace velmora {
@@ -21,6 +23,14 @@ std::string textOf(const Json& object, const char* key)
     if (!object.is_object()) return {};
     const auto it = object.find(key);
     return it != object.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+// A path as the runner's JSON holds it: its bytes exactly, from "KEYBytes"
+// where the text could not hold them (a path that is not UTF-8).
+std::string pathOf(const Json& object, const std::string& key)
+{
+    const std::optional<std::string> bytes = fromBase64(textOf(object, (key + "Bytes").c_str()));
+    return bytes && !bytes->empty() ? *bytes : textOf(object, key.c_str());
 }
 
 std::optional<double> numberOf(const Json& object, const char* key)
@@ -176,12 +186,14 @@ std::optional<RunSummary> summarizeRun(const Json& run, std::string* error)
         summary.kernel = textOf(run["host"], "kernel");
         summary.machineIdHash = textOf(run["host"], "machineIdHash");
     }
-    summary.drive = textOf(run, "drive");
+    summary.drive = pathOf(run, "drive");
     summary.settings = settingsOf(run, *kind);
     summary.storage = storageOf(run.contains("storage") ? run["storage"] : Json::object());
     summary.comparisonKey = summary.kind + ' ' + summary.settings + " | " + summary.storage.model +
                             " | " + summary.storage.shape;
     kindFigures(run, *kind, summary);
+    for (const RunFigure& f : summary.figures)
+        if (const std::optional<std::string> wrong = implausibleFigure(f)) return fail(*wrong);
     return summary;
 }
 

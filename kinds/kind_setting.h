@@ -54,17 +54,17 @@ using UsageError = std::optional<std::string>;
 struct NumberRange {
     uint32_t lowest = 0;
     uint32_t highest = 0;
-    std::string_view what;  // "a whole number of seconds", "a share of reads"
-    std::string_view unit;  // after the range, "%": "from 0 to 100 (%)"; empty: none
+    std::string_view what{};  // "a whole number of seconds", "a share of reads"
+    std::string_view unit{};  // after the range, "%": "from 0 to 100 (%)"; empty: none
 };
 
 struct KindSetting {
-    std::string_view option;     // "--seconds"
-    std::string_view valueName;  // the help's "S"; empty for a switch, which takes no value
+    std::string_view option{};     // "--seconds"
+    std::string_view valueName{};  // the help's "S"; empty for a switch, which takes no value
     // The help's text after the option, lines apart by '\n'; "{range}" stands
     // for "1 to 3600", "{default}" for the record's default.
-    std::string_view help;
-    std::string_view jsonKey;  // the member of the run's JSON it is written to; empty: none
+    std::string_view help{};
+    std::string_view jsonKey{};  // the member of the run's JSON it is written to; empty: none
     // Part of the comparison key: runs that differ in it measured different things.
     bool inKey = false;
     NumberRange range{};

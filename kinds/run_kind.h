@@ -39,9 +39,9 @@ namespace velmora {
 
 // One figure of each test of a kind, and where the kind's JSON holds it.
 struct KindFigure {
-    std::string_view figure;  // the JSON member, and the figure's name in the history: "mbPerSec"
-    std::string_view unit;    // "MB/s", "µs"
-    std::string_view label;   // with its unit as a table shows it: "p99 µs"
+    std::string_view figure{};  // the JSON member, and the figure's name in the history: "mbPerSec"
+    std::string_view unit{};    // "MB/s", "µs"
+    std::string_view label{};   // with its unit as a table shows it: "p99 µs"
     bool higherIsBetter = true;
     // The run's member that holds every test's figures under the test's
     // name ("pairs": {"2k": {"kbPerSec": 400}}); empty: the test's own object.
@@ -117,22 +117,22 @@ protected:
 
 struct RunKind {
     // --profile's word, the JSON's "profile" and the history's kind: "depth".
-    std::string_view profile;
+    std::string_view profile{};
     // Its JSON names no profile, as the first versions wrote the classic
     // run's: a run without one is of this kind.
     bool unnamedInJson = false;
     // The history window's name for it, which the window translates in
     // velmora::HistoryDialog: "Queue depth".
-    std::string_view caption;
+    std::string_view caption{};
     // The runner's help: its usage after "velmora-cli [--profile NAME] " (lines
     // apart by '\n'), what --profile says of it, and a paragraph on its output
     // (empty: none).
-    std::string_view usage;
-    std::string_view profileHelp;
-    std::string_view outputHelp;
-    std::span<const KindSetting> settings;
-    std::span<const KindFigure> figures;
-    FigurePlace figurePlace;
+    std::string_view usage{};
+    std::string_view profileHelp{};
+    std::string_view outputHelp{};
+    std::span<const KindSetting> settings{};
+    std::span<const KindFigure> figures{};
+    FigurePlace figurePlace{};
     // Its settings record, every setting at its default.
     std::unique_ptr<KindSettings> (*defaults)() = nullptr;
     // Once every option is applied, what follows from them together; nullptr: nothing.

@@ -9,14 +9,13 @@
 #include <cmath>
 
 #include <QBuffer>
-#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
-#include <QSaveFile>
 #include <QSvgGenerator>
 
 #include "engine/platform/byte_units.h"
+#include "engine/platform/saved_file.h"
 
 namespace velmora {
 
@@ -184,10 +183,15 @@ void drawCacheEnd(QPainter& painter, const Axes& axes, const SustainedRunOutcome
     const WriteCacheFindings& f = outcome.findings;
     painter.setPen(colour);
     if (!f.cacheEndInterval) {
-        painter.drawText(
-            QRectF(axes.plot.left() + 6, axes.plot.top() + 4, axes.plot.width() - 12, kTextPx + 6),
-            Qt::AlignLeft | Qt::AlignVCenter,
-            QStringLiteral("no cache exhaustion within %1 GiB").arg(gibText(axes.maxGiB)));
+        const QString text =
+            f.tooFewIntervals
+                ? QStringLiteral("too few intervals to tell the cache's end (%1 of the %2 needed)")
+                      .arg(outcome.samples.size())
+                      .arg(kCacheEndFewestIntervals)
+                : QStringLiteral("no cache exhaustion within %1 GiB").arg(gibText(axes.maxGiB));
+        painter.drawText(QRectF(axes.plot.left() + 6, axes.plot.top() + 4, axes.plot.width() - 12,
+                                kTextPx + 6),
+                         Qt::AlignLeft | Qt::AlignVCenter, text);
         return;
     }
     const qreal x = axes.at(gibOf(f.cacheBytes), 0).x();
@@ -237,13 +241,14 @@ void paintSustainedChart(QPainter& painter, const QRectF& area, const SustainedR
     painter.restore();
 }
 
-std::optional<QString> saveSustainedChart(const QString& path, const SustainedRunOutcome& outcome,
-                                          QSize size, qreal scale, bool dark)
+std::optional<QString> saveSustainedChart(const std::string& path,
+                                          const SustainedRunOutcome& outcome, QSize size,
+                                          qreal scale, bool dark)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    if (path.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive)) {
+    if (QByteArray::fromStdString(path).toLower().endsWith(".svg")) {
         QSvgGenerator svg;
         svg.setOutputDevice(&buffer);
         svg.setSize(size);
@@ -260,9 +265,9 @@ std::optional<QString> saveSustainedChart(const QString& path, const SustainedRu
         }
         if (!image.save(&buffer, "PNG")) return QStringLiteral("the picture could not be made");
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        return file.errorString();
+    if (const std::optional<std::string> error =
+            saveFile(path, std::string_view(bytes.constData(), static_cast<size_t>(bytes.size()))))
+        return QString::fromStdString(*error);
     return std::nullopt;
 }
 

@@ -54,6 +54,12 @@ std::string sustainedSummaryText(const SustainedRunOutcome& outcome)
                           gibOf(f.cacheBytes));
         text += formatted("Speed in cache     %.1f MB/s\n", f.inCacheMbPerSec);
         text += formatted("Speed after it     %.1f MB/s\n", f.afterCacheMbPerSec.value_or(0));
+    } else if (f.tooFewIntervals) {
+        text +=
+            formatted("Write cache        too few intervals to tell (%.0f of the %.0f needed)\n",
+                      static_cast<double>(outcome.samples.size()),
+                      static_cast<double>(kCacheEndFewestIntervals));
+        text += formatted("Speed              %.1f MB/s\n", f.inCacheMbPerSec);
     } else {
         text += formatted("Write cache        no cache exhaustion within %.2f GiB\n", writtenGiB);
         text += formatted("Speed              %.1f MB/s\n", f.inCacheMbPerSec);

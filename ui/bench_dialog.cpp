@@ -100,8 +100,9 @@ void BenchDialog::createControls()
 void BenchDialog::nameControls()
 {
     for (const TestRow& row : m_options.tests) {
-        scoreButton(row.score).setObjectName(QStringLiteral("m_btn") +
-                                             QString::fromLatin1(row.name.data(), row.name.size()));
+        scoreButton(row.score).setObjectName(
+            QStringLiteral("m_btn") +
+            QString::fromLatin1(row.name.data(), static_cast<qsizetype>(row.name.size())));
     }
     setObjectNames({
         {&m_comboDrive, "m_comboDrive"},
@@ -160,8 +161,8 @@ void BenchDialog::onInitDialog()
     placeIconButtons();
 
     for (const TestRow& row : m_options.tests) {
-        scoreButton(row.score).setCaption(QString::fromLatin1(row.caption.data(),
-                                                              row.caption.size()));
+        scoreButton(row.score).setCaption(
+            QString::fromLatin1(row.caption.data(), static_cast<qsizetype>(row.caption.size())));
     }
     const ScoreColors enabled = colours().scores(true);
     for (const TestRow& row : m_options.tests) {

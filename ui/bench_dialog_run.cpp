@@ -38,8 +38,8 @@ void BenchDialog::keepRun(RunOutcome& outcome)
     // The units as the report shows the scores: the switch may change during a run.
     ClassicSettings settings = m_runSettings;
     settings.unitsOpsPerMin = m_radioOpsPerMin.isChecked();
-    keepWindowRun(m_options.depth.sustained.history.storePath, outcome,
-                  ClassicJson(settings, outcome, *this), withNewlines(buildCurrentReport()));
+    keepRunInHistory(m_options.depth.sustained.history.storePath, outcome,
+                     ClassicJson(settings, outcome, *this), withNewlines(buildCurrentReport()));
 }
 
 // What the lists show when a test is pressed.

@@ -44,7 +44,7 @@ std::vector<const TestRow*> windowRows(TestTable tests)
 
 DepthDialog::DepthDialog(QWidget* parent, DepthDialogOptions options)
     : RunDialog(parent, kDialogWindowFlags, RunOnClose::Stop),
-      m_options(options),
+      m_options(std::move(options)),
       m_btnCopyText(this),
       m_btnSave(this),
       m_btnStop(this),
@@ -181,10 +181,9 @@ void DepthDialog::setTabOrder()
     std::vector<QWidget*> order;
     for (const bool mix : {false, true}) {
         for (const Score& score : m_scores) {
-            if (!isComposite(*score.row) &&
-                (score.row->depth.direction == DepthDirection::Mix) == mix)
+            const bool composite = isComposite(*score.row);
+            if (composite ? !mix : (score.row->depth.direction == DepthDirection::Mix) == mix)
                 order.push_back(score.button.get());
-            else if (isComposite(*score.row) && !mix) order.push_back(score.button.get());
         }
     }
     order.insert(order.end(),

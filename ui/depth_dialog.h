@@ -101,10 +101,10 @@ private:
         const TestRow* row;
         std::unique_ptr<ScoreButton> button;
         int band = -1;  // the band of its test (ALL: none)
-        std::optional<DepthFigures> figures;
-        std::vector<DepthFigures> runs;  // each run's figures, of which `figures` are the medians
-        CacheJudgement cache;            // of those figures
-        unsigned run = 0;                // the run that measured them (1, 2, ...)
+        std::optional<DepthFigures> figures{};
+        std::vector<DepthFigures> runs{};  // each run's figures, of which `figures` are the medians
+        CacheJudgement cache{};            // of those figures
+        unsigned run = 0;                  // the run that measured them (1, 2, ...)
     };
     // A band naming a test over its Read and Write buttons.
     struct Band {

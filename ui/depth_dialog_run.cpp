@@ -93,8 +93,8 @@ void DepthDialog::finishRun(DepthRunOutcome& outcome)
     m_lastRun.date =
         QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toStdString();
     for (Score& score : m_scores) showFigure(score);  // figures of earlier runs now show as stale
-    keepWindowRun(m_options.sustained.history.storePath, outcome, DepthJson(m_runSettings, outcome),
-                  buildCurrentReport());
+    keepRunInHistory(m_options.sustained.history.storePath, outcome,
+                     DepthJson(m_runSettings, outcome), buildCurrentReport());
 }
 
 QString DepthDialog::idleTitle() const

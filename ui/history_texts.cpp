@@ -23,7 +23,7 @@ QString verdictText(const std::string& verdict)
         return QCoreApplication::translate("velmora::HistoryDialog", "not bypassed");
     if (verdict == "unverified")
         return QCoreApplication::translate("velmora::HistoryDialog", "unverified");
-    return fromStd(verdict);
+    return fromStd(withControlsEscaped(verdict));
 }
 
 QString padded(const QString& text, int width)
@@ -36,14 +36,14 @@ QString padded(const QString& text, int width)
 QString localStartText(const std::string& startedAt)
 {
     const QDateTime at = QDateTime::fromString(fromStd(startedAt), Qt::ISODate);
-    if (!at.isValid()) return fromStd(startedAt);
+    if (!at.isValid()) return fromStd(withControlsEscaped(startedAt));
     return at.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"));
 }
 
 QString kindText(const std::string& kind)
 {
     const RunKind* entry = findKind(kind);
-    if (!entry) return fromStd(kind);
+    if (!entry) return fromStd(withControlsEscaped(kind));
     return QCoreApplication::translate("velmora::HistoryDialog", entry->caption.data());
 }
 
@@ -63,7 +63,7 @@ QString comparedRunLine(const Comparison& comparison, size_t run, const RunSumma
                    localStartText(summary.startedAt) + QStringLiteral("  ") +
                    fromStd(withControlsEscaped(summary.hostName)) + QStringLiteral("  ") +
                    kindText(summary.kind) + QStringLiteral("  ") +
-                   fromStd(summary.storage.description);
+                   fromStd(withControlsEscaped(summary.storage.description));
     if (run == comparison.baseline)
         line += QStringLiteral(" (") +
                 QCoreApplication::translate("velmora::HistoryDialog", "baseline") +
@@ -93,9 +93,9 @@ QString listText(const std::vector<const KeptRun*>& runs)
         text += padded(QStringLiteral("#%1").arg(run->id), 6) + localStartText(r.startedAt) +
                 QStringLiteral("  ") + padded(kindText(r.kind), 16) + fromStd(listedPath(r.drive)) +
                 QStringLiteral("  ") + fromStd(withControlsEscaped(r.hostName)) +
-                QStringLiteral("  ") + fromStd(r.storage.description) + QStringLiteral("\n      ") +
-                fromStd(headlineText(r)) + QStringLiteral("  (") + verdictsText(r) +
-                QStringLiteral(")\n");
+                QStringLiteral("  ") + fromStd(withControlsEscaped(r.storage.description)) +
+                QStringLiteral("\n      ") + fromStd(headlineText(r)) + QStringLiteral("  (") +
+                verdictsText(r) + QStringLiteral(")\n");
     }
     return text;
 }

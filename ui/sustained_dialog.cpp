@@ -4,13 +4,14 @@
 
 #include "ui/sustained_dialog.h"
 
+#include <functional>
+
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPainter>
-#include <QPrintDialog>
-#include <QPrinter>
 
 #include "engine/platform/byte_units.h"
 #include "engine/platform/printable_text.h"
@@ -44,7 +45,7 @@ QString dialogTitle()
 
 SustainedDialog::SustainedDialog(QWidget* parent, SustainedDialogOptions options)
     : RunDialog(parent, kDialogWindowFlags, RunOnClose::Stop),
-      m_options(options),
+      m_options(std::move(options)),
       m_btnStart(this),
       m_btnCopyText(this),
       m_btnSaveImage(this),
@@ -227,8 +228,8 @@ void SustainedDialog::finishRun(SustainedRunOutcome& outcome)
     m_labelSummary.setText(outcome.samples.empty() ? tr("Nothing was written.")
                                                    : QString::fromStdString(summaryText()));
     if (!outcome.samples.empty())
-        keepWindowRun(m_options.history.storePath, outcome, SustainedJson(m_runSettings, outcome),
-                      summaryText());
+        keepRunInHistory(m_options.history.storePath, outcome,
+                         SustainedJson(m_runSettings, outcome), summaryText());
 }
 
 std::string SustainedDialog::summaryText() const
@@ -267,7 +268,8 @@ void SustainedDialog::paintEvent(QPaintEvent*)
 
 std::optional<QString> SustainedDialog::saveImage(const QString& path) const
 {
-    return saveSustainedChart(path, m_timeline, QSize(kChartWidthPx, kChartHeightPx), 2, false);
+    return saveSustainedChart(QFile::encodeName(path).toStdString(), m_timeline,
+                              QSize(kChartWidthPx, kChartHeightPx), 2, false);
 }
 
 void SustainedDialog::onCopy()
@@ -292,28 +294,34 @@ void SustainedDialog::onSaveImage()
     dialog->open();
 }
 
-// The chart over the top of the page, the summary under it.
-void SustainedDialog::printTo(QPrinter& printer) const
+// The chart over the top of the page, the summary under it, in the window's
+// sizes scaled to the page's width.
+void SustainedDialog::paintPage(QPainter& painter) const
 {
-    QPainter painter(&printer);
     const QRectF page = painter.viewport();
     const qreal scale = page.width() / (kChartWidthPx + 2.0 * kMarginPx);
     painter.scale(scale, scale);
     paintSustainedChart(painter, QRectF(kMarginPx, kMarginPx, kChartWidthPx, kChartHeightPx),
                         m_timeline, chartColours(false));
-    painter.setFont(gothicFixedFont());
+    QFont summaryFont = gothicFixedFont();
+    summaryFont.setPixelSize(12);  // the window's 9 pt at 96 dpi, in the page's scaled pixels
+    painter.setFont(summaryFont);
     painter.setPen(Qt::black);
     painter.drawText(QRectF(kMarginPx, kMarginPx * 2 + kChartHeightPx, kChartWidthPx,
                             page.height() / scale),
                      Qt::AlignLeft | Qt::AlignTop, QString::fromStdString(summaryText()));
 }
 
+bool SustainedDialog::printTo(QPrinter& printer)
+{
+    return printPageOn(printer, std::bind_front(&SustainedDialog::paintPage, this), this,
+                       m_options.print);
+}
+
 void SustainedDialog::onPrint()
 {
     if (m_timeline.samples.empty()) return;
-    QPrinter printer;
-    QPrintDialog dialog(&printer, this);
-    if (dialog.exec() == QDialog::Accepted) printTo(printer);
+    printWithDialog(this, std::bind_front(&SustainedDialog::paintPage, this), m_options.print);
 }
 
 void openSustainedWindow(std::unique_ptr<SustainedDialog>& window, QWidget* parent,

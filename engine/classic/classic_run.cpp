@@ -202,6 +202,7 @@ void ClassicBody::runCopyTests(bool opsPerMin)
         cache.traffic = trafficBetween(before, m_scope->deviceCounters());
         cache.readBytes = uint64_t{result.copies} * fileBytes;
         cache.writtenBytes = uint64_t{result.copies} * fileBytes;
+        cache.filesMade = uint64_t{result.copies} + 1;
         record(*test, uint64_t{result.copies} * 2u * fileBytes, result.copies, result.elapsedMs,
                cache, result.fault);
     }

@@ -57,6 +57,7 @@ private:
     struct RunTotals {
         uint64_t transfers = 0;
         uint64_t readTransfers = 0;
+        uint64_t untimedTransfers = 0;  // the warm-up's, those done after the time, failed ones
         LatencyHistogram latency;
         std::optional<TestFault> fault;
     };
@@ -172,6 +173,7 @@ void DepthBody::runTest(const TestRow& test, TransferSetup& setup)
         }
         figures.push_back(depthFiguresOf(measurement));
         totals.readTransfers += measurement.readTransfers;
+        totals.untimedTransfers += measurement.completed - measurement.transfers;
         totals.transfers += measurement.transfers;
         totals.latency.merge(measurement.latency);
         if (!measurement.operation.empty()) {
@@ -199,6 +201,13 @@ void DepthBody::record(const TestRow& test, const std::vector<DepthFigures>& run
     cache.traffic = traffic;
     cache.readBytes = totals.readTransfers * test.depth.blockBytes;
     cache.writtenBytes = writtenBytes;
+    const double readShare =
+        totals.transfers
+            ? static_cast<double>(totals.readTransfers) / static_cast<double>(totals.transfers)
+            : (test.depth.direction == DepthDirection::Read ? 1.0 : 0.0);
+    const uint64_t untimedBytes = totals.untimedTransfers * test.depth.blockBytes;
+    cache.untimedReadBytes = static_cast<uint64_t>(readShare * static_cast<double>(untimedBytes));
+    cache.untimedWrittenBytes = untimedBytes - cache.untimedReadBytes;
     cache.bytesPerSecond = record.figures.mbPerSec * 1e6;
     record.cache = judgeCache(m_outcome.storage, cache);
     if (totals.fault) m_outcome.failures.push_back(testFailure(record.name, *totals.fault));
@@ -265,6 +274,7 @@ DepthFigures medianFigures(const std::vector<DepthFigures>& runs)
           &DepthFigures::p50LatencyUs, &DepthFigures::p99LatencyUs, &DepthFigures::p999LatencyUs,
           &DepthFigures::maxLatencyUs}) {
         std::vector<double> values;
+        values.reserve(runs.size());
         for (const DepthFigures& run : runs) values.push_back(run.*figure);
         figures.*figure = medianOf(std::move(values));
     }

@@ -76,9 +76,10 @@ public:
     // nullopt when they fit beside the room kept free.
     std::optional<std::string> spaceShortage(uint64_t neededBytes,
                                              const std::string& purpose) const;
-    // The I/O counters of the devices at the bottom of the storage now; read
-    // before and after a test, they tell what the drive itself moved.
-    DeviceCounters deviceCounters() const { return readDeviceCounters(m_bottomDevices); }
+    // The I/O counters of the devices at the bottom of the storage now and a
+    // quiet moment later; read before and after a test, they tell what the
+    // drive itself moved, and what other I/O moved around it.
+    DeviceCounters deviceCounters() const { return watchDeviceCounters(m_bottomDevices); }
     // The storage is known: its bottom devices are the ones counted.
     void storageKnown() { m_bottomDevices = bottomDevices(m_end.storage); }
 

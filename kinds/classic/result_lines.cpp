@@ -4,6 +4,8 @@
 
 #include "kinds/classic/result_lines.h"
 
+#include "engine/platform/printable_text.h"
+
 namespace velmora {
 
 std::string testResultLine(const TestRecord& record, CliHost& host)
@@ -21,7 +23,7 @@ std::string testResultLine(const TestRecord& record, CliHost& host)
         line += std::string(" (cache ") + verdictText(record.cache.verdict) + ": " +
                 record.cache.reason + ")";
     }
-    return line;
+    return withControlsEscaped(line);
 }
 
 }  // namespace velmora

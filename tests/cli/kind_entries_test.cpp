@@ -40,8 +40,9 @@ TEST(KindEntries, EverySettingsJsonMemberIsWrittenAndSharedOptionsReadAlike)
         for (const KindSetting& setting : kind->settings) {
             EXPECT_TRUE(setting.apply) << setting.option;
             EXPECT_FALSE(setting.inKey && setting.jsonKey.empty()) << setting.option;
-            if (!setting.jsonKey.empty())
+            if (!setting.jsonKey.empty()) {
                 EXPECT_TRUE(json.contains(std::string(setting.jsonKey))) << setting.option;
+            }
             const auto [known, added] = valueNames.emplace(setting.option, setting.valueName);
             EXPECT_TRUE(added || known->second == setting.valueName) << setting.option;
         }

@@ -51,7 +51,7 @@ public:
                 continue;
             }
             m_outcome.notes.push_back({name, text.size()});
-            (void)workspace.files().deleteFile(path);
+            (void)workspace.deleteFile(path);
         }
     }
 

@@ -41,7 +41,7 @@ public:
                 return runProbe(*this, driveRoot, setting, m_settings);
             },
             [this](ProbeOutcome& outcome) {
-                keepWindowRun(m_storePath, outcome, ProbeJson(m_settings, outcome), "probed\n");
+                keepRunInHistory(m_storePath, outcome, ProbeJson(m_settings, outcome), "probed\n");
             });
     }
 

@@ -27,7 +27,7 @@ std::optional<std::string> writeSustainedPlot(const std::string& path,
         app = std::make_unique<QGuiApplication>(argc, argv);
     }
     const std::optional<QString> error =
-        saveSustainedChart(QString::fromStdString(path), outcome, QSize(960, 480), 1, false);
+        saveSustainedChart(path, outcome, QSize(960, 480), 1, false);
     if (error) return error->toStdString();
     return std::nullopt;
 }
