@@ -99,6 +99,10 @@ Errno Workspace::deleteWorkFile()
 Errno Workspace::removeWorkDirectory()
 {
     if (!m_directoryMade) return {};
+    if (m_directoryKept) {
+        m_directoryLock.close();
+        return {};
+    }
     const Errno removed = m_files.removeDirectory(m_workDirectoryPath);
     if (removed.ok()) m_directoryMade = false;
     m_directoryLock.close();

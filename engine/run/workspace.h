@@ -39,9 +39,14 @@ public:
     // tests that open the file meet anything else that went wrong.
     Errno createWorkFile();
     Errno deleteWorkFile();
-    // Removes the work directory only if this workspace made it, then lets
-    // its lock go.
+    // Removes the work directory only if this workspace made it and it is
+    // not kept, then lets its lock go.
     Errno removeWorkDirectory();
+    // The work directory stays on the drive with what is in it, for a run
+    // that leaves its files on purpose (they name themselves to the
+    // leftovers rule): removing it then only lets its lock go.
+    void keepWorkDirectory() { m_directoryKept = m_directoryMade; }
+    bool workDirectoryKept() const { return m_directoryKept; }
 
     // Why copy-on-write is still on in the work directory; ok when it is off
     // or the file system has no such switch.
@@ -66,6 +71,7 @@ private:
     const std::atomic<bool>* m_cancel = nullptr;
     FileHandle m_directoryLock;
     bool m_directoryMade = false;
+    bool m_directoryKept = false;
     Errno m_copyOnWriteError;
 };
 

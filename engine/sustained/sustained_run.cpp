@@ -13,6 +13,7 @@
 #include "engine/run/run_messages.h"
 #include "engine/run/workspace.h"
 #include "engine/storage/device_counters.h"
+#include "engine/sustained/interval_sample.h"
 
 namespace velmora {
 
@@ -49,8 +50,6 @@ private:
     // Writes (or reads) until `targetBlocks` have gone or the time limit; false when a transfer failed.
     bool phase(DepthDirection direction, uint64_t targetBlocks,
                std::vector<SustainedSample>& samples);
-    SustainedSample sampleOf(const DepthMeasurement& m, uint64_t moved, uint64_t blocks,
-                             uint32_t startMs) const;
     void judge(const DeviceTraffic& traffic, uint64_t readBlocks);
     void fail(const std::string& path, Errno error, const std::string& message) const
     {
@@ -219,7 +218,9 @@ bool SustainedBody::phase(DepthDirection direction, uint64_t targetBlocks,
         if (direction == DepthDirection::Write) m_writtenBlocks = done;
         ++interval;
         if (m.transfers > 0 || m.operation.empty()) {
-            samples.push_back(sampleOf(m, moved, done, startMs));
+            const auto endMs = static_cast<int64_t>(m_env.tick.nowMs() - startMs);
+            samples.push_back(intervalSample(m, moved, static_cast<uint32_t>(kMiB), done * kMiB,
+                                             endMs, m_outcome.sensors));
             m_host.sampleTaken(samples.back(), direction == DepthDirection::Read);
         }
         if (!m.operation.empty()) {
@@ -233,28 +234,6 @@ bool SustainedBody::phase(DepthDirection direction, uint64_t targetBlocks,
         }
     }
     return true;
-}
-
-// The interval's speed is what it moved over the time until its last
-// transfer completed: a drive slower than one round of transfers per
-// interval completes none within the interval itself, yet moves data.
-SustainedSample SustainedBody::sampleOf(const DepthMeasurement& m, uint64_t moved, uint64_t blocks,
-                                        uint32_t startMs) const
-{
-    SustainedSample sample;
-    sample.endMs = static_cast<int64_t>(m_env.tick.nowMs() - startMs);
-    sample.bytesWritten = blocks * kMiB;
-    const uint64_t ns = m.drainedNs ? m.drainedNs : m.elapsedNs;
-    if (ns > 0) {
-        const double seconds = static_cast<double>(ns) / 1e9;
-        sample.mbPerSec = static_cast<double>(moved * kMiB) / seconds / 1e6;
-        sample.iops = static_cast<double>(moved) / seconds;
-    }
-    // None completed within the interval itself: no latency to tell.
-    sample.p99LatencyUs = m.transfers ? m.latency.percentileNs(0.99) / 1e3 : NAN;
-    for (size_t s = 0; s < m_outcome.sensors.size(); ++s)
-        sample.celsius[s] = readCelsius(m_outcome.sensors[s]);
-    return sample;
 }
 
 void SustainedBody::judge(const DeviceTraffic& traffic, uint64_t readBlocks)

@@ -1,0 +1,82 @@
+// SPDX-FileCopyrightText: 2026 The VELMORA developers
+//
+// SPDX-License-Identifier: MIT
+
+#include "engine/verify/kept_mark.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <cinttypes>
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+
+namespace velmora {
+
+namespace {
+
+constexpr char kFirstLine[] = "VELMORA capacity check, kept to be verified";
+
+// A whole number of the text in the given base; nullopt for anything else.
+std::optional<uint64_t> number(const std::string& text, int base)
+{
+    if (text.empty() || text.size() > 20) return std::nullopt;
+    char* end = nullptr;
+    const unsigned long long value = std::strtoull(text.c_str(), &end, base);
+    if (*end != '\0' || text[0] == '-' || text[0] == '+') return std::nullopt;
+    return static_cast<uint64_t>(value);
+}
+
+}  // namespace
+
+std::string keptMarkText(const KeptMark& mark)
+{
+    char seed[32];
+    std::snprintf(seed, sizeof seed, "%016" PRIX64, mark.seed);
+    std::string text = std::string(kFirstLine) + "\nseed " + seed + "\nfile-bytes " +
+                       std::to_string(mark.fileBytes) + "\n";
+    if (mark.mountId) text += "mount " + std::to_string(*mark.mountId) + "\n";
+    return text;
+}
+
+std::optional<KeptMark> parseKeptMark(const std::string& text)
+{
+    std::istringstream lines(text);
+    std::string line;
+    if (!std::getline(lines, line) || line != kFirstLine) return std::nullopt;
+    KeptMark mark;
+    bool seed = false;
+    bool fileBytes = false;
+    while (std::getline(lines, line)) {
+        const size_t space = line.find(' ');
+        const std::string name = line.substr(0, space);
+        const std::string value = space == std::string::npos ? "" : line.substr(space + 1);
+        const std::optional<uint64_t> parsed = number(value, name == "seed" ? 16 : 10);
+        if (!parsed) return std::nullopt;
+        if (name == "seed") {
+            mark.seed = *parsed;
+            seed = true;
+        } else if (name == "file-bytes") {
+            mark.fileBytes = *parsed;
+            fileBytes = *parsed > 0;
+        } else if (name == "mount") {
+            mark.mountId = *parsed;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (!seed || !fileBytes) return std::nullopt;
+    return mark;
+}
+
+std::optional<uint64_t> mountIdOf(const std::string& path)
+{
+    struct statx info {};
+    if (statx(AT_FDCWD, path.c_str(), AT_SYMLINK_NOFOLLOW, STATX_MNT_ID, &info) != 0)
+        return std::nullopt;
+    if ((info.stx_mask & STATX_MNT_ID) == 0) return std::nullopt;
+    return info.stx_mnt_id;
+}
+
+}  // namespace velmora
