@@ -38,6 +38,16 @@ std::string checkFileName(uint32_t index)
     return name;
 }
 
+// What the mounts the kept files were written on and are read back on tell:
+// another ID is another mount; the same unique ID the same mount; the same
+// older ID may be a new mount that took it again.
+DriveCacheCheck remountSince(const std::optional<MountId>& then, const std::optional<MountId>& now)
+{
+    if (!then || !now || then->unique != now->unique) return DriveCacheCheck::RemountUnknown;
+    if (then->id != now->id) return DriveCacheCheck::Remounted;
+    return then->unique ? DriveCacheCheck::NotRemounted : DriveCacheCheck::RemountUnknown;
+}
+
 // The drive had no more room for the write.
 bool noRoom(const TestFault& fault)
 {
@@ -79,7 +89,7 @@ private:
     void judge(bool write, const DeviceTraffic& traffic);
     void removeFiles();
     void removeKeptCheck();
-    CheckPhaseSetting phaseSetting() const;
+    CheckPhaseSetting phaseSetting(DepthDirection direction) const;
     std::function<bool()> stopCheck() const
     {
         return [this] { return m_scope->stopRequested(); };
@@ -211,13 +221,19 @@ bool CapacityBody::makeEngineAndBuffer()
     return true;
 }
 
-CheckPhaseSetting CapacityBody::phaseSetting() const
+// A FUSE driver gets the writes one at a time, in order, as a copy would
+// give them: the kernel passes direct writes that extend a file to the
+// driver as they come, and a driver may lose data when several extend a file
+// at once (fusefat does), which is no fault of the drive's.
+CheckPhaseSetting CapacityBody::phaseSetting(DepthDirection direction) const
 {
+    const bool oneAtATime =
+        direction == DepthDirection::Write && m_outcome.storage.family == FsFamily::Fuse;
     return {*m_engine,
             m_ws.files(),
             m_env.tick,
             m_buffer.data(),
-            std::max<uint32_t>(m_env.queueDepth, 1),
+            oneAtATime ? 1 : std::max<uint32_t>(m_env.queueDepth, 1),
             m_outcome.intervalMs,
             m_env.cancel};
 }
@@ -242,7 +258,7 @@ bool CapacityBody::markKept()
 void CapacityBody::write()
 {
     m_scope->testStarting(kWriteName, 1, m_env.mode == CapacityMode::Keep ? 1 : 2);
-    const CheckPhaseSetting setting = phaseSetting();
+    const CheckPhaseSetting setting = phaseSetting(DepthDirection::Write);
     CheckPhase phase(setting, *m_pattern, DepthDirection::Write);
     const DeviceCounters before = m_scope->deviceCounters();
     const uint32_t startMs = m_env.tick.nowMs();
@@ -312,10 +328,7 @@ bool CapacityBody::openKeptCheck()
     m_outcome.seed = mark.seed;
     m_outcome.fileBytes = mark.fileBytes;
     m_pattern = std::make_unique<SectorPattern>(mark.seed);
-    const std::optional<uint64_t> mountNow = mountIdOf(directory);
-    if (mark.mountId && mountNow)
-        m_outcome.driveCache =
-            *mountNow == *mark.mountId ? DriveCacheCheck::NotRemounted : DriveCacheCheck::Remounted;
+    m_outcome.driveCache = remountSince(mark.mount, mountIdOf(directory));
     findKeptFiles();
     return true;
 }
@@ -360,7 +373,7 @@ void CapacityBody::readBack()
     const int count = m_env.mode == CapacityMode::Check ? 2 : 1;
     m_scope->testStarting(kReadName, count, count);
     m_outcome.map = SpaceMap(m_outcome.writtenBytes);
-    const CheckPhaseSetting setting = phaseSetting();
+    const CheckPhaseSetting setting = phaseSetting(DepthDirection::Read);
     CheckPhase phase(setting, *m_pattern, DepthDirection::Read, &m_outcome.tally, &m_outcome.map);
     const DeviceCounters before = m_scope->deviceCounters();
     const uint32_t startMs = m_env.tick.nowMs();

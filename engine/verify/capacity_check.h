@@ -61,9 +61,10 @@ struct CapacityCheckEnvironment : RunSetting {
 
 // Whether the read-back could have been served by the drive's own cache.
 enum class DriveCacheCheck {
-    NotRuledOut,   // read back right after the write
-    NotRemounted,  // kept files read back on the mount they were written on
-    Remounted,     // kept files read back on a new mount of the drive
+    NotRuledOut,     // read back right after the write
+    NotRemounted,    // kept files read back on the mount they were written on
+    Remounted,       // kept files read back on a new mount of the drive
+    RemountUnknown,  // kept files read back; the system cannot tell whether the mount is new
 };
 
 // One file of the check.

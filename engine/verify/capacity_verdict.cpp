@@ -141,6 +141,9 @@ std::string driveCacheText(const CapacityCheckOutcome& outcome)
     case DriveCacheCheck::Remounted:
         return "read back after the drive was mounted again: its own cache is ruled out if "
                "it was unplugged in between";
+    case DriveCacheCheck::RemountUnknown:
+        return "read back from the kept files: the drive's own cache is ruled out if it was "
+               "unplugged and plugged in since they were written";
     }
     return "";
 }

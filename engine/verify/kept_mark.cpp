@@ -12,6 +12,11 @@
 #include <cstdlib>
 #include <sstream>
 
+// Linux 6.8's; the C library's headers may be older than the kernel.
+#ifndef STATX_MNT_ID_UNIQUE
+#define STATX_MNT_ID_UNIQUE 0x00004000U
+#endif
+
 namespace velmora {
 
 namespace {
@@ -36,7 +41,9 @@ std::string keptMarkText(const KeptMark& mark)
     std::snprintf(seed, sizeof seed, "%016" PRIX64, mark.seed);
     std::string text = std::string(kFirstLine) + "\nseed " + seed + "\nfile-bytes " +
                        std::to_string(mark.fileBytes) + "\n";
-    if (mark.mountId) text += "mount " + std::to_string(*mark.mountId) + "\n";
+    if (mark.mount)
+        text += (mark.mount->unique ? "mount-unique " : "mount ") + std::to_string(mark.mount->id) +
+                "\n";
     return text;
 }
 
@@ -60,8 +67,8 @@ std::optional<KeptMark> parseKeptMark(const std::string& text)
         } else if (name == "file-bytes") {
             mark.fileBytes = *parsed;
             fileBytes = *parsed > 0;
-        } else if (name == "mount") {
-            mark.mountId = *parsed;
+        } else if (name == "mount" || name == "mount-unique") {
+            mark.mount = MountId{*parsed, name == "mount-unique"};
         } else {
             return std::nullopt;
         }
@@ -70,13 +77,15 @@ std::optional<KeptMark> parseKeptMark(const std::string& text)
     return mark;
 }
 
-std::optional<uint64_t> mountIdOf(const std::string& path)
+std::optional<MountId> mountIdOf(const std::string& path)
 {
-    struct statx info {};
-    if (statx(AT_FDCWD, path.c_str(), AT_SYMLINK_NOFOLLOW, STATX_MNT_ID, &info) != 0)
-        return std::nullopt;
-    if ((info.stx_mask & STATX_MNT_ID) == 0) return std::nullopt;
-    return info.stx_mnt_id;
+    for (const unsigned mask : {STATX_MNT_ID_UNIQUE, STATX_MNT_ID}) {
+        struct statx info {};
+        if (statx(AT_FDCWD, path.c_str(), AT_SYMLINK_NOFOLLOW, mask, &info) != 0)
+            return std::nullopt;
+        if (info.stx_mask & mask) return MountId{info.stx_mnt_id, mask == STATX_MNT_ID_UNIQUE};
+    }
+    return std::nullopt;
 }
 
 }  // namespace velmora

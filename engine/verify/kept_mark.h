@@ -11,9 +11,11 @@
 //   VELMORA capacity check, kept to be verified
 //   seed 0123456789ABCDEF
 //   file-bytes 1073741824
-//   mount 412
+//   mount-unique 2147483731
 //
-// ("mount" is left out where the system tells no mount ID.)
+// "mount-unique" is the mount's ID that no later mount takes (Linux 6.8);
+// "mount N" the older ID, which a new mount can take again once the old one
+// is gone; neither where the system tells none.
 
 #include <cstdint>
 #include <optional>
@@ -21,19 +23,26 @@
 
 namespace velmora {
 
+// Which mount a path lies on.
+struct MountId {
+    uint64_t id = 0;
+    bool unique = false;  // no other mount, later or earlier, had it
+    friend bool operator==(const MountId&, const MountId&) = default;
+};
+
 struct KeptMark {
     uint64_t seed = 0;
     uint64_t fileBytes = 0;
-    std::optional<uint64_t> mountId;
+    std::optional<MountId> mount;
 };
 
 std::string keptMarkText(const KeptMark& mark);
 // nullopt when the text is not a mark as keptMarkText writes it.
 std::optional<KeptMark> parseKeptMark(const std::string& text);
 
-// The ID of the mount that holds path (statx's STATX_MNT_ID): a drive
-// unplugged and plugged in again is a new mount. nullopt where the system
-// does not tell.
-std::optional<uint64_t> mountIdOf(const std::string& path);
+// The mount that holds path (statx's STATX_MNT_ID_UNIQUE, else
+// STATX_MNT_ID): a drive unplugged and plugged in again is a new mount.
+// nullopt where the system does not tell.
+std::optional<MountId> mountIdOf(const std::string& path);
 
 }  // namespace velmora

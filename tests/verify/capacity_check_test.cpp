@@ -297,7 +297,7 @@ TEST(CapacityCheck, AKeepRunsFilesWaitUntilTheyAreReadBackAndRemoved)
     EXPECT_EQ(verified.seed, 1234u);
     EXPECT_EQ(capacityVerdictText(verified), "Genuine: 25.2 MB written and read back intact");
     EXPECT_EQ(verified.tally.counts()[SectorClass::Ok], 24 * kMiB / kSectorBytes);
-    if (mountIdOf(f.scratch.path())) {
+    if (const std::optional<MountId> mount = mountIdOf(f.scratch.path()); mount && mount->unique) {
         EXPECT_EQ(verified.driveCache, DriveCacheCheck::NotRemounted);
     }
     EXPECT_EQ(f.scratch.tree(), std::vector<std::string>{});

@@ -16,19 +16,23 @@ namespace {
 
 TEST(KeptMark, AMarkReadsBackAsItWasWritten)
 {
-    for (const std::optional<uint64_t> mount :
-         {std::optional<uint64_t>(412), std::optional<uint64_t>()}) {
+    for (const std::optional<MountId> mount :
+         {std::optional<MountId>({412, false}), std::optional<MountId>({2147483731, true}),
+          std::optional<MountId>()}) {
         const KeptMark mark{0x0123456789ABCDEFull, uint64_t{1} << 30, mount};
         const std::string text = keptMarkText(mark);
         const std::optional<KeptMark> parsed = parseKeptMark(text);
         ASSERT_TRUE(parsed) << text;
         EXPECT_EQ(parsed->seed, mark.seed);
         EXPECT_EQ(parsed->fileBytes, mark.fileBytes);
-        EXPECT_EQ(parsed->mountId, mount);
+        EXPECT_EQ(parsed->mount, mount);
     }
-    EXPECT_EQ(keptMarkText({0xAB, 1048576, 7}),
+    EXPECT_EQ(keptMarkText({0xAB, 1048576, MountId{7, false}}),
               "VELMORA capacity check, kept to be verified\nseed 00000000000000AB\n"
               "file-bytes 1048576\nmount 7\n");
+    EXPECT_EQ(keptMarkText({0xAB, 1048576, MountId{2147483731, true}}),
+              "VELMORA capacity check, kept to be verified\nseed 00000000000000AB\n"
+              "file-bytes 1048576\nmount-unique 2147483731\n");
 }
 
 TEST(KeptMark, AnyOtherTextIsNoMark)
@@ -51,7 +55,7 @@ TEST(KeptMark, TheMountIdIsTheSameWithinAMountAndNoneForNothing)
 {
     test::ScratchDir scratch;
     ASSERT_TRUE(scratch.made());
-    const std::optional<uint64_t> here = mountIdOf(scratch.path());
+    const std::optional<MountId> here = mountIdOf(scratch.path());
     if (!here) GTEST_SKIP() << "this kernel tells no mount IDs (statx STATX_MNT_ID, Linux 5.8)";
     EXPECT_EQ(mountIdOf("/tmp"), here);
     EXPECT_FALSE(mountIdOf(scratch.path() + "/missing"));
