@@ -15,7 +15,8 @@ namespace {
 constexpr uint64_t kMinLostTailBytes = uint64_t{16} << 20;
 
 // Everything from the first bad sector to the end came back corrupted or
-// stale, and that is no stray spot.
+// stale, and that is more than a stray spot or the last writes a drive's
+// cache lost when it was unplugged.
 bool losesTail(const CapacityCheckOutcome& outcome)
 {
     const SectorTally& tally = outcome.tally;
@@ -24,7 +25,7 @@ bool losesTail(const CapacityCheckOutcome& outcome)
     if (tally.lastOkBytes() && *tally.lastOkBytes() > *tally.firstBadBytes()) return false;
     if (counts[SectorClass::Corrupted] + counts[SectorClass::Stale] != counts.bad()) return false;
     const uint64_t tailBytes = counts.bad() * kSectorBytes;
-    return tailBytes >= kMinLostTailBytes && tailBytes * 100 >= outcome.readBytes;
+    return tailBytes >= kMinLostTailBytes && tailBytes * 10 >= outcome.readBytes;
 }
 
 std::string sectorsText(uint64_t count)

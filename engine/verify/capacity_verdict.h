@@ -13,7 +13,8 @@
 //   sectors of other places; the usable capacity is where the writes alias
 //   (SectorTally::aliasPeriodBytes), however the last pass left the drive;
 // - fake, losing: everything from the first bad sector to the end of the
-//   write came back corrupted or stale, at least 16 MiB and 1 % of it; the
+//   write came back corrupted or stale, at least 16 MiB and a tenth of it
+//   (less is a bad spot, or the last writes a drive's own cache lost); the
 //   usable capacity is what lies before the first bad sector;
 // - data lost: any other sector that is not ok; the usable capacity is the
 //   bytes that came back intact;

@@ -11,7 +11,8 @@
 // exactly the changed sectors, and a drive's own cache passes a read-back
 // right after the write but is caught by keeping the files across a
 // remount. A drive that fills early, one that fails its reads, a stop and
-// SIGINT leave nothing but a keep run's files.
+// SIGINT (to the check's program, bench/capacity_check_main.cpp) leave
+// nothing but a keep run's files.
 
 #include <signal.h>
 
@@ -240,7 +241,7 @@ TEST(FaultCapacityCheck, ADriveThatFillsEarlyOrFailsLeavesNothing)
     }
 }
 
-// SIGINT while the check writes and while it reads back: the driver ends
+// SIGINT while the check's program writes and while it reads back: it ends
 // with 130, and nothing is left. The write goes at 20 MB/s, and every read
 // request waits 5 ms, so that the signal lands inside the phase.
 TEST(FaultCapacityCheck, SigintInEitherPhaseLeavesNothing)
@@ -263,21 +264,21 @@ TEST(FaultCapacityCheck, SigintInEitherPhaseLeavesNothing)
         if (!fs.mounted()) GTEST_SKIP() << fs.why();
         const TreeState before = TreeState::of(fs.mountPoint());
         ChildOptions options;
-        options.argv = {test::builtPath("tests/faults/capacity_check_driver"), fs.mountPoint()};
-        ChildProcess driver(options);
-        const bool reached = driver.pumpUntil(
+        options.argv = {test::builtPath("bench/velmora-capacity-check"), fs.mountPoint()};
+        ChildProcess program(options);
+        const bool reached = program.pumpUntil(
             [&] {
                 (void)fs.fuseLog();  // slowfs must not wait on a full pipe
-                return driver.err().find(c.waitFor) != std::string::npos;
+                return program.err().find(c.waitFor) != std::string::npos;
             },
             120000);
-        ASSERT_TRUE(reached) << driver.err();
-        driver.signal(SIGINT);
-        while (!driver.outputClosed()) {
+        ASSERT_TRUE(reached) << program.err();
+        program.signal(SIGINT);
+        while (!program.outputClosed()) {
             (void)fs.fuseLog();
-            driver.pump(50);
+            program.pump(50);
         }
-        const ChildResult result = driver.wait(60);
+        const ChildResult result = program.wait(60);
         EXPECT_EQ(result.exitStatus, 128 + SIGINT) << result.err << result.out;
         EXPECT_TRUE(result.out.starts_with("Stopped: ")) << result.out;
         EXPECT_EQ(treeDifference(before, TreeState::of(fs.mountPoint())), "");

@@ -88,6 +88,15 @@ const Row kRows[] = {
      },
      CapacityVerdict::DataLost, "Data lost: 2,048 sectors corrupted, the first at 208.7 MB",
      199 * kMiB, kCapacityDataLostStatus},
+    {"the last 16 MiB lost, as a drive's own cache loses them",
+     [] {
+         CapacityCheckOutcome o = readBack(225);
+         o.tally.add(SectorClass::Ok, 0, 209 * kSectorsPerMiB);
+         o.tally.add(SectorClass::Corrupted, 209 * kMiB, 16 * kSectorsPerMiB);
+         return o;
+     },
+     CapacityVerdict::DataLost, "Data lost: 32,768 sectors corrupted, the first at 219.2 MB",
+     209 * kMiB, kCapacityDataLostStatus},
     {"an unreadable tail, a failing drive's",
      [] {
          CapacityCheckOutcome o = readBack(200);
