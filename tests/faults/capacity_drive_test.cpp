@@ -241,6 +241,19 @@ TEST(FaultCapacityCheck, ADriveThatFillsEarlyOrFailsLeavesNothing)
     }
 }
 
+// A drive the check cannot write is refused with the reason, before
+// anything is written.
+TEST(FaultCapacityCheck, AReadOnlyDriveIsRefusedWithTheReason)
+{
+    MountedFileSystem fs({FsKind::Ext4, kRoomyMiB, true});
+    if (!fs.mounted()) GTEST_SKIP() << fs.why();
+    const CapacityCheckOutcome outcome = check(fs);
+    EXPECT_FALSE(outcome.tested);
+    EXPECT_EQ(capacityVerdict(outcome), CapacityVerdict::NotChecked);
+    EXPECT_EQ(capacityVerdictText(outcome), "Not checked: Cannot create the work directory in " +
+                                                fs.mountPoint() + ": Read-only file system");
+}
+
 // SIGINT while the check's program writes and while it reads back: it ends
 // with 130, and nothing is left. The write goes at 20 MB/s, and every read
 // request waits 5 ms, so that the signal lands inside the phase.
