@@ -14,6 +14,7 @@
 #include "engine/run/workspace.h"
 #include "engine/storage/device_counters.h"
 #include "engine/sustained/interval_sample.h"
+#include "engine/sustained/write_setup.h"
 
 namespace velmora {
 
@@ -106,46 +107,23 @@ void SustainedBody::run(const RunScope& scope)
 }
 
 // The amount asked for, or the share of the free space above the reserve
-// (at most 64 GiB), in whole MiB, if the drive has room for it.
+// (at most 64 GiB), if the drive has room for it.
 bool SustainedBody::chooseTarget()
 {
-    uint64_t bytes = 0;
-    if (m_env.amountBytes) {
-        bytes = *m_env.amountBytes;
-    } else {
-        const std::optional<uint64_t> usable =
-            usableFreeBytes(m_ws.files(), m_ws.workDirectoryPath());
-        bytes = usable ? std::min(*usable / 100 * std::min<uint32_t>(m_env.percentFree, 100),
-                                  kMaxSustainedBytes)
-                       : 0;
-    }
-    m_outcome.targetBytes = bytes / kMiB * kMiB;
-    const std::string purpose = "the " + mbText(m_outcome.targetBytes) + " sustained write";
-    std::optional<std::string> shortage =
-        m_scope->spaceShortage(std::max(m_outcome.targetBytes, kMiB), purpose);
-    if (!shortage && m_outcome.targetBytes == 0)
-        shortage = "Not enough free space in " + m_scope->driveRoot() + " for a sustained write";
-    if (!shortage) return true;
-    m_outcome.failures.push_back(spaceRefusal(kTestName, m_scope->driveRoot(), *shortage));
-    return false;
+    const std::optional<uint64_t> target =
+        chooseWriteTarget(*m_scope, m_ws.files(),
+                          {m_env.amountBytes, m_env.percentFree, kMaxSustainedBytes}, kTestName,
+                          "sustained write");
+    m_outcome.targetBytes = target.value_or(0);
+    return target.has_value();
 }
 
 bool SustainedBody::makeEngineAndBuffer()
 {
-    Errno error;
-    m_engine = m_env.engineFactory ? m_env.engineFactory->make(&error)
-                                   : makeDepthEngine(m_env.engine, &error);
-    if (!m_engine) {
-        fail("", error, "Cannot start the queue-depth engine");
+    if (!makeEngineAndBuffers(*m_scope, m_ws.files(), m_env.engineFactory, m_env.engine,
+                              m_env.queueDepth, &m_engine, &m_buffer))
         return false;
-    }
     m_outcome.engine = m_engine->name();
-    const uint64_t bytes = uint64_t{std::max<uint32_t>(m_env.queueDepth, 1)} * kMiB;
-    m_buffer = m_ws.files().allocatePages(bytes);
-    if (m_buffer.empty()) {
-        fail("", m_buffer.error(), "Cannot allocate the " + mbText(bytes) + " transfer buffers");
-        return false;
-    }
     return true;
 }
 

@@ -25,6 +25,7 @@
 #include "engine/verify/capacity_verdict.h"
 #include "engine/verify/kept_mark.h"
 #include "engine/verify/sector_pattern.h"
+#include "tests/support/factory_of.h"
 #include "tests/support/fakes.h"
 #include "tests/support/local_disk_stack.h"
 #include "tests/support/scratch_dir.h"
@@ -58,23 +59,12 @@ public:
 // blocks a job, and lies where told: the n-th write fails for want of room,
 // the n-th read fails, one bit of the n-th read comes back flipped (1, 2,
 // ...; 0: none).
-class ScriptedDrive final : public DepthEngine, public DepthEngineFactory {
+class ScriptedDrive final : public DepthEngine {
 public:
     uint64_t noRoomAtWrite = 0;
     uint64_t failAtRead = 0;
     uint64_t flipAtRead = 0;
 
-    std::unique_ptr<DepthEngine> make(Errno* error) override
-    {
-        *error = Errno();
-        struct Forward final : DepthEngine {
-            explicit Forward(DepthEngine& e) : inner(e) {}
-            const char* name() const override { return "scripted"; }
-            DepthMeasurement measure(const DepthJob& job) override { return inner.measure(job); }
-            DepthEngine& inner;
-        };
-        return std::make_unique<Forward>(*this);
-    }
     const char* name() const override { return "scripted"; }
     DepthMeasurement measure(const DepthJob& job) override
     {
@@ -125,7 +115,8 @@ struct Fixture {
         env.fileBytes = 16 * kMiB;
         env.intervalMs = 20;
         env.seed = 1234;
-        if (scripted) env.engineFactory = &drive;
+        env.engine = engine;
+        if (scripted) env.engineFactory = &factory;
         RunRequest request;
         request.driveRoot = scratch.path();
         return runCapacityCheck(host, request, env);
@@ -137,7 +128,9 @@ struct Fixture {
     std::atomic<bool> cancel{false};
     Host host;
     ScriptedDrive drive;
+    test::FactoryOf factory{&drive};
     bool scripted = false;
+    DepthEngineChoice engine = DepthEngineChoice::Automatic;
     uint64_t amountMiB = 40;
 };
 
@@ -147,38 +140,47 @@ std::string firstFailure(const CapacityCheckOutcome& outcome)
 }
 
 // 40 MiB in files of 16, 16 and 8 MiB: every sector read back ok, in the
-// places the files give them, both directions sampled, nothing left.
+// places the files give them, both directions sampled, nothing left; with
+// the engine chosen as a run chooses it (io_uring where the kernel allows
+// it) and with the threads that stand in for io_uring, whose transfers can
+// go past the end of a file and come round again.
 TEST(CapacityCheck, OnThisMachinesDiskEverySectorComesBackOk)
 {
-    Fixture f;
-    ASSERT_TRUE(f.scratch.made());
-    const CapacityCheckOutcome outcome = f.run();
-    EXPECT_FALSE(outcome.hasErrors()) << firstFailure(outcome);
-    EXPECT_EQ(capacityVerdict(outcome), CapacityVerdict::Genuine) << capacityVerdictText(outcome);
-    EXPECT_EQ(capacityVerdictText(outcome), "Genuine: 41.9 MB written and read back intact");
-    ASSERT_EQ(outcome.files.size(), 3u);
-    EXPECT_EQ(outcome.files[1].firstByte, 16 * kMiB);
-    EXPECT_EQ(outcome.files[2].bytes, 8 * kMiB);
-    EXPECT_EQ(outcome.writtenBytes, 40 * kMiB);
-    EXPECT_EQ(outcome.readBytes, 40 * kMiB);
-    EXPECT_EQ(outcome.tally.counts()[SectorClass::Ok], 40 * kMiB / kSectorBytes);
-    EXPECT_EQ(outcome.tally.counts().bad(), 0u);
-    EXPECT_EQ(usableCapacityBytes(outcome), 40 * kMiB);
-    ASSERT_EQ(outcome.map.cells().size(), 40u);
-    EXPECT_EQ(outcome.map.cells()[39][SectorClass::Ok], kMiB / kSectorBytes);
-    EXPECT_FALSE(outcome.engine.empty());
-    EXPECT_EQ(f.host.samples, outcome.writeSamples.size());
-    EXPECT_EQ(f.host.readSamples, outcome.readSamples.size());
-    ASSERT_FALSE(outcome.readSamples.empty());
-    EXPECT_EQ(outcome.readSamples.back().bytesWritten, 40 * kMiB);
-    EXPECT_GT(outcome.writeMbPerSec, 0);
-    EXPECT_GT(outcome.readMbPerSec, 0);
-    EXPECT_LT(outcome.residentShare.value_or(1), 0.01) << "the pages were dropped";
-    EXPECT_EQ(outcome.driveCache, DriveCacheCheck::NotRuledOut);
-    EXPECT_EQ(f.host.log,
-              (std::vector<std::string>{"enable 0", "start Capacity check write 1/2",
-                                        "start Capacity check read-back 2/2", "enable 1"}));
-    EXPECT_EQ(f.scratch.tree(), std::vector<std::string>{});
+    for (const DepthEngineChoice engine :
+         {DepthEngineChoice::Automatic, DepthEngineChoice::Threads}) {
+        SCOPED_TRACE(engine == DepthEngineChoice::Threads ? "threads" : "automatic");
+        Fixture f;
+        ASSERT_TRUE(f.scratch.made());
+        f.engine = engine;
+        const CapacityCheckOutcome outcome = f.run();
+        EXPECT_FALSE(outcome.hasErrors()) << firstFailure(outcome);
+        EXPECT_EQ(capacityVerdict(outcome), CapacityVerdict::Genuine)
+            << capacityVerdictText(outcome);
+        EXPECT_EQ(capacityVerdictText(outcome), "Genuine: 41.9 MB written and read back intact");
+        ASSERT_EQ(outcome.files.size(), 3u);
+        EXPECT_EQ(outcome.files[1].firstByte, 16 * kMiB);
+        EXPECT_EQ(outcome.files[2].bytes, 8 * kMiB);
+        EXPECT_EQ(outcome.writtenBytes, 40 * kMiB);
+        EXPECT_EQ(outcome.readBytes, 40 * kMiB);
+        EXPECT_EQ(outcome.tally.counts()[SectorClass::Ok], 40 * kMiB / kSectorBytes);
+        EXPECT_EQ(outcome.tally.counts().bad(), 0u);
+        EXPECT_EQ(usableCapacityBytes(outcome), 40 * kMiB);
+        ASSERT_EQ(outcome.map.cells().size(), 40u);
+        EXPECT_EQ(outcome.map.cells()[39][SectorClass::Ok], kMiB / kSectorBytes);
+        EXPECT_FALSE(outcome.engine.empty());
+        EXPECT_EQ(f.host.samples, outcome.writeSamples.size());
+        EXPECT_EQ(f.host.readSamples, outcome.readSamples.size());
+        ASSERT_FALSE(outcome.readSamples.empty());
+        EXPECT_EQ(outcome.readSamples.back().bytesWritten, 40 * kMiB);
+        EXPECT_GT(outcome.writeMbPerSec, 0);
+        EXPECT_GT(outcome.readMbPerSec, 0);
+        EXPECT_LT(outcome.residentShare.value_or(1), 0.01) << "the pages were dropped";
+        EXPECT_EQ(outcome.driveCache, DriveCacheCheck::NotRuledOut);
+        EXPECT_EQ(f.host.log,
+                  (std::vector<std::string>{"enable 0", "start Capacity check write 1/2",
+                                            "start Capacity check read-back 2/2", "enable 1"}));
+        EXPECT_EQ(f.scratch.tree(), std::vector<std::string>{});
+    }
 }
 
 // A stop in the write or the read-back ends the check there with what it
