@@ -123,7 +123,9 @@ TEST(SectorChecker, EachWayASectorComesBackHasItsClass)
         const Sector sector = row.found();
         uint64_t found = UINT64_MAX;
         EXPECT_EQ(checker.classify(sector.data(), kPlace, &found), row.expected);
-        if (row.expected == SectorClass::Overwritten) EXPECT_EQ(found, row.foundOffset);
+        if (row.expected == SectorClass::Overwritten) {
+            EXPECT_EQ(found, row.foundOffset);
+        }
 
         SectorTally tally;
         checker.check(sector.data(), kSectorBytes, kPlace, tally);
