@@ -43,6 +43,10 @@ struct CliContext {
     SleepInhibitor* sleepInhibitor = nullptr;  // keeps the machine awake during a run
     // Where runs are kept and read back; empty: nowhere (VELMORA_NO_HISTORY=1, no home).
     std::string historyPath;
+    // Why runs that should be kept cannot be, where the history has no place:
+    // "neither XDG_DATA_HOME nor HOME is set"; empty when they can, or are
+    // not to be kept.
+    std::string historyUnavailable;
 };
 
 inline constexpr int kExitOk = 0;

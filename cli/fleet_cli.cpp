@@ -10,7 +10,6 @@
 
 #include "cli/history_cli.h"
 #include "cli/run_support.h"
-#include "engine/platform/printable_text.h"
 #include "history/fleet_comparison.h"
 #include "history/fleet_text.h"
 #include "output/json/json_values.h"
@@ -42,7 +41,7 @@ std::vector<FleetRun> fleetRunsOf(const std::vector<LoadedRun>& runs)
         const std::string& host = r.run.summary.hostName;
         std::string name = host.empty() ? "(unnamed host)" : host;
         if (perName[host] > 1) name += " (" + r.given + ')';
-        fleet.push_back(FleetRun{withControlsEscaped(name), r.run.summary, r.latency});
+        fleet.push_back(FleetRun{name, r.run.summary, r.latency});
     }
     return fleet;
 }

@@ -6,7 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include <fstream>
+#include <algorithm>
 #include <functional>
 
 #include "cli/fleet_cli.h"
@@ -17,7 +17,7 @@
 #include "history/result_store.h"
 #include "history/run_comparison.h"
 #include "output/json/json_values.h"
-#include "output/json/latency_json.h"
+#include "output/json/run_file.h"
 #include "output/json/run_json.h"
 
 namespace velmora {
@@ -59,7 +59,7 @@ Json figuresJson(const RunSummary& run)
 Json runJsonOf(const KeptRun& kept)
 {
     const RunSummary& r = kept.summary;
-    return {
+    Json json = {
         {"id", kept.id},
         {"startedAt", r.startedAt},
         {"kind", r.kind},
@@ -72,6 +72,22 @@ Json runJsonOf(const KeptRun& kept)
         {"scheduler", r.storage.scheduler},
         {"comparisonKey", r.comparisonKey},
         {"figures", figuresJson(r)}};
+    setPath(json, "drive", r.drive);
+    return json;
+}
+
+// A kept report line by line as it was, escaped again: the history is a
+// file, and its older runs' reports were written by older builds.
+std::string shownReport(const std::string& report)
+{
+    std::string shown;
+    for (size_t start = 0; start < report.size();) {
+        const size_t end = std::min(report.find('\n', start), report.size());
+        shown += withControlsEscaped(std::string_view(report).substr(start, end - start));
+        if (end < report.size()) shown += '\n';
+        start = end + 1;
+    }
+    return shown;
 }
 
 // --drive's directory as the runs name it, or every run without --drive.
@@ -80,9 +96,11 @@ std::string driveFilter(const CliOptions& options, CliContext& context)
     return options.drive ? chooseDriveRoot(options, context).root : std::string();
 }
 
-// A run named on the command line: a kept run's id ("12" or "#12") or a JSON file.
+// A run named on the command line: a kept run's id ("12" or "#12") or a JSON
+// file. A file that holds no run is a usage error, a missing kept run not.
 std::optional<LoadedRun> loadRun(const std::string& name,
-                                 const std::function<ResultStore&()>& history, std::string& error)
+                                 const std::function<ResultStore&()>& history, std::string& error,
+                                 int& status)
 {
     if (const std::optional<int64_t> id = parseRunId(name)) {
         ResultStore& store = history();
@@ -91,30 +109,22 @@ std::optional<LoadedRun> loadRun(const std::string& name,
             // in a fleet: its histograms are not needed.
             return LoadedRun{name, false, {"#" + std::to_string(*id), kept->summary}, {}};
         error = "no run #" + std::to_string(*id) + " in the history " + store.path();
-        return std::nullopt;
-    }
-    std::ifstream file(name);
-    if (!file) {
-        error = "cannot read " + withControlsEscaped(name);
-        return std::nullopt;
-    }
-    Json json = Json::parse(file, nullptr, false);
-    if (json.is_discarded()) {
-        error = withControlsEscaped(name) + " is not JSON";
+        status = kExitFailed;
         return std::nullopt;
     }
     std::string why;
-    std::optional<RunSummary> summary = summarizeRun(json, &why);
-    if (!summary) {
-        error = withControlsEscaped(name) + ": " + why;
+    std::optional<RunFile> file = readRunFile(name, why);
+    if (!file) {
+        error = name + ": " + why;
+        status = kExitUsage;
         return std::nullopt;
     }
     const size_t slash = name.rfind('/');
     return LoadedRun{
         name,
         true,
-        {slash == std::string::npos ? name : name.substr(slash + 1), std::move(*summary)},
-        latencyHistogramsOf(json)};
+        {slash == std::string::npos ? name : name.substr(slash + 1), std::move(file->summary)},
+        std::move(file->latency)};
 }
 
 Json comparisonJson(const Comparison& c, const std::vector<ComparedRun>& runs)
@@ -162,14 +172,37 @@ void printComparison(const Comparison& c, const std::vector<ComparedRun>& runs, 
 {
     for (size_t i = 0; i < runs.size(); ++i) {
         const RunSummary& r = runs[i].summary;
-        out << padded(c.labels[i], 12) << r.startedAt << "  " << r.hostName << "  " << r.kind
-            << "  " << r.storage.description << (i == c.baseline ? "  (baseline)" : "")
+        out << padded(withControlsEscaped(c.labels[i]), 12) << withControlsEscaped(r.startedAt)
+            << "  " << withControlsEscaped(r.hostName) << "  " << r.kind << "  "
+            << withControlsEscaped(r.storage.description) << (i == c.baseline ? "  (baseline)" : "")
             << (c.otherKey[i] ? "  (measured something else)" : "") << '\n';
     }
     out << '\n' << comparisonTableText(c);
-    out << "\n! worse than " << c.labels[c.baseline] << " by more than "
+    out << "\n! worse than " << withControlsEscaped(c.labels[c.baseline]) << " by more than "
         << figureText(c.thresholdPercent)
         << "%; * a change larger than the spread of the kept runs measuring the same\n";
+}
+
+// The runs against the first, as JSON or text on `out`; the exit status.
+int compareWithFirst(const CliOptions& options, const std::vector<ComparedRun>& runs,
+                     ResultStore& store, bool asJson, std::ostream& out, CliContext& context)
+{
+    std::vector<RunSummary> repeats;
+    for (const KeptRun& kept : store.runsWithKey(runs.front().summary.comparisonKey))
+        repeats.push_back(kept.summary);
+    const Comparison comparison = compareRuns(runs, 0, options.thresholdPercent, repeats);
+    if (comparison.keysDiffer() && !options.acrossKeys) {
+        context.err << kProgramName
+                    << ": these runs measured different things (kind, settings, drive model or "
+                    << "storage); --across-keys compares them anyway\n";
+        for (size_t i = 0; i < runs.size(); ++i)
+            context.err << "  " << withControlsEscaped(comparison.labels[i]) << ": "
+                        << withControlsEscaped(runs[i].summary.comparisonKey) << '\n';
+        return kExitFailed;
+    }
+    if (asJson) out << jsonText(comparisonJson(comparison, runs)) << '\n';
+    else printComparison(comparison, runs, out);
+    return comparison.anyRegressed() ? kExitRegressed : kExitOk;
 }
 
 }  // namespace
@@ -177,7 +210,13 @@ void printComparison(const Comparison& c, const std::vector<ComparedRun>& runs, 
 void keepRun(const CliOptions& options, const std::string& runJsonText, const std::string& report,
              CliContext& context)
 {
-    if (options.noSave || context.historyPath.empty()) return;
+    if (options.noSave) return;
+    if (context.historyPath.empty()) {
+        if (!context.historyUnavailable.empty())
+            context.err << kProgramName << ": this run was not kept: " << context.historyUnavailable
+                        << '\n';
+        return;
+    }
     for (const std::string& notice :
          keepInHistory(context.historyPath, kFromRunner, runJsonText, report))
         context.err << kProgramName << ": " << notice << '\n';
@@ -199,10 +238,12 @@ int runHistoryList(const CliOptions& options, CliContext& context)
     } else {
         for (const KeptRun& run : runs) {
             const RunSummary& r = run.summary;
-            context.out << padded('#' + std::to_string(run.id), 6) << r.startedAt << "  "
-                        << padded(r.kind, 10) << withControlsEscaped(r.drive) << "  "
-                        << r.storage.description << '\n'
-                        << "      " << headlineText(r) << "  (" << verdictsText(r) << ")\n";
+            context.out << padded('#' + std::to_string(run.id), 6)
+                        << withControlsEscaped(r.startedAt) << "  "
+                        << padded(withControlsEscaped(r.kind), 10) << withControlsEscaped(r.drive)
+                        << "  " << withControlsEscaped(r.storage.description) << '\n'
+                        << "      " << headlineText(r) << "  ("
+                        << withControlsEscaped(verdictsText(r)) << ")\n";
         }
         if (runs.empty())
             context.err << kProgramName << ": no runs kept in " << store.path() << '\n';
@@ -220,7 +261,7 @@ int runShow(const CliOptions& options, CliContext& context)
                     << store.path() << '\n';
         return finish(context, kExitFailed);
     }
-    context.out << (options.json ? run->json + '\n' : run->report);
+    context.out << (options.json ? run->json + '\n' : shownReport(run->report));
     return finish(context, kExitOk);
 }
 
@@ -238,11 +279,12 @@ int runCompare(const CliOptions& options, CliContext& context)
     std::vector<LoadedRun> loaded;
     for (const std::string& name : names) {
         std::string error;
-        std::optional<LoadedRun> run = loadRun(name, history, error);
+        int status = kExitFailed;
+        std::optional<LoadedRun> run = loadRun(name, history, error, status);
         if (!run) {
             if (store) sayNotices(*store, context);
-            context.err << kProgramName << ": " << error << '\n';
-            return finish(context, kExitFailed);
+            context.err << kProgramName << ": " << withControlsEscaped(error) << '\n';
+            return finish(context, status);
         }
         loaded.push_back(std::move(*run));
     }
@@ -256,23 +298,34 @@ int runCompare(const CliOptions& options, CliContext& context)
         return finish(context, kExitUsage);
     }
     std::vector<ComparedRun> runs;
+    runs.reserve(loaded.size());
     for (LoadedRun& run : loaded) runs.push_back(std::move(run.run));
-    std::vector<RunSummary> repeats;
-    for (const KeptRun& kept : store->runsWithKey(runs.front().summary.comparisonKey))
-        repeats.push_back(kept.summary);
-    const Comparison comparison = compareRuns(runs, 0, options.thresholdPercent, repeats);
-    if (comparison.keysDiffer() && !options.acrossKeys) {
-        context.err << kProgramName
-                    << ": these runs measured different things (kind, settings, drive model or "
-                    << "storage); --across-keys compares them anyway\n";
-        for (size_t i = 0; i < runs.size(); ++i)
-            context.err << "  " << comparison.labels[i] << ": " << runs[i].summary.comparisonKey
-                        << '\n';
-        return finish(context, kExitFailed);
+    return finish(context,
+                  compareWithFirst(options, runs, *store, options.json, context.out, context));
+}
+
+int compareWithBaseline(const CliOptions& options, const std::string& runJsonText, int status,
+                        CliContext& context)
+{
+    if (!options.baseline) return status;
+    // A run that did not test has nothing to compare; its status says so.
+    std::optional<RunSummary> summary = summarizeRun(Json::parse(runJsonText), nullptr);
+    if (!summary) return status;
+    ResultStore store(context.historyPath, HistoryAccess::Read);
+    std::string error;
+    int unread = kExitFailed;
+    std::optional<LoadedRun> baseline = loadRun(
+        *options.baseline, [&store]() -> ResultStore& { return store; }, error, unread);
+    sayNotices(store, context);
+    int compared = kExitFailed;
+    if (baseline) {
+        const std::vector<ComparedRun> runs{std::move(baseline->run),
+                                            {"this run", std::move(*summary)}};
+        compared = compareWithFirst(options, runs, store, false, context.err, context);
+    } else {
+        context.err << kProgramName << ": " << withControlsEscaped(error) << '\n';
     }
-    if (options.json) context.out << jsonText(comparisonJson(comparison, runs)) << '\n';
-    else printComparison(comparison, runs, context.out);
-    return finish(context, comparison.anyRegressed() ? kExitRegressed : kExitOk);
+    return status == kExitOk ? compared : status;
 }
 
 }  // namespace velmora

@@ -60,6 +60,10 @@ int main(int argc, char** argv)
         context.depthEngine = velmora::DepthEngineChoice::Threads;
     velmora::SdBusInhibitor sleepInhibitor;
     context.sleepInhibitor = &sleepInhibitor;
-    if (!velmora::historyDisabled()) context.historyPath = velmora::defaultHistoryPath();
+    if (!velmora::historyDisabled()) {
+        context.historyPath = velmora::defaultHistoryPath();
+        if (context.historyPath.empty())
+            context.historyUnavailable = "neither XDG_DATA_HOME nor HOME is set";
+    }
     return velmora::runCli(std::vector<std::string>(argv + 1, argv + argc), context);
 }

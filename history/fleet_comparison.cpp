@@ -18,6 +18,7 @@ std::vector<FleetFigure> figureRows(const std::vector<FleetRun>& runs,
                                     const std::vector<size_t>& group)
 {
     std::vector<const RunSummary*> summaries;
+    summaries.reserve(group.size());
     for (const size_t i : group) summaries.push_back(&runs[i].summary);
     std::vector<FleetFigure> rows;
     for (const FigureName& name : figureNamesOf(summaries)) {

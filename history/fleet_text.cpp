@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/platform/printable_text.h"
 #include "history/history_text.h"
 
 namespace velmora {
@@ -39,7 +40,8 @@ std::string settingsText(const std::string& settings)
 std::string joined(const std::vector<std::string>& items)
 {
     std::string text;
-    for (const std::string& item : items) text += (text.empty() ? "" : ", ") + item;
+    for (const std::string& item : items)
+        text += (text.empty() ? "" : ", ") + withControlsEscaped(item);
     return text;
 }
 
@@ -56,11 +58,12 @@ std::string testBlock(const FleetComparison& fleet, const FleetGroup& group,
                       const std::string& test, size_t nameColumn)
 {
     const std::vector<const FleetFigure*> figures = figuresOf(group, test);
-    std::string header = "  " + padded(figures.front()->caption, nameColumn);
+    std::string header = "  " + padded(withControlsEscaped(figures.front()->caption), nameColumn);
     for (const FleetFigure* f : figures) header += padded(f->label, kCellColumn);
     std::string text = line(header);
     for (size_t j = 0; j < group.runs.size(); ++j) {
-        std::string row = "    " + padded(fleet.names[group.runs[j]], nameColumn - 2);
+        std::string row =
+            "    " + padded(withControlsEscaped(fleet.names[group.runs[j]]), nameColumn - 2);
         for (const FleetFigure* f : figures) {
             std::string cell = f->values[j] ? figureText(*f->values[j]) : "-";
             if (f->flagged[j]) cell += " !";
@@ -89,11 +92,12 @@ std::string groupText(const FleetComparison& fleet, const FleetGroup& group)
 {
     size_t nameColumn = 26;
     for (const size_t i : group.runs)
-        nameColumn = std::max(nameColumn, columnsOf(fleet.names[i]) + 4);
-    std::string text = group.kind + ", " + std::to_string(group.runs.size()) + " run" +
-                       (group.runs.size() == 1 ? "" : "s") + ": " + settingsText(group.settings) +
+        nameColumn = std::max(nameColumn, columnsOf(withControlsEscaped(fleet.names[i])) + 4);
+    std::string text = withControlsEscaped(group.kind + ", " + std::to_string(group.runs.size()) +
+                                           " run" + (group.runs.size() == 1 ? "" : "s") + ": " +
+                                           settingsText(group.settings)) +
                        '\n';
-    if (!group.storage.empty()) text += "  " + group.storage + '\n';
+    if (!group.storage.empty()) text += "  " + withControlsEscaped(group.storage) + '\n';
     std::vector<std::string> tests;
     for (const FleetFigure& f : group.figures)
         if (std::find(tests.begin(), tests.end(), f.test) == tests.end()) tests.push_back(f.test);
@@ -101,14 +105,15 @@ std::string groupText(const FleetComparison& fleet, const FleetGroup& group)
     return text;
 }
 
-// A CSV field: quoted where it must be, and a text that a spreadsheet would
-// take for a formula (= + - @ first) kept as text.
+// A CSV field: escaped as a terminal's text is (a CSV file is read on one
+// too), quoted where it must be, and a text that a spreadsheet would take for
+// a formula or pass over (= + - @ TAB CR first) kept as text.
 std::string csvField(const std::string& text)
 {
-    std::string field = text;
-    if (!field.empty() && std::string("=+-@").find(field.front()) != std::string::npos)
+    std::string field = withControlsEscaped(text);
+    if (!text.empty() && std::string("=+-@\t\r").find(text.front()) != std::string::npos)
         field.insert(0, "'");
-    if (field.find_first_of(",\"\n\r") == std::string::npos) return field;
+    if (field.find_first_of(",\"") == std::string::npos) return field;
     std::string quoted = "\"";
     for (const char c : field) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
     return quoted + '"';

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/platform/printable_text.h"
+
 namespace velmora {
 
 namespace {
@@ -60,7 +62,7 @@ std::string headlineText(const RunSummary& run)
         lastTest = f.test;
         ++shown;
         if (!text.empty()) text += ", ";
-        text += f.caption + ' ' + figureText(f.value) + ' ' + f.label;
+        text += withControlsEscaped(f.caption) + ' ' + figureText(f.value) + ' ' + f.label;
     }
     return text;
 }
@@ -78,10 +80,11 @@ std::string comparedCellText(const ComparedFigure& figure, size_t run)
 std::string comparisonTableText(const Comparison& comparison)
 {
     std::string header = padded("", kFigureColumn);
-    for (const std::string& label : comparison.labels) header += padded(label, kRunColumn);
+    for (const std::string& label : comparison.labels)
+        header += padded(withControlsEscaped(label), kRunColumn);
     std::string text = withoutTrailingBlanks(header) + '\n';
     for (const ComparedFigure& f : comparison.figures) {
-        std::string row = padded(f.caption + ' ' + f.label, kFigureColumn);
+        std::string row = padded(withControlsEscaped(f.caption) + ' ' + f.label, kFigureColumn);
         for (size_t i = 0; i < f.values.size(); ++i)
             row += padded(comparedCellText(f, i), kRunColumn);
         text += withoutTrailingBlanks(row) + '\n';

@@ -318,6 +318,7 @@ ResultStore::Opening ResultStore::openFile(int flags, bool immutable)
         immutable ? "file:" + uriPath(m_realPath) + "?immutable=1" : m_realPath;
     if (immutable) flags |= SQLITE_OPEN_URI;
     if (sqlite3_open_v2(name.c_str(), &m_db, flags | SQLITE_OPEN_NOFOLLOW, nullptr) != SQLITE_OK) {
+        if (movedAway()) return Opening::Changed;
         notice("cannot open the history " + m_path + ": " +
                (m_db ? errorOf(m_db) : "out of memory"));
         return Opening::Refused;
@@ -353,18 +354,26 @@ ResultStore::Opening ResultStore::checkFile()
     }
     // The file the check read is the one looked at, not one put there since.
     if (movedAway()) return Opening::Changed;
-    auto number = [this](const char* sql) {
+    bool readAll = true;
+    auto number = [this, &readAll](const char* sql) -> int64_t {
         Statement read(m_db, sql);
-        return read.step() == SQLITE_ROW ? read.integer(0) : -1;
+        if (read.step() == SQLITE_ROW) return read.integer(0);
+        readAll = false;
+        return -1;
     };
     m_version = number("PRAGMA user_version");
-    if (number("PRAGMA application_id") == kApplicationId) return Opening::Opened;
+    const int64_t applicationId = number("PRAGMA application_id");
     const int64_t tables = number("SELECT count(*) FROM sqlite_master WHERE type = 'table'");
     const int64_t ours = number(
         "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name IN ('runs', 'figures')");
+    if (!readAll) {
+        if (movedAway()) return Opening::Changed;
+        notice("cannot use the history " + m_path + ": " + errorOf(m_db));
+        return Opening::Refused;
+    }
+    if (applicationId == kApplicationId) return Opening::Opened;
     // The first versions set no application id: their two tables tell them.
-    if (number("PRAGMA application_id") == 0 && m_version >= 1 && tables == 2 && ours == 2)
-        return Opening::Opened;
+    if (applicationId == 0 && m_version >= 1 && tables == 2 && ours == 2) return Opening::Opened;
     notice("the history " + m_path + " is not a history of VELMORA (" +
            (tables == 0 ? std::string("an empty file")
                         : std::string("another program's database")) +

@@ -109,6 +109,7 @@ std::vector<std::string> verdictLines(const std::vector<DepthReportLine>& lines)
         same->second += (same->second.empty() ? "" : ", ") + line.test;
     }
     std::vector<std::string> text;
+    text.reserve(verdicts.size());
     for (const auto& [said, tests] : verdicts)
         text.push_back(withControlsEscaped(tests + ": " + said));
     return text;

@@ -20,9 +20,9 @@ namespace velmora {
 struct DepthReportLine {
     std::string test;                     // "RND4K Q32T1 Read"
     std::optional<DepthFigures> figures;  // none: not measured yet
-    CacheJudgement cache;                 // said below the table unless bypassed
+    CacheJudgement cache{};               // said below the table unless bypassed
     std::vector<DepthFigures>
-        runs;  // each run's, when measured more than once: their MB/s range shown
+        runs{};  // each run's, when measured more than once: their MB/s range shown
 };
 
 // What the run measured with. Empty texts are left empty.
@@ -34,9 +34,9 @@ struct DepthReportHeader {
     std::string bufferMemory;  // "huge pages, 8 MiB"
     std::string seed;          // of the random offsets and data: "4242"
     std::string date;          // "2026-05-04 13:02:11"
-    std::string storage;       // what lies under the drive: "ext4 on vda (virtio)"; "" not shown
-    std::string runsText;      // "3 per test, the median shown"; "" not shown
-    std::string mixText;       // the Mix tests' share: "R70/W30"; "" not shown
+    std::string storage{};     // what lies under the drive: "ext4 on vda (virtio)"; "" not shown
+    std::string runsText{};    // "3 per test, the median shown"; "" not shown
+    std::string mixText{};     // the Mix tests' share: "R70/W30"; "" not shown
 };
 
 // Every line ends in CR LF, as the classic report's do. A test not measured

@@ -11,44 +11,54 @@
 #include "output/version.h"
 
 namespace velmora {
-namespace {
 
-void paintLines(QPainter& painter, const PrintLayout& layout, const std::vector<std::string>& lines)
+void printWithDialog(QWidget* parent, const PagePainter& page, const PrintOptions& options)
 {
-    painter.setFont(layout.font);
-    int topPx = layout.marginPx;
-    for (const std::string& line : lines) {
-        if (!line.empty()) {
-            painter.drawText(QPoint(layout.marginPx, topPx + layout.ascentPx),
-                             QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size())));
-        }
-        topPx += layout.linePitchPx;
-    }
-}
-
-}  // namespace
-
-void printReportWithDialog(QWidget* parent, const std::string& reportText,
-                           const PrintOptions& options)
-{
-    const std::string report = reportText;
     QPrinter printer(QPrinter::HighResolution);
     if (!options.runDialog(printer, parent)) return;
-    printReportOn(printer, report, parent, options);
+    printPageOn(printer, page, parent, options);
 }
 
-bool printReportOn(QPrinter& printer, const std::string& reportText, QWidget* messageParent,
-                   const PrintOptions& options)
+bool printPageOn(QPrinter& printer, const PagePainter& page, QWidget* messageParent,
+                 const PrintOptions& options)
 {
     printer.setDocName(QString::fromLatin1(kProgramTitle));
-    const PrintLayout layout = makePrintLayout(printer);
     QPainter painter;
     if (!painter.begin(&printer)) {
         options.showStartDocError(messageParent);
         return false;
     }
-    paintLines(painter, layout, splitCrLfLines(reportText));
+    page(painter);
     return painter.end();
+}
+
+PagePainter reportPage(const std::string& reportText)
+{
+    return [lines = splitCrLfLines(reportText)](QPainter& painter) {
+        const PrintLayout layout = makePrintLayout(*painter.device());
+        painter.setFont(layout.font);
+        int topPx = layout.marginPx;
+        for (const std::string& line : lines) {
+            if (!line.empty()) {
+                painter.drawText(QPoint(layout.marginPx, topPx + layout.ascentPx),
+                                 QString::fromUtf8(line.data(),
+                                                   static_cast<qsizetype>(line.size())));
+            }
+            topPx += layout.linePitchPx;
+        }
+    };
+}
+
+void printReportWithDialog(QWidget* parent, const std::string& reportText,
+                           const PrintOptions& options)
+{
+    printWithDialog(parent, reportPage(reportText), options);
+}
+
+bool printReportOn(QPrinter& printer, const std::string& reportText, QWidget* messageParent,
+                   const PrintOptions& options)
+{
+    return printPageOn(printer, reportPage(reportText), messageParent, options);
 }
 
 }  // namespace velmora

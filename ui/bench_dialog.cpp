@@ -11,7 +11,7 @@
 #include <QScreen>
 
 #include "engine/platform/printable_text.h"
-#include "output/size_lists.h"
+#include "kinds/classic/classic_kind.h"
 #include "res/fonts.h"
 #include "res/strings.h"
 #include "ui/dialog_tables.h"
@@ -100,8 +100,9 @@ void BenchDialog::createControls()
 void BenchDialog::nameControls()
 {
     for (const TestRow& row : m_options.tests) {
-        scoreButton(row.score).setObjectName(QStringLiteral("m_btn") +
-                                             QString::fromLatin1(row.name.data(), row.name.size()));
+        scoreButton(row.score).setObjectName(
+            QStringLiteral("m_btn") +
+            QString::fromLatin1(row.name.data(), static_cast<qsizetype>(row.name.size())));
     }
     setObjectNames({
         {&m_comboDrive, "m_comboDrive"},
@@ -160,8 +161,8 @@ void BenchDialog::onInitDialog()
     placeIconButtons();
 
     for (const TestRow& row : m_options.tests) {
-        scoreButton(row.score).setCaption(QString::fromLatin1(row.caption.data(),
-                                                              row.caption.size()));
+        scoreButton(row.score).setCaption(
+            QString::fromLatin1(row.caption.data(), static_cast<qsizetype>(row.caption.size())));
     }
     const ScoreColors enabled = colours().scores(true);
     for (const TestRow& row : m_options.tests) {
@@ -184,8 +185,9 @@ void BenchDialog::initLists()
     const int defaultIndex = defaultDriveIndex(drives);
     m_comboDrive.setDrives(std::move(drives), defaultIndex);
 
-    fillSizeList(m_comboSize, kTestSizes, kDefaultTestSizeIndex);
-    fillSizeList(m_comboCopySize, kCopySizes, kDefaultCopySizeIndex);
+    const ClassicWindowSettings lists = classicWindowSettings();
+    fillSettingList(m_comboSize, lists.size);
+    fillSettingList(m_comboCopySize, lists.copySize);
 }
 
 void BenchDialog::placeScoreButtons()

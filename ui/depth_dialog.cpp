@@ -11,6 +11,7 @@
 #include <QPainter>
 
 #include "engine/platform/printable_text.h"
+#include "kinds/depth/depth_kind.h"
 #include "res/fonts.h"
 #include "res/strings.h"
 #include "ui/depth_dialog_tables.h"
@@ -43,7 +44,7 @@ std::vector<const TestRow*> windowRows(TestTable tests)
 
 DepthDialog::DepthDialog(QWidget* parent, DepthDialogOptions options)
     : RunDialog(parent, kDialogWindowFlags, RunOnClose::Stop),
-      m_options(options),
+      m_options(std::move(options)),
       m_btnCopyText(this),
       m_btnSave(this),
       m_btnStop(this),
@@ -143,13 +144,14 @@ void DepthDialog::createControls()
         m_unitRadios.push_back(std::move(radio));
     }
     m_unitRadios.front()->setChecked(true);
-    fillSizeList(m_comboSize, kTestSizes, kDefaultDepthSizeIndex);
-    fillSizeList(m_comboSeconds, kDepthSeconds, kDefaultDepthSecondsIndex);
-    for (uint32_t runs = 1; runs <= kMaxRunsPerTest; ++runs)
+    const DepthWindowSettings lists = depthWindowSettings();
+    fillSettingList(m_comboSize, lists.size);
+    fillSettingList(m_comboSeconds, lists.seconds);
+    for (uint32_t runs = lists.runs.range.lowest; runs <= lists.runs.range.highest; ++runs)
         m_comboRuns.addItem(runs == 1 ? tr("1 run") : tr("%1 runs").arg(runs),
                             QVariant::fromValue(runs));
     for (const DepthPreset& preset : kDepthPresets) m_comboPreset.addItem(tr(preset.text));
-    fillSizeList(m_comboMix, kDepthMixRatios, kDefaultDepthMixIndex);
+    fillSettingList(m_comboMix, lists.mix);
     nameControls();
     setTabOrder();
 }
@@ -179,10 +181,9 @@ void DepthDialog::setTabOrder()
     std::vector<QWidget*> order;
     for (const bool mix : {false, true}) {
         for (const Score& score : m_scores) {
-            if (!isComposite(*score.row) &&
-                (score.row->depth.direction == DepthDirection::Mix) == mix)
+            const bool composite = isComposite(*score.row);
+            if (composite ? !mix : (score.row->depth.direction == DepthDirection::Mix) == mix)
                 order.push_back(score.button.get());
-            else if (isComposite(*score.row) && !mix) order.push_back(score.button.get());
         }
     }
     order.insert(order.end(),

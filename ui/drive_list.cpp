@@ -25,7 +25,7 @@ QString elideDriveItem(const QString& text, const QFontMetrics& metrics, int wid
     if (metrics.horizontalAdvance(text) <= widthPx) return text;
     const qsizetype kindStart = text.lastIndexOf(QStringLiteral(" ("));
     const bool hasKind = kindStart > 0 && text.endsWith(QLatin1Char(')'));
-    const QString path = hasKind ? text.left(kindStart) : text;
+    QString path = hasKind ? text.left(kindStart) : text;
     if (metrics.horizontalAdvance(path) <= widthPx) return path;
     const QString shown = metrics.elidedText(path, Qt::ElideLeft, widthPx);
     return shown.isEmpty() ? kEllipsis : shown;  // no room even for the ellipsis

@@ -50,7 +50,9 @@ HistoryDialog::HistoryDialog(QWidget* parent, HistoryDialogOptions options)
       m_labelMarks(this),
       m_labelFigure(this),
       m_comboFigure(this),
-      m_chart(this)
+      m_chart(this),
+      m_reader(m_options.storePath,
+               [this](HistoryReading reading) { showReading(std::move(reading)); })
 {
     setPalette(windowPaletteFor(m_colours, QApplication::palette()));
     // A window with a palette of its own is not told of the desktop's; the application is.

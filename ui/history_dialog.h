@@ -6,7 +6,8 @@
 // The history window: the kept runs of a drive or of all, newest first, with
 // their kind, time, host, storage, headline figures and cache verdicts; two
 // or more picked side by side with their changes against the oldest; one
-// figure over time as a chart; Delete (asked first) and Copy.
+// figure over time as a chart; Delete (asked first) and Copy. The history is
+// read and changed on a worker; the window shows each reading as it arrives.
 
 #include <memory>
 #include <optional>
@@ -24,6 +25,7 @@
 #include "history/run_comparison.h"
 #include "ui/dialog_tables.h"
 #include "ui/history_chart_view.h"
+#include "ui/history_reader.h"
 
 namespace velmora {
 
@@ -45,6 +47,8 @@ public:
     void setDrive(const DriveItem* drive);
     // Reads the history again, keeping the drive, the picked runs and the figure.
     void reload();
+    // Whether a reading or a deletion asked for has yet to be shown.
+    bool isReading() const { return m_reader.busy(); }
     // What Copy puts on the clipboard: the comparison of the picked runs, else the runs listed.
     QString shownText() const;
     // Asks, then deletes the picked runs.
@@ -61,6 +65,7 @@ private:
     void placeControls();
     void connectCommands();
     void followDesktopPalette();
+    void showReading(HistoryReading reading);
     void fillDriveList();
     void showRuns();
     void showStatus();
@@ -92,6 +97,7 @@ private:
     std::string m_drive;                 // the opener's drive root
     std::vector<ComparedRun> m_compared;
     std::optional<Comparison> m_comparison;  // of the picked runs, two or more
+    HistoryReader m_reader;                  // last: no reading arrives once the window goes
 };
 
 // Makes the window in `window` when first asked and opens it window-modal

@@ -2,7 +2,7 @@
 //
 // SPDX-License-Identifier: MIT
 
-// The history window's views: reading the history, the runs list, the
+// The history window's views: the readings of the history, the runs list, the
 // comparison of the picked runs, the chart of one figure; Copy and Delete.
 
 #include <algorithm>
@@ -14,17 +14,13 @@
 
 #include "engine/platform/printable_text.h"
 #include "output/qt_clipboard.h"
+#include "ui/from_std.h"
 #include "ui/history_dialog.h"
 #include "ui/history_texts.h"
 
 namespace velmora {
 
 namespace {
-
-QString fromStd(const std::string& text)
-{
-    return QString::fromStdString(text);
-}
 
 // A figure's key in the figure list: its test and its name.
 QString figureKey(const std::string& test, const std::string& figure)
@@ -46,15 +42,18 @@ void HistoryDialog::setDrive(const DriveItem* drive)
     reload();
 }
 
+// The runs read before stay listed until the new reading arrives.
 void HistoryDialog::reload()
 {
-    m_runs.clear();
-    m_notices.clear();
-    if (!m_options.storePath.empty()) {
-        ResultStore store(m_options.storePath, HistoryAccess::Read);
-        if (store.isOpen()) m_runs = store.runs();
-        m_notices = store.notices();
-    }
+    if (!m_options.storePath.empty()) m_reader.read();
+    fillDriveList();
+    showRuns();
+}
+
+void HistoryDialog::showReading(HistoryReading reading)
+{
+    m_runs = std::move(reading.runs);
+    m_notices = std::move(reading.notices);
     fillDriveList();
     showRuns();
 }
@@ -93,11 +92,13 @@ void HistoryDialog::showRuns()
     m_listRuns.clear();
     for (const KeptRun* run : listedRuns()) {
         const RunSummary& r = run->summary;
-        auto* item = new QTreeWidgetItem(
-            &m_listRuns,
-            {QStringLiteral("#%1").arg(run->id), localStartText(r.startedAt), kindText(r.kind),
-             fromStd(listedPath(r.drive)), fromStd(withControlsEscaped(r.hostName)),
-             fromStd(r.storage.description), fromStd(headlineText(r)), verdictsText(r)});
+        auto* item =
+            new QTreeWidgetItem(&m_listRuns,
+                                {QStringLiteral("#%1").arg(run->id), localStartText(r.startedAt),
+                                 kindText(r.kind), fromStd(listedPath(r.drive)),
+                                 fromStd(withControlsEscaped(r.hostName)),
+                                 fromStd(withControlsEscaped(r.storage.description)),
+                                 fromStd(headlineText(r)), verdictsText(r)});
         item->setData(0, Qt::UserRole, QVariant::fromValue<qint64>(run->id));
         item->setToolTip(6, item->text(6));
         item->setToolTip(5, item->text(5));
@@ -119,6 +120,12 @@ void HistoryDialog::showStatus()
         status = historyDisabled()
                      ? tr("The history is off: VELMORA_NO_HISTORY=1 keeps runs out of it.")
                      : tr("No history: neither XDG_DATA_HOME nor HOME is set.");
+    } else if (m_reader.busy()) {
+        QStringList deleting;
+        for (const int64_t id : m_reader.deleting()) deleting << QStringLiteral("#%1").arg(id);
+        status = deleting.isEmpty()
+                     ? tr("Reading the history…")
+                     : tr("Deleting %1 from the history…").arg(deleting.join(QStringLiteral(", ")));
     } else if (!m_notices.empty()) {
         QStringList notices;
         for (const std::string& notice : m_notices) notices << fromStd(notice);
@@ -193,7 +200,8 @@ void HistoryDialog::fillComparisonTable()
     QFont marked = font();
     marked.setBold(true);
     for (const ComparedFigure& f : c.figures) {
-        auto* row = new QTreeWidgetItem(&m_tableCompare, {fromStd(f.caption + ' ' + f.label)});
+        auto* row = new QTreeWidgetItem(&m_tableCompare,
+                                        {fromStd(withControlsEscaped(f.caption) + ' ' + f.label)});
         for (size_t i = 0; i < f.values.size(); ++i) {
             const int column = static_cast<int>(i) + 1;
             row->setText(column, fromStd(comparedCellText(f, i)));
@@ -287,18 +295,11 @@ void HistoryDialog::onDelete()
     box->open();
 }
 
+// The runs stay listed until the reading after the deletion arrives.
 void HistoryDialog::deleteRuns(const std::vector<int64_t>& ids)
 {
-    std::vector<std::string> notices;
-    {
-        ResultStore store(m_options.storePath);
-        for (const int64_t id : ids) store.remove(id);
-        notices = store.notices();
-    }
     m_listRuns.clearSelection();
-    reload();
-    if (notices.empty()) return;
-    m_notices.insert(m_notices.end(), notices.begin(), notices.end());
+    m_reader.remove(ids);
     showStatus();
 }
 

@@ -8,15 +8,12 @@
 #include <QDateTime>
 
 #include "engine/platform/printable_text.h"
+#include "kinds/kind_registry.h"
+#include "ui/from_std.h"
 
 namespace velmora {
 
 namespace {
-
-QString fromStd(const std::string& text)
-{
-    return QString::fromStdString(text);
-}
 
 QString verdictText(const std::string& verdict)
 {
@@ -26,7 +23,7 @@ QString verdictText(const std::string& verdict)
         return QCoreApplication::translate("velmora::HistoryDialog", "not bypassed");
     if (verdict == "unverified")
         return QCoreApplication::translate("velmora::HistoryDialog", "unverified");
-    return fromStd(verdict);
+    return fromStd(withControlsEscaped(verdict));
 }
 
 QString padded(const QString& text, int width)
@@ -39,18 +36,15 @@ QString padded(const QString& text, int width)
 QString localStartText(const std::string& startedAt)
 {
     const QDateTime at = QDateTime::fromString(fromStd(startedAt), Qt::ISODate);
-    if (!at.isValid()) return fromStd(startedAt);
+    if (!at.isValid()) return fromStd(withControlsEscaped(startedAt));
     return at.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"));
 }
 
 QString kindText(const std::string& kind)
 {
-    if (kind == "classic") return QCoreApplication::translate("velmora::HistoryDialog", "Classic");
-    if (kind == "depth")
-        return QCoreApplication::translate("velmora::HistoryDialog", "Queue depth");
-    if (kind == "sustained")
-        return QCoreApplication::translate("velmora::HistoryDialog", "Sustained write");
-    return fromStd(kind);
+    const RunKind* entry = findKind(kind);
+    if (!entry) return fromStd(withControlsEscaped(kind));
+    return QCoreApplication::translate("velmora::HistoryDialog", entry->caption.data());
 }
 
 QString verdictsText(const RunSummary& run)
@@ -69,7 +63,7 @@ QString comparedRunLine(const Comparison& comparison, size_t run, const RunSumma
                    localStartText(summary.startedAt) + QStringLiteral("  ") +
                    fromStd(withControlsEscaped(summary.hostName)) + QStringLiteral("  ") +
                    kindText(summary.kind) + QStringLiteral("  ") +
-                   fromStd(summary.storage.description);
+                   fromStd(withControlsEscaped(summary.storage.description));
     if (run == comparison.baseline)
         line += QStringLiteral(" (") +
                 QCoreApplication::translate("velmora::HistoryDialog", "baseline") +
@@ -99,9 +93,9 @@ QString listText(const std::vector<const KeptRun*>& runs)
         text += padded(QStringLiteral("#%1").arg(run->id), 6) + localStartText(r.startedAt) +
                 QStringLiteral("  ") + padded(kindText(r.kind), 16) + fromStd(listedPath(r.drive)) +
                 QStringLiteral("  ") + fromStd(withControlsEscaped(r.hostName)) +
-                QStringLiteral("  ") + fromStd(r.storage.description) + QStringLiteral("\n      ") +
-                fromStd(headlineText(r)) + QStringLiteral("  (") + verdictsText(r) +
-                QStringLiteral(")\n");
+                QStringLiteral("  ") + fromStd(withControlsEscaped(r.storage.description)) +
+                QStringLiteral("\n      ") + fromStd(headlineText(r)) + QStringLiteral("  (") +
+                verdictsText(r) + QStringLiteral(")\n");
     }
     return text;
 }

@@ -75,6 +75,39 @@ void RunDialog::done(int result)
     QDialog::done(result);
 }
 
+void RunDialog::keepRunInHistory(const std::string& storePath, const RunEnd& end,
+                                 const RunJsonParts& json, const std::string& report)
+{
+    m_toKeep = windowRunToKeep(storePath, end, json, report);
+}
+
+// The history may wait for another writer: the window's thread goes on
+// meanwhile, and the run ends (for the box, Enter and the dialog's end) once
+// it is kept.
+void RunDialog::keepThenTell(const std::shared_ptr<RunEnd>& end)
+{
+    std::optional<WindowRunToKeep> toKeep = std::exchange(m_toKeep, std::nullopt);
+    if (!toKeep) {
+        tellRunEnded(*end);
+        return;
+    }
+    auto notices = std::make_shared<std::vector<std::string>>();
+    auto keep = [run = std::move(*toKeep), notices] { *notices = keepWindowRun(run); };
+    auto tell = [this, end, notices] {
+        end->notices.insert(end->notices.end(), notices->begin(), notices->end());
+        tellRunEnded(*end);
+    };
+    if (m_worker.start(keep, tell)) return;
+    keep();  // no thread to be had: kept here rather than lost
+    tell();
+}
+
+void RunDialog::tellRunEnded(const RunEnd& end)
+{
+    emit runEnded();
+    if (isVisible() && runResultBoxNeeded(end)) openRunResultBox(this, end);
+}
+
 void RunDialog::reject()
 {
     if (isBusy()) return;

@@ -4,13 +4,15 @@
 
 #pragma once
 // A window that runs tests: one run at a time on a worker thread, its hint
-// window, the run's title while a test goes on, the box after a run, and the
-// rules for Enter, Escape and closing while a run goes on.
+// window, the run's title while a test goes on, keeping the run in the
+// history on the worker, the box after a run, and the rules for Enter, Escape
+// and closing while a run goes on.
 
 #include <atomic>
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -22,6 +24,7 @@
 #include "ui/dialog_tables.h"
 #include "ui/run_result_box.h"
 #include "ui/run_worker.h"
+#include "ui/window_history.h"
 
 class QKeyEvent;
 
@@ -46,7 +49,7 @@ public:
     void reject() override;
 
 signals:
-    // A run has ended and its worker is joined.
+    // A run has ended, is kept in the history, and its worker is joined.
     void runEnded();
 
 protected:
@@ -68,10 +71,16 @@ protected:
 
     // Runs `run` on the worker unless a run goes on. Once the worker is
     // joined, on the window's thread: the idle title comes back, `finished`
-    // gets the outcome (and may add notices to it), runEnded() is emitted and
-    // the box tells what the run's end has to tell.
+    // gets the outcome (and may add notices to it, and ask for the run to be
+    // kept); the run is kept on the worker; then runEnded() is emitted and the
+    // box tells what the run's end has to tell.
     template <typename Outcome>
     void startOnWorker(std::function<Outcome()> run, std::function<void(Outcome&)> finished);
+    // From `finished`: keeps the run (if it is one to keep) in the history at
+    // storePath with the report the window gives of it, on the worker; what
+    // could not be kept goes into the run's box.
+    void keepRunInHistory(const std::string& storePath, const RunEnd& end, const RunJsonParts& json,
+                          const std::string& report);
 
     // For the run's host, called on the worker and carried out on the
     // window's thread while the worker waits.
@@ -101,6 +110,9 @@ protected:
 
 private:
     void endRun();
+    // Keeps the run asked for by `finished`, then tells of its end.
+    void keepThenTell(const std::shared_ptr<RunEnd>& end);
+    void tellRunEnded(const RunEnd& end);
 
     RunWorker m_worker;
     const RunOnClose m_onClose;
@@ -109,6 +121,7 @@ private:
 
     QPointer<QWidget> m_focusBeforeRun;  // the window's focus when a run disabled the controls
     bool m_controlsEnabled = true;       // false from a run's disabling them to its enabling them
+    std::optional<WindowRunToKeep> m_toKeep;  // asked by the ended run's `finished`
 };
 
 template <typename Outcome>
@@ -119,9 +132,7 @@ void RunDialog::startOnWorker(std::function<Outcome()> run, std::function<void(O
                    [this, outcome, finished] {
                        setWindowTitle(idleTitle());
                        finished(*outcome);
-                       emit runEnded();
-                       if (isVisible() && runResultBoxNeeded(*outcome))
-                           openRunResultBox(this, *outcome);
+                       keepThenTell(outcome);
                    });
 }
 

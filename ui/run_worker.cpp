@@ -33,7 +33,7 @@ std::vector<RunWorker*>& live()
 
 }  // namespace
 
-RunWorker::RunWorker(QObject* parent) : QObject(parent)
+RunWorker::RunWorker(QObject* parent, AtExit atExit) : QObject(parent), m_atExit(atExit)
 {
     {
         std::lock_guard lock(liveMutex());
@@ -60,9 +60,10 @@ void RunWorker::stopRunsAtExit()
     std::lock_guard lock(liveMutex());
     for (RunWorker* worker : live()) {
         if (!worker->m_thread.joinable()) continue;
-        std::fputs(
-            "velmora: the display went away during a run: stopping it and removing its files\n",
-            stderr);
+        if (worker->m_atExit == AtExit::SayTheRunStops)
+            std::fputs(
+                "velmora: the display went away during a run: stopping it and removing its files\n",
+                stderr);
         worker->stop();
         worker->m_calls.abandon();
         worker->m_thread.join();
@@ -101,6 +102,12 @@ void RunWorker::finish(uint64_t runId)
     m_finished = nullptr;
     if (finished) finished();
     emit ended();
+}
+
+void RunWorker::join()
+{
+    if (m_thread.joinable()) m_thread.join();
+    m_finished = nullptr;  // the end still queued finds no thread and does nothing
 }
 
 void RunWorker::waitForEnd()

@@ -3,12 +3,12 @@
 // SPDX-License-Identifier: MIT
 
 #pragma once
-// A window's run on a worker thread: the worker reaches the window only
-// through calls(), the window learns of the run's end from ended() once the
-// worker is joined, and a run still going when the process ends under the
-// window (Qt's X11 plugin calls exit() when the display connection breaks,
-// its Wayland plugin _exit() after a last message) is stopped and joined
-// first, so it removes its files.
+// A window's run (or its history's reading) on a worker thread: the worker
+// reaches the window only through calls(), the window learns of the run's end
+// from ended() once the worker is joined, and a run still going when the
+// process ends under the window (Qt's X11 plugin calls exit() when the display
+// connection breaks, its Wayland plugin _exit() after a last message) is
+// stopped and joined first, so it removes its files.
 
 #include <atomic>
 #include <cstdint>
@@ -25,7 +25,10 @@ class RunWorker : public QObject {
     Q_OBJECT
 
 public:
-    explicit RunWorker(QObject* parent = nullptr);
+    // What the process says on stderr when it ends under a job going on.
+    enum class AtExit { SayTheRunStops, SayNothing };
+
+    explicit RunWorker(QObject* parent = nullptr, AtExit atExit = AtExit::SayTheRunStops);
     // A run still going is stopped and waited for, serving its calls.
     ~RunWorker() override;
 
@@ -40,6 +43,9 @@ public:
     bool stop() { return m_cancel.exchange(true); }
     // Keeps the event loop running until the current run (if any) has ended.
     void waitForEnd();
+    // Waits for the current job without serving its calls, and drops its
+    // end: for an owner that is going away, of a job that never calls it.
+    void join();
     GuiCallQueue& calls() { return m_calls; }
 
 signals:
@@ -57,6 +63,7 @@ private:
     std::thread m_thread;
     uint64_t m_runId = 0;
     std::function<void()> m_finished;
+    const AtExit m_atExit;
 };
 
 }  // namespace velmora

@@ -21,6 +21,7 @@
 #include "engine/platform/tick_source.h"
 #include "engine/storage/drives.h"
 #include "engine/sustained/sustained_run.h"
+#include "output/qt_printing.h"
 #include "ui/history_dialog.h"
 #include "ui/run_dialog.h"
 #include "ui/sustained_chart_view.h"
@@ -42,6 +43,7 @@ struct SustainedDialogOptions {
     uint32_t redrawMs = 250;  // the chart takes new samples at most this often
     HistoryDialogOptions
         history;  // the history window's, opened from here, the queue-depth and the main window
+    PrintOptions print;
 };
 
 class SustainedDialog : public RunDialog, public SustainedRunHost {
@@ -66,7 +68,8 @@ public:
     const SustainedRunOutcome& timeline() const { return m_timeline; }
     std::string summaryText() const;
     std::optional<QString> saveImage(const QString& path) const;
-    void printTo(QPrinter& printer) const;
+    // Prints the page on printer as Print does once a printer is chosen.
+    bool printTo(QPrinter& printer);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -81,6 +84,7 @@ private:
     void finishRun(SustainedRunOutcome& outcome);
     void onCopy();
     void onSaveImage();
+    void paintPage(QPainter& painter) const;
     void onPrint();
 
     SustainedDialogOptions m_options;
@@ -99,7 +103,7 @@ private:
     std::mutex m_pendingMutex;
     std::vector<std::pair<SustainedSample, bool>> m_pending;  // taken by the worker, not yet drawn
     SustainedRunOutcome m_timeline;
-    uint32_t m_runMaxSeconds = 0;  // the time limit of the run going on
+    SustainedSettings m_runSettings;  // of the run going on, or the last one
     std::optional<DriveItem> m_drive;
     SystemFiles m_systemFiles;
     SystemTick m_systemTick;

@@ -9,13 +9,16 @@
 
 namespace velmora {
 
-void keepWindowRun(const std::string& storePath, RunEnd& end, const RunJsonParts& json,
-                   const std::string& report)
+std::optional<WindowRunToKeep> windowRunToKeep(const std::string& storePath, const RunEnd& end,
+                                               const RunJsonParts& json, const std::string& report)
 {
-    if (storePath.empty() || !end.tested || end.cancelled) return;
-    const std::string text = runJson(end.driveRoot, end, json);
-    for (std::string& notice : keepInHistory(storePath, kFromWindow, text, report))
-        end.notices.push_back(std::move(notice));
+    if (storePath.empty() || !end.tested || end.cancelled) return std::nullopt;
+    return WindowRunToKeep{storePath, runJson(end.driveRoot, end, json), report};
+}
+
+std::vector<std::string> keepWindowRun(const WindowRunToKeep& run)
+{
+    return keepInHistory(run.storePath, kFromWindow, run.json, run.report);
 }
 
 }  // namespace velmora

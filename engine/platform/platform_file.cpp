@@ -325,6 +325,25 @@ Errno SystemFiles::removeDirectory(const std::string& path)
     return checked(::rmdir(path.c_str()));
 }
 
+Errno SystemFiles::deleteFileIn(const FileHandle& directory, const std::string& name)
+{
+    return checked(::unlinkat(directory.fd(), name.c_str(), 0));
+}
+
+Errno SystemFiles::removeOpenDirectory(const FileHandle& directory, const std::string& name)
+{
+    const Descriptor parent(::openat(directory.fd(), "..",
+                                     O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!parent.valid()) return systemError();
+    struct stat itself {};
+    struct stat entry {};
+    if (::fstat(directory.fd(), &itself) != 0) return systemError();
+    if (::fstatat(parent.fd(), name.c_str(), &entry, AT_SYMLINK_NOFOLLOW) != 0)
+        return systemError();
+    if (entry.st_dev != itself.st_dev || entry.st_ino != itself.st_ino) return Errno(ENOENT);
+    return checked(::unlinkat(parent.fd(), name.c_str(), AT_REMOVEDIR));
+}
+
 bool SystemFiles::exists(const std::string& path)
 {
     struct stat st {};
@@ -456,12 +475,12 @@ PageBuffer SystemFiles::mapPages(size_t countBytes)
         mmap(nullptr, spanBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (span == MAP_FAILED) return PageBuffer(systemError());
     if (!huge) return PageBuffer(*this, span, countBytes);
-    const auto spanStart = reinterpret_cast<uintptr_t>(span);
-    const uintptr_t start = (spanStart + kHugePageBytes - 1) & ~(uintptr_t{kHugePageBytes} - 1);
-    if (start > spanStart) munmap(span, start - spanStart);
-    const size_t tailBytes = spanStart + spanBytes - (start + mappedBytes);
-    if (tailBytes > 0) munmap(reinterpret_cast<void*>(start + mappedBytes), tailBytes);
-    void* pages = reinterpret_cast<void*>(start);
+    const size_t headBytes =
+        (kHugePageBytes - reinterpret_cast<uintptr_t>(span) % kHugePageBytes) % kHugePageBytes;
+    char* const pages = static_cast<char*>(span) + headBytes;
+    if (headBytes > 0) munmap(span, headBytes);
+    const size_t tailBytes = spanBytes - headBytes - mappedBytes;
+    if (tailBytes > 0) munmap(pages + mappedBytes, tailBytes);
     madvise(pages, mappedBytes, MADV_HUGEPAGE);  // a hint; without THP the pages stay small
     return PageBuffer(*this, pages, countBytes);
 }

@@ -3,39 +3,33 @@
 // SPDX-License-Identifier: MIT
 
 #pragma once
-// Text from the system (a mount point, a directory name) as it may be shown
-// on one line: control characters written as the mount table writes them,
-// a backslash and three octal digits ("\012" for a newline), so a name
-// cannot break a line of the report or send a terminal a command. Kept
-// inline so the report text needs no engine library.
+// Text from outside the program (a mount point, a FUSE subtype, a JSON
+// file's host name, a kept run's storage) as it may be shown on a terminal,
+// in CSV or in a window: every byte a terminal or a text layout would act on
+// is written as the mount table writes control characters, a backslash and
+// three octal digits ("\012" for a newline), so such text cannot break a
+// line, forge a row, reorder what follows or send a terminal a command.
 
-#include <cstdio>
 #include <string>
+#include <string_view>
 
 namespace velmora {
 
-inline std::string withControlsEscaped(const std::string& text, bool backslashesToo = false)
-{
-    std::string shown;
-    shown.reserve(text.size());
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte >= 0x20 && byte != 0x7f && !(backslashesToo && c == '\\')) {
-            shown += c;
-            continue;
-        }
-        char escape[5];
-        std::snprintf(escape, sizeof escape, "\\%03o", static_cast<unsigned>(byte));
-        shown += escape;
-    }
-    return shown;
-}
+// The length of the valid UTF-8 sequence starting at text[i], with its code
+// point; 0 where the bytes there are not one (overlong forms, surrogates,
+// past U+10FFFF, cut short).
+size_t utf8SequenceLength(std::string_view text, size_t i, char32_t* codePoint = nullptr);
+
+// The text with each byte escaped that is a C0 control or DEL, is not part of
+// valid UTF-8 (raw C1 bytes among them), or encodes a C1 control
+// (U+0080-U+009F), a bidirectional control (U+061C, U+200E, U+200F,
+// U+202A-U+202E, U+2066-U+2069) or a line or paragraph separator (U+2028,
+// U+2029); a backslash too where asked. Printable text, "µs" or "日本語",
+// stays as it is; without backslashes, escaped text escapes to itself.
+std::string withControlsEscaped(std::string_view text, bool backslashesToo = false);
 
 // A drive as the drive lists show it: a backslash written as \134 too, so
 // "two\012lines" and a name with a real newline read differently.
-inline std::string listedPath(const std::string& path)
-{
-    return withControlsEscaped(path, true);
-}
+std::string listedPath(std::string_view path);
 
 }  // namespace velmora

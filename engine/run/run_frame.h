@@ -23,15 +23,11 @@
 
 namespace velmora {
 
-// What the user asked for when a test was pressed, taken on the window's
-// thread (or from the runner's options) before the run starts. A list with
-// nothing selected gives nothing.
+// What every kind of run is asked for, taken on the window's thread (or from
+// the runner's options) before the run starts; the kind's own settings come
+// beside it. A list with nothing selected gives nothing.
 struct RunRequest {
-    std::optional<std::string> driveRoot;   // the drive's root path
-    std::optional<uint32_t> sizeMb;         // the work file's size
-    std::optional<uint32_t> copySizeBytes;  // the classic Variable copy test's file size
-    std::optional<uint32_t> seconds;        // how long each queue-depth test is timed
-    uint32_t selectionMask = 0;             // the tests the pressed button starts
+    std::optional<std::string> driveRoot;  // the drive's root path
 };
 
 // What every run needs of its window (or of the runner, or a test).
@@ -80,9 +76,10 @@ public:
     // nullopt when they fit beside the room kept free.
     std::optional<std::string> spaceShortage(uint64_t neededBytes,
                                              const std::string& purpose) const;
-    // The I/O counters of the devices at the bottom of the storage now; read
-    // before and after a test, they tell what the drive itself moved.
-    DeviceCounters deviceCounters() const { return readDeviceCounters(m_bottomDevices); }
+    // The I/O counters of the devices at the bottom of the storage now and a
+    // quiet moment later; read before and after a test, they tell what the
+    // drive itself moved, and what other I/O moved around it.
+    DeviceCounters deviceCounters() const { return watchDeviceCounters(m_bottomDevices); }
     // The storage is known: its bottom devices are the ones counted.
     void storageKnown() { m_bottomDevices = bottomDevices(m_end.storage); }
 

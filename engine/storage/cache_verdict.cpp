@@ -3,6 +3,7 @@
 // SPDX-License-Identifier: MIT
 
 #include "engine/storage/cache_verdict.h"
+#include "engine/storage/traffic_proof.h"
 
 #include <cstdio>
 
@@ -78,6 +79,10 @@ std::optional<CacheJudgement> judgeBacking(const BlockDevice& loop, const Storag
 // This level alone: the file system and the devices of its chain.
 std::optional<CacheJudgement> judgeLevel(const StorageStack& stack)
 {
+    for (const BlockDevice& device : stack.chain) {
+        if (device.transport == "RAM")
+            return notBypassed(device.name + " is a RAM block device: the data is in memory");
+    }
     if (const BlockDevice* loop = cachingLoop(stack)) {
         if (!loop->loopDirectIo)
             return unverified("loop device over " + loopBacking(*loop) +
@@ -142,52 +147,6 @@ bool journalsData(const StorageStack& stack)
     return options.find(",data=journal,") != std::string::npos;
 }
 
-std::string megabytes(uint64_t bytes)
-{
-    return std::to_string(bytes >> 20) + " MB";
-}
-
-// The devices' counters against the test's bytes, in the direction the
-// devices did worst; nullopt where they prove nothing (no devices, too few
-// bytes, or a share between the two limits).
-std::optional<CacheJudgement> judgeTraffic(const TestCacheFacts& facts)
-{
-    if (facts.traffic.devices.empty()) return std::nullopt;
-    struct Direction {
-        uint64_t testBytes;
-        uint64_t deviceBytes;
-        const char* moved;
-    };
-    const Direction directions[] = {{facts.readBytes, facts.traffic.readBytes, "read"},
-                                    {facts.writtenBytes, facts.traffic.writtenBytes, "written"}};
-    const Direction* weakest = nullptr;
-    double weakestShare = 0;
-    for (const Direction& direction : directions) {
-        if (direction.testBytes < kMinProofBytes) continue;
-        const double share =
-            static_cast<double>(direction.deviceBytes) / static_cast<double>(direction.testBytes);
-        if (!weakest || share < weakestShare) {
-            weakest = &direction;
-            weakestShare = share;
-        }
-    }
-    if (!weakest) return std::nullopt;
-    if (weakestShare >= kProvenShare) {
-        return CacheJudgement{CacheVerdict::Bypassed,
-                              std::string("proven: the drive moved ") +
-                                  megabytes(weakest->deviceBytes) + " for " +
-                                  megabytes(weakest->testBytes) + " " + weakest->moved,
-                              weakestShare};
-    }
-    if (weakestShare < kServedFromMemoryShare) {
-        return notBypassed(std::string("the drive moved ") + percentText(weakestShare) +
-                           " of the bytes " + weakest->moved + ": the rest " +
-                           (weakest->moved == std::string("read") ? "came from memory"
-                                                                  : "stayed in memory"));
-    }
-    return std::nullopt;
-}
-
 // A figure above what the links under the bottom disks carry together
 // cannot be theirs; nothing is said where one of the links is unknown or the
 // test moved too little to time it well.
@@ -211,6 +170,17 @@ std::optional<CacheJudgement> judgeLink(const StorageStack& stack, const TestCac
     return notBypassed("faster than its " + link.name + " link (" + link.rate + "): not the drive");
 }
 
+// What is left when neither the counters nor the stack decided.
+CacheJudgement judgeUnmeasured(const StorageStack& stack, const TestCacheFacts& facts)
+{
+    if (!facts.copyOnWriteError.empty()) {
+        return unverified("btrfs kept copy-on-write on (" + facts.copyOnWriteError +
+                          "): it may turn direct I/O into buffered I/O");
+    }
+    return {CacheVerdict::Bypassed,
+            "direct I/O on " + (stack.fsType.empty() ? std::string("the drive") : stack.fsType)};
+}
+
 }  // namespace
 
 std::string percentText(double share)
@@ -229,11 +199,11 @@ CacheJudgement judgeCache(const StorageStack& stack, const TestCacheFacts& facts
             " journals file data (data=journal): its direct writes go through the page cache");
     if (std::optional<CacheJudgement> tooFast = judgeLink(stack, facts)) return *tooFast;
     const std::optional<CacheJudgement> judged = judgeStack(stack);
-    const std::optional<CacheJudgement> proof = judgeTraffic(facts);
+    const TrafficProof proof = judgeTraffic(stack, facts);
     // A drive that moved too little outweighs whatever the stack promised;
     // what the stack says, if anything, explains where the rest came from.
-    if (proof && proof->verdict == CacheVerdict::NotBypassed) {
-        CacheJudgement served = *proof;
+    if (proof.finding == TrafficFinding::ServedFromMemory) {
+        CacheJudgement served = proof.judgement;
         if (judged) served.reason += " (" + judged->reason + ")";
         return served;
     }
@@ -242,16 +212,13 @@ CacheJudgement judgeCache(const StorageStack& stack, const TestCacheFacts& facts
         return notBypassed(percentText(*facts.residentShare) +
                            " of the work file was in the page cache after the test");
     }
-    // Other processes can only add to the counters, so a proof stands over
-    // a level that could not vouch for itself.
-    if (proof) return *proof;
-    if (judged) return *judged;
-    if (!facts.copyOnWriteError.empty()) {
-        return unverified("btrfs kept copy-on-write on (" + facts.copyOnWriteError +
-                          "): it may turn direct I/O into buffered I/O");
-    }
-    return {CacheVerdict::Bypassed,
-            "direct I/O on " + (stack.fsType.empty() ? std::string("the drive") : stack.fsType)};
+    // A proof the test explains stands over a level that could not vouch for
+    // itself; one that other I/O may have made leaves the stack's verdict.
+    if (proof.finding == TrafficFinding::Proven) return proof.judgement;
+    CacheJudgement verdict = judged ? *judged : judgeUnmeasured(stack, facts);
+    if (proof.finding == TrafficFinding::CannotTell)
+        verdict.reason += "; " + proof.judgement.reason;
+    return verdict;
 }
 
 const char* verdictText(CacheVerdict verdict)

@@ -59,7 +59,7 @@ bool isHiddenMount(const MountEntry& entry)
 
 std::string listedKindOf(const MountEntry& entry, DriveProbe& probe)
 {
-    const std::string kind = driveKindOf(entry, probe);
+    std::string kind = driveKindOf(entry, probe);
     const std::string& type = entry.fsType;
     const bool fuse = type == "fuse" || type == "fuseblk" || type.starts_with("fuse.");
     if (kind != kKindUnknown || !fuse) return kind;

@@ -100,7 +100,7 @@ std::string SystemDriveProbe::homeDirectory()
     std::string home =
         fromEnvironment && fromEnvironment[0] == '/' ? fromEnvironment : userDatabaseHome();
     if (home.empty()) return {};
-    const std::string resolved = realPath(home);
+    std::string resolved = realPath(home);
     if (!resolved.empty()) return resolved;
     while (home.size() > 1 && home.back() == '/') home.pop_back();
     return home;

@@ -35,9 +35,11 @@ struct BlockDevice {
     std::string mdLevel;               // md: "raid1"
     std::string loopBackingFile;       // loop: the file behind it
     std::optional<bool> loopDirectIo;  // loop: loop/dio; nullopt when unreadable
-    std::string transport;  // a disk: "NVMe", "SATA/SCSI", "USB", "MMC/SD", "virtio"; "" unknown
-    std::string model;      // a disk: its model, "" unknown
-    std::string firmware;   // a disk: its firmware revision where sysfs has it, "" unknown
+    // a disk: "NVMe", "SATA/SCSI", "USB", "MMC/SD", "virtio", "Xen", "NBD", "RBD",
+    // "RAM" (zram, brd); "" unknown
+    std::string transport;
+    std::string model;     // a disk: its model, "" unknown
+    std::string firmware;  // a disk: its firmware revision where sysfs has it, "" unknown
     std::string
         scheduler;  // a disk: its I/O scheduler in use, "none", "mq-deadline", ...; "" unknown
     std::optional<bool> rotational;   // a disk: queue/rotational

@@ -47,6 +47,14 @@ bool startsWith(const std::string& text, const char* prefix)
     return text.rfind(prefix, 0) == 0;
 }
 
+// "ram" or "zram" and a number: the kernel's RAM block devices (brd, zram).
+bool isRamDiskName(const std::string& name)
+{
+    const size_t digits = startsWith(name, "zram") ? 4 : startsWith(name, "ram") ? 3 : 0;
+    return digits > 0 && name.size() > digits &&
+           name.find_first_not_of("0123456789", digits) == std::string::npos;
+}
+
 }  // namespace
 
 SysReader::SysReader(const SystemRoot& root)
@@ -91,7 +99,7 @@ std::string SysReader::readAttribute(const std::string& path)
 {
     const std::optional<std::string> text = readFile(path, kAttributeMaxBytes);
     if (!text) return {};
-    const std::string line = trimmed(text->substr(0, text->find('\n')));
+    std::string line = trimmed(text->substr(0, text->find('\n')));
     if (line.size() > kAttributeMaxLength) return {};
     for (unsigned char c : line) {
         if (c < 0x20 || c == 0x7f) return {};
@@ -130,7 +138,7 @@ bool SysReader::exists(const std::string& path)
 
 std::string SysReader::resolveInSys(const std::string& path) const
 {
-    const std::string resolved = realPath(path);
+    std::string resolved = realPath(path);
     if (resolved.empty() || !isUnder(resolved, m_root + "/sys")) return {};
     return resolved;
 }
@@ -162,6 +170,12 @@ std::string schedulerIn(const std::string& choices)
 
 std::string transportOf(const std::string& devicePath, const std::string& name)
 {
+    if (contains(devicePath, "/virtual/block/")) {
+        if (isRamDiskName(name)) return "RAM";
+        if (startsWith(name, "nbd")) return "NBD";
+        if (startsWith(name, "rbd")) return "RBD";
+    }
+    if (startsWith(name, "xvd") || contains(devicePath, "/vbd-")) return "Xen";
     if (startsWith(name, "nvme") || contains(devicePath, "/nvme")) return "NVMe";
     if (contains(devicePath, "/usb")) return "USB";
     if (startsWith(name, "mmcblk")) return "MMC/SD";

@@ -74,7 +74,9 @@ private:
     std::vector<std::string> m_ancestors;  // resolved directories on the way down
 };
 
-// The transport a disk hangs on, told from its /sys path and name; "" unknown.
+// The transport a disk hangs on, told from its /sys path and name: "NVMe",
+// "USB", "MMC/SD", "virtio", "SATA/SCSI", the virtual "Xen", "NBD" and "RBD",
+// "RAM" for a RAM block device (zram, brd); "" unknown.
 std::string transportOf(const std::string& devicePath, const std::string& name);
 
 }  // namespace velmora::stack

@@ -39,6 +39,7 @@ std::optional<size_t> cacheEnd(const std::vector<SustainedSample>& samples)
 double percentileSpeed(const std::vector<SustainedSample>& samples, double share)
 {
     std::vector<double> speeds;
+    speeds.reserve(samples.size());
     for (const SustainedSample& s : samples) speeds.push_back(s.mbPerSec);
     std::sort(speeds.begin(), speeds.end());
     const size_t rank = static_cast<size_t>(std::ceil(share * static_cast<double>(speeds.size())));
@@ -59,6 +60,7 @@ WriteCacheFindings findWriteCache(const std::vector<SustainedSample>& samples,
                                   const std::vector<double>& warningCelsius)
 {
     WriteCacheFindings findings;
+    findings.tooFewIntervals = samples.size() < kCacheEndFewestIntervals;
     if (samples.empty()) return findings;
     findings.cacheEndInterval = cacheEnd(samples);
     const size_t end = findings.cacheEndInterval.value_or(samples.size());

@@ -10,13 +10,14 @@
 #include <memory>
 
 #include "engine/depth/seeded_random.h"
+#include "engine/depth/transfer_setup.h"
+#include "engine/platform/byte_units.h"
 #include "engine/platform/error_text.h"
 #include "engine/platform/paths.h"
 #include "engine/run/leftovers.h"
 #include "engine/run/run_messages.h"
 #include "engine/run/workspace.h"
 #include "engine/storage/device_counters.h"
-#include "engine/sustained/write_setup.h"
 #include "engine/verify/check_phase.h"
 #include "engine/verify/kept_mark.h"
 #include "engine/verify/sector_pattern.h"
@@ -25,7 +26,6 @@ namespace velmora {
 
 namespace {
 
-constexpr uint64_t kMiB = uint64_t{1} << 20;
 constexpr size_t kMostMarkBytes = 4096;
 constexpr const char* kTestName = "Capacity check";
 constexpr const char* kWriteName = "Capacity check write";
@@ -78,7 +78,7 @@ private:
     void refuse(const std::string& message) const;
     std::optional<Leftover> waitingCheck(const std::string& driveRoot) const;
     bool chooseTarget();
-    bool makeEngineAndBuffer();
+    bool prepareTransfers();
     bool markKept();
     void write();
     bool writeFile(CheckPhase& phase, uint32_t index, uint64_t blocks);
@@ -110,10 +110,9 @@ private:
     CapacityCheckOutcome& m_outcome;
     const RunScope* m_scope = nullptr;
     std::unique_ptr<SectorPattern> m_pattern;
-    std::unique_ptr<DepthEngine> m_engine;
-    PageBuffer m_buffer;
-    std::string m_markPath;  // the kept mark, once written (keep) or found (verify-kept)
-    FileHandle m_keptLock;   // verify-kept: the kept directory's lock
+    TransferSetup* m_setup = nullptr;  // during run
+    std::string m_markPath;            // the kept mark, once written (keep) or found (verify-kept)
+    FileHandle m_keptLock;             // verify-kept: the kept directory's lock
     bool m_wroteBuffered = false;
     bool m_readBuffered = false;
     bool m_readFaultTold = false;
@@ -147,13 +146,15 @@ bool CapacityBody::prepare(const RunScope& scope)
 void CapacityBody::run(const RunScope& scope)
 {
     m_scope = &scope;
+    TransferSetup setup(scope, m_env.engine, m_env.engineFactory);
+    m_setup = &setup;
     if (m_env.mode == CapacityMode::VerifyKept) {
-        if (!openKeptCheck() || !makeEngineAndBuffer()) return;
+        if (!openKeptCheck() || !prepareTransfers()) return;
         readBack();
         removeKeptCheck();
         return;
     }
-    if (!chooseTarget() || !makeEngineAndBuffer()) return;
+    if (!chooseTarget() || !prepareTransfers()) return;
     if (m_env.mode == CapacityMode::Keep && !markKept()) return;
     write();
     if (m_env.mode == CapacityMode::Keep && !m_outcome.cancelled && m_outcome.writtenBytes > 0) {
@@ -187,18 +188,17 @@ std::optional<Leftover> CapacityBody::waitingCheck(const std::string& driveRoot)
 bool CapacityBody::chooseTarget()
 {
     const std::optional<uint64_t> target =
-        chooseWriteTarget(*m_scope, m_ws.files(), {m_env.amountBytes}, kTestName, "capacity check");
+        m_setup->chooseAmount({m_env.amountBytes}, kTestName, "capacity check");
     m_outcome.targetBytes = target.value_or(0);
     return target.has_value();
 }
 
-bool CapacityBody::makeEngineAndBuffer()
+// The engine, and a 1 MiB buffer for each transfer in flight.
+bool CapacityBody::prepareTransfers()
 {
-    if (!makeEngineAndBuffers(*m_scope, m_ws.files(), m_env.engineFactory, m_env.engine,
-                              m_env.queueDepth, &m_engine, &m_buffer))
-        return false;
-    m_outcome.engine = m_engine->name();
-    return true;
+    if (!m_setup->makeEngine()) return false;
+    m_outcome.engine = m_setup->engine().name();
+    return m_setup->makeBuffer(uint64_t{std::max<uint32_t>(m_env.queueDepth, 1)} * kMiB);
 }
 
 // A FUSE driver gets the writes one at a time, in order, as a copy would
@@ -209,10 +209,10 @@ CheckPhaseSetting CapacityBody::phaseSetting(DepthDirection direction) const
 {
     const bool oneAtATime =
         direction == DepthDirection::Write && m_outcome.storage.family == FsFamily::Fuse;
-    return {*m_engine,
+    return {m_setup->engine(),
             m_ws.files(),
             m_env.tick,
-            m_buffer.data(),
+            m_setup->buffer().data(),
             oneAtATime ? 1 : std::max<uint32_t>(m_env.queueDepth, 1),
             m_outcome.intervalMs,
             m_env.cancel};
@@ -228,7 +228,7 @@ bool CapacityBody::markKept()
     if (const Errno error = m_ws.files().writeWholeFileBuffered(path, text.data(), text.size());
         !error.ok()) {
         fail(path, error, "Cannot write the kept files' mark " + path);
-        (void)m_ws.files().deleteFile(path);
+        (void)m_ws.deleteFile(path);
         return false;
     }
     m_markPath = path;
@@ -435,7 +435,7 @@ void CapacityBody::removeFiles()
     for (const CheckFile& checkFile : m_outcome.files) paths.push_back(checkFile.path);
     if (!m_markPath.empty()) paths.push_back(m_markPath);
     for (const std::string& path : paths) {
-        const Errno error = m_ws.files().deleteFile(path);
+        const Errno error = m_ws.deleteFile(path);
         if (!error.ok() && error.code() != ENOENT)
             fail(path, error, "Cannot remove the check file " + path);
     }

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "engine/depth/depth_engine.h"
+#include "engine/platform/byte_units.h"
 #include "engine/run/run_frame.h"
 #include "engine/storage/cache_verdict.h"
 #include "engine/sustained/sustained_sample.h"
@@ -33,7 +34,7 @@
 
 namespace velmora {
 
-inline constexpr uint64_t kCheckFileBytes = uint64_t{1} << 30;  // a FAT32 file holds under 4 GiB
+inline constexpr uint64_t kCheckFileBytes = kGiB;  // a FAT32 file holds under 4 GiB
 
 enum class CapacityMode {
     Check,       // write, read back, remove

@@ -6,13 +6,14 @@
 
 #include <cstdio>
 
+#include "engine/platform/byte_units.h"
 #include "engine/verify/sector_pattern.h"
 
 namespace velmora {
 
 namespace {
 
-constexpr uint64_t kMinLostTailBytes = uint64_t{16} << 20;
+constexpr uint64_t kMinLostTailBytes = 16 * kMiB;
 
 // Everything from the first bad sector to the end came back corrupted or
 // stale, and that is more than a stray spot or the last writes a drive's

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "engine/depth/depth_engine.h"
+#include "engine/platform/byte_units.h"
 #include "engine/platform/platform_file.h"
 #include "engine/platform/tick_source.h"
 #include "engine/run/test_fault.h"
@@ -30,7 +31,7 @@
 
 namespace velmora {
 
-inline constexpr uint32_t kCheckBlockBytes = uint32_t{1} << 20;
+inline constexpr uint32_t kCheckBlockBytes = static_cast<uint32_t>(kMiB);
 
 // What a phase transfers with.
 struct CheckPhaseSetting {

@@ -6,13 +6,12 @@
 
 #include <algorithm>
 
+#include "engine/platform/byte_units.h"
 #include "engine/verify/sector_pattern.h"
 
 namespace velmora {
 
 namespace {
-
-constexpr uint64_t kMiB = uint64_t{1} << 20;
 
 }  // namespace
 

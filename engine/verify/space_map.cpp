@@ -4,11 +4,11 @@
 
 #include "engine/verify/space_map.h"
 
+#include "engine/platform/byte_units.h"
+
 namespace velmora {
 
 namespace {
-
-constexpr uint64_t kMiB = uint64_t{1} << 20;
 
 }  // namespace
 

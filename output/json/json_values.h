@@ -31,7 +31,4 @@ Json jsonReal(double value);
 
 bool isValidUtf8(std::string_view text);
 
-// Standard base64 with padding.
-std::string base64(std::string_view bytes);
-
 }  // namespace velmora

@@ -8,6 +8,8 @@
 
 #include <vector>
 
+#include "history/run_limits.h"
+
 namespace velmora {
 
 namespace {
@@ -57,6 +59,7 @@ std::optional<LatencyHistogram> latencyHistogramOf(const Json& json)
     if (!subBits || *subBits != LatencyHistogram::kSubBits || !count || !sumNs || !minNs ||
         !maxNs || list == json.end() || !list->is_array())
         return std::nullopt;
+    if (*count > kMaxTransfers || *maxNs > kMaxLatencyNs) return std::nullopt;
     std::vector<LatencyHistogram::Bucket> buckets;
     for (const Json& pair : *list) {
         if (!pair.is_array() || pair.size() != 2) return std::nullopt;
@@ -80,7 +83,7 @@ std::map<std::string, LatencyHistogram> latencyHistogramsOf(const Json& run)
             continue;
         if (!test["test"].is_string()) continue;
         if (std::optional<LatencyHistogram> h = latencyHistogramOf(test["latencyHistogram"]))
-            histograms.emplace(test["test"].get<std::string>(), std::move(*h));
+            histograms.emplace(test["test"].get<std::string>(), *h);
     }
     return histograms;
 }

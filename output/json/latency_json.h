@@ -20,8 +20,8 @@ namespace velmora {
 Json latencyHistogramJson(const LatencyHistogram& histogram);
 
 // The histogram such an object gives; nullopt when it is not one of this
-// build's resolution (another "subBits" cannot be merged exactly) or does not
-// hold together.
+// build's resolution (another "subBits" cannot be merged exactly), does not
+// hold together, or holds more transfers or a longer one than a run makes.
 std::optional<LatencyHistogram> latencyHistogramOf(const Json& json);
 
 // A queue-depth run's histograms by test ("rnd4k-q32t1-read"), of the tests

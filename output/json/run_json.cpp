@@ -9,7 +9,7 @@
 #include <chrono>
 #include <ctime>
 
-#include "history/host_identity.h"
+#include "output/json/host_identity.h"
 #include "output/json/storage_json.h"
 
 namespace velmora {

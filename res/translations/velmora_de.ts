@@ -477,6 +477,14 @@
         <source>Pick two runs (Ctrl+click) to compare them.</source>
         <translation>Zwei Läufe wählen (Strg+Klick), um sie zu vergleichen.</translation>
     </message>
+    <message>
+        <source>Reading the history…</source>
+        <translation>Der Verlauf wird gelesen…</translation>
+    </message>
+    <message>
+        <source>Deleting %1 from the history…</source>
+        <translation>%1 wird aus dem Verlauf gelöscht…</translation>
+    </message>
 </context>
 <context>
     <name>velmora::PrintErrorBox</name>

@@ -477,6 +477,14 @@
         <source>Pick two runs (Ctrl+click) to compare them.</source>
         <translation>2 つの実行を選ぶと比較します (Ctrl+クリック)。</translation>
     </message>
+    <message>
+        <source>Reading the history…</source>
+        <translation>履歴を読み込んでいます…</translation>
+    </message>
+    <message>
+        <source>Deleting %1 from the history…</source>
+        <translation>履歴から %1 を削除しています…</translation>
+    </message>
 </context>
 <context>
     <name>velmora::PrintErrorBox</name>

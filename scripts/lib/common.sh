@@ -24,6 +24,9 @@ VELMORA_PACKAGES=(
   openssh-server   # the fleet test: an sshd for each of its hosts
   openssh-client   # the fleet test: ssh for Ansible, ssh-keygen for its keys
   python3-yaml     # the Kubernetes manifests' test reads YAML
+  prometheus       # the watch test: Prometheus reads back --openmetrics; promtool checks the rules
+  prometheus-node-exporter  # the watch test: its textfile collector serves the metrics files
+  systemd          # the watch test: systemd-analyze verifies contrib/systemd's units
 )
 
 say() { printf 'velmora: %s\n' "$*" >&2; }
@@ -64,8 +67,10 @@ ensure_packages() {
   return "$status"
 }
 
+# VELMORA_WERROR is the CMake option's value for this configure: scripts/test
+# sets it ON, scripts/run leaves a user's build OFF.
 build_preset() {
   local preset=${1:-default}
-  cmake --preset "$preset" -S "$top" >/dev/null
+  cmake --preset "$preset" -S "$top" -DVELMORA_WERROR="${VELMORA_WERROR:-OFF}" >/dev/null
   cmake --build --preset "$preset" -j "$(nproc)"
 }

@@ -80,7 +80,11 @@ StorageStack overlayOver(StorageStack upper)
 
 DeviceTraffic movedBy(uint64_t readMiB, uint64_t writtenMiB)
 {
-    return {{"vda"}, readMiB << 20, writtenMiB << 20};
+    DeviceTraffic traffic;
+    traffic.devices = {"vda"};
+    traffic.readBytes = readMiB << 20;
+    traffic.writtenBytes = writtenMiB << 20;
+    return traffic;
 }
 
 TestCacheFacts read(uint64_t testMiB, DeviceTraffic traffic = {})
@@ -138,10 +142,11 @@ TEST(CacheVerdict, FromEveryLevelOfTheStackAndTheDrivesCounters)
          CacheVerdict::Bypassed, "direct I/O on ext4"},
         {"chattr +j", onDisk, journalled, CacheVerdict::NotBypassed,
          "ext4 journals file data (data=journal): its direct writes go through the page cache"},
-        {"the drive read it all", onDisk, read(200, movedBy(205, 0)), CacheVerdict::Bypassed,
-         "proven: the drive moved 205 MB for 200 MB read"},
-        {"the drive wrote it all", onDisk, written(200, movedBy(0, 201)), CacheVerdict::Bypassed,
-         "proven: the drive moved 201 MB for 200 MB written"},
+        {"the virtual disk read it all", onDisk, read(200, movedBy(205, 0)), CacheVerdict::Bypassed,
+         "proven: the virtual disk moved 205 MB for 200 MB read; its host may cache"},
+        {"the virtual disk wrote it all", onDisk, written(200, movedBy(0, 201)),
+         CacheVerdict::Bypassed,
+         "proven: the virtual disk moved 201 MB for 200 MB written; its host may cache"},
         {"the drive read little: memory served it", bufferedLoopOnDisk, read(200, movedBy(6, 0)),
          CacheVerdict::NotBypassed,
          "the drive moved 3% of the bytes read: the rest came from memory (loop device over "
@@ -174,6 +179,162 @@ TEST(CacheVerdict, FromEveryLevelOfTheStackAndTheDrivesCounters)
         const CacheJudgement judged = judgeCache(c.stack, c.facts);
         EXPECT_EQ(verdictText(judged.verdict), std::string(verdictText(c.verdict))) << c.name;
         EXPECT_EQ(judged.reason, c.reason) << c.name;
+    }
+}
+
+BlockDevice nvmeDisk(const char* name, unsigned depth = 0)
+{
+    BlockDevice disk;
+    disk.kind = BlockKind::Disk;
+    disk.name = name;
+    disk.depth = depth;
+    disk.transport = "NVMe";
+    return disk;
+}
+
+BlockDevice md(const char* level, unsigned depth = 0)
+{
+    BlockDevice md;
+    md.kind = BlockKind::Md;
+    md.name = "md0";
+    md.mdLevel = level;
+    md.depth = depth;
+    return md;
+}
+
+// The quiet moments around a test of testMs, each of 100 ms, in which the
+// devices read (and wrote) so many MiB.
+TestCacheFacts withQuiet(TestCacheFacts facts, int64_t testMs, uint64_t beforeMiB,
+                         uint64_t afterMiB, bool writes = false)
+{
+    facts.traffic.testMs = testMs;
+    facts.traffic.quietBefore =
+        QuietMoment{writes ? 0 : beforeMiB << 20, writes ? beforeMiB << 20 : 0, 100};
+    facts.traffic.quietAfter =
+        QuietMoment{writes ? 0 : afterMiB << 20, writes ? afterMiB << 20 : 0, 100};
+    return facts;
+}
+
+template <typename Change>
+TestCacheFacts changed(TestCacheFacts facts, Change change)
+{
+    change(facts);
+    return facts;
+}
+
+// A counter proof holds only for the traffic the test itself explains: its
+// bytes as often as the stack's shape writes them, the metadata of the files
+// it made and a tolerance; more, or other I/O seen in the quiet moments both
+// before and after it, and the counters cannot tell. Too few bytes still
+// disprove whatever else moved. The kernel's count of VELMORA's own I/O
+// proves what other I/O cannot touch, where it is consistent.
+TEST(CacheVerdict, ACounterProofHoldsOnlyForTrafficTheTestExplains)
+{
+    const StorageStack onNvme = stackOf("ext4", FsFamily::Local, {nvmeDisk("nvme0n1")});
+    StorageStack ntfs = stackOf("fuseblk", FsFamily::Fuse, {loop(true), nvmeDisk("nvme0n1", 1)});
+    ntfs.fuseSubtype = "ntfs-3g";
+    const StorageStack mirror =
+        stackOf("ext4", FsFamily::Local,
+                {md("raid1"), nvmeDisk("nvme0n1", 1), nvmeDisk("nvme1n1", 1)});
+    const StorageStack threeWay = stackOf("ext4", FsFamily::Local,
+                                          {md("raid1"), nvmeDisk("nvme0n1", 1),
+                                           nvmeDisk("nvme1n1", 1), nvmeDisk("nvme2n1", 1)});
+    const StorageStack stripes =
+        stackOf("ext4", FsFamily::Local,
+                {md("raid0"), nvmeDisk("nvme0n1", 1), nvmeDisk("nvme1n1", 1)});
+    const StorageStack parity = stackOf("ext4", FsFamily::Local,
+                                        {md("raid5"), nvmeDisk("nvme0n1", 1),
+                                         nvmeDisk("nvme1n1", 1), nvmeDisk("nvme2n1", 1)});
+    const StorageStack zram = stackOf("ext4", FsFamily::Local, [] {
+        BlockDevice ram = nvmeDisk("zram0");
+        ram.transport = "RAM";
+        return std::vector<BlockDevice>{ram};
+    }());
+    const auto ownReads = [](uint64_t mib) {
+        return [mib](TestCacheFacts& f) { f.traffic.ownProcessReadBytes = mib << 20; };
+    };
+    const char* const otherIo =
+        "direct I/O on ext4; cannot tell: other I/O on the drive during the test";
+    const struct {
+        const char* name;
+        StorageStack stack;
+        TestCacheFacts facts;
+        CacheVerdict verdict;
+        std::string reason;
+    } cases[] = {
+        {"quiet: proven", onNvme, withQuiet(read(1000, movedBy(1003, 0)), 1000, 0, 0),
+         CacheVerdict::Bypassed, "proven: the drive moved 1003 MB for 1000 MB read"},
+        {"within the tolerance", onNvme, read(1000, movedBy(1100, 0)), CacheVerdict::Bypassed,
+         "proven: the drive moved 1100 MB for 1000 MB read"},
+        {"a concurrent reader: 3797 MB for 1000 MB", onNvme, read(1000, movedBy(3797, 0)),
+         CacheVerdict::Bypassed, otherIo + std::string(" (3797 MB for 1000 MB)")},
+        {"a concurrent writer", onNvme, written(100, movedBy(0, 509)), CacheVerdict::Bypassed,
+         otherIo + std::string(" (509 MB for 100 MB)")},
+        {"ntfs-3g under a concurrent reader: the stack's verdict stands", ntfs,
+         read(1000, movedBy(3797, 0)), CacheVerdict::Unverified,
+         "FUSE file system (ntfs-3g): it may cache behind the kernel; cannot tell: other I/O on "
+         "the drive during the test (3797 MB for 1000 MB)"},
+        {"ntfs-3g quiet and served from memory", ntfs, read(1000, movedBy(0, 0)),
+         CacheVerdict::NotBypassed,
+         "the drive moved 0% of the bytes read: the rest came from memory (FUSE file system "
+         "(ntfs-3g): it may cache behind the kernel)"},
+        {"too few bytes disprove under any other I/O", ntfs, read(1000, movedBy(300, 0)),
+         CacheVerdict::NotBypassed,
+         "the drive moved 30% of the bytes read: the rest came from memory (FUSE file system "
+         "(ntfs-3g): it may cache behind the kernel)"},
+        {"other I/O in both quiet moments", onNvme,
+         withQuiet(read(1000, movedBy(1000, 0)), 1000, 100, 60), CacheVerdict::Bypassed,
+         otherIo + std::string(" (1000 MB for 1000 MB)")},
+        {"a little other I/O in both quiet moments", onNvme,
+         withQuiet(read(1000, movedBy(1000, 0)), 1000, 1, 1), CacheVerdict::Bypassed,
+         "proven: the drive moved 1000 MB for 1000 MB read"},
+        {"the last test's tail in the moment before only", onNvme,
+         withQuiet(written(1000, movedBy(0, 1000)), 1000, 100, 0, true), CacheVerdict::Bypassed,
+         "proven: the drive moved 1000 MB for 1000 MB written"},
+        {"a two-way mirror writes twice", mirror, written(200, movedBy(0, 400)),
+         CacheVerdict::Bypassed, "proven: the drive moved 400 MB for 200 MB written"},
+        {"a three-way mirror writes three times", threeWay, written(200, movedBy(0, 600)),
+         CacheVerdict::Bypassed, "proven: the drive moved 600 MB for 200 MB written"},
+        {"a mirror reads once", mirror, read(200, movedBy(400, 0)), CacheVerdict::Bypassed,
+         otherIo + std::string(" (400 MB for 200 MB)")},
+        {"stripes write once", stripes, written(200, movedBy(0, 400)), CacheVerdict::Bypassed,
+         otherIo + std::string(" (400 MB for 200 MB)")},
+        {"RAID 5 over three adds half", parity, written(200, movedBy(0, 300)),
+         CacheVerdict::Bypassed, "proven: the drive moved 300 MB for 200 MB written"},
+        {"a copy test's files add their metadata", onNvme,
+         changed(written(32, movedBy(0, 64)), [](TestCacheFacts& f) { f.filesMade = 1000; }),
+         CacheVerdict::Bypassed, "proven: the drive moved 64 MB for 32 MB written"},
+        {"a queue-depth test's warm-up is its own", onNvme,
+         changed(read(143, movedBy(9692, 0)),
+                 [](TestCacheFacts& f) { f.untimedReadBytes = uint64_t{9549} << 20; }),
+         CacheVerdict::Bypassed, "proven: the drive moved 9692 MB for 9692 MB read"},
+        {"a queue-depth test's 68 times", onNvme, read(143, movedBy(9692, 0)),
+         CacheVerdict::Bypassed, otherIo + std::string(" (9692 MB for 143 MB)")},
+        {"VELMORA's own reads prove them under other I/O", onNvme,
+         changed(read(1000, movedBy(3797, 0)), ownReads(1000)), CacheVerdict::Bypassed,
+         "proven: the drive moved 1000 MB for 1000 MB read (VELMORA's own reads, counted in "
+         "/proc/self/io)"},
+        {"own reads counted twice prove nothing", onNvme,
+         changed(read(1000, movedBy(3797, 0)), ownReads(2000)), CacheVerdict::Bypassed,
+         otherIo + std::string(" (3797 MB for 1000 MB)")},
+        {"own reads do not count where a FUSE daemon reads", ntfs,
+         changed(read(1000, movedBy(3797, 0)), ownReads(1000)), CacheVerdict::Unverified,
+         "FUSE file system (ntfs-3g): it may cache behind the kernel; cannot tell: other I/O on "
+         "the drive during the test (3797 MB for 1000 MB)"},
+        {"a cgroup of its own counts both directions", onNvme,
+         changed(written(100, movedBy(0, 509)),
+                 [](TestCacheFacts& f) { f.traffic.ownCgroupWrittenBytes = uint64_t{101} << 20; }),
+         CacheVerdict::Bypassed,
+         "proven: the drive moved 101 MB for 100 MB written (VELMORA's own I/O, counted by its "
+         "cgroup)"},
+        {"a RAM block device is memory, whatever it moved", zram, read(1000, movedBy(1000, 0)),
+         CacheVerdict::NotBypassed, "zram0 is a RAM block device: the data is in memory"},
+    };
+    for (const auto& c : cases) {
+        const CacheJudgement judged = judgeCache(c.stack, c.facts);
+        EXPECT_EQ(verdictText(judged.verdict), std::string(verdictText(c.verdict))) << c.name;
+        EXPECT_EQ(judged.reason, c.reason) << c.name;
+        EXPECT_EQ(judged.provenShare.has_value(), judged.reason.starts_with("proven")) << c.name;
     }
 }
 

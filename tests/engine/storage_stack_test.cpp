@@ -172,6 +172,15 @@ TestCacheFacts readAt(double bytesPerSecond)
     return facts;
 }
 
+// A read test of 200 MiB whose bytes the stack's bottom devices all moved.
+TestCacheFacts provenRead(const StorageStack& stack)
+{
+    TestCacheFacts facts = readAt(0);
+    facts.traffic.devices = bottomDevices(stack);
+    facts.traffic.readBytes = facts.readBytes;
+    return facts;
+}
+
 std::vector<StackCase> stackCases()
 {
     const std::string sda2 = kSataSda + "/sda2";
@@ -218,6 +227,68 @@ std::vector<StackCase> stackCases()
          {"vda"},
          {K::Disk},
          nullptr},
+        // RAM block devices are memory, whatever their counters show; the
+        // counters of a virtual disk prove only that the guest's device moved
+        // the bytes, and the proof names it.
+        {"ZramIsMemory",
+         FakeSystem()
+             .mount("252:0", "/mnt/scratch", "ext4", "/dev/zram0")
+             .disk("252:0", kVirtual + "zram0"),
+         "/mnt/scratch",
+         "ext4 on zram0 (RAM)",
+         FsFamily::Local,
+         {"zram0"},
+         {K::Disk},
+         [](const StorageStack& s) {
+             const CacheJudgement judged = judgeCache(s, provenRead(s));
+             EXPECT_EQ(judged.verdict, CacheVerdict::NotBypassed);
+             EXPECT_EQ(judged.reason, "zram0 is a RAM block device: the data is in memory");
+         }},
+        {"BrdUnderALoopIsMemory",
+         FakeSystem()
+             .mount("7:0", "/mnt/image", "ext4", "/dev/loop0")
+             .mount("1:0", "/mnt/ram", "xfs", "/dev/ram0")
+             .loop("7:0", "loop0", "/mnt/ram/a.img", "1")
+             .disk("1:0", kVirtual + "ram0"),
+         "/mnt/image",
+         "ext4 on loop0 (backing file /mnt/ram/a.img, direct I/O) on ram0 (RAM)",
+         FsFamily::Local,
+         {"loop0", "ram0"},
+         {K::Loop, K::Disk},
+         [](const StorageStack& s) {
+             EXPECT_EQ(judgeCache(s, provenRead(s)).reason,
+                       "ram0 is a RAM block device: the data is in memory");
+         }},
+        {"XenDisk",
+         FakeSystem()
+             .mount("202:1", "/", "ext4", "/dev/xvda1")
+             .disk("202:0", "devices/vbd-51712/block/xvda")
+             .partition("202:1", "devices/vbd-51712/block/xvda", "xvda1"),
+         "/",
+         "ext4 on xvda1 on xvda (Xen)",
+         FsFamily::Local,
+         {"xvda1", "xvda"},
+         {K::Partition, K::Disk},
+         [](const StorageStack& s) {
+             EXPECT_EQ(judgeCache(s, provenRead(s)).reason,
+                       "proven: the virtual disk moved 200 MB for 200 MB read; its host may cache");
+         }},
+        {"NetworkBlockDevices",
+         FakeSystem()
+             .mount("9:0", "/srv", "ext4", "/dev/md0")
+             .md("9:0", "md0", "raid1", {kVirtual + "nbd0", kVirtual + "rbd0"})
+             .disk("43:0", kVirtual + "nbd0")
+             .disk("251:0", kVirtual + "rbd0"),
+         "/srv",
+         "ext4 on md0 (raid1) on [nbd0 (NBD) + rbd0 (RBD)]",
+         FsFamily::Local,
+         {"md0", "nbd0", "rbd0"},
+         {K::Md, K::Disk, K::Disk},
+         [](const StorageStack& s) {
+             EXPECT_EQ(
+                 judgeCache(s, provenRead(s)).reason,
+                 "proven: the virtual disks moved 200 MB for 200 MB read; its host may cache");
+         }},
         {"Usb",
          FakeSystem()
              .mount("8:33", "/media/ann/STICK", "exfat", "/dev/sdc1")

@@ -279,7 +279,7 @@ TEST(FaultFileSystems, EveryLevelOfTheStackAndTheDrivesCountersDecideTheVerdict)
         {"ext4 with data=journal", journalled, "write", "seq1m-q1t1-write", "not bypassed",
          "journals file data (data=journal)"},
         {"a direct-I/O loop over an image on the disk", FsRequest{FsKind::Ext4, kRoomyMiB}, "read",
-         "seq1m-q1t1-read", "bypassed", "proven: the drive moved"},
+         "seq1m-q1t1-read", "bypassed", "proven: the "},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -464,8 +464,9 @@ std::string expanded(std::string text, const std::map<std::string, std::string>&
 }
 
 // Images on the disk: the disk's counters prove every read, whatever the
-// figures ("*" ends a reason given by its start).
-constexpr const char* kProven = "proven: the drive moved *";
+// figures ("*" ends a reason given by its start), naming the disk a virtual
+// one where it is (tests/faults/counter_proof_test.cpp).
+constexpr const char* kProven = "proven: the *";
 
 class FaultStorageStacks : public ::testing::TestWithParam<StackCase> {};
 

@@ -129,6 +129,17 @@ bool refusesUnbufferedIo(const std::string& dir)
     return refused;
 }
 
+void fillFileSystem(const std::string& dir)
+{
+    const int fd = open((dir + "/filler").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    const std::string block(4096, 'f');
+    while (write(fd, block.data(), block.size()) > 0) {
+    }
+    while (write(fd, block.data(), 1) > 0) {
+    }
+    close(fd);
+}
+
 std::string mountUnavailableReason()
 {
     if (geteuid() != 0) return "mounting test file systems needs root (CI runs as root)";
@@ -137,9 +148,9 @@ std::string mountUnavailableReason()
 
 MountedFileSystem::MountedFileSystem(FsRequest request)
 {
-    static const char* const kNames[] = {"ext4",   "vfat",      "tmpfs",   "ramfs",
-                                         "btrfs",  "xfs",       "overlay", "bindfs",
-                                         "slowfs", "dm-linear", "dm-crypt"};
+    static const char* const kNames[] = {"ext4",   "vfat",      "tmpfs",    "ramfs",
+                                         "btrfs",  "xfs",       "overlay",  "bindfs",
+                                         "slowfs", "dm-linear", "dm-crypt", "ntfs-3g"};
     m_name = kNames[static_cast<int>(request.kind)];
     m_why = mountUnavailableReason();
     if (!m_why.empty()) return;
@@ -170,6 +181,7 @@ MountedFileSystem::MountedFileSystem(FsRequest request)
     case FsKind::DmLinear:
     case FsKind::DmCrypt: m_mounted = makeImage(request) && mountOnDeviceMapper(request); break;
     case FsKind::Vfat: m_mounted = makeImage(request) && mountVfat(request); break;
+    case FsKind::Ntfs: m_mounted = makeImage(request) && mountNtfs(request); break;
     case FsKind::Tmpfs:
     case FsKind::Ramfs: m_mounted = mountMemory(request); break;
     }
@@ -256,6 +268,10 @@ bool MountedFileSystem::makeImage(const FsRequest& request)
         m_why = run({"mkfs.btrfs", "-q", "-f", m_image});
         if (m_why.find("not found") != std::string::npos) m_why += " (Debian package btrfs-progs)";
         break;
+    case FsKind::Ntfs:
+        m_why = run({"mkntfs", "-q", "-F", "-Q", m_image});
+        if (m_why.find("not found") != std::string::npos) m_why += " (Debian package ntfs-3g)";
+        break;
     default: m_why = run({"mkfs.vfat", m_image}); break;
     }
     return m_why.empty();
@@ -284,6 +300,20 @@ bool MountedFileSystem::mountVfat(const FsRequest& request)
         return false;
     }
     return waitForFuse("fusefat");
+}
+
+// ntfs-3g on a direct-I/O loop device, as a desktop mounts an NTFS drive: a
+// FUSE file system on a block device (fuseblk).
+bool MountedFileSystem::mountNtfs(const FsRequest& request)
+{
+    if (access("/dev/fuse", R_OK | W_OK) != 0) {
+        m_why = "no /dev/fuse (the kernel has no FUSE, or this container hides it)";
+        return false;
+    }
+    m_why = mountOnDirectLoop("ntfs-3g", m_image, request.readOnly, m_mountPoint);
+    if (m_why.find("unknown filesystem type") != std::string::npos)
+        m_why += " (Debian package ntfs-3g)";
+    return m_why.empty() && waitForFuse("ntfs-3g");
 }
 
 // A FUSE driver answers once its daemon is up; until then the directory is

@@ -4,8 +4,8 @@
 
 #pragma once
 // A real file system of the test's own, mounted in a fresh directory under
-// /tmp: an ext4, vfat, btrfs or xfs loop image, a tmpfs or a ramfs, or a stack
-// over an ext4 image: overlayfs, bindfs, the suite's own slowfs (which makes
+// /tmp: an ext4, vfat, btrfs, xfs or NTFS (ntfs-3g) loop image, a tmpfs or a
+// ramfs, or a stack over an ext4 image: overlayfs, bindfs, the suite's own slowfs (which makes
 // chosen requests wait), or ext4 on a device-mapper device (linear or crypt)
 // over the loop device. Unmounted, slowfs's program ended, device-mapper
 // devices removed and loop devices detached, in the reverse order of their
@@ -37,7 +37,8 @@ enum class FsKind {
     Bindfs,
     Slowed,
     DmLinear,
-    DmCrypt
+    DmCrypt,
+    Ntfs
 };
 
 // Room for a 1 MB run beside the 64 MiB a run keeps free on the drive.
@@ -89,7 +90,7 @@ public:
     // The directory that holds the mount point (and the image), mode 0700.
     const std::string& scratch() const { return m_scratch.path(); }
     // "ext4", "vfat (kernel)", "vfat (fusefat)", "tmpfs", "ramfs", "btrfs",
-    // "xfs", "overlay", "bindfs", "slowfs", "dm-linear", "dm-crypt".
+    // "xfs", "overlay", "bindfs", "slowfs", "dm-linear", "dm-crypt", "ntfs-3g".
     const std::string& name() const { return m_name; }
     // The image file of the loop device, "" for tmpfs and ramfs.
     const std::string& image() const { return m_image; }
@@ -109,6 +110,7 @@ private:
     bool makeImage(const FsRequest& request);
     bool mountImage(const FsRequest& request);
     bool mountVfat(const FsRequest& request);
+    bool mountNtfs(const FsRequest& request);
     bool mountMemory(const FsRequest& request);
     bool mountOverlay(const FsRequest& request);
     bool mountBindfs(const FsRequest& request);
@@ -145,5 +147,8 @@ bool refusesUnbufferedIo(const std::string& dir);
 
 // Why mounting cannot be tried at all ("" when it can): not root.
 std::string mountUnavailableReason();
+
+// Fills the file system under `dir` to its last byte with the file dir/filler.
+void fillFileSystem(const std::string& dir);
 
 }  // namespace velmora::faults

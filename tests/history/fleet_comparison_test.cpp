@@ -179,5 +179,41 @@ TEST(FleetComparison, TextNamesTheSlowHostsAndCsvKeepsEveryValue)
     EXPECT_EQ(csv.find(",=cmd"), std::string::npos) << csv;
 }
 
+// A host's name is the fleet's text from a file: a spreadsheet runs a cell
+// that starts like a formula (or skips the TAB or CR before one), a terminal
+// runs its escapes. Every cell stays text, one line long.
+TEST(FleetComparison, CsvCellsAreNeitherFormulasNorControls)
+{
+    const struct {
+        std::string host;
+        std::string cell;
+    } rows[] = {
+        {"=1+2", "'=1+2"},
+        {"+1+2", "'+1+2"},
+        {"-1+2", "'-1+2"},
+        {"@SUM(A1)", "'@SUM(A1)"},
+        {"\t=1+2", "'\\011=1+2"},
+        {"\r=1+2", "'\\015=1+2"},
+        {"a\x1b]0;title\x07"
+         "b",
+         "a\\033]0;title\\007b"},
+        {"row\nforged,1,2", "\"row\\012forged,1,2\""},
+        {"a\xc2\x9b"
+         "2J\xe2\x80\xae",
+         "a\\302\\2332J\\342\\200\\256"},
+        {"n\xc3\xb6"
+         "de-\xe6\x97\xa5",
+         "n\xc3\xb6"
+         "de-\xe6\x97\xa5"},
+    };
+    for (const auto& row : rows) {
+        const std::string csv = fleetCsv(
+            compareFleet({depthHost(row.host, 500, 900), depthHost("other", 500, 900)}, 10));
+        EXPECT_NE(csv.find(",MB/s," + row.cell + ",500.0,"), std::string::npos) << csv;
+        EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 1 + 2 * 4) << csv;
+        EXPECT_EQ(csv.find_first_of("\t\r\x1b\x07"), std::string::npos) << csv;
+    }
+}
+
 }  // namespace
 }  // namespace velmora

@@ -97,10 +97,10 @@ std::string withoutCarriageReturns(const std::string& text)
     return clean;
 }
 
-bool limitFileSize(rlim_t bytes)
+bool limit(int resource, rlim_t value)
 {
-    const rlimit limit{bytes, bytes};
-    return setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    const rlimit limit{value, value};
+    return setrlimit(resource, &limit) == 0;
 }
 
 }  // namespace
@@ -147,15 +147,15 @@ void ChildProcess::launch(const ChildOptions& options)
     m_pid = fork();
     if (m_pid == 0) {
         setsid();  // signals meant for the test's own group stay away
-        const int nullFd = open("/dev/null", O_RDONLY);
-        dup2(nullFd, STDIN_FILENO);
+        dup2(options.stdinFd >= 0 ? options.stdinFd : open("/dev/null", O_RDONLY), STDIN_FILENO);
         dup2(outPipe[1], STDOUT_FILENO);
         dup2(errWrite, STDERR_FILENO);
         if (!options.workingDirectory.empty() && chdir(options.workingDirectory.c_str()) != 0)
             _exit(126);
         if (options.gid && (setgroups(0, nullptr) != 0 || setgid(*options.gid) != 0)) _exit(126);
         if (options.uid && setuid(*options.uid) != 0) _exit(126);
-        if (options.fileSizeLimit && !limitFileSize(*options.fileSizeLimit)) _exit(126);
+        if (options.fileSizeLimit && !limit(RLIMIT_FSIZE, *options.fileSizeLimit)) _exit(126);
+        if (options.addressSpaceLimit && !limit(RLIMIT_AS, *options.addressSpaceLimit)) _exit(126);
         execve(program.c_str(), argv.data(), envp.data());
         _exit(127);
     }

@@ -5,8 +5,8 @@
 #pragma once
 // A program a test runs as a separate process: its output captured while it
 // runs (stderr optionally on a terminal, so the runner shows its progress
-// lines), signals sent at any moment, the user it runs as and its file size
-// limit chosen.
+// lines), signals sent at any moment, the user it runs as, its stdin and its
+// file size and memory limits chosen.
 
 #include <sys/resource.h>
 #include <sys/types.h>
@@ -22,10 +22,12 @@ struct ChildOptions {
     std::vector<std::string> argv;      // argv[0] is the program's path
     std::vector<std::string> extraEnv;  // "NAME=value", replacing inherited ones
     std::string workingDirectory;       // empty: the test's own
-    std::optional<uid_t> uid;           // run as this user (needs root) ...
-    std::optional<gid_t> gid;           // ... and group, with no other groups
+    std::optional<uid_t> uid{};         // run as this user (needs root) ...
+    std::optional<gid_t> gid{};         // ... and group, with no other groups
     bool stderrOnTerminal = false;
-    std::optional<rlim_t> fileSizeLimit;  // RLIMIT_FSIZE in bytes (ulimit -f), soft and hard
+    std::optional<rlim_t> fileSizeLimit{};      // RLIMIT_FSIZE in bytes (ulimit -f), soft and hard
+    std::optional<rlim_t> addressSpaceLimit{};  // RLIMIT_AS in bytes (ulimit -v), soft and hard
+    int stdinFd = -1;                           // the child's stdin; -1: /dev/null
 };
 
 struct ChildResult {

@@ -5,7 +5,8 @@
 // The history window on a scratch history: the runs of a drive newest first,
 // two picked side by side with their changes and regressions, one figure
 // over time, Delete after asking, Copy, a history that cannot be read or is
-// empty, the keyboard, and the windows that open it.
+// empty, one that another program is writing or that cannot be written, the
+// keyboard, and the windows that open it.
 
 #include <gtest/gtest.h>
 
@@ -17,10 +18,18 @@
 #include <QMessageBox>
 #include <QTreeWidget>
 
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <fstream>
+#include <thread>
 
 #include "depth_dialog_support.h"
 #include "tests/history/run_fixtures.h"
+#include "tests/support/history_writer.h"
 #include "ui/history_dialog.h"
 
 namespace velmora::test {
@@ -28,6 +37,15 @@ namespace {
 
 constexpr const char* kAnn = "/media/ann";
 constexpr const char* kBob = "/media/bob";
+
+// Well under the ten seconds a writer's lock is waited for: a hang guard.
+constexpr int kReadingLimitMs = 5000;
+
+// Until what the window was asked to read is shown; false on a hang.
+bool waitForReading(const HistoryDialog& window)
+{
+    return pumpUntil([&] { return !window.isReading(); }, kReadingLimitMs);
+}
 
 // A scratch history and a window reading it.
 class HistoryDialogTest : public ::testing::Test {
@@ -54,6 +72,7 @@ protected:
         const DriveItem item = driveAt(drive);
         m_window->setDrive(drive.empty() ? nullptr : &item);
         m_window->show();
+        EXPECT_TRUE(waitForReading(*m_window));
         return *m_window;
     }
 
@@ -254,7 +273,7 @@ TEST_F(HistoryDialogTest, DeleteAsksThenRemovesTheRunFromTheListAndTheHistory)
         EXPECT_TRUE(question->text().contains(QStringLiteral("#%1").arg(doomed)));
         EXPECT_EQ(listed().size(), 2u) << "deleted before the answer";
         QTest::keyClick(question, c.answer);
-        QCoreApplication::processEvents();
+        ASSERT_TRUE(waitForReading(window));
         const std::vector<int64_t> left =
             c.deleted ? std::vector<int64_t>{kept} : std::vector<int64_t>{doomed, kept};
         EXPECT_EQ(listed(), left);
@@ -310,11 +329,125 @@ TEST_F(HistoryDialogTest, AHistoryThatCannotBeReadOrIsEmptySaysSo)
         SCOPED_TRACE(c.path);
         HistoryDialog window(nullptr, HistoryDialogOptions{c.path});
         window.setDrive(nullptr);
+        ASSERT_TRUE(waitForReading(window));
         const QString said = window.findChild<QLabel*>(QStringLiteral("m_labelStatus"))->text();
         EXPECT_TRUE(said.contains(c.said)) << said.toStdString();
         EXPECT_EQ(window.findChild<QTreeWidget*>(QStringLiteral("m_listRuns"))->topLevelItemCount(),
                   0);
     }
+}
+
+// The window reads and deletes on a worker: it opens at once, lists what
+// another program writing the history has not yet committed away, and goes
+// on while a deletion waits for that program's lock; a window closed then
+// lets the deletion finish first.
+TEST_F(HistoryDialogTest, AnotherProgramWritingTheHistoryNeverHoldsTheWindow)
+{
+    const int64_t kept = keepClassic(100000, "2026-12-17T10:00:00Z");
+    const int64_t doomed = keepClassic(80000, "2026-12-18T10:00:00Z");
+    const int64_t later = keepClassic(90000, "2026-12-19T10:00:00Z");
+    auto writer = std::make_unique<HistoryWriter>(storePath());
+    ASSERT_TRUE(writer->holding());
+
+    m_window = std::make_unique<HistoryDialog>(nullptr, HistoryDialogOptions{storePath()});
+    const DriveItem item = driveAt(kAnn);
+    m_window->setDrive(&item);
+    m_window->show();
+    EXPECT_EQ(status().toStdString(), "Reading the history…");
+    EXPECT_TRUE(listed().empty());
+    ASSERT_TRUE(waitForReading(*m_window));
+    EXPECT_EQ(listed(), (std::vector<int64_t>{later, doomed, kept}));
+    EXPECT_EQ(status().indexOf(QStringLiteral("The history says")), -1) << status().toStdString();
+
+    pick({doomed});
+    m_window->onDelete();
+    auto* question = m_window->findChild<QMessageBox*>(QStringLiteral("deleteQuestion"));
+    ASSERT_NE(question, nullptr);
+    QElapsedTimer answered;
+    answered.start();
+    QTest::keyClick(question, Qt::Key_Return);
+    EXPECT_LT(answered.elapsed(), kReadingLimitMs) << "the window waited for the writer";
+    EXPECT_EQ(status().toStdString(), "Deleting #" + std::to_string(doomed) + " from the history…");
+    // The window's events go on meanwhile; the deletion waits.
+    EXPECT_FALSE(pumpUntil([&] { return !m_window->isReading(); }, 300));
+    writer->release();
+    ASSERT_TRUE(waitForReading(*m_window));
+    EXPECT_EQ(listed(), (std::vector<int64_t>{later, kept}));
+    EXPECT_TRUE(status().startsWith(QStringLiteral("Runs listed: 2 of 2")))
+        << status().toStdString();
+
+    // Closed while the deletion waits: the window goes once it is done.
+    writer = std::make_unique<HistoryWriter>(storePath());
+    ASSERT_TRUE(writer->holding());
+    pick({later});
+    m_window->onDelete();
+    QTest::keyClick(m_window->findChild<QMessageBox*>(QStringLiteral("deleteQuestion")),
+                    Qt::Key_Return);
+    ASSERT_TRUE(m_window->isReading());
+    std::thread releaser([&writer] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        writer->release();
+    });
+    m_window.reset();
+    releaser.join();
+    writer.reset();
+    ResultStore store(storePath(), HistoryAccess::Read);
+    EXPECT_FALSE(store.run(later).has_value());
+    EXPECT_TRUE(store.run(kept).has_value());
+}
+
+// A folder that cannot be written, as a read-only mount makes it: a
+// read-only bind mount over itself where the test may mount (as root, where
+// modes do not bind), else modes 0500 on the folder and 0400 on its files.
+class ReadOnlyFolder {
+public:
+    explicit ReadOnlyFolder(std::string path) : m_path(std::move(path))
+    {
+        if (geteuid() != 0) {
+            for (const std::string& name : ScratchDir::treeOf(m_path))
+                chmod((m_path + "/" + name).c_str(), 0400);
+            m_chmodded = chmod(m_path.c_str(), 0500) == 0;
+            if (!m_chmodded)
+                m_why = "cannot change the mode of " + m_path + ": " + std::strerror(errno);
+            return;
+        }
+        m_mounted = mount(m_path.c_str(), m_path.c_str(), nullptr, MS_BIND, nullptr) == 0;
+        if (!m_mounted ||
+            mount(nullptr, m_path.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0)
+            m_why = "cannot mount " + m_path + " read-only: " + std::strerror(errno);
+    }
+    ~ReadOnlyFolder()
+    {
+        if (m_mounted) umount2(m_path.c_str(), MNT_DETACH);
+        if (m_chmodded) chmod(m_path.c_str(), 0700);
+    }
+    ReadOnlyFolder(const ReadOnlyFolder&) = delete;
+    ReadOnlyFolder& operator=(const ReadOnlyFolder&) = delete;
+
+    // Empty once the folder is read-only.
+    const std::string& why() const { return m_why; }
+
+private:
+    std::string m_path;
+    std::string m_why;
+    bool m_mounted = false;
+    bool m_chmodded = false;
+};
+
+TEST_F(HistoryDialogTest, AHistoryThatCannotBeWrittenIsListedWithWhyRunsCannotBeKept)
+{
+    const int64_t older = keepClassic(100000, "2026-12-17T10:00:00Z");
+    const int64_t newer = keepClassic(80000, "2026-12-18T10:00:00Z");
+    const ReadOnlyFolder folder(m_dir.path() + "/velmora");
+    if (!folder.why().empty()) GTEST_SKIP() << folder.why();
+    open();
+    EXPECT_EQ(listed(), (std::vector<int64_t>{newer, older}));
+    const QString said = status();
+    EXPECT_TRUE(said.startsWith(QStringLiteral("The history says: runs cannot be kept in ") +
+                                QString::fromStdString(storePath()) + QStringLiteral(": ")))
+        << said.toStdString();
+    EXPECT_EQ(said.count(QStringLiteral("; ")), 0) << "one line: " << said.toStdString();
+    EXPECT_EQ(said.count(QLatin1Char('\n')), 0) << said.toStdString();
 }
 
 TEST_F(HistoryDialogTest, TabReachesEveryControl)
@@ -353,6 +486,7 @@ protected:
         ASSERT_NE(window, nullptr);
         EXPECT_TRUE(window->isVisible());
         EXPECT_EQ(window->windowModality(), Qt::WindowModal);
+        ASSERT_TRUE(waitForReading(*window));
         auto* list = window->findChild<QTreeWidget*>(QStringLiteral("m_listRuns"));
         ASSERT_EQ(list->topLevelItemCount(), 1);
         EXPECT_EQ(list->topLevelItem(0)->text(0), QStringLiteral("#%1").arg(m_id));

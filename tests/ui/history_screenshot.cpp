@@ -74,6 +74,7 @@ int main(int argc, char** argv)
     drive.kind = "Removable";
     HistoryDialog window(nullptr, HistoryDialogOptions{path});
     window.setDrive(&drive);
+    while (window.isReading()) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     auto* runs = window.findChild<QTreeWidget*>(QStringLiteral("m_listRuns"));
     runs->topLevelItem(0)->setSelected(
         true);  // the newest classic run against one before the slowdown

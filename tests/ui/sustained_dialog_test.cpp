@@ -15,20 +15,21 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPrinter>
+#include <QTimer>
 
 #include <atomic>
 #include <filesystem>
 #include <thread>
 
 #include "depth_dialog_support.h"
+#include "engine/platform/byte_units.h"
 #include "history/result_store.h"
 #include "ui/sustained_dialog.h"
 
 namespace velmora::test {
 namespace {
-
-constexpr uint64_t kMiB = uint64_t{1} << 20;
 
 // Moves nothing: each interval "completes" 64 MiB, at 1000 MB/s up to
 // 256 MiB and 300 MB/s after; from the interval `holdAt` on it waits until
@@ -225,6 +226,80 @@ TEST_F(SustainedDialogTest, EndingDuringAWriteLeavesNothing)
         EXPECT_TRUE(m_scratch.tree().empty());
         m_dialog.reset();
     }
+}
+
+// The printer every Print below is given: a PDF file in a folder that is
+// not there, so the job cannot start.
+std::string g_unstartablePdf;
+
+bool pickUnstartablePrinter(QPrinter& printer, QWidget*)
+{
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(g_unstartablePdf));
+    return true;
+}
+
+// What came up modally while a command ran: a box's text, title and icon and
+// the window it was over; any other dialog by its class, and cancelled.
+struct ShownModal {
+    QString text;
+    QString title;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QWidget* over = nullptr;
+    QString otherDialog;
+};
+
+ShownModal modalShownBy(QWidget& button)
+{
+    ShownModal shown;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&shown] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            shown.text = box->text();
+            shown.title = box->windowTitle();
+            shown.icon = box->icon();
+            shown.over = box->parentWidget();
+            box->button(QMessageBox::Ok)->click();
+        } else if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+            shown.otherDialog = QString::fromLatin1(dialog->metaObject()->className());
+            dialog->reject();
+        }
+    });
+    answer.start(20);
+    QTest::mouseClick(&button, Qt::LeftButton);
+    return shown;
+}
+
+// The sustained window prints the way the main window does: a printer that
+// cannot start gives the same error box, over the window that printed.
+TEST_F(SustainedDialogTest, APrinterThatCannotStartShowsTheMainWindowsErrorBox)
+{
+    ScratchDir pictures;
+    g_unstartablePdf = pictures.path() + "/missing/chart.pdf";
+    m_depthOptions.sustained.print.runDialog = &pickUnstartablePrinter;
+    SustainedDialog& sustained = openFromMenu();
+    sustained.onStart();
+    ASSERT_TRUE(waitForIdle(sustained));
+    ASSERT_FALSE(sustained.timeline().samples.empty());
+    BenchDialogOptions mainOptions;
+    mainOptions.drives = {driveAt(m_scratch.path())};
+    mainOptions.print.runDialog = &pickUnstartablePrinter;
+    BenchDialog main(mainOptions);
+    main.show();
+
+    const ShownModal fromMain =
+        modalShownBy(*main.findChild<QWidget*>(QStringLiteral("m_btnPrint")));
+    EXPECT_EQ(fromMain.text.toStdString(), "Error :StartDoc");
+    EXPECT_EQ(fromMain.over, &main);
+    const ShownModal fromSustained =
+        modalShownBy(*sustained.findChild<QWidget*>(QStringLiteral("m_btnPrint")));
+    EXPECT_EQ(fromSustained.otherDialog.toStdString(), "") << "not the Print command's printer";
+    EXPECT_EQ(fromSustained.text.toStdString(), fromMain.text.toStdString());
+    EXPECT_EQ(fromSustained.title.toStdString(), fromMain.title.toStdString());
+    EXPECT_EQ(fromSustained.icon, fromMain.icon);
+    EXPECT_EQ(fromSustained.over, &sustained);
+    EXPECT_FALSE(std::filesystem::exists(g_unstartablePdf));
 }
 
 }  // namespace

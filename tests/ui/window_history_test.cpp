@@ -2,12 +2,15 @@
 //
 // SPDX-License-Identifier: MIT
 
-// Runs made in the windows are kept in the history as the runner's are, and
-// a history that cannot keep them is named in the run's box.
+// Runs made in the windows are kept in the history as the runner's are, off
+// the window's thread, and a history that cannot keep them is named in the
+// run's box.
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <chrono>
 #include <fstream>
 
 #include <QComboBox>
@@ -17,6 +20,7 @@
 
 #include "depth_dialog_support.h"
 #include "history/result_store.h"
+#include "tests/support/history_writer.h"
 #include "ui/sustained_dialog.h"
 
 namespace velmora::test {
@@ -94,6 +98,39 @@ TEST_F(WindowHistoryTest, AHistoryThatCannotKeepTheRunIsNamedInItsBox)
     EXPECT_TRUE(text.contains(QStringLiteral("cannot keep runs in"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Not a directory"))) << text.toStdString();
     EXPECT_GT(dlg.getValue(kScore2K), 0) << "the run's own result stands";
+}
+
+// Keeping the run waits for another program writing the history, on the
+// worker: the window's events go on, and the run ends (runEnded, the box)
+// once it is kept.
+TEST_F(WindowHistoryTest, AWriterHoldingTheHistoryDoesNotHoldTheWindow)
+{
+    ASSERT_TRUE(ResultStore(storePath()).isOpen());
+    HistoryWriter writer(storePath());
+    ASSERT_TRUE(writer.holding());
+    BenchDialog& dlg = makeDialog();
+    int ended = 0;
+    QObject::connect(&dlg, &BenchDialog::runEnded, &dlg, [&] { ++ended; });
+    dlg.show();
+    QTest::mouseClick(&get("m_btn2K"), Qt::LeftButton);
+    ASSERT_TRUE(pumpUntil([&] { return dlg.getValue(kScore2K) > 0; }));
+
+    // Well under the ten seconds the writer's lock is waited for.
+    constexpr auto kLongestTurn = std::chrono::seconds(3);
+    auto longest = std::chrono::steady_clock::duration{};
+    for (const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+         std::chrono::steady_clock::now() < until;) {
+        const auto turn = std::chrono::steady_clock::now();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        longest = std::max(longest, std::chrono::steady_clock::now() - turn);
+    }
+    EXPECT_LT(longest, kLongestTurn) << "the window waited for the writer";
+    EXPECT_EQ(ended, 0) << "the run ended before it was kept";
+
+    writer.release();
+    ASSERT_TRUE(pumpUntil([&] { return ended == 1; }, 5000));
+    EXPECT_EQ(ResultStore(storePath()).runs().size(), 1u);
+    EXPECT_EQ(dlg.findChild<QMessageBox*>(), nullptr);
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include <cerrno>
 #include <fstream>
 
+#include "engine/platform/byte_units.h"
 #include "engine/platform/tick_source.h"
 #include "engine/run/leftovers.h"
 #include "engine/verify/capacity_verdict.h"
@@ -32,8 +33,6 @@
 
 namespace velmora {
 namespace {
-
-constexpr uint64_t kMiB = uint64_t{1} << 20;
 
 class Host : public CapacityCheckHost {
 public:

@@ -13,12 +13,12 @@
 
 #include <functional>
 
+#include "engine/platform/byte_units.h"
 #include "engine/verify/sector_pattern.h"
 
 namespace velmora {
 namespace {
 
-constexpr uint64_t kMiB = uint64_t{1} << 20;
 constexpr uint64_t kSectorsPerMiB = kMiB / kSectorBytes;
 
 // A check that wrote `writtenMiB` and read back all of it.

@@ -15,6 +15,7 @@
 #include <functional>
 #include <vector>
 
+#include "engine/platform/byte_units.h"
 #include "engine/verify/space_map.h"
 
 namespace velmora {
@@ -22,8 +23,6 @@ namespace {
 
 constexpr uint64_t kSeed = 0x5EED;
 constexpr uint64_t kPlace = 37 * kSectorBytes;
-constexpr uint64_t kMiB = uint64_t{1} << 20;
-
 using Sector = std::array<unsigned char, kSectorBytes>;
 
 Sector sectorOf(uint64_t seed, uint64_t offset)
