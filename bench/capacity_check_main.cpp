@@ -92,15 +92,16 @@ int main(int argc, char** argv)
     SystemFiles files;
     SystemTick tick;
     CapacityCheckEnvironment env{{files, tick}};
+    CapacitySettings settings;
     bool figures = false;
     for (int i = 2; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--keep") {
-            env.mode = CapacityMode::Keep;
+            settings.keep = true;
         } else if (arg == "--verify-kept") {
-            env.mode = CapacityMode::VerifyKept;
+            settings.verifyKept = true;
         } else if (arg == "--bytes" && i + 1 < argc) {
-            env.amountBytes = std::strtoull(argv[++i], nullptr, 10);
+            settings.amountBytes = std::strtoull(argv[++i], nullptr, 10);
         } else if (arg == "--figures") {
             figures = true;
         } else {
@@ -114,7 +115,7 @@ int main(int argc, char** argv)
     RunRequest request;
     request.driveRoot = argv[1];
     StepsOnStderr host;
-    const CapacityCheckOutcome outcome = runCapacityCheck(host, request, env);
+    const CapacityCheckOutcome outcome = runCapacityCheck(host, request, settings, env);
     for (const RunFailure& failure : outcome.failures)
         std::fprintf(stderr, "failure: %s\n", failure.message.c_str());
     for (const std::string& line : capacityReportLines(outcome)) std::printf("%s\n", line.c_str());

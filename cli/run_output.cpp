@@ -67,7 +67,8 @@ int finishRun(const CliOptions& options, const std::string& driveRoot, KindRun& 
     const std::string report = end.tested ? reportText(run, context, !options.json) : std::string();
     context.out << (options.json ? runText + '\n' : report);
     printLeftovers(end.leftovers, end.driveRoot, context);
-    const int status = finish(context, complete ? kExitOk : kExitFailed);
+    const int findings = run.findingsStatus();
+    const int status = finish(context, findings ? findings : complete ? kExitOk : kExitFailed);
     if (end.tested) keepRun(options, runText, report, context);
     writeOpenMetrics(options, runText, complete, context);
     return compareWithBaseline(options, runText, status, context);

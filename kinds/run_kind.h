@@ -89,6 +89,9 @@ public:
     // After the output, what the settings ask for beside it (a picture);
     // why it could not be written.
     virtual std::optional<std::string> writeBeside() const { return std::nullopt; }
+    // The exit status of what the run found, which stands before a failed
+    // test's (the capacity check's 4: data lost, or a fake); 0: none.
+    virtual int findingsStatus() const { return 0; }
 };
 
 // The most of a kind's run: its settings, the runner's context and the outcome.
@@ -130,6 +133,9 @@ struct RunKind {
     std::string_view usage{};
     std::string_view profileHelp{};
     std::string_view outputHelp{};
+    // The help's words for the exit status findingsStatus gives ("4 the
+    // capacity check found ..."); empty: none.
+    std::string_view exitStatusHelp{};
     std::span<const KindSetting> settings{};
     std::span<const KindFigure> figures{};
     FigurePlace figurePlace{};

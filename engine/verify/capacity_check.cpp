@@ -65,9 +65,14 @@ double mbPerSec(uint64_t bytes, uint64_t ms)
 // the kept ones read back), then removed.
 class CapacityBody final : public RunBody {
 public:
-    CapacityBody(const CapacityCheckEnvironment& env, CapacityCheckHost& host, Workspace& ws,
-                 CapacityCheckOutcome& outcome)
-        : m_env(env), m_host(host), m_ws(ws), m_outcome(outcome)
+    CapacityBody(const CapacitySettings& settings, const CapacityCheckEnvironment& env,
+                 CapacityCheckHost& host, Workspace& ws, CapacityCheckOutcome& outcome)
+        : m_settings(settings),
+          m_mode(capacityMode(settings)),
+          m_env(env),
+          m_host(host),
+          m_ws(ws),
+          m_outcome(outcome)
     {
     }
 
@@ -97,13 +102,18 @@ private:
     }
     std::function<void(const SustainedSample&)> sampleTold(bool readBack) const
     {
-        return [this, readBack](const SustainedSample& s) { m_host.sampleTaken(s, readBack); };
+        return [this, readBack](const SustainedSample& s) {
+            m_host.sampleTaken(s, readBack);
+            if (readBack) m_host.spaceChecked(m_outcome.map);
+        };
     }
     void fail(const std::string& path, Errno error, const std::string& message) const
     {
         m_scope->fail(path, error, message);
     }
 
+    const CapacitySettings& m_settings;
+    const CapacityMode m_mode;
     const CapacityCheckEnvironment& m_env;
     CapacityCheckHost& m_host;
     Workspace& m_ws;
@@ -121,11 +131,11 @@ private:
 bool CapacityBody::prepare(const RunScope& scope)
 {
     m_scope = &scope;
-    m_outcome.mode = m_env.mode;
+    m_outcome.mode = m_mode;
     m_outcome.intervalMs = std::max<uint32_t>(m_env.intervalMs, 1);
     m_outcome.fileBytes = std::max(m_env.fileBytes / kMiB, uint64_t{1}) * kMiB;
     const std::optional<Leftover> waiting = waitingCheck(scope.driveRoot());
-    if (m_env.mode == CapacityMode::VerifyKept) {
+    if (m_mode == CapacityMode::VerifyKept) {
         if (!waiting) {
             refuse("No capacity check's kept files wait to be verified in " + scope.driveRoot());
             return false;
@@ -133,7 +143,7 @@ bool CapacityBody::prepare(const RunScope& scope)
         m_outcome.keptDirectory = waiting->path;
         return true;
     }
-    if (m_env.mode == CapacityMode::Keep && waiting) {
+    if (m_mode == CapacityMode::Keep && waiting) {
         refuse("A capacity check's kept files already wait to be verified in " + waiting->path +
                ": verify them first");
         return false;
@@ -148,21 +158,21 @@ void CapacityBody::run(const RunScope& scope)
     m_scope = &scope;
     TransferSetup setup(scope, m_env.engine, m_env.engineFactory);
     m_setup = &setup;
-    if (m_env.mode == CapacityMode::VerifyKept) {
+    if (m_mode == CapacityMode::VerifyKept) {
         if (!openKeptCheck() || !prepareTransfers()) return;
         readBack();
         removeKeptCheck();
         return;
     }
     if (!chooseTarget() || !prepareTransfers()) return;
-    if (m_env.mode == CapacityMode::Keep && !markKept()) return;
+    if (m_mode == CapacityMode::Keep && !markKept()) return;
     write();
-    if (m_env.mode == CapacityMode::Keep && !m_outcome.cancelled && m_outcome.writtenBytes > 0) {
+    if (m_mode == CapacityMode::Keep && !m_outcome.cancelled && m_outcome.writtenBytes > 0) {
         m_ws.keepWorkDirectory();
         m_outcome.keptDirectory = m_ws.workDirectoryPath();
         return;
     }
-    if (m_env.mode == CapacityMode::Check && !m_outcome.cancelled && m_outcome.writtenBytes > 0)
+    if (m_mode == CapacityMode::Check && !m_outcome.cancelled && m_outcome.writtenBytes > 0)
         readBack();
     removeFiles();
 }
@@ -183,12 +193,13 @@ std::optional<Leftover> CapacityBody::waitingCheck(const std::string& driveRoot)
     return std::nullopt;
 }
 
-// The amount asked for, or all the free space above the reserve, if the
-// drive has room for it.
+// The amount asked for, or the share of the free space above the reserve
+// (all of it by default), if the drive has room for it.
 bool CapacityBody::chooseTarget()
 {
     const std::optional<uint64_t> target =
-        m_setup->chooseAmount({m_env.amountBytes}, kTestName, "capacity check");
+        m_setup->chooseAmount({m_settings.amountBytes, m_settings.percentFree}, kTestName,
+                              "capacity check");
     m_outcome.targetBytes = target.value_or(0);
     return target.has_value();
 }
@@ -237,7 +248,7 @@ bool CapacityBody::markKept()
 
 void CapacityBody::write()
 {
-    m_scope->testStarting(kWriteName, 1, m_env.mode == CapacityMode::Keep ? 1 : 2);
+    m_scope->testStarting(kWriteName, 1, m_mode == CapacityMode::Keep ? 1 : 2);
     const CheckPhaseSetting setting = phaseSetting(DepthDirection::Write);
     CheckPhase phase(setting, *m_pattern, DepthDirection::Write);
     const DeviceCounters before = m_scope->deviceCounters();
@@ -350,7 +361,7 @@ void CapacityBody::findKeptFiles()
 
 void CapacityBody::readBack()
 {
-    const int count = m_env.mode == CapacityMode::Check ? 2 : 1;
+    const int count = m_mode == CapacityMode::Check ? 2 : 1;
     m_scope->testStarting(kReadName, count, count);
     m_outcome.map = SpaceMap(m_outcome.writtenBytes);
     const CheckPhaseSetting setting = phaseSetting(DepthDirection::Read);
@@ -411,6 +422,7 @@ void CapacityBody::judge(bool write, const DeviceTraffic& traffic)
     if (write) {
         facts.fellBackToBuffered = m_wroteBuffered;
         facts.writtenBytes = m_outcome.writtenBytes;
+        facts.filesMade = m_outcome.files.size();
         facts.bytesPerSecond = m_outcome.writeFindings.inCacheMbPerSec * 1e6;
         facts.dataJournalled = m_ws.files().journalsData(m_outcome.files.front().path);
         if (!m_ws.copyOnWriteError().ok())
@@ -454,13 +466,20 @@ void CapacityBody::removeKeptCheck()
 
 }  // namespace
 
+CapacityMode capacityMode(const CapacitySettings& settings)
+{
+    if (settings.verifyKept) return CapacityMode::VerifyKept;
+    return settings.keep ? CapacityMode::Keep : CapacityMode::Check;
+}
+
 CapacityCheckOutcome runCapacityCheck(CapacityCheckHost& host, const RunRequest& request,
+                                      const CapacitySettings& settings,
                                       const CapacityCheckEnvironment& env)
 {
     CapacityCheckOutcome outcome;
     if (!request.driveRoot) return outcome;
     Workspace ws(env.files, env.tick);
-    CapacityBody body(env, host, ws, outcome);
+    CapacityBody body(settings, env, host, ws, outcome);
     runInFrame(*request.driveRoot, ws, host, env, body, outcome);
     return outcome;
 }

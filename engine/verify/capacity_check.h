@@ -47,12 +47,24 @@ class CapacityCheckHost : public RunControls {
 public:
     // An interval has ended; called on the worker, between two intervals.
     virtual void sampleTaken(const SustainedSample& /*sample*/, bool /*readBack*/) {}
+    // After each interval of the read-back: what it has classed so far.
+    virtual void spaceChecked(const SpaceMap& /*map*/) {}
 };
 
+// What a capacity check is asked for: the runner's options or the window's
+// lists and choice, when Start is pressed.
+struct CapacitySettings {
+    std::optional<uint64_t> amountBytes{};  // what to write; none: percentFree of the free space
+    uint32_t percentFree = 100;             // of the free space above the reserve
+    bool keep = false;                      // CapacityMode::Keep
+    bool verifyKept = false;                // CapacityMode::VerifyKept (before keep)
+};
+
+CapacityMode capacityMode(const CapacitySettings& settings);
+
+// What a capacity check measures with besides the frame's setting.
 struct CapacityCheckEnvironment : RunSetting {
-    CapacityMode mode = CapacityMode::Check;
-    std::optional<uint64_t> amountBytes{};  // none: all the free space above the reserve
-    uint64_t fileBytes = kCheckFileBytes;   // each file's most, in whole MiB
+    uint64_t fileBytes = kCheckFileBytes;  // each file's most, in whole MiB
     uint32_t intervalMs = 1000;
     uint32_t queueDepth = 8;
     std::optional<uint64_t> seed{};  // of the sectors; none: a fresh one
@@ -106,6 +118,7 @@ struct CapacityCheckOutcome : RunEnd {
 
 // Ends at once when the request names no drive.
 CapacityCheckOutcome runCapacityCheck(CapacityCheckHost& host, const RunRequest& request,
+                                      const CapacitySettings& settings,
                                       const CapacityCheckEnvironment& env);
 
 }  // namespace velmora

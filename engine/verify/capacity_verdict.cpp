@@ -5,8 +5,12 @@
 #include "engine/verify/capacity_verdict.h"
 
 #include <cstdio>
+#include <initializer_list>
+#include <string_view>
+#include <utility>
 
 #include "engine/platform/byte_units.h"
+#include "engine/storage/device_counters.h"
 #include "engine/verify/sector_pattern.h"
 
 namespace velmora {
@@ -27,6 +31,17 @@ bool losesTail(const CapacityCheckOutcome& outcome)
     if (counts[SectorClass::Corrupted] + counts[SectorClass::Stale] != counts.bad()) return false;
     const uint64_t tailBytes = counts.bad() * kSectorBytes;
     return tailBytes >= kMinLostTailBytes && tailBytes * 10 >= outcome.readBytes;
+}
+
+// text with each placeholder there replaced by its value.
+std::string filledIn(std::string text,
+                     std::initializer_list<std::pair<std::string_view, std::string>> values)
+{
+    for (const auto& [placeholder, value] : values) {
+        const size_t at = text.find(placeholder);
+        if (at != std::string::npos) text.replace(at, placeholder.size(), value);
+    }
+    return text;
 }
 
 std::string sectorsText(uint64_t count)
@@ -64,6 +79,24 @@ std::string cacheText(const CacheJudgement& cache)
     return std::string("cache ") + verdictText(cache.verdict) + " (" + cache.reason + ")";
 }
 
+// "Link: USB 2.0 of USB 3.2, at most 41.9 MB/s": what the disks at the
+// bottom are reached through, where sysfs tells it of each.
+std::optional<std::string> linkLine(const StorageStack& stack)
+{
+    const std::vector<const BlockDevice*> bottoms = bottomBlockDevices(stack);
+    if (bottoms.empty()) return std::nullopt;
+    std::string links;
+    double ceiling = 0;
+    for (const BlockDevice* device : bottoms) {
+        if (!device->link) return std::nullopt;
+        links += (links.empty() ? "" : " + ") + linkText(*device->link);
+        ceiling += device->link->ceilingBytesPerSec;
+    }
+    char most[48];
+    std::snprintf(most, sizeof most, ", at most %.1f MB/s", ceiling / 1e6);
+    return "Link: " + links + most;
+}
+
 }  // namespace
 
 CapacityVerdict capacityVerdict(const CapacityCheckOutcome& outcome)
@@ -99,35 +132,52 @@ int capacityExitStatus(const CapacityCheckOutcome& outcome)
     }
 }
 
+// Each verdict's words are one text with the figures put in, not short
+// pieces the compiler writes into the code, where a packaging check reads
+// "overwi" and "tes" as one misspelt word.
 std::string capacityVerdictText(const CapacityCheckOutcome& outcome)
 {
-    const std::string written = decimalSizeText(outcome.writtenBytes);
-    const std::string usable = decimalSizeText(usableCapacityBytes(outcome));
-    const std::optional<uint64_t> firstBad = outcome.tally.firstBadBytes();
+    const char* text = "Not checked";
     switch (capacityVerdict(outcome)) {
     case CapacityVerdict::Kept:
-        return "Kept: " + written +
-               " written and left on the drive, to be read back once it was unplugged and "
-               "plugged in again";
+        text =
+            "Kept: {written} written and left on the drive, to be read back once it was "
+            "unplugged and plugged in again";
+        break;
     case CapacityVerdict::FakeWrapping:
-        return "Fake: only " + usable +
-               " are real \u2014 writes past them wrap to the start (the rest overwritten)";
+        text =
+            "Fake: only {usable} are real \u2014 writes past them wrap to the start (the rest "
+            "overwritten)";
+        break;
     case CapacityVerdict::FakeLosing:
-        return "Fake: only " + usable +
-               " are real \u2014 writes past them are lost (the rest read back corrupted)";
-    case CapacityVerdict::DataLost:
-        return "Data lost: " + lossText(outcome.tally.counts()) + ", the first at " +
-               decimalSizeText(*firstBad);
+        text =
+            "Fake: only {usable} are real \u2014 writes past them are lost (the rest read back "
+            "corrupted)";
+        break;
+    case CapacityVerdict::DataLost: text = "Data lost: {lost}, the first at {firstBad}"; break;
     case CapacityVerdict::NotChecked:
-        if (outcome.cancelled) return "Stopped: " + written + " written, nothing read back";
-        return outcome.failures.empty() ? std::string("Not checked")
-                                        : "Not checked: " + outcome.failures.front().message;
+        text = outcome.cancelled          ? "Stopped: {written} written, nothing read back"
+               : outcome.failures.empty() ? "Not checked"
+                                          : "Not checked: {failure}";
+        break;
     case CapacityVerdict::Incomplete:
-        return std::string(outcome.cancelled ? "Stopped: " : "Incomplete: ") + written +
-               " written, " + usable + " of it read back intact so far";
-    case CapacityVerdict::Genuine: return "Genuine: " + written + " written and read back intact";
+        text = outcome.cancelled
+                   ? "Stopped: {written} written, {usable} of it read back intact so far"
+                   : "Incomplete: {written} written, {usable} of it read back intact "
+                     "so far";
+        break;
+    case CapacityVerdict::Genuine: text = "Genuine: {written} written and read back intact"; break;
     }
-    return "Not checked";
+    const std::optional<uint64_t> firstBad = outcome.tally.firstBadBytes();
+    return filledIn(text,
+                    {
+                        {"{written}", decimalSizeText(outcome.writtenBytes)},
+                        {"{usable}", decimalSizeText(usableCapacityBytes(outcome))},
+                        {"{lost}", lossText(outcome.tally.counts())},
+                        {"{firstBad}", firstBad ? decimalSizeText(*firstBad) : ""},
+                        {"{failure}", outcome.failures.empty() ? std::string()
+                                                               : outcome.failures.front().message},
+                    });
 }
 
 std::string driveCacheText(const CapacityCheckOutcome& outcome)
@@ -182,6 +232,7 @@ std::vector<std::string> capacityReportLines(const CapacityCheckOutcome& outcome
         cache[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(cache[0])));
         lines.push_back(cache);
     }
+    if (const std::optional<std::string> link = linkLine(outcome.storage)) lines.push_back(*link);
     if (!outcome.keptDirectory.empty())
         lines.push_back((outcome.mode == CapacityMode::Keep ? "Kept in " : "Kept files were in ") +
                         outcome.keptDirectory);

@@ -61,7 +61,7 @@ std::string capacityVerdictText(const CapacityCheckOutcome& outcome);
 std::string driveCacheText(const CapacityCheckOutcome& outcome);
 // The verdict and the figures, a line each: the usable capacity, the first
 // bad sector, the sectors of each class, the write and the read-back with
-// their slowest 1 % and cache verdicts, the drive's own cache.
+// their slowest 1 % and cache verdicts, the drive's own cache, the link.
 std::vector<std::string> capacityReportLines(const CapacityCheckOutcome& outcome);
 
 // Decimal units, one place after the point: "58.2 GB", "67.1 MB", "3.25 TB".

@@ -8,10 +8,6 @@
 
 namespace velmora {
 
-namespace {
-
-}  // namespace
-
 SpaceMap::SpaceMap(uint64_t totalBytes)
 {
     const uint64_t totalMiB = (totalBytes + kMiB - 1) / kMiB;

@@ -55,12 +55,14 @@ CapacityCheckOutcome check(MountedFileSystem& fs, CapacityMode mode = CapacityMo
         SystemFiles files;
         SystemTick tick;
         CapacityCheckEnvironment env{{files, tick}};
-        env.mode = mode;
         env.intervalMs = 100;
+        CapacitySettings settings;
+        settings.keep = mode == CapacityMode::Keep;
+        settings.verifyKept = mode == CapacityMode::VerifyKept;
         QuietHost host;
         RunRequest request;
         request.driveRoot = fs.mountPoint();
-        outcome = runCapacityCheck(host, request, env);
+        outcome = runCapacityCheck(host, request, settings, env);
         done = true;
     });
     while (!done) {

@@ -109,8 +109,10 @@ struct Fixture {
         CapacityCheckEnvironment env{{files, tick}};
         env.cancel = &cancel;
         env.probeStack = test::localDiskStack;
-        env.mode = mode;
-        env.amountBytes = amountMiB * kMiB;
+        CapacitySettings settings;
+        settings.keep = mode == CapacityMode::Keep;
+        settings.verifyKept = mode == CapacityMode::VerifyKept;
+        settings.amountBytes = amountMiB * kMiB;
         env.fileBytes = 16 * kMiB;
         env.intervalMs = 20;
         env.seed = 1234;
@@ -118,7 +120,7 @@ struct Fixture {
         if (scripted) env.engineFactory = &factory;
         RunRequest request;
         request.driveRoot = scratch.path();
-        return runCapacityCheck(host, request, env);
+        return runCapacityCheck(host, request, settings, env);
     }
     test::ScratchDir scratch;
     SystemFiles real;
