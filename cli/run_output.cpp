@@ -59,7 +59,11 @@ int finishRun(const CliOptions& options, const std::string& driveRoot, KindRun& 
     printErrors(end, context);
     if (end.cancelled || cancelled(context)) {
         context.err << kProgramName << ": interrupted\n";
-        if (options.json) context.out << runJson(driveRoot, end, json) << '\n';
+        if (options.json) {
+            context.out << runJson(driveRoot, end, json) << '\n';
+        } else if (end.tested) {
+            run.printStopped(context.out);
+        }
         return finish(context, cancelledStatus(context));
     }
     const bool complete = everyTestRan(end, run, context);

@@ -84,6 +84,9 @@ public:
     // After a run that tested: the result lines on `lines`, the table or the
     // report on `out`.
     virtual void printText(std::ostream& out, std::ostream& lines) const = 0;
+    // After a stop, what the run found so far where it has a text for that
+    // (the capacity check's verdict); nothing by default.
+    virtual void printStopped(std::ostream& /*out*/) const {}
     virtual size_t testsSelected() const = 0;
     virtual size_t testsRecorded() const = 0;
     // After the output, what the settings ask for beside it (a picture);

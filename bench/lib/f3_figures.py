@@ -8,9 +8,11 @@ class, usable size, speeds and CPU seconds per GB verified.
     f3_figures.py RESULTS_DIR
 
 RESULTS_DIR holds, per case NAME (listed in RESULTS_DIR/cases): NAME.f3write
-and NAME.f3read (f3's output), their .cpu files (rusage.py's), NAME.bytes
-(what f3write wrote) and NAME.velmora (velmora-capacity-check --figures; for
-a kept run NAME.velmora-keep, the write)."""
+and NAME.f3read (f3's output), NAME.bytes (what f3write wrote),
+NAME.velmora-keep and NAME.velmora (the JSON of velmora-cli --profile verify
+--keep, the write, and of --verify-kept, the read-back), and the .cpu files
+(rusage.py's) of all four."""
+import json
 import os
 import re
 import sys
@@ -23,6 +25,16 @@ SECTOR = 512
 CLASSES = ["ok", "corrupted", "changed", "overwritten", "stale", "unreadable"]
 
 
+# f3's speeds come in its own binary units, as large as they are.
+F3_UNITS = {"KB/s": 1 << 10, "MB/s": 1 << 20, "GB/s": 1 << 30, "TB/s": 1 << 40}
+
+
+def f3_speed(text, what):
+    """f3's "Average WHAT speed: 1.03 GB/s" in MB/s (10^6 bytes a second)."""
+    found = re.search(rf"Average {what} speed: ([\d.]+) ([KMGT]B/s)", text)
+    return float(found.group(1)) * F3_UNITS[found.group(2)] / 1e6 if found else float("nan")
+
+
 def f3_figures(base):
     with open(base + ".f3read") as out:
         read = out.read()
@@ -33,43 +45,38 @@ def f3_figures(base):
         for name, value in zip(["ok", "corrupted", "changed", "overwritten"], line):
             counts[name] += int(value)
     counts["stale"] = counts["unreadable"] = None  # f3 has no such class
-    speed = lambda text, what: float(re.search(rf"Average {what} speed: ([\d.]+) MB/s", text).group(1))
     read_bytes = sum(counts[c] for c in ["ok", "corrupted", "changed", "overwritten"]) * SECTOR
     return {
         "counts": counts,
         "usable": counts["ok"] * SECTOR,
-        "write_mbps": speed(write, "writing") * MIB / 1e6,
-        "read_mbps": speed(read, "reading") * MIB / 1e6,
+        "write_mbps": f3_speed(write, "writing"),
+        "read_mbps": f3_speed(read, "reading"),
         "write_cpu": sum(read_cpu(base + ".f3write.cpu")),
         "read_cpu": sum(read_cpu(base + ".f3read.cpu")),
         "read_bytes": read_bytes,
     }
 
 
-def velmora_figures(base):
-    values = {}
-    for path in [base + ".velmora-keep", base + ".velmora"]:
-        if not os.path.exists(path):
-            continue
+def run_json(path):
+    try:
         with open(path) as out:
-            for line in out:
-                parts = line.split()
-                if len(parts) == 2 and re.fullmatch(r"[-\d.]+", parts[1]):
-                    key = parts[0] if path.endswith(".velmora") else "keep-" + parts[0]
-                    values[key] = float(parts[1])
-            if path.endswith(".velmora"):
-                out.seek(0)
-                values["verdict"] = out.readline().strip()
-    kept = "keep-write-mbps" in values
+            return json.load(out)
+    except (OSError, ValueError):
+        return {}
+
+
+def velmora_figures(base):
+    write, read = run_json(base + ".velmora-keep"), run_json(base + ".velmora")
     return {
-        "counts": {c: int(values.get(c, 0)) for c in CLASSES},
-        "usable": int(values.get("usable-bytes", 0)),
-        "write_mbps": values["keep-write-mbps" if kept else "write-mbps"],
-        "read_mbps": values.get("read-mbps", 0),
-        "write_cpu": values["keep-write-cpu-seconds" if kept else "write-cpu-seconds"],
-        "read_cpu": values.get("read-cpu-seconds", 0),
-        "read_bytes": int(values.get("read-bytes", 0)),
-        "verdict": values.get("verdict", ""),
+        "counts": {c: int(read.get(c + "Sectors", 0)) for c in CLASSES},
+        "usable": int(read.get("usableBytes", 0)),
+        "write_mbps": write.get("writeMbPerSec") or 0,
+        "read_mbps": read.get("readMbPerSec") or 0,
+        "write_cpu": sum(read_cpu(base + ".velmora-keep.cpu")),
+        "read_cpu": sum(read_cpu(base + ".velmora.cpu")),
+        "written_bytes": int(write.get("writtenBytes", 0)),
+        "read_bytes": int(read.get("readBytes", 0)),
+        "verdict": read.get("verdictText", "no read-back: see " + base + ".velmora.err"),
     }
 
 
@@ -89,7 +96,9 @@ def main():
         base = os.path.join(results, name)
         f3, velmora = f3_figures(base), velmora_figures(base)
         with open(base + ".bytes") as written:
-            print(f"\n{name}: {int(written.read()) / MIB:.0f} MiB written by each")
+            f3_bytes = int(written.read())
+        print(f"\n{name}: {f3_bytes / MIB:.2f} MiB written by f3, "
+              f"{velmora['written_bytes'] / MIB:.2f} MiB by VELMORA")
         print(f"  {'':<28} {'f3':>14} {'VELMORA':>14}")
         for c in CLASSES:
             print(f"  {c + ' (sectors)':<28} {cell(f3['counts'][c]):>14} {cell(velmora['counts'][c]):>14}")

@@ -88,7 +88,7 @@ private:
     void write();
     bool writeFile(CheckPhase& phase, uint32_t index, uint64_t blocks);
     bool openKeptCheck();
-    bool readMark(KeptMark* mark);
+    std::optional<KeptMark> readMark(Errno* error);
     void findKeptFiles();
     void readBack();
     bool readFile(CheckPhase& phase, const CheckFile& checkFile);
@@ -314,33 +314,40 @@ bool CapacityBody::openKeptCheck()
         fail(directory, m_keptLock.error(), "Cannot take the kept files in " + directory);
         return false;
     }
-    KeptMark mark;
-    if (!readMark(&mark)) return false;
-    m_outcome.seed = mark.seed;
-    m_outcome.fileBytes = mark.fileBytes;
-    m_pattern = std::make_unique<SectorPattern>(mark.seed);
-    m_outcome.driveCache = remountSince(mark.mount, mountIdOf(directory));
+    Errno error;
+    std::optional<KeptMark> mark = readMark(&error);
+    if (!mark) {
+        const std::string first = joinPath(directory, checkFileName(0));
+        mark = keptMarkFromFiles(m_ws.files(), first,
+                                 m_ws.files().exists(joinPath(directory, checkFileName(1))));
+        m_outcome.markLost = mark.has_value();
+    }
+    if (!mark) {
+        fail(m_markPath, error, "Cannot read the kept files' mark " + m_markPath);
+        return false;
+    }
+    m_outcome.seed = mark->seed;
+    m_outcome.fileBytes = mark->fileBytes;
+    m_pattern = std::make_unique<SectorPattern>(mark->seed);
+    m_outcome.driveCache = remountSince(mark->mount, mountIdOf(directory));
     findKeptFiles();
     return true;
 }
 
-bool CapacityBody::readMark(KeptMark* mark)
+// The mark as the keep run wrote it; nullopt (and why in *error) when the
+// drive did not keep it.
+std::optional<KeptMark> CapacityBody::readMark(Errno* error)
 {
     m_markPath = joinPath(m_outcome.keptDirectory, kKeptMarkName);
     FileHandle file = m_ws.files().open(m_markPath, Access::Read, Disposition::OpenExisting, false);
     std::string text(kMostMarkBytes, '\0');
     uint32_t doneBytes = 0;
-    Errno error = file.valid() ? m_ws.files().read(file, text.data(), kMostMarkBytes, &doneBytes)
-                               : file.error();
+    *error = file.valid() ? m_ws.files().read(file, text.data(), kMostMarkBytes, &doneBytes)
+                          : file.error();
     text.resize(doneBytes);
-    const std::optional<KeptMark> parsed = error.ok() ? parseKeptMark(text) : std::nullopt;
-    if (parsed) {
-        *mark = *parsed;
-        return true;
-    }
-    if (error.ok()) error = Errno(EINVAL);
-    fail(m_markPath, error, "Cannot read the kept files' mark " + m_markPath);
-    return false;
+    const std::optional<KeptMark> parsed = error->ok() ? parseKeptMark(text) : std::nullopt;
+    if (!parsed && error->ok()) *error = Errno(EINVAL);
+    return parsed;
 }
 
 // VELMORA.000, VELMORA.001, ... as long as they go on, each as long as it is.

@@ -113,6 +113,7 @@ struct CapacityCheckOutcome : RunEnd {
     SectorTally tally;
     SpaceMap map;
     std::string keptDirectory;  // keep: where the files wait; verify-kept: where they waited
+    bool markLost = false;      // verify-kept: the mark was not kept; the files told the seed
     DriveCacheCheck driveCache = DriveCacheCheck::NotRuledOut;
 };
 

@@ -236,6 +236,10 @@ std::vector<std::string> capacityReportLines(const CapacityCheckOutcome& outcome
     if (!outcome.keptDirectory.empty())
         lines.push_back((outcome.mode == CapacityMode::Keep ? "Kept in " : "Kept files were in ") +
                         outcome.keptDirectory);
+    if (outcome.markLost)
+        lines.push_back(
+            "The drive did not keep the files' mark: the files themselves told how "
+            "they were written");
     return lines;
 }
 

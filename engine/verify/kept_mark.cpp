@@ -7,10 +7,16 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <sstream>
+#include <vector>
+
+#include "engine/platform/byte_units.h"
+#include "engine/verify/sector_pattern.h"
 
 // Linux 6.8's; the C library's headers may be older than the kernel.
 #ifndef STATX_MNT_ID_UNIQUE
@@ -74,6 +80,33 @@ std::optional<KeptMark> parseKeptMark(const std::string& text)
         }
     }
     if (!seed || !fileBytes) return std::nullopt;
+    return mark;
+}
+
+std::optional<KeptMark> keptMarkFromFiles(FileOps& files, const std::string& firstFile, bool more)
+{
+    FileHandle file = files.open(firstFile, Access::Read, Disposition::OpenExisting, false);
+    if (!file.valid()) return std::nullopt;
+    std::vector<unsigned char> data(kMiB);
+    uint32_t doneBytes = 0;
+    if (!files.read(file, data.data(), static_cast<uint32_t>(data.size()), &doneBytes).ok())
+        return std::nullopt;
+    // The seed most whole sectors have: a stray sector of an earlier run does not decide.
+    std::map<uint64_t, uint64_t> wholeBySeed;
+    std::optional<SectorPattern> pattern;
+    for (size_t at = 0; at + kSectorBytes <= doneBytes; at += kSectorBytes) {
+        const uint64_t seed = SectorPattern::word(data.data() + at, 1);
+        if (!pattern || pattern->seed() != seed) pattern.emplace(seed);
+        if (pattern->whole(data.data() + at)) ++wholeBySeed[seed];
+    }
+    if (wholeBySeed.empty()) return std::nullopt;
+    KeptMark mark;
+    mark.seed = std::max_element(wholeBySeed.begin(), wholeBySeed.end(), [](auto& a, auto& b) {
+                    return a.second < b.second;
+                })->first;
+    uint64_t bytes = 0;
+    (void)files.sizeOf(file, &bytes);
+    mark.fileBytes = more ? bytes : std::max(bytes, kMiB);
     return mark;
 }
 

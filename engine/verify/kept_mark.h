@@ -21,6 +21,8 @@
 #include <optional>
 #include <string>
 
+#include "engine/platform/platform_file.h"
+
 namespace velmora {
 
 // Which mount a path lies on.
@@ -39,6 +41,14 @@ struct KeptMark {
 std::string keptMarkText(const KeptMark& mark);
 // nullopt when the text is not a mark as keptMarkText writes it.
 std::optional<KeptMark> parseKeptMark(const std::string& text);
+
+// The mark as the kept files tell it, for files whose mark the drive lost (a
+// fake that wraps writes the files over it): the seed is word 1 of any
+// sector that is whole by it, found in the first MiB of the first file; the
+// files' size is the first one's where `more` follow it (all but the last
+// are whole). nullopt when that MiB holds no whole sector. The mount they
+// were written on is not known.
+std::optional<KeptMark> keptMarkFromFiles(FileOps& files, const std::string& firstFile, bool more);
 
 // The mount that holds path (statx's STATX_MNT_ID_UNIQUE, else
 // STATX_MNT_ID): a drive unplugged and plugged in again is a new mount.

@@ -132,6 +132,7 @@ void VerifyJson::writeRecords(Json& run) const
     run["readTraffic"] = trafficJson(o.readTraffic);
     run["driveCache"] = read ? Json(driveCacheName(o.driveCache)) : Json();
     run["driveCacheText"] = read ? Json(driveCacheText(o)) : Json();
+    run["markLost"] = o.markLost;
     if (o.keptDirectory.empty()) {
         run["keptDirectory"] = Json();
     } else {

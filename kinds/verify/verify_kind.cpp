@@ -38,6 +38,11 @@ public:
                    "  velmora-cli --verify-kept --drive "
                 << shellWord(m_outcome.driveRoot) << '\n';
     }
+    // What was written and read back so far.
+    void printStopped(std::ostream& out) const override
+    {
+        out << withControlsEscaped(capacityVerdictText(m_outcome)) << '\n';
+    }
     size_t testsSelected() const override { return 1; }
     size_t testsRecorded() const override
     {

@@ -2,87 +2,59 @@
 //
 // SPDX-License-Identifier: MIT
 
-// The capacity check on real file systems: an ext4 image on a direct-I/O
-// loop device and a FAT image (through fusefat where the kernel has no
-// vfat) are genuine, every sector ok, the ext4's read-back proven by the
-// drive's counters. Over an ext4 image slowfs lies as fake drives do: a
-// drive that wraps is a fake of the size it wraps at, one whose writes past
-// its size vanish has exactly those sectors corrupted, flipped bits are
-// exactly the changed sectors, and a drive's own cache passes a read-back
-// right after the write but is caught by keeping the files across a
-// remount. A drive that fills early, one that fails its reads, a stop and
-// SIGINT (to the check's program, bench/capacity_check_main.cpp) leave
-// nothing but a keep run's files.
+// The runner's capacity check on real file systems: an ext4 image on a
+// direct-I/O loop device and a FAT image (through fusefat where the kernel
+// has no vfat) are genuine, every sector ok, the ext4's read-back proven by
+// the drive's counters and FUSE's said to be unprovable. Over an ext4 image
+// slowfs lies as fake drives do: a drive that wraps is a fake of the size it
+// wraps at, one whose writes past its size vanish has exactly those sectors
+// corrupted, flipped bits are exactly the changed sectors, and a drive's own
+// cache passes a read-back right after the write but is caught by keeping
+// the files across a remount. A drive that fills early, one that fails its
+// reads, and SIGINT in either phase leave nothing but a keep run's files.
 
 #include <signal.h>
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <chrono>
+#include <cmath>
 #include <functional>
-#include <thread>
 
 #include "engine/platform/byte_units.h"
-#include "engine/platform/platform_file.h"
-#include "engine/platform/tick_source.h"
-#include "engine/run/leftovers.h"
-#include "engine/verify/capacity_check.h"
-#include "engine/verify/capacity_verdict.h"
-#include "engine/verify/sector_pattern.h"
 #include "mounted_fs.h"
 #include "runner.h"
-#include "tests/support/built_path.h"
-#include "tests/support/scratch_dir.h"
 #include "tree_state.h"
 
 namespace velmora::faults {
 namespace {
 
-class QuietHost final : public CapacityCheckHost {
-public:
-    void enableControls(bool) override {}
-};
+constexpr double kSectorBytes = 512;
 
-// A check of all the free space above the reserve, sampled every 100 ms,
-// on a thread of its own while this one reads what slowfs says: its pipe
-// must not fill while a request of the check's waits for it.
-CapacityCheckOutcome check(MountedFileSystem& fs, CapacityMode mode = CapacityMode::Check)
+// The runner's check with args on fs to its end, what slowfs says read
+// meanwhile: its pipe must not fill while a request of the check's waits.
+ChildResult runCheck(MountedFileSystem& fs, std::vector<std::string> args)
 {
-    CapacityCheckOutcome outcome;
-    std::atomic<bool> done{false};
-    std::thread checking([&] {
-        SystemFiles files;
-        SystemTick tick;
-        CapacityCheckEnvironment env{{files, tick}};
-        env.intervalMs = 100;
-        CapacitySettings settings;
-        settings.keep = mode == CapacityMode::Keep;
-        settings.verifyKept = mode == CapacityMode::VerifyKept;
-        QuietHost host;
-        RunRequest request;
-        request.driveRoot = fs.mountPoint();
-        outcome = runCapacityCheck(host, request, settings, env);
-        done = true;
-    });
-    while (!done) {
+    args.insert(args.begin(), {"--profile", "verify", "--drive", fs.mountPoint()});
+    ChildProcess runner(runnerOptions(args));
+    while (!runner.outputClosed()) {
         (void)fs.fuseLog();
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        runner.pump(50);
     }
-    checking.join();
-    return outcome;
+    return runner.wait(600);
 }
 
-std::string failuresOf(const CapacityCheckOutcome& outcome)
+// The check's JSON; a failed test where it printed none.
+test::json checkJson(const ChildResult& run)
 {
-    std::string text;
-    for (const RunFailure& failure : outcome.failures) text += failure.message + "\n";
-    return text;
+    std::string why;
+    const std::optional<test::json> json = runnerJson(run, &why);
+    EXPECT_TRUE(json) << why << "\n" << run.out << run.err;
+    return json.value_or(test::json::object());
 }
 
-uint64_t sectorsOf(uint64_t bytes)
+double figure(const test::json& json, const char* name)
 {
-    return bytes / kSectorBytes;
+    return json.contains(name) && json.at(name).is_number() ? json.at(name).get<double>() : -1;
 }
 
 TEST(FaultCapacityCheck, OnRealFileSystemsEverySectorComesBackOk)
@@ -92,21 +64,23 @@ TEST(FaultCapacityCheck, OnRealFileSystemsEverySectorComesBackOk)
         SCOPED_TRACE(fs.name());
         if (!fs.mounted()) GTEST_SKIP() << fs.why();
         const TreeState before = TreeState::of(fs.mountPoint());
-        const CapacityCheckOutcome outcome = check(fs);
-        EXPECT_FALSE(outcome.hasErrors()) << failuresOf(outcome);
-        EXPECT_EQ(capacityVerdict(outcome), CapacityVerdict::Genuine)
-            << capacityVerdictText(outcome);
-        EXPECT_GT(outcome.writtenBytes, 32 * kMiB);
-        EXPECT_EQ(outcome.readBytes, outcome.writtenBytes);
-        EXPECT_EQ(outcome.tally.counts()[SectorClass::Ok], sectorsOf(outcome.writtenBytes));
-        EXPECT_EQ(capacityExitStatus(outcome), kCapacityIntactStatus);
+        const ChildResult run = runCheck(fs, {"--json"});
+        EXPECT_EQ(run.exitStatus, 0) << run.err;
+        const test::json json = checkJson(run);
+        EXPECT_EQ(json.value("verdict", ""), "genuine") << json.value("verdictText", "");
+        const double written = figure(json, "writtenBytes");
+        EXPECT_GT(written, 32 * kMiB);
+        EXPECT_EQ(figure(json, "readBytes"), written);
+        EXPECT_EQ(figure(json, "okSectors"), written / kSectorBytes);
+        EXPECT_EQ(figure(json, "usableBytes"), written);
+        const test::json& cache = json.at("readCache");
+        const std::string reason = cache.at("reason").get<std::string>();
         if (fs.name() == "vfat (fusefat)") {
-            EXPECT_EQ(outcome.readCache.verdict, CacheVerdict::Unverified)
-                << outcome.readCache.reason;
+            EXPECT_EQ(cache.at("verdict"), "unverified") << reason;
+            EXPECT_NE(reason.find("FUSE"), std::string::npos) << reason;
         } else {
-            EXPECT_EQ(outcome.readCache.verdict, CacheVerdict::Bypassed);
-            EXPECT_TRUE(outcome.readCache.reason.starts_with("proven: the "))
-                << outcome.readCache.reason;
+            EXPECT_EQ(cache.at("verdict"), "bypassed") << reason;
+            EXPECT_EQ(reason.rfind("proven: the ", 0), 0u) << reason;
         }
         EXPECT_EQ(treeDifference(before, TreeState::of(fs.mountPoint())), "");
     }
@@ -115,35 +89,35 @@ TEST(FaultCapacityCheck, OnRealFileSystemsEverySectorComesBackOk)
 struct Fake {
     const char* lies;
     uint32_t imageMiB;
-    std::function<void(const CapacityCheckOutcome&)> expect;
+    std::function<void(const test::json&)> expect;
 };
 
 const Fake kFakes[] = {
     {"wrap=64M", 256,
-     [](const CapacityCheckOutcome& outcome) {
-         EXPECT_EQ(capacityVerdict(outcome), CapacityVerdict::FakeWrapping);
-         EXPECT_NEAR(static_cast<double>(usableCapacityBytes(outcome)), 64.0 * kMiB, 1.0 * kMiB);
-         EXPECT_GT(outcome.tally.counts()[SectorClass::Overwritten], 0u);
-         EXPECT_EQ(capacityVerdictText(outcome),
+     [](const test::json& json) {
+         EXPECT_EQ(json.at("verdict"), "fake-wrapping");
+         EXPECT_NEAR(figure(json, "usableBytes"), 64.0 * kMiB, 1.0 * kMiB);
+         EXPECT_GT(figure(json, "overwrittenSectors"), 0);
+         EXPECT_EQ(json.at("verdictText"),
                    "Fake: only 67.1 MB are real \u2014 writes past them wrap to the start (the "
                    "rest overwritten)");
      }},
     {"limbo=64M", 256,
-     [](const CapacityCheckOutcome& outcome) {
-         const SectorCounts& counts = outcome.tally.counts();
-         EXPECT_EQ(counts[SectorClass::Corrupted], sectorsOf(outcome.writtenBytes - 64 * kMiB));
-         EXPECT_EQ(counts.bad(), counts[SectorClass::Corrupted]);
-         EXPECT_EQ(outcome.tally.firstBadBytes(), 64 * kMiB);
-         EXPECT_EQ(capacityVerdict(outcome), CapacityVerdict::FakeLosing);
-         EXPECT_EQ(usableCapacityBytes(outcome), 64 * kMiB);
+     [](const test::json& json) {
+         const double past = (figure(json, "writtenBytes") - 64 * kMiB) / kSectorBytes;
+         EXPECT_EQ(figure(json, "corruptedSectors"), past);
+         EXPECT_EQ(figure(json, "okSectors"), 64 * kMiB / kSectorBytes);
+         EXPECT_EQ(figure(json, "firstBadByte"), 64 * kMiB);
+         EXPECT_EQ(json.at("verdict"), "fake-losing");
+         EXPECT_EQ(figure(json, "usableBytes"), 64 * kMiB);
      }},
     {"flip=1000", kRoomyMiB,
-     [](const CapacityCheckOutcome& outcome) {
-         const SectorCounts& counts = outcome.tally.counts();
-         EXPECT_EQ(counts[SectorClass::Changed], sectorsOf(outcome.writtenBytes) / 1000);
-         EXPECT_EQ(counts.bad(), counts[SectorClass::Changed]);
-         EXPECT_EQ(outcome.tally.firstBadBytes(), 999 * kSectorBytes);
-         EXPECT_EQ(capacityVerdict(outcome), CapacityVerdict::DataLost);
+     [](const test::json& json) {
+         const double sectors = figure(json, "writtenBytes") / kSectorBytes;
+         EXPECT_EQ(figure(json, "changedSectors"), std::floor(sectors / 1000));
+         EXPECT_EQ(figure(json, "okSectors"), sectors - std::floor(sectors / 1000));
+         EXPECT_EQ(figure(json, "firstBadByte"), 999 * kSectorBytes);
+         EXPECT_EQ(json.at("verdict"), "data-lost");
      }},
 };
 
@@ -157,19 +131,25 @@ TEST(FaultCapacityCheck, EachFakeIsFoundOutForWhatItIs)
                                        .lies = fake.lies});
         if (!fs.mounted()) GTEST_SKIP() << fs.why();
         const TreeState before = TreeState::of(fs.mountPoint());
-        const CapacityCheckOutcome outcome = check(fs);
-        EXPECT_GT(outcome.writtenBytes, 32 * kMiB) << failuresOf(outcome);
-        EXPECT_TRUE(outcome.readBackComplete);
-        EXPECT_EQ(outcome.tally.counts().total(), sectorsOf(outcome.writtenBytes));
-        EXPECT_EQ(capacityExitStatus(outcome), kCapacityDataLostStatus);
-        fake.expect(outcome);
+        const ChildResult run = runCheck(fs, {"--json"});
+        EXPECT_EQ(run.exitStatus, 4) << run.err;
+        const test::json json = checkJson(run);
+        EXPECT_GT(figure(json, "writtenBytes"), 32 * kMiB) << run.err;
+        EXPECT_TRUE(json.value("readBackComplete", false));
+        double sectors = 0;
+        for (const char* c : {"okSectors", "changedSectors", "corruptedSectors",
+                              "overwrittenSectors", "staleSectors", "unreadableSectors"})
+            sectors += figure(json, c);
+        EXPECT_EQ(sectors, figure(json, "writtenBytes") / kSectorBytes);
+        fake.expect(json);
         EXPECT_EQ(treeDifference(before, TreeState::of(fs.mountPoint())), "");
     }
 }
 
 // The drive keeps its last 8 MiB in memory: a read-back right after the
-// write finds everything intact and says its cache cannot be ruled out; the
-// files kept across a remount come back with those 8 MiB lost.
+// write finds everything intact and says its cache cannot be ruled out. The
+// files kept across a remount are named by the next run as waiting to be
+// verified, and come back with those 8 MiB lost.
 TEST(FaultCapacityCheck, ADrivesOwnCacheIsCaughtByKeepingTheFilesAcrossARemount)
 {
     const FsRequest request{
@@ -177,29 +157,63 @@ TEST(FaultCapacityCheck, ADrivesOwnCacheIsCaughtByKeepingTheFilesAcrossARemount)
     MountedFileSystem fs(request);
     if (!fs.mounted()) GTEST_SKIP() << fs.why();
     const TreeState before = TreeState::of(fs.mountPoint());
-    const CapacityCheckOutcome plain = check(fs);
-    EXPECT_EQ(capacityVerdict(plain), CapacityVerdict::Genuine) << capacityVerdictText(plain);
-    EXPECT_EQ(plain.driveCache, DriveCacheCheck::NotRuledOut);
-    EXPECT_TRUE(driveCacheText(plain).starts_with("the drive's own cache cannot be ruled out"));
+    const ChildResult plain = runCheck(fs, {"--json"});
+    EXPECT_EQ(plain.exitStatus, 0) << plain.err;
+    const test::json plainJson = checkJson(plain);
+    EXPECT_EQ(plainJson.value("verdict", ""), "genuine");
+    EXPECT_EQ(plainJson.value("driveCache", ""), "not-ruled-out");
+    EXPECT_EQ(
+        plainJson.value("driveCacheText", "").rfind("the drive's own cache cannot be ruled out"),
+        0u);
+    EXPECT_EQ(treeDifference(before, TreeState::of(fs.mountPoint())), "");
 
-    MountedFileSystem drive(request);
-    ASSERT_TRUE(drive.mounted()) << drive.why();
-    const TreeState driveBefore = TreeState::of(drive.mountPoint());
-    const CapacityCheckOutcome kept = check(drive, CapacityMode::Keep);
-    ASSERT_EQ(capacityVerdict(kept), CapacityVerdict::Kept) << failuresOf(kept);
-    ASSERT_TRUE(drive.remount()) << drive.why();
-    const std::vector<Leftover> waiting = findLeftovers(drive.mountPoint());
-    ASSERT_EQ(waiting.size(), 1u);
-    EXPECT_TRUE(waiting[0].waitingToBeVerified);
-    const CapacityCheckOutcome verified = check(drive, CapacityMode::VerifyKept);
-    EXPECT_EQ(verified.driveCache, DriveCacheCheck::Remounted);
-    EXPECT_EQ(verified.readBytes, kept.writtenBytes);
-    EXPECT_EQ(verified.tally.counts()[SectorClass::Corrupted], sectorsOf(8 * kMiB));
-    EXPECT_EQ(verified.tally.counts().bad(), sectorsOf(8 * kMiB));
-    EXPECT_EQ(verified.tally.firstBadBytes(), kept.writtenBytes - 8 * kMiB);
-    EXPECT_EQ(capacityExitStatus(verified), kCapacityDataLostStatus);
-    EXPECT_TRUE(findLeftovers(drive.mountPoint()).empty());
-    EXPECT_EQ(treeDifference(driveBefore, TreeState::of(drive.mountPoint())), "");
+    const ChildResult kept = runCheck(fs, {"--keep", "--json"});
+    EXPECT_EQ(kept.exitStatus, 0) << kept.err;
+    const test::json keptJson = checkJson(kept);
+    ASSERT_EQ(keptJson.value("verdict", ""), "kept") << kept.err;
+    const std::string directory = keptJson.at("keptDirectory").get<std::string>();
+    ASSERT_TRUE(fs.remount()) << fs.why();
+    ChildProcess next(runnerOptions({"--drive", fs.mountPoint(), "--size", "1", "--tests",
+                                     "read"}));
+    while (!next.outputClosed()) {
+        (void)fs.fuseLog();
+        next.pump(50);
+    }
+    const ChildResult named = next.wait(120);
+    EXPECT_NE(named.err.find("left by an earlier run: " + directory), std::string::npos)
+        << named.err;
+    EXPECT_NE(named.err.find("waiting to be verified\n"), std::string::npos) << named.err;
+
+    const ChildResult verified = runCheck(fs, {"--verify-kept", "--json"});
+    EXPECT_EQ(verified.exitStatus, 4) << verified.err;
+    const test::json json = checkJson(verified);
+    const double written = figure(keptJson, "writtenBytes");
+    EXPECT_EQ(json.value("driveCache", ""), "remounted");
+    EXPECT_EQ(figure(json, "readBytes"), written);
+    EXPECT_EQ(figure(json, "corruptedSectors"), 8 * kMiB / kSectorBytes);
+    EXPECT_EQ(figure(json, "okSectors"), (written - 8 * kMiB) / kSectorBytes);
+    EXPECT_EQ(figure(json, "firstBadByte"), written - 8 * kMiB);
+    EXPECT_EQ(treeDifference(before, TreeState::of(fs.mountPoint())), "");
+}
+
+// A fake that wraps writes the kept files over their mark: the read-back
+// takes what the mark said from the files themselves, says so, and finds
+// the fake.
+TEST(FaultCapacityCheck, AKeptCheckOnAFakeThatWrapsReadsItsSeedFromTheFiles)
+{
+    MountedFileSystem fs(FsRequest{
+        .kind = FsKind::Slowed, .sizeMiB = 256, .slowOperations = "", .lies = "wrap=64M"});
+    if (!fs.mounted()) GTEST_SKIP() << fs.why();
+    const TreeState before = TreeState::of(fs.mountPoint());
+    const ChildResult kept = runCheck(fs, {"--keep"});
+    ASSERT_EQ(kept.exitStatus, 0) << kept.err;
+    const ChildResult verified = runCheck(fs, {"--verify-kept"});
+    EXPECT_EQ(verified.exitStatus, 4) << verified.err;
+    EXPECT_EQ(verified.out.rfind("Fake: only 67.1 MB are real", 0), 0u) << verified.out;
+    EXPECT_NE(verified.out.find("\nThe drive did not keep the files' mark: the files themselves "
+                                "told how they were written\n"),
+              std::string::npos)
+        << verified.out;
     EXPECT_EQ(treeDifference(before, TreeState::of(fs.mountPoint())), "");
 }
 
@@ -215,12 +229,13 @@ TEST(FaultCapacityCheck, ADriveThatFillsEarlyOrFailsLeavesNothing)
                                        .failures = "write=ENOSPC@16M"});
         if (!fs.mounted()) GTEST_SKIP() << fs.why();
         const TreeState before = TreeState::of(fs.mountPoint());
-        const CapacityCheckOutcome outcome = check(fs);
-        EXPECT_TRUE(outcome.filledEarly) << failuresOf(outcome);
-        EXPECT_EQ(outcome.writtenBytes, 16 * kMiB);
-        EXPECT_EQ(capacityVerdict(outcome), CapacityVerdict::Genuine)
-            << capacityVerdictText(outcome);
-        EXPECT_NE(failuresOf(outcome).find("No space left on device"), std::string::npos);
+        const ChildResult run = runCheck(fs, {});
+        EXPECT_EQ(run.exitStatus, 1) << run.err;
+        EXPECT_EQ(run.out.rfind("Genuine: 16.8 MB written and read back intact\n", 0), 0u)
+            << run.out;
+        EXPECT_NE(run.out.find("\nThe drive was full after 16.8 MB of the "), std::string::npos)
+            << run.out;
+        EXPECT_NE(run.err.find("No space left on device"), std::string::npos) << run.err;
         EXPECT_EQ(treeDifference(before, TreeState::of(fs.mountPoint())), "");
     }
     {
@@ -230,14 +245,15 @@ TEST(FaultCapacityCheck, ADriveThatFillsEarlyOrFailsLeavesNothing)
                                        .failures = "read=EIO@8M"});
         ASSERT_TRUE(fs.mounted()) << fs.why();
         const TreeState before = TreeState::of(fs.mountPoint());
-        const CapacityCheckOutcome outcome = check(fs);
-        const SectorCounts& counts = outcome.tally.counts();
-        EXPECT_EQ(outcome.readBytes, outcome.writtenBytes);
-        EXPECT_EQ(counts[SectorClass::Ok], sectorsOf(8 * kMiB));
-        EXPECT_EQ(counts[SectorClass::Unreadable], sectorsOf(outcome.writtenBytes - 8 * kMiB));
-        EXPECT_EQ(capacityVerdict(outcome), CapacityVerdict::DataLost);
-        EXPECT_NE(failuresOf(outcome).find("cannot read"), std::string::npos)
-            << failuresOf(outcome);
+        const ChildResult run = runCheck(fs, {"--json"});
+        EXPECT_EQ(run.exitStatus, 4) << run.err;
+        const test::json json = checkJson(run);
+        const double written = figure(json, "writtenBytes");
+        EXPECT_EQ(figure(json, "readBytes"), written);
+        EXPECT_EQ(figure(json, "okSectors"), 8 * kMiB / kSectorBytes);
+        EXPECT_EQ(figure(json, "unreadableSectors"), (written - 8 * kMiB) / kSectorBytes);
+        EXPECT_EQ(json.value("verdict", ""), "data-lost");
+        EXPECT_NE(run.err.find("cannot read"), std::string::npos) << run.err;
         EXPECT_EQ(treeDifference(before, TreeState::of(fs.mountPoint())), "");
     }
 }
@@ -248,26 +264,32 @@ TEST(FaultCapacityCheck, AReadOnlyDriveIsRefusedWithTheReason)
 {
     MountedFileSystem fs({FsKind::Ext4, kRoomyMiB, true});
     if (!fs.mounted()) GTEST_SKIP() << fs.why();
-    const CapacityCheckOutcome outcome = check(fs);
-    EXPECT_FALSE(outcome.tested);
-    EXPECT_EQ(capacityVerdict(outcome), CapacityVerdict::NotChecked);
-    EXPECT_EQ(capacityVerdictText(outcome), "Not checked: Cannot create the work directory in " +
-                                                fs.mountPoint() + ": Read-only file system");
+    const ChildResult run = runCheck(fs, {"--json"});
+    EXPECT_EQ(run.exitStatus, 1);
+    const test::json json = checkJson(run);
+    EXPECT_FALSE(json.value("tested", true));
+    EXPECT_EQ(json.value("verdictText", ""), "Not checked: Cannot create the work directory in " +
+                                                 fs.mountPoint() + ": Read-only file system");
 }
 
-// SIGINT while the check's program writes and while it reads back: it ends
-// with 130, and nothing is left. The write goes at 20 MB/s, and every read
-// request waits 5 ms, so that the signal lands inside the phase.
+// SIGINT while the runner writes and while it reads back: it says what it
+// found so far, ends with 130, and nothing is left; a keep run stopped
+// while it writes keeps nothing either. The write goes at 20 MB/s, and
+// every read request waits 5 ms, so that the signal lands inside the phase
+// its progress line (on a terminal) names.
 TEST(FaultCapacityCheck, SigintInEitherPhaseLeavesNothing)
 {
     const struct {
         const char* phase;
         const char* slow;
         const char* pace;
+        std::vector<std::string> args;
         const char* waitFor;
+        const char* said;
     } cases[] = {
-        {"write", "", "write=20@0", "sample write"},
-        {"read-back", "read=5", "", "sample read"},
+        {"write", "", "write=20@0", {}, "Capacity check write (1/2)", "Stopped: "},
+        {"read-back", "read=5", "", {}, "Capacity check read-back (2/2)", "Stopped: "},
+        {"keep", "", "write=20@0", {"--keep"}, "Capacity check write (1/1)", "Stopped: "},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.phase);
@@ -277,12 +299,14 @@ TEST(FaultCapacityCheck, SigintInEitherPhaseLeavesNothing)
                                        .pace = c.pace});
         if (!fs.mounted()) GTEST_SKIP() << fs.why();
         const TreeState before = TreeState::of(fs.mountPoint());
-        ChildOptions options;
-        options.argv = {test::builtPath("bench/velmora-capacity-check"), fs.mountPoint()};
+        std::vector<std::string> args{"--profile", "verify", "--drive", fs.mountPoint()};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        ChildOptions options = runnerOptions(args);
+        options.stderrOnTerminal = true;
         ChildProcess program(options);
         const bool reached = program.pumpUntil(
             [&] {
-                (void)fs.fuseLog();  // slowfs must not wait on a full pipe
+                (void)fs.fuseLog();
                 return program.err().find(c.waitFor) != std::string::npos;
             },
             120000);
@@ -294,7 +318,7 @@ TEST(FaultCapacityCheck, SigintInEitherPhaseLeavesNothing)
         }
         const ChildResult result = program.wait(60);
         EXPECT_EQ(result.exitStatus, 128 + SIGINT) << result.err << result.out;
-        EXPECT_TRUE(result.out.starts_with("Stopped: ")) << result.out;
+        EXPECT_EQ(result.out.rfind(c.said, 0), 0u) << result.out;
         EXPECT_EQ(treeDifference(before, TreeState::of(fs.mountPoint())), "");
     }
 }
