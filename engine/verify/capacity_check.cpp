@@ -249,6 +249,7 @@ bool CapacityBody::markKept()
 void CapacityBody::write()
 {
     m_scope->testStarting(kWriteName, 1, m_mode == CapacityMode::Keep ? 1 : 2);
+    m_host.spaceChecked(SpaceMap(m_outcome.targetBytes));
     const CheckPhaseSetting setting = phaseSetting(DepthDirection::Write);
     CheckPhase phase(setting, *m_pattern, DepthDirection::Write);
     const DeviceCounters before = m_scope->deviceCounters();

@@ -47,7 +47,8 @@ class CapacityCheckHost : public RunControls {
 public:
     // An interval has ended; called on the worker, between two intervals.
     virtual void sampleTaken(const SustainedSample& /*sample*/, bool /*readBack*/) {}
-    // After each interval of the read-back: what it has classed so far.
+    // As the write begins, the map of what it sets out to write, nothing
+    // classed; after each interval of the read-back, what it has classed so far.
     virtual void spaceChecked(const SpaceMap& /*map*/) {}
 };
 
