@@ -59,7 +59,7 @@ int runClassicProfile(const CliOptions& options, CliContext& context)
     if (readyToRun(drive, context, outcome)) {
         RunEnvironment environment{{context.files, context.tick, context.cancel},
                                    context.copySeconds};
-        environment.sleepInhibitor = context.sleepInhibitor;
+        shareRunSetting(options, context, environment);
         const RunRequest request{drive.root, options.sizeMb, options.copySizeBytes, std::nullopt,
                                  options.mask};
         outcome = runBenchmark(host, request, environment);

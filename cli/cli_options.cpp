@@ -225,6 +225,12 @@ UsageError setNoSave(CliOptions& options, const std::string&)
     return std::nullopt;
 }
 
+UsageError setShowSerial(CliOptions& options, const std::string&)
+{
+    options.showSerial = true;
+    return std::nullopt;
+}
+
 UsageError setHistory(CliOptions& options, const std::string&)
 {
     options.history = true;
@@ -306,6 +312,7 @@ constexpr OptionEntry kOptions[] = {
     {"--list-drives", false, setListDrives},
     {"--remove-leftovers", false, setRemoveLeftovers},
     {"--no-save", false, setNoSave},
+    {"--show-serial", false, setShowSerial},
     {"--history", false, setHistory},
     {"--show", true, setShow},
     {"--compare", true, setCompare},
@@ -424,9 +431,9 @@ std::optional<std::string> historyMisuse(const CliOptions& options,
         const bool comparing = name == "--baseline" || name == "--threshold" ||
                                name == "--across-keys" || name == "--csv";
         if (comparing && options.compare.empty()) return name + " needs --compare";
-        if (name == "--no-save" &&
+        if ((name == "--no-save" || name == "--show-serial") &&
             (readsHistory(options) || options.listDrives || options.removeLeftovers))
-            return "--no-save applies to a run";
+            return name + " applies to a run";
     }
     if (!options.compare.empty() && options.compare.size() + (options.baseline ? 1 : 0) < 2)
         return "--compare needs two runs, or one and --baseline";
@@ -564,6 +571,9 @@ std::string usageText()
            "                    nothing but VELMORA.* files; nothing else is touched\n"
            "  --no-save         do not keep this run in the history (nor does\n"
            "                    VELMORA_NO_HISTORY=1 in the environment)\n"
+           "  --show-serial     keep the drives' serial numbers in the run's JSON and\n"
+           "                    lines (else only a hash of each: a serial identifies a\n"
+           "                    person's device)\n"
            "  --history         list the kept runs, newest first (of --drive's directory\n"
            "                    when given): id, date, kind, storage, figures, verdicts\n"
            "  --show ID         print a kept run's report as it was (--json: its JSON)\n"
@@ -591,7 +601,13 @@ std::string usageText()
            "--json, stdout gets the JSON object instead (also when the work directory\n"
            "could not be made) and these lines are left out. When stderr is a terminal,\n"
            "it also shows the test running and its place, e.g. \"Random Read (3/8)\".\n"
-           "After the run, stderr names what earlier runs left in the drive's root.\n"
+           "After the run, stderr gives the drives under the directory (\"drive:\" model,\n"
+           "serial hash, firmware, capacity, interface; \"health:\" what the drive reports\n"
+           "through udisks2 or smartctl, or why it cannot be read; \"warnings:\"), for the\n"
+           "sustained write what the drive's own data-written counter says of it\n"
+           "(\"drive-side proof:\"), and the conditions (\"conditions:\" fill level, discard,\n"
+           "write cache, the work file's blocks); then what earlier runs left in the\n"
+           "drive's root.\n"
            "\n"
            "With --profile depth: a table on stdout, one row per test, with MB/s (10^6\n"
            "bytes per second), IOPS and the 99th percentile completion latency (µs) for\n"

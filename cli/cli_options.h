@@ -46,6 +46,7 @@ struct CliOptions {
 
     // The local history.
     bool noSave = false;                  // --no-save: this run is not kept
+    bool showSerial = false;              // --show-serial: the drives' serials, not only hashes
     bool history = false;                 // --history: list the kept runs
     int64_t showId = 0;                   // --show ID: one kept run's report; 0 for none
     std::vector<std::string> compare;     // --compare A B...: ids or JSON files

@@ -58,7 +58,7 @@ int runDepthProfile(const CliOptions& options, CliContext& context)
         environment.mixReadPercent = options.mixReadPercent.value_or(0);
         environment.runsPerTest = options.runsPerTest;
         environment.engine = context.depthEngine;
-        environment.sleepInhibitor = context.sleepInhibitor;
+        shareRunSetting(options, context, environment);
         const RunRequest request{drive.root, options.sizeMb, std::nullopt, options.seconds, mask};
         outcome = runDepthBenchmark(host, request, environment);
     }

@@ -10,6 +10,7 @@
 
 #include "cli/history_cli.h"
 #include "cli/run_support.h"
+#include "output/drive_text.h"
 
 namespace velmora {
 
@@ -65,6 +66,9 @@ int finishRun(const CliOptions& options, const std::string& driveRoot, const Run
     const std::string report =
         end.tested ? reportText(printer, context, !options.json) : std::string();
     context.out << (options.json ? runText + '\n' : report);
+    if (!options.json && end.tested) {
+        for (const std::string& line : driveFactLines(end)) context.err << line << '\n';
+    }
     printLeftovers(end.leftovers, end.driveRoot, context);
     const int status = finish(context, complete ? kExitOk : kExitFailed);
     keepRun(options, runText, report, context);

@@ -65,7 +65,7 @@ int runSustainedProfile(const CliOptions& options, CliContext& context)
         environment.intervalMs = options.intervalMs;
         environment.readBack = options.readBack;
         environment.engine = context.depthEngine;
-        environment.sleepInhibitor = context.sleepInhibitor;
+        shareRunSetting(options, context, environment);
         RunRequest request;
         request.driveRoot = drive.root;
         outcome = runSustainedWrite(host, request, environment);

@@ -576,6 +576,7 @@ std::vector<KeptRun> ResultStore::select(const std::string& where, const std::st
                                    &r.storage.firmware,
                                    &r.storage.scheduler})
             *field = query.text(c++);
+        r.conditions = conditionsOfRunText(run.json);
         found.push_back(std::move(run));
     }
     if (status != SQLITE_DONE) notice("cannot read the history " + m_path + ": " + errorOf(m_db));

@@ -175,6 +175,7 @@ std::optional<RunSummary> summarizeRun(const Json& run, std::string* error)
     summary.storage = storageOf(run.contains("storage") ? run["storage"] : Json::object());
     summary.comparisonKey = summary.kind + ' ' + summary.settings + " | " + summary.storage.model +
                             " | " + summary.storage.shape;
+    summary.conditions = conditionsOfRun(run);
     if (summary.kind == "classic") classicFigures(run, summary);
     if (summary.kind == "depth") depthFigures(run, summary);
     if (summary.kind == "sustained") sustainedFigures(run, summary);

@@ -106,6 +106,7 @@ void DepthBody::run(const RunScope& scope)
         fail(m_ws.workFilePath(), error, "Cannot create the work file " + m_ws.workFilePath());
         return;
     }
+    scope.noteWorkFileBlocks();
     if (writeWorkFile()) {
         for (const TestRow* test : m_rows) {
             if (stopRequested()) break;

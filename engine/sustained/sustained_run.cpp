@@ -87,8 +87,10 @@ void SustainedBody::run(const RunScope& scope)
         uint64_t readBlocks = 0;
         // What a file system took into memory (one that refused unbuffered
         // I/O) must reach the drive too, or a failure there would pass unseen.
+        scope.noteWorkFileBlocks();
         const bool written =
             phase(DepthDirection::Write, targetBlocks, m_outcome.samples) && flushWorkFile();
+        if (written) scope.proveDriveWrites(m_writtenBlocks * kMiB);
         if (written && m_env.readBack && !m_outcome.cancelled) {
             phase(DepthDirection::Read, std::min(m_writtenBlocks, targetBlocks),
                   m_outcome.readSamples);

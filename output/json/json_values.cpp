@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <ctime>
 
 #include "engine/platform/printable_text.h"
 
@@ -71,6 +72,16 @@ std::string base64(std::string_view bytes)
         out += i + 2 < bytes.size() ? kDigits[group & 63] : '=';
     }
     return out;
+}
+
+std::string utcText(std::chrono::system_clock::time_point time)
+{
+    const std::time_t seconds = std::chrono::system_clock::to_time_t(time);
+    std::tm utc{};
+    gmtime_r(&seconds, &utc);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
+    return text;
 }
 
 }  // namespace velmora

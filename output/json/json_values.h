@@ -7,6 +7,7 @@
 // become text, paths that give their bytes back, and figures with three
 // decimals.
 
+#include <chrono>
 #include <string>
 #include <string_view>
 
@@ -30,6 +31,9 @@ void setPath(Json& object, const std::string& name, const std::string& path);
 Json jsonReal(double value);
 
 bool isValidUtf8(std::string_view text);
+
+// ISO 8601 in UTC to the second: "2026-12-17T13:19:08Z".
+std::string utcText(std::chrono::system_clock::time_point time);
 
 // Standard base64 with padding.
 std::string base64(std::string_view bytes);
