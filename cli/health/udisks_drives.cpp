@@ -59,16 +59,22 @@ std::optional<uint64_t> countIn(const BusDictionary& values, const char* name)
     return it == values.end() ? std::nullopt : it->second.count();
 }
 
+std::optional<double> numberIn(const BusDictionary& values, const char* name)
+{
+    const auto it = values.find(name);
+    return it == values.end() ? std::nullopt : it->second.number();
+}
+
 std::string textIn(const BusDictionary& values, const char* name)
 {
     const auto it = values.find(name);
     return it == values.end() ? std::string() : it->second.text;
 }
 
-std::optional<double> kelvinToCelsius(std::optional<uint64_t> kelvin)
+std::optional<double> kelvinToCelsius(std::optional<double> kelvin)
 {
-    if (!kelvin || *kelvin == 0) return std::nullopt;
-    return static_cast<double>(*kelvin) - kZeroCelsiusInKelvin;
+    if (!kelvin || !(*kelvin > 0)) return std::nullopt;
+    return *kelvin - kZeroCelsiusInKelvin;
 }
 
 // Every interface's properties of an object; false (with why) when the
@@ -184,7 +190,7 @@ DriveHealth ataHealth(sd_bus* bus, const std::string& path, const BusDictionary&
     if (const std::optional<uint64_t> seconds = countIn(ata, "SmartPowerOnSeconds");
         seconds && *seconds)
         health.powerOnHours = *seconds / 3600;
-    if (const std::optional<double> celsius = kelvinToCelsius(countIn(ata, "SmartTemperature")))
+    if (const std::optional<double> celsius = kelvinToCelsius(numberIn(ata, "SmartTemperature")))
         health.temperatureCelsius = celsius;
     if (const std::optional<uint64_t> updated = countIn(ata, "SmartUpdated"); updated && *updated)
         health.updatedAtSeconds = static_cast<int64_t>(*updated);
@@ -212,7 +218,7 @@ DriveHealth nvmeHealth(sd_bus* bus, const std::string& path, const BusDictionary
         health.assessment = bits ? HealthAssessment::Failing : HealthAssessment::Passed;
     }
     health.powerOnHours = countIn(controller, "SmartPowerOnHours");
-    health.temperatureCelsius = kelvinToCelsius(countIn(controller, "SmartTemperature"));
+    health.temperatureCelsius = kelvinToCelsius(numberIn(controller, "SmartTemperature"));
     if (const std::optional<uint64_t> updated = countIn(controller, "SmartUpdated");
         updated && *updated)
         health.updatedAtSeconds = static_cast<int64_t>(*updated);
@@ -226,8 +232,8 @@ DriveHealth nvmeHealth(sd_bus* bus, const std::string& path, const BusDictionary
     health.unsafeShutdowns = countIn(log, "unsafe_shutdowns");
     health.mediaErrors = countIn(log, "media_errors");
     health.errorLogEntries = countIn(log, "num_err_log_entries");
-    health.warningCelsius = kelvinToCelsius(countIn(log, "wctemp"));
-    health.criticalCelsius = kelvinToCelsius(countIn(log, "cctemp"));
+    health.warningCelsius = kelvinToCelsius(numberIn(log, "wctemp"));
+    health.criticalCelsius = kelvinToCelsius(numberIn(log, "cctemp"));
     return health;
 }
 
@@ -277,12 +283,15 @@ std::string UdisksDrives::drivePathOf(const std::string& device, std::string* wh
 {
     if (device.empty() || !connect(why)) return {};
     BusError error;
-    char* drive = nullptr;
-    const int status =
-        sd_bus_get_property_string(m_bus.get(), kService, udisksBlockPath(device).c_str(),
-                                   "org.freedesktop.UDisks2.Block", "Drive", error.get(), &drive);
-    std::string path = status >= 0 && drive ? drive : "";
-    free(drive);
+    sd_bus_message* replied = nullptr;
+    int status =
+        sd_bus_get_property(m_bus.get(), kService, udisksBlockPath(device).c_str(),
+                            "org.freedesktop.UDisks2.Block", "Drive", error.get(), &replied, "o");
+    const Message reply(replied);
+    const char* drive = nullptr;
+    // The reply comes entered into the variant.
+    if (status >= 0) status = sd_bus_message_read(reply.get(), "o", &drive);
+    const std::string path = status >= 0 && drive ? drive : "";
     if (status < 0) {
         if (why) *why = "udisks2: " + error.text(status);
         return {};

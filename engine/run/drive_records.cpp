@@ -26,16 +26,17 @@ void addSensorReading(const DriveIdentity& identity, const SystemRoot& root, Dri
         health.criticalCelsius = sensor.criticalCelsius;
 }
 
+// The service's answer where it has one; else why there is none, the
+// device's own reason first (a virtio disk has no health to give).
 DriveHealth healthOf(const DriveIdentity& identity, const DriveReading& reading)
 {
     DriveHealth health;
-    if (const std::string reason = healthlessReason(identity.transport); !reason.empty()) {
-        health.unreadable = "health not readable: " + reason;
-    } else if (!reading.health) {
-        health.unreadable = "health not read: no drive service was asked";
-    } else {
-        health = reading.health->readHealth(identity);
-        if (!health.readable() && health.unreadable.empty())
+    if (reading.health) health = reading.health->readHealth(identity);
+    if (!health.readable()) {
+        const std::string reason = healthlessReason(identity.transport);
+        if (!reason.empty()) health.unreadable = "health not readable: " + reason;
+        else if (!reading.health) health.unreadable = "health not read: no drive service was asked";
+        else if (health.unreadable.empty())
             health.unreadable = "health not readable: the drive service gave no reason";
     }
     if (health.readable()) addSensorReading(identity, reading.root, health);

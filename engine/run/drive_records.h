@@ -34,8 +34,8 @@ struct DriveReading {
 };
 
 // The disks at the bottom of `stack`, each with its identity and health now.
-// Devices that report no health (virtio, Xen, network and RAM block devices)
-// say so without asking.
+// Where none can be read, a device that reports none (virtio, Xen, network
+// and RAM block devices) says so rather than the service's reason.
 std::vector<DriveRecord> readDriveRecords(const StorageStack& stack, const DriveReading& reading);
 
 // After `runBytes` were written: each drive's health again and what its own
