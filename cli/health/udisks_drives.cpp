@@ -291,7 +291,7 @@ std::string UdisksDrives::drivePathOf(const std::string& device, std::string* wh
     const char* drive = nullptr;
     // The reply comes entered into the variant.
     if (status >= 0) status = sd_bus_message_read(reply.get(), "o", &drive);
-    const std::string path = status >= 0 && drive ? drive : "";
+    std::string path = status >= 0 && drive ? drive : "";
     if (status < 0) {
         if (why) *why = "udisks2: " + error.text(status);
         return {};

@@ -23,6 +23,7 @@
 
 #include "mounted_fs.h"
 #include "runner.h"
+#include "tests/support/text_lines.h"
 #include "tree_state.h"
 
 namespace velmora::faults {
@@ -399,7 +400,7 @@ TEST_P(FaultFileSystemKinds, RunWorksAndMarksResultsWhereTheCacheIsNotBypassed)
         runRunner({"--drive", fs.mountPoint(), "--size", "1", "--tests", tests});
     EXPECT_EQ(run.exitStatus, 0) << run.err;
     EXPECT_EQ(linesOf(run.out).size(), 13u) << run.out;
-    const std::vector<std::string> results = linesOf(run.err);
+    const std::vector<std::string> results = test::linesBesideDriveFacts(run.err);
     EXPECT_EQ(results.size(), tests == "disk,2k" ? 5u : 4u) << run.err;
     for (const std::string& line : results) {
         if (!mark.empty()) {
