@@ -317,6 +317,8 @@ void UdisksDrives::completeIdentity(DriveIdentity& identity)
         if (const std::optional<uint64_t> size = countIn(drive, "Size"); size && *size)
             identity.capacityBytes = size;
     }
+    // "usb", "sdio", "ieee1394": where the drive hangs, when sysfs did not say.
+    if (identity.interfaceName.empty()) identity.interfaceName = textIn(drive, "ConnectionBus");
     if (!identity.rotationRpm) {
         const auto rate = drive.find("RotationRate");
         if (rate != drive.end() && rate->second.signedNumber && *rate->second.signedNumber >= 0)
