@@ -8,14 +8,12 @@
 
 #include <optional>
 
-#include "cli/classic_cli.h"
 #include "cli/cli_options.h"
-#include "cli/depth_cli.h"
 #include "cli/drive_list_json.h"
 #include "cli/history_cli.h"
+#include "cli/kind_cli.h"
 #include "cli/run_output.h"
 #include "cli/run_support.h"
-#include "cli/sustained_cli.h"
 #include "engine/platform/error_text.h"
 #include "engine/platform/printable_text.h"
 #include "engine/run/leftovers.h"
@@ -75,6 +73,12 @@ int runLeftoverRemoval(const CliOptions& options, CliContext& context)
     } else {
         failures.push_back(drive.failure);
     }
+    if (!cleanup.rootError.ok()) {
+        const std::string reason = errorText(cleanup.rootError.code());
+        failures.push_back({"", drive.root, reason,
+                            "cannot look for leftovers in " + withControlsEscaped(drive.root) +
+                                ": " + reason});
+    }
     for (const LeftoverRemoval& removal : cleanup.removals) {
         if (removal.error.ok()) {
             if (!options.json) context.out << "removed " << leftoverText(removal.leftover) << '\n';
@@ -88,7 +92,7 @@ int runLeftoverRemoval(const CliOptions& options, CliContext& context)
         context.err << kProgramName << ": " << failure.message << '\n';
     for (const KeptLookAlike& kept : cleanup.kept)
         context.err << kProgramName << ": kept " << keptText(kept) << '\n';
-    if (drive.usable && cleanup.removals.empty())
+    if (drive.usable && cleanup.rootError.ok() && cleanup.removals.empty())
         context.err << kProgramName << ": nothing left by earlier runs in "
                     << withControlsEscaped(drive.root) << '\n';
     if (options.json) context.out << removalJson(drive.root, cleanup, failures) << '\n';
@@ -114,9 +118,7 @@ int runCli(const std::vector<std::string>& args, CliContext& context)
     if (options.history) return runHistoryList(options, context);
     if (options.showId != 0) return runShow(options, context);
     if (!options.compare.empty()) return runCompare(options, context);
-    if (options.profile == CliProfile::Depth) return runDepthProfile(options, context);
-    if (options.profile == CliProfile::Sustained) return runSustainedProfile(options, context);
-    return runClassicProfile(options, context);
+    return runKindProfile(options, context);
 }
 
 }  // namespace velmora

@@ -45,6 +45,10 @@ struct CliContext {
     DriveHealthSource* driveHealth = nullptr;  // reads the drives' health; nullptr: not read
     // Where runs are kept and read back; empty: nowhere (VELMORA_NO_HISTORY=1, no home).
     std::string historyPath;
+    // Why runs that should be kept cannot be, where the history has no place:
+    // "neither XDG_DATA_HOME nor HOME is set"; empty when they can, or are
+    // not to be kept.
+    std::string historyUnavailable;
 };
 
 inline constexpr int kExitOk = 0;

@@ -16,8 +16,8 @@
 #include "history/keep_run.h"
 #include "history/result_store.h"
 #include "history/run_comparison.h"
+#include "history/run_file.h"
 #include "output/json/json_values.h"
-#include "output/json/run_file.h"
 #include "output/json/run_json.h"
 
 namespace velmora {
@@ -59,7 +59,7 @@ Json figuresJson(const RunSummary& run)
 Json runJsonOf(const KeptRun& kept)
 {
     const RunSummary& r = kept.summary;
-    return {
+    Json json = {
         {"id", kept.id},
         {"startedAt", r.startedAt},
         {"kind", r.kind},
@@ -72,6 +72,8 @@ Json runJsonOf(const KeptRun& kept)
         {"scheduler", r.storage.scheduler},
         {"comparisonKey", r.comparisonKey},
         {"figures", figuresJson(r)}};
+    setPath(json, "drive", r.drive);
+    return json;
 }
 
 // A kept report line by line as it was, escaped again: the history is a
@@ -185,12 +187,45 @@ void printComparison(const Comparison& c, const std::vector<ComparedRun>& runs, 
         << "%; * a change larger than the spread of the kept runs measuring the same\n";
 }
 
+// The runs against the first, as JSON or text on `out`; the exit status.
+int compareWithFirst(const CliOptions& options, const std::vector<ComparedRun>& runs,
+                     ResultStore& store, bool asJson, std::ostream& out, CliContext& context)
+{
+    std::vector<RunSummary> repeats;
+    for (const KeptRun& kept : store.runsWithKey(runs.front().summary.comparisonKey))
+        repeats.push_back(kept.summary);
+    const Comparison comparison = compareRuns(runs, 0, options.thresholdPercent, repeats);
+    if (comparison.keysDiffer() && !options.acrossKeys) {
+        context.err << kProgramName
+                    << ": these runs measured different things (kind, settings, drive model, "
+                    << "storage or conditions); --across-keys compares them anyway\n";
+        for (size_t i = 0; i < runs.size(); ++i) {
+            const ConditionsSummary& conditions = runs[i].summary.conditions;
+            context.err << "  " << withControlsEscaped(comparison.labels[i]) << ": "
+                        << withControlsEscaped(runs[i].summary.comparisonKey) << " | "
+                        << (conditions.known ? withControlsEscaped(conditions.text)
+                                             : std::string("conditions unknown"))
+                        << '\n';
+        }
+        return kExitFailed;
+    }
+    if (asJson) out << jsonText(comparisonJson(comparison, runs)) << '\n';
+    else printComparison(comparison, runs, out);
+    return comparison.anyRegressed() ? kExitRegressed : kExitOk;
+}
+
 }  // namespace
 
 void keepRun(const CliOptions& options, const std::string& runJsonText, const std::string& report,
              CliContext& context)
 {
-    if (options.noSave || context.historyPath.empty()) return;
+    if (options.noSave) return;
+    if (context.historyPath.empty()) {
+        if (!context.historyUnavailable.empty())
+            context.err << kProgramName << ": this run was not kept: " << context.historyUnavailable
+                        << '\n';
+        return;
+    }
     for (const std::string& notice :
          keepInHistory(context.historyPath, kFromRunner, runJsonText, report))
         context.err << kProgramName << ": " << notice << '\n';
@@ -274,27 +309,32 @@ int runCompare(const CliOptions& options, CliContext& context)
     std::vector<ComparedRun> runs;
     runs.reserve(loaded.size());
     for (LoadedRun& run : loaded) runs.push_back(std::move(run.run));
-    std::vector<RunSummary> repeats;
-    for (const KeptRun& kept : store->runsWithKey(runs.front().summary.comparisonKey))
-        repeats.push_back(kept.summary);
-    const Comparison comparison = compareRuns(runs, 0, options.thresholdPercent, repeats);
-    if (comparison.keysDiffer() && !options.acrossKeys) {
-        context.err << kProgramName
-                    << ": these runs measured different things (kind, settings, drive model, "
-                    << "storage or conditions); --across-keys compares them anyway\n";
-        for (size_t i = 0; i < runs.size(); ++i) {
-            const ConditionsSummary& conditions = runs[i].summary.conditions;
-            context.err << "  " << withControlsEscaped(comparison.labels[i]) << ": "
-                        << withControlsEscaped(runs[i].summary.comparisonKey) << " | "
-                        << (conditions.known ? withControlsEscaped(conditions.text)
-                                             : std::string("conditions unknown"))
-                        << '\n';
-        }
-        return finish(context, kExitFailed);
+    return finish(context,
+                  compareWithFirst(options, runs, *store, options.json, context.out, context));
+}
+
+int compareWithBaseline(const CliOptions& options, const std::string& runJsonText, int status,
+                        CliContext& context)
+{
+    if (!options.baseline) return status;
+    // A run that did not test has nothing to compare; its status says so.
+    std::optional<RunSummary> summary = summarizeRun(Json::parse(runJsonText), nullptr);
+    if (!summary) return status;
+    ResultStore store(context.historyPath, HistoryAccess::Read);
+    std::string error;
+    int unread = kExitFailed;
+    std::optional<LoadedRun> baseline = loadRun(
+        *options.baseline, [&store]() -> ResultStore& { return store; }, error, unread);
+    sayNotices(store, context);
+    int compared = kExitFailed;
+    if (baseline) {
+        const std::vector<ComparedRun> runs{std::move(baseline->run),
+                                            {"this run", std::move(*summary)}};
+        compared = compareWithFirst(options, runs, store, false, context.err, context);
+    } else {
+        context.err << kProgramName << ": " << withControlsEscaped(error) << '\n';
     }
-    if (options.json) context.out << jsonText(comparisonJson(comparison, runs)) << '\n';
-    else printComparison(comparison, runs, context.out);
-    return finish(context, comparison.anyRegressed() ? kExitRegressed : kExitOk);
+    return status == kExitOk ? compared : status;
 }
 
 }  // namespace velmora

@@ -56,6 +56,14 @@ int main(int argc, char** argv)
     context.cancelExitStatus = velmora::StopSignals::exitStatus;
     context.progress = isatty(STDERR_FILENO) == 1;
     context.listDrives = velmora::systemDriveChoices;
+    // For the test suite only, so no option and in no help: copy tests shorter than their ten
+    // seconds, for the tests of what comes around the copies rather than of their length. Such
+    // figures do not compare with a real run's.
+    if (const char* seconds = std::getenv("VELMORA_TEST_COPY_SECONDS")) {
+        const unsigned long shorter = std::strtoul(seconds, nullptr, 10);
+        if (shorter >= 1 && shorter < context.copySeconds)
+            context.copySeconds = static_cast<uint32_t>(shorter);
+    }
     if (const char* engine = std::getenv("VELMORA_DEPTH_ENGINE");
         engine && std::string(engine) == "threads")
         context.depthEngine = velmora::DepthEngineChoice::Threads;
@@ -63,6 +71,10 @@ int main(int argc, char** argv)
     context.sleepInhibitor = &sleepInhibitor;
     velmora::SystemDriveHealth driveHealth;
     context.driveHealth = &driveHealth;
-    if (!velmora::historyDisabled()) context.historyPath = velmora::defaultHistoryPath();
+    if (!velmora::historyDisabled()) {
+        context.historyPath = velmora::defaultHistoryPath();
+        if (context.historyPath.empty())
+            context.historyUnavailable = "neither XDG_DATA_HOME nor HOME is set";
+    }
     return velmora::runCli(std::vector<std::string>(argv + 1, argv + argc), context);
 }

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "cli/history_cli.h"
+#include "cli/openmetrics_cli.h"
 #include "cli/run_support.h"
 #include "output/drive_text.h"
 
@@ -25,15 +26,15 @@ void printErrors(const RunEnd& end, CliContext& context)
 }
 
 // Whether every selected test ran without error; tells why not on err.
-bool everyTestRan(const RunEnd& end, const RunPrinter& printer, CliContext& context)
+bool everyTestRan(const RunEnd& end, const KindRun& run, CliContext& context)
 {
     if (!end.tested) {
         if (end.failures.empty()) context.err << kProgramName << ": the run could not start\n";
         return false;
     }
-    const size_t selected = printer.testsSelected();
-    if (printer.testsRecorded() < selected) {
-        context.err << kProgramName << ": " << printer.testsRecorded() << " of " << selected
+    const size_t selected = run.testsSelected();
+    if (run.testsRecorded() < selected) {
+        context.err << kProgramName << ": " << run.testsRecorded() << " of " << selected
                     << " selected tests ran\n";
         return false;
     }
@@ -41,38 +42,39 @@ bool everyTestRan(const RunEnd& end, const RunPrinter& printer, CliContext& cont
 }
 
 // The kind's text as it shows it, its result lines on err where they are shown.
-std::string reportText(const RunPrinter& printer, const CliContext& context, bool showLines)
+std::string reportText(const KindRun& run, const CliContext& context, bool showLines)
 {
     std::ostringstream report;
     std::ostringstream hiddenLines;
-    CliContext capture(report, showLines ? context.err : hiddenLines, context.files, context.tick);
-    printer.printText(capture);
+    run.printText(report, showLines ? context.err : hiddenLines);
     return report.str();
 }
 
 }  // namespace
 
-int finishRun(const CliOptions& options, const std::string& driveRoot, const RunEnd& end,
-              const RunJsonParts& json, const RunPrinter& printer, CliContext& context)
+int finishRun(const CliOptions& options, const std::string& driveRoot, KindRun& run,
+              CliContext& context)
 {
+    const RunEnd& end = run.end();
+    const RunJsonParts& json = run.json();
     printErrors(end, context);
     if (end.cancelled || cancelled(context)) {
         context.err << kProgramName << ": interrupted\n";
         if (options.json) context.out << runJson(driveRoot, end, json) << '\n';
         return finish(context, cancelledStatus(context));
     }
-    const bool complete = everyTestRan(end, printer, context);
+    const bool complete = everyTestRan(end, run, context);
     const std::string runText = runJson(driveRoot, end, json);
-    const std::string report =
-        end.tested ? reportText(printer, context, !options.json) : std::string();
+    const std::string report = end.tested ? reportText(run, context, !options.json) : std::string();
     context.out << (options.json ? runText + '\n' : report);
     if (!options.json && end.tested) {
         for (const std::string& line : driveFactLines(end)) context.err << line << '\n';
     }
     printLeftovers(end.leftovers, end.driveRoot, context);
     const int status = finish(context, complete ? kExitOk : kExitFailed);
-    keepRun(options, runText, report, context);
-    return status;
+    if (end.tested) keepRun(options, runText, report, context);
+    writeOpenMetrics(options, runText, complete, context);
+    return compareWithBaseline(options, runText, status, context);
 }
 
 }  // namespace velmora

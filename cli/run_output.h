@@ -5,28 +5,17 @@
 #pragma once
 // What the runner prints of every kind of run: the failure lines, the stop,
 // the JSON object around the kind's own members or the kind's text, what
-// earlier runs left, and the exit status. A kind gives its part through
-// RunPrinter.
+// earlier runs left, and the exit status. A kind gives its part through its
+// KindRun.
 
 #include <cstddef>
 #include <string>
 
 #include "cli/cli_app.h"
 #include "cli/cli_options.h"
-#include "engine/run/run_end.h"
-#include "output/json/run_json.h"
+#include "kinds/run_kind.h"
 
 namespace velmora {
-
-// The runner's text of a kind of run; its JSON comes from the kind's RunJsonParts.
-class RunPrinter {
-public:
-    virtual ~RunPrinter() = default;
-    // The result lines on err and the table or report on out, after a run that tested.
-    virtual void printText(CliContext& context) const = 0;
-    virtual size_t testsSelected() const = 0;
-    virtual size_t testsRecorded() const = 0;
-};
 
 // Says how the run on driveRoot ended and gives the exit status: every
 // failure on err; a stopped run "interrupted", its JSON with --json and
@@ -34,8 +23,9 @@ public:
 // not be used) or the kind's text, what earlier runs left, and 0 when every
 // selected test ran without error, 1 otherwise.
 // A run that tested is then kept in the history, its report and JSON as
-// shown (see keepRun).
-int finishRun(const CliOptions& options, const std::string& driveRoot, const RunEnd& end,
-              const RunJsonParts& json, const RunPrinter& printer, CliContext& context);
+// shown (see keepRun); then its metrics are written (--openmetrics) and it is
+// compared with its --baseline, which can make the status 3.
+int finishRun(const CliOptions& options, const std::string& driveRoot, KindRun& run,
+              CliContext& context);
 
 }  // namespace velmora

@@ -94,13 +94,6 @@ void printLeftovers(const std::vector<Leftover>& leftovers, const std::string& d
                 << shellWord(driveRoot) << '\n';
 }
 
-void shareRunSetting(const CliOptions& options, const CliContext& context, RunSetting& setting)
-{
-    setting.sleepInhibitor = context.sleepInhibitor;
-    setting.driveHealth = context.driveHealth;
-    setting.keepSerial = options.showSerial;
-}
-
 bool readyToRun(const DriveChoice& drive, const CliContext& context, RunEnd& end)
 {
     if (!drive.usable) {

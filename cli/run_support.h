@@ -15,7 +15,6 @@
 #include "cli/cli_options.h"
 #include "engine/run/leftovers.h"
 #include "engine/run/run_end.h"
-#include "engine/run/run_frame.h"
 
 namespace velmora {
 
@@ -37,9 +36,6 @@ DriveChoice chooseDriveRoot(const CliOptions& options, CliContext& context);
 // Whether a run may start on `drive`: one that cannot be used is a failure
 // of `end`, a signal before the start leaves `end` cancelled.
 bool readyToRun(const DriveChoice& drive, const CliContext& context, RunEnd& end);
-// What every kind's run takes from the runner: the sleep lock, who reads the
-// drives' health and whether their serials are kept.
-void shareRunSetting(const CliOptions& options, const CliContext& context, RunSetting& setting);
 // What earlier runs left in the drive's root, and how to remove it, on err.
 void printLeftovers(const std::vector<Leftover>& leftovers, const std::string& driveRoot,
                     CliContext& context);

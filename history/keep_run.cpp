@@ -14,8 +14,13 @@ std::vector<std::string> keepInHistory(const std::string& storePath, const char*
                                        const std::string& runJson, const std::string& report)
 {
     const nlohmann::ordered_json json = nlohmann::ordered_json::parse(runJson, nullptr, false);
-    const std::optional<RunSummary> summary = summarizeRun(json, nullptr);
-    if (!summary) return {};
+    std::string why;
+    const std::optional<RunSummary> summary = summarizeRun(json, &why);
+    if (!summary) {
+        const auto tested = json.is_object() ? json.find("tested") : json.end();
+        if (tested == json.end() || *tested != true) return {};
+        return {"this run was not kept: " + why};
+    }
     ResultStore store(storePath);
     store.keep(*summary, source, report, runJson);
     return store.notices();

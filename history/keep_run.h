@@ -12,7 +12,8 @@ namespace velmora {
 
 // Keeps the run whose JSON is `runJson` with the report it showed in the
 // history at storePath; a run that did not test is not kept. What the user
-// should hear of: why it could not be kept, a damaged history moved aside.
+// should hear of: why it could not be kept ("this run was not kept: a run of
+// an unknown kind ..."), a damaged history moved aside.
 std::vector<std::string> keepInHistory(const std::string& storePath, const char* source,
                                        const std::string& runJson, const std::string& report);
 

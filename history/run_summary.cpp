@@ -8,7 +8,9 @@
 
 #include <algorithm>
 
+#include "engine/platform/base64.h"
 #include "history/run_limits.h"
+#include "kinds/kind_registry.h"
 
 namespace velmora {
 
@@ -21,6 +23,14 @@ std::string textOf(const Json& object, const char* key)
     if (!object.is_object()) return {};
     const auto it = object.find(key);
     return it != object.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+// A path as the runner's JSON holds it: its bytes exactly, from "KEYBytes"
+// where the text could not hold them (a path that is not UTF-8).
+std::string pathOf(const Json& object, const std::string& key)
+{
+    const std::optional<std::string> bytes = fromBase64(textOf(object, (key + "Bytes").c_str()));
+    return bytes && !bytes->empty() ? *bytes : textOf(object, key.c_str());
 }
 
 std::optional<double> numberOf(const Json& object, const char* key)
@@ -71,78 +81,82 @@ StorageIdentity storageOf(const Json& storage)
     return identity;
 }
 
-// The members of `run` that say what a kind measured, in a fixed order.
-std::string settingsOf(const Json& run, const std::string& kind)
+// The members of `run` that say what its kind measured: its entry's
+// settings that are part of the key, in the entry's order.
+std::string settingsOf(const Json& run, const RunKind& kind)
 {
-    static const std::vector<const char*> classic{"sizeMb", "copySizeBytes"};
-    static const std::vector<const char*> depth{"sizeMb", "seconds", "warmupSeconds",
-                                                "mixReadPercent"};
-    static const std::vector<const char*> sustained{"targetBytes", "maxSeconds", "intervalMs",
-                                                    "readBack"};
-    const auto& keys = kind == "depth" ? depth : kind == "sustained" ? sustained : classic;
     Json settings = Json::object();
-    for (const char* key : keys) settings[key] = run.contains(key) ? run[key] : Json();
+    for (const KindSetting& setting : kind.settings) {
+        if (!setting.inKey) continue;
+        const std::string key(setting.jsonKey);
+        settings[key] = run.contains(key) ? run[key] : Json();
+    }
     return settings.dump();
 }
 
-void addFigure(RunSummary& summary, const RunFigure& base, const Json& object, const char* key,
-               const char* unit, const char* label, bool higherIsBetter = true)
+// The figure's value for one test: in the test's own object, or under the
+// test's name in the run's member the figure names.
+std::optional<double> valueOf(const Json& run, const Json& test, const std::string& testName,
+                              const KindFigure& figure)
 {
-    const std::optional<double> value = numberOf(object, key);
-    if (!value) return;
-    RunFigure figure = base;
-    figure.figure = key;
-    figure.unit = unit;
-    figure.label = label;
-    figure.value = *value;
-    figure.higherIsBetter = higherIsBetter;
-    summary.figures.push_back(figure);
+    const std::string member(figure.figure);
+    if (figure.byTest.empty()) return numberOf(test, member.c_str());
+    const std::string holder(figure.byTest);
+    if (!run.contains(holder) || !run[holder].is_object() || !run[holder].contains(testName))
+        return std::nullopt;
+    const Json& entry = run[holder][testName];
+    if (!figure.whole) return numberOf(entry, member.c_str());
+    return entry.is_number() ? std::optional<double>(entry.get<double>()) : std::nullopt;
 }
 
-RunFigure testBase(const Json& test, const std::string& token)
+// One test's figures, each the first of its name the kind's entry finds.
+void addTestFigures(const Json& run, const Json& test, const RunFigure& base, const RunKind& kind,
+                    RunSummary& summary)
+{
+    const size_t first = summary.figures.size();
+    for (const KindFigure& figure : kind.figures) {
+        const bool given =
+            std::any_of(summary.figures.begin() + static_cast<long>(first), summary.figures.end(),
+                        [&figure](const RunFigure& f) { return f.figure == figure.figure; });
+        if (given) continue;
+        const std::optional<double> value = valueOf(run, test, base.test, figure);
+        if (!value) continue;
+        RunFigure added = base;
+        added.figure = figure.figure;
+        added.unit = figure.unit;
+        added.label = figure.label;
+        added.value = *value;
+        added.higherIsBetter = figure.higherIsBetter;
+        summary.figures.push_back(added);
+    }
+}
+
+RunFigure testBase(const Json& test, std::string name, std::string caption)
 {
     RunFigure base;
-    base.test = token;
-    base.caption = textOf(test, "name");
+    base.test = std::move(name);
+    base.caption = std::move(caption);
     if (test.contains("cache")) base.verdict = textOf(test["cache"], "verdict");
     return base;
 }
 
-void classicFigures(const Json& run, RunSummary& summary)
+// Each test's figures where the kind's entry says its JSON holds them.
+void kindFigures(const Json& run, const RunKind& kind, RunSummary& summary)
 {
-    const Json& pairs = run.contains("pairs") ? run["pairs"] : Json::object();
-    const Json& scores = run.contains("scores") ? run["scores"] : Json::object();
-    for (const Json& test : run["tests"]) {
-        const std::string token = textOf(test, "test");
-        const RunFigure base = testBase(test, token);
-        if (pairs.contains(token)) {
-            addFigure(summary, base, pairs[token], "kbPerSec", "KB/s", "KB/s");
-            addFigure(summary, base, pairs[token], "opsPerMin", "ops/min", "ops/min");
-        } else if (scores.contains(token) && scores[token].is_number()) {
-            addFigure(summary, base, Json{{"kbPerSec", scores[token]}}, "kbPerSec", "KB/s", "KB/s");
-        }
+    const FigurePlace& place = kind.figurePlace;
+    if (place.tests.empty()) {
+        const RunFigure base =
+            testBase(run, std::string(place.testName), std::string(place.testCaption));
+        addTestFigures(run, run, base, kind, summary);
+        return;
     }
-}
-
-void depthFigures(const Json& run, RunSummary& summary)
-{
-    for (const Json& test : run["tests"]) {
-        const RunFigure base = testBase(test, textOf(test, "test"));
-        addFigure(summary, base, test, "mbPerSec", "MB/s", "MB/s");
-        addFigure(summary, base, test, "iops", "IOPS", "IOPS");
-        addFigure(summary, base, test, "p50LatencyUs", "µs", "p50 µs", false);
-        addFigure(summary, base, test, "p99LatencyUs", "µs", "p99 µs", false);
+    const std::string testKey(place.testKey);
+    const std::string captionKey(place.captionKey);
+    for (const Json& test : run[std::string(place.tests)]) {
+        const RunFigure base =
+            testBase(test, textOf(test, testKey.c_str()), textOf(test, captionKey.c_str()));
+        addTestFigures(run, test, base, kind, summary);
     }
-}
-
-void sustainedFigures(const Json& run, RunSummary& summary)
-{
-    RunFigure base = testBase(run, "sustained");
-    base.caption = "Sustained write";
-    addFigure(summary, base, run, "inCacheMbPerSec", "MB/s", "MB/s in the cache");
-    addFigure(summary, base, run, "afterCacheMbPerSec", "MB/s", "MB/s after the cache");
-    addFigure(summary, base, run, "slowestPercentMbPerSec", "MB/s", "MB/s slowest 1%");
-    addFigure(summary, base, run, "cacheBytes", "bytes", "bytes of cache");
 }
 
 }  // namespace
@@ -159,10 +173,12 @@ std::optional<RunSummary> summarizeRun(const Json& run, std::string* error)
     if (!run["tested"].is_boolean() || !run["tested"].get<bool>())
         return fail("the run did not test");
     RunSummary summary;
-    summary.kind = run.contains("profile") ? textOf(run, "profile") : "classic";
-    if (summary.kind != "classic" && summary.kind != "depth" && summary.kind != "sustained")
-        return fail("a run of an unknown kind \"" + summary.kind + "\"");
-    if (summary.kind != "sustained" && !(run.contains("tests") && run["tests"].is_array()))
+    const RunKind* kind =
+        run.contains("profile") ? findKind(textOf(run, "profile")) : kindWithoutProfile();
+    if (!kind) return fail("a run of an unknown kind \"" + textOf(run, "profile") + "\"");
+    summary.kind = kind->profile;
+    const std::string tests(kind->figurePlace.tests);
+    if (!tests.empty() && !(run.contains(tests) && run[tests].is_array()))
         return fail("the run has no tests");
     summary.startedAt = textOf(run, "startedAt");
     if (run.contains("host")) {
@@ -170,15 +186,13 @@ std::optional<RunSummary> summarizeRun(const Json& run, std::string* error)
         summary.kernel = textOf(run["host"], "kernel");
         summary.machineIdHash = textOf(run["host"], "machineIdHash");
     }
-    summary.drive = textOf(run, "drive");
-    summary.settings = settingsOf(run, summary.kind);
+    summary.drive = pathOf(run, "drive");
+    summary.settings = settingsOf(run, *kind);
     summary.storage = storageOf(run.contains("storage") ? run["storage"] : Json::object());
     summary.comparisonKey = summary.kind + ' ' + summary.settings + " | " + summary.storage.model +
                             " | " + summary.storage.shape;
     summary.conditions = conditionsOfRun(run);
-    if (summary.kind == "classic") classicFigures(run, summary);
-    if (summary.kind == "depth") depthFigures(run, summary);
-    if (summary.kind == "sustained") sustainedFigures(run, summary);
+    kindFigures(run, *kind, summary);
     for (const RunFigure& f : summary.figures)
         if (const std::optional<std::string> wrong = implausibleFigure(f)) return fail(*wrong);
     return summary;

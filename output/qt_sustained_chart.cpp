@@ -9,18 +9,18 @@
 #include <cmath>
 
 #include <QBuffer>
-#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
-#include <QSaveFile>
 #include <QSvgGenerator>
+
+#include "engine/platform/byte_units.h"
+#include "engine/platform/saved_file.h"
 
 namespace velmora {
 
 namespace {
 
-constexpr double kGiB = 1024.0 * 1024.0 * 1024.0;
 constexpr qreal kTextPx = kChartTextPx;
 constexpr qreal kLeftPx = 64;
 constexpr qreal kRightPx = 24;      // without a temperature axis
@@ -63,12 +63,12 @@ Axes axesFor(const QRectF& area, const SustainedRunOutcome& outcome, bool temper
         area.adjusted(kLeftPx, kTopPx, -(temperatures ? kRightAxisPx : kRightPx), -kBottomPx);
     for (const auto* samples : {&outcome.samples, &outcome.readSamples}) {
         for (const SustainedSample& s : *samples) {
-            axes.maxGiB = std::max(axes.maxGiB, s.bytesWritten / kGiB);
+            axes.maxGiB = std::max(axes.maxGiB, gibOf(s.bytesWritten));
             axes.maxMbPerSec = std::max(axes.maxMbPerSec, s.mbPerSec);
         }
     }
     if (!outcome.samples.empty())
-        axes.maxGiB = std::max(outcome.samples.back().bytesWritten / kGiB, 1e-3);
+        axes.maxGiB = std::max(gibOf(outcome.samples.back().bytesWritten), 1e-3);
     axes.maxMbPerSec *= 1.1;
     if (temperatures) {
         double low = 1e9;
@@ -125,7 +125,7 @@ void drawSpeeds(QPainter& painter, const Axes& axes, const std::vector<Sustained
     double from = 0;
     path.moveTo(axes.at(0, samples.front().mbPerSec));
     for (const SustainedSample& s : samples) {
-        const double to = s.bytesWritten / kGiB;
+        const double to = gibOf(s.bytesWritten);
         path.lineTo(axes.at(from, s.mbPerSec));
         path.lineTo(axes.at(to, s.mbPerSec));
         from = to;
@@ -146,7 +146,7 @@ void drawTemperatures(QPainter& painter, const Axes& axes, const SustainedRunOut
                 drawing = false;
                 continue;
             }
-            const QPointF point(axes.at(s.bytesWritten / kGiB, 0).x(),
+            const QPointF point(axes.at(gibOf(s.bytesWritten), 0).x(),
                                 axes.yOfCelsius(s.celsius[i]));
             drawing ? path.lineTo(point) : path.moveTo(point);
             drawing = true;
@@ -183,13 +183,18 @@ void drawCacheEnd(QPainter& painter, const Axes& axes, const SustainedRunOutcome
     const WriteCacheFindings& f = outcome.findings;
     painter.setPen(colour);
     if (!f.cacheEndInterval) {
-        painter.drawText(
-            QRectF(axes.plot.left() + 6, axes.plot.top() + 4, axes.plot.width() - 12, kTextPx + 6),
-            Qt::AlignLeft | Qt::AlignVCenter,
-            QStringLiteral("no cache exhaustion within %1 GiB").arg(gibText(axes.maxGiB)));
+        const QString text =
+            f.tooFewIntervals
+                ? QStringLiteral("too few intervals to tell the cache's end (%1 of the %2 needed)")
+                      .arg(outcome.samples.size())
+                      .arg(kCacheEndFewestIntervals)
+                : QStringLiteral("no cache exhaustion within %1 GiB").arg(gibText(axes.maxGiB));
+        painter.drawText(QRectF(axes.plot.left() + 6, axes.plot.top() + 4, axes.plot.width() - 12,
+                                kTextPx + 6),
+                         Qt::AlignLeft | Qt::AlignVCenter, text);
         return;
     }
-    const qreal x = axes.at(f.cacheBytes / kGiB, 0).x();
+    const qreal x = axes.at(gibOf(f.cacheBytes), 0).x();
     painter.setPen(QPen(colour, 1.5, Qt::DashLine));
     painter.drawLine(QPointF(x, axes.plot.top()), QPointF(x, axes.plot.bottom()));
     const qreal y = axes.at(0, f.afterCacheMbPerSec.value_or(0)).y();
@@ -197,7 +202,7 @@ void drawCacheEnd(QPainter& painter, const Axes& axes, const SustainedRunOutcome
     painter.setPen(colour);
     painter.drawText(QRectF(x + 4, axes.plot.top() + 4, axes.plot.right() - x - 8, kTextPx + 6),
                      Qt::AlignLeft | Qt::AlignVCenter,
-                     QStringLiteral("cache end: %1 GiB").arg(gibText(f.cacheBytes / kGiB)));
+                     QStringLiteral("cache end: %1 GiB").arg(gibText(gibOf(f.cacheBytes))));
     painter.drawText(QRectF(x + 4, y - kTextPx - 6, axes.plot.right() - x - 8, kTextPx + 4),
                      Qt::AlignRight | Qt::AlignBottom,
                      QStringLiteral("after the cache: %1 MB/s")
@@ -236,13 +241,14 @@ void paintSustainedChart(QPainter& painter, const QRectF& area, const SustainedR
     painter.restore();
 }
 
-std::optional<QString> saveSustainedChart(const QString& path, const SustainedRunOutcome& outcome,
-                                          QSize size, qreal scale, bool dark)
+std::optional<QString> saveSustainedChart(const std::string& path,
+                                          const SustainedRunOutcome& outcome, QSize size,
+                                          qreal scale, bool dark)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    if (path.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive)) {
+    if (QByteArray::fromStdString(path).toLower().endsWith(".svg")) {
         QSvgGenerator svg;
         svg.setOutputDevice(&buffer);
         svg.setSize(size);
@@ -259,9 +265,9 @@ std::optional<QString> saveSustainedChart(const QString& path, const SustainedRu
         }
         if (!image.save(&buffer, "PNG")) return QStringLiteral("the picture could not be made");
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        return file.errorString();
+    if (const std::optional<std::string> error =
+            saveFile(path, std::string_view(bytes.constData(), static_cast<size_t>(bytes.size()))))
+        return QString::fromStdString(*error);
     return std::nullopt;
 }
 

@@ -10,6 +10,7 @@
 // their warning thresholds.
 
 #include <optional>
+#include <string>
 
 #include <QRectF>
 #include <QSize>
@@ -26,9 +27,12 @@ namespace velmora {
 void paintSustainedChart(QPainter& painter, const QRectF& area, const SustainedRunOutcome& outcome,
                          const ChartColours& colours);
 
-// The chart into `path`: SVG for a ".svg" name, else PNG, of `size` logical
-// pixels at `scale` (2: a 200 % screen). The reason when it cannot be written.
-std::optional<QString> saveSustainedChart(const QString& path, const SustainedRunOutcome& outcome,
-                                          QSize size, qreal scale, bool dark);
+// The chart saved at `path` (its bytes as the system takes them; saveFile:
+// a failure keeps what was there, a link or a file that is not a regular one
+// is refused): SVG for a ".svg" name, else PNG, of `size` logical pixels at
+// `scale` (2: a 200 % screen). The reason when it cannot be saved.
+std::optional<QString> saveSustainedChart(const std::string& path,
+                                          const SustainedRunOutcome& outcome, QSize size,
+                                          qreal scale, bool dark);
 
 }  // namespace velmora

@@ -8,13 +8,12 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/platform/byte_units.h"
 #include "engine/platform/printable_text.h"
 
 namespace velmora {
 
 namespace {
-
-constexpr double kGiB = 1024.0 * 1024.0 * 1024.0;
 
 std::string formatted(const char* format, double a, double b = 0)
 {
@@ -43,9 +42,8 @@ std::optional<std::pair<double, double>> temperatureRange(const SustainedRunOutc
 std::string sustainedSummaryText(const SustainedRunOutcome& outcome)
 {
     const WriteCacheFindings& f = outcome.findings;
-    const double writtenGiB = outcome.samples.empty()
-                                  ? 0
-                                  : static_cast<double>(outcome.samples.back().bytesWritten) / kGiB;
+    const double writtenGiB =
+        outcome.samples.empty() ? 0 : gibOf(outcome.samples.back().bytesWritten);
     std::string text =
         formatted("Written            %.2f GiB", writtenGiB) +
         formatted(" in %.0f s",
@@ -53,9 +51,15 @@ std::string sustainedSummaryText(const SustainedRunOutcome& outcome)
         (outcome.timeLimitReached ? " (the time limit)" : "") + "\n";
     if (f.cacheEndInterval) {
         text += formatted("Write cache        %.2f GiB, then the speed fell for good\n",
-                          static_cast<double>(f.cacheBytes) / kGiB);
+                          gibOf(f.cacheBytes));
         text += formatted("Speed in cache     %.1f MB/s\n", f.inCacheMbPerSec);
         text += formatted("Speed after it     %.1f MB/s\n", f.afterCacheMbPerSec.value_or(0));
+    } else if (f.tooFewIntervals) {
+        text +=
+            formatted("Write cache        too few intervals to tell (%.0f of the %.0f needed)\n",
+                      static_cast<double>(outcome.samples.size()),
+                      static_cast<double>(kCacheEndFewestIntervals));
+        text += formatted("Speed              %.1f MB/s\n", f.inCacheMbPerSec);
     } else {
         text += formatted("Write cache        no cache exhaustion within %.2f GiB\n", writtenGiB);
         text += formatted("Speed              %.1f MB/s\n", f.inCacheMbPerSec);

@@ -11,7 +11,7 @@
 #include <QScreen>
 
 #include "engine/platform/printable_text.h"
-#include "output/size_lists.h"
+#include "kinds/classic/classic_kind.h"
 #include "res/fonts.h"
 #include "res/strings.h"
 #include "ui/dialog_tables.h"
@@ -185,8 +185,9 @@ void BenchDialog::initLists()
     const int defaultIndex = defaultDriveIndex(drives);
     m_comboDrive.setDrives(std::move(drives), defaultIndex);
 
-    fillSizeList(m_comboSize, kTestSizes, kDefaultTestSizeIndex);
-    fillSizeList(m_comboCopySize, kCopySizes, kDefaultCopySizeIndex);
+    const ClassicWindowSettings lists = classicWindowSettings();
+    fillSettingList(m_comboSize, lists.size);
+    fillSettingList(m_comboCopySize, lists.copySize);
 }
 
 void BenchDialog::placeScoreButtons()

@@ -71,7 +71,8 @@ public:
     // one is going.
     void startRun(uint32_t mask);
     // What a press of a button with this mask takes from the lists.
-    RunRequest takeRequest(uint32_t mask) const;
+    RunRequest takeRequest() const;
+    ClassicSettings takeSettings(uint32_t mask) const;
     // An interrupt (Ctrl-C, SIGTERM): the running test stops at its next
     // transfer, the run removes its files, and the dialog ends.
     void stopAndClose();
@@ -128,7 +129,7 @@ private:
     // Keeps a run that has ended in the history, with its report.
     void keepRun(RunOutcome& outcome);
 
-    uint32_t m_selectionMask = 0;
+    ClassicSettings m_runSettings;  // of the run going on, or the last one
     // One per row of the test table, in its order; made before the lists so
     // that they come first among the dialog's children.
     std::vector<std::unique_ptr<ScoreButton>> m_scoreButtons;

@@ -6,7 +6,7 @@
 // lists, the run on the worker, and the window as the run's host.
 
 #include "engine/platform/tick_source.h"
-#include "output/json/classic_json.h"
+#include "kinds/classic/classic_json.h"
 #include "output/report.h"
 #include "ui/bench_dialog.h"
 #include "ui/dialog_tables.h"
@@ -18,8 +18,8 @@ namespace velmora {
 void BenchDialog::startRun(uint32_t mask)
 {
     if (isBusy()) return;
-    m_selectionMask = mask;
-    const RunRequest request = takeRequest(mask);
+    m_runSettings = takeSettings(mask);
+    const RunRequest request = takeRequest();
     startOnWorker<RunOutcome>(
         [this, request] {
             FileOps& files = m_options.files ? *m_options.files : m_systemFiles;
@@ -28,32 +28,36 @@ void BenchDialog::startRun(uint32_t mask)
                 {files, tick, cancelFlag(), m_options.probeStack, m_options.sleepInhibitor},
                 m_options.copySeconds,
                 m_options.tests};
-            return runBenchmark(*this, request, environment);
+            return runBenchmark(*this, request, m_runSettings, environment);
         },
         [this](RunOutcome& outcome) { keepRun(outcome); });
 }
 
 void BenchDialog::keepRun(RunOutcome& outcome)
 {
-    const ClassicJsonRequest request{selectedValue(m_comboSize).value_or(0),
-                                     m_comboSize.currentText().toStdString(),
-                                     selectedValue(m_comboCopySize).value_or(0),
-                                     m_comboCopySize.currentText().toStdString(),
-                                     m_radioOpsPerMin.isChecked(),
-                                     m_selectionMask};
+    // The units as the report shows the scores: the switch may change during a run.
+    ClassicSettings settings = m_runSettings;
+    settings.unitsOpsPerMin = m_radioOpsPerMin.isChecked();
     keepRunInHistory(m_options.depth.sustained.history.storePath, outcome,
-                     ClassicJson(request, outcome, *this), withNewlines(buildCurrentReport()));
+                     ClassicJson(settings, outcome, *this), withNewlines(buildCurrentReport()));
 }
 
 // What the lists show when a test is pressed.
-RunRequest BenchDialog::takeRequest(uint32_t mask) const
+RunRequest BenchDialog::takeRequest() const
 {
     RunRequest request;
     if (const DriveItem* drive = m_comboDrive.currentDrive()) request.driveRoot = drive->rootPath;
-    request.sizeMb = selectedValue(m_comboSize);
-    request.copySizeBytes = selectedValue(m_comboCopySize);
-    request.selectionMask = mask;
     return request;
+}
+
+ClassicSettings BenchDialog::takeSettings(uint32_t mask) const
+{
+    ClassicSettings settings;
+    settings.sizeMb = selectedValue(m_comboSize);
+    settings.copySizeBytes = selectedValue(m_comboCopySize);
+    settings.unitsOpsPerMin = m_radioOpsPerMin.isChecked();
+    settings.mask = mask;
+    return settings;
 }
 
 void BenchDialog::stopAndClose()

@@ -11,6 +11,7 @@
 #include <QPainter>
 
 #include "engine/platform/printable_text.h"
+#include "kinds/depth/depth_kind.h"
 #include "res/fonts.h"
 #include "res/strings.h"
 #include "ui/depth_dialog_tables.h"
@@ -143,13 +144,14 @@ void DepthDialog::createControls()
         m_unitRadios.push_back(std::move(radio));
     }
     m_unitRadios.front()->setChecked(true);
-    fillSizeList(m_comboSize, kTestSizes, kDefaultDepthSizeIndex);
-    fillSizeList(m_comboSeconds, kDepthSeconds, kDefaultDepthSecondsIndex);
-    for (uint32_t runs = 1; runs <= kMaxRunsPerTest; ++runs)
+    const DepthWindowSettings lists = depthWindowSettings();
+    fillSettingList(m_comboSize, lists.size);
+    fillSettingList(m_comboSeconds, lists.seconds);
+    for (uint32_t runs = lists.runs.range.lowest; runs <= lists.runs.range.highest; ++runs)
         m_comboRuns.addItem(runs == 1 ? tr("1 run") : tr("%1 runs").arg(runs),
                             QVariant::fromValue(runs));
     for (const DepthPreset& preset : kDepthPresets) m_comboPreset.addItem(tr(preset.text));
-    fillSizeList(m_comboMix, kDepthMixRatios, kDefaultDepthMixIndex);
+    fillSettingList(m_comboMix, lists.mix);
     nameControls();
     setTabOrder();
 }

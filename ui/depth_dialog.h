@@ -24,8 +24,8 @@
 #include "engine/depth/depth_run.h"
 #include "engine/platform/tick_source.h"
 #include "engine/storage/drives.h"
+#include "kinds/depth/depth_json.h"
 #include "output/depth_report.h"
-#include "output/json/depth_json.h"
 #include "ui/run_dialog.h"
 #include "ui/sustained_dialog.h"
 
@@ -137,7 +137,8 @@ private:
     const DepthUnitRow& checkedUnit() const;
     Score* scoreOf(ScoreId id);
     const Score* scoreOf(ScoreId id) const;
-    RunRequest takeRequest(uint32_t mask) const;
+    RunRequest takeRequest() const;
+    DepthSettings takeSettings(uint32_t mask) const;
     void finishRun(DepthRunOutcome& outcome);
 
     DepthDialogOptions m_options;
@@ -161,7 +162,7 @@ private:
     std::optional<DriveItem> m_drive;
     DepthReportHeader m_lastRun;    // what the latest run that tested measured with
     DepthReportHeader m_runHeader;  // the request of the run going on, as the report names it
-    DepthJsonRequest m_runJson;     // and as its JSON does
+    DepthSettings m_runSettings;    // and as the run, its JSON and its key take it
     unsigned m_runNumber = 0;       // of the run going on, or the last one
     unsigned m_reportedRun = 0;  // the latest run that tested: the report holds its figures alone
     SystemFiles m_systemFiles;

@@ -10,10 +10,11 @@
 #include <limits>
 
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QMessageBox>
-#include <QSaveFile>
 
+#include "engine/platform/saved_file.h"
 #include "output/qt_clipboard.h"
 #include "res/strings.h"
 #include "ui/depth_dialog.h"
@@ -179,13 +180,9 @@ std::string DepthDialog::buildCurrentReport() const
 
 std::optional<QString> DepthDialog::saveReport(const QString& path) const
 {
-    QSaveFile file(path);
-    const std::string report = buildCurrentReport();
-    if (!file.open(QIODevice::WriteOnly) ||
-        file.write(report.data(), static_cast<qint64>(report.size())) !=
-            static_cast<qint64>(report.size()) ||
-        !file.commit())
-        return file.errorString();
+    if (const std::optional<std::string> error =
+            saveFile(QFile::encodeName(path).toStdString(), buildCurrentReport()))
+        return QString::fromStdString(*error);
     return std::nullopt;
 }
 

@@ -8,8 +8,9 @@
 
 #include <QDateTime>
 
+#include "engine/platform/byte_units.h"
 #include "engine/platform/tick_source.h"
-#include "output/json/depth_json.h"
+#include "kinds/depth/depth_json.h"
 #include "ui/depth_dialog.h"
 #include "ui/depth_dialog_tables.h"
 #include "ui/size_list.h"
@@ -22,9 +23,8 @@ namespace {
 // "huge pages, 8 MiB": the memory the transfers were made from.
 std::string bufferText(const DepthRunOutcome& outcome)
 {
-    constexpr uint64_t kKiBBytes = 1024;
-    const bool wholeMiB = outcome.bufferBytes % (kKiBBytes * kKiBBytes) == 0;
-    const uint64_t shown = outcome.bufferBytes / (wholeMiB ? kKiBBytes * kKiBBytes : kKiBBytes);
+    const bool wholeMiB = outcome.bufferBytes % kMiB == 0;
+    const uint64_t shown = outcome.bufferBytes / (wholeMiB ? kMiB : kKiB);
     return outcome.bufferMemory + ", " + std::to_string(shown) + (wholeMiB ? " MiB" : " KiB");
 }
 
@@ -33,49 +33,50 @@ std::string bufferText(const DepthRunOutcome& outcome)
 void DepthDialog::startRun(uint32_t mask)
 {
     if (isBusy()) return;
-    const RunRequest request = takeRequest(mask);
+    const RunRequest request = takeRequest();
+    m_runSettings = takeSettings(mask);
     m_runHeader = DepthReportHeader{};
     m_runHeader.driveRoot = request.driveRoot.value_or("");
     m_runHeader.sizeText = m_comboSize.currentText().toStdString();
     m_runHeader.secondsText = m_comboSeconds.currentText().toStdString();
-    const uint32_t runs = selectedValue(m_comboRuns).value_or(1);
-    const uint32_t mixReadPercent = selectedValue(m_comboMix).value_or(70);
-    if (runs > 1) m_runHeader.runsText = std::to_string(runs) + " per test, the median shown";
-    if (mask & kMaskDepthMix) m_runHeader.mixText = m_comboMix.currentText().toStdString();
-    m_runJson = DepthJsonRequest{request.sizeMb.value_or(0),
-                                 request.seconds.value_or(0),
-                                 m_options.warmupSeconds,
-                                 runs,
-                                 std::nullopt,
-                                 mask};
-    if (mask & kMaskDepthMix) m_runJson.mixReadPercent = mixReadPercent;
+    if (m_runSettings.runsPerTest > 1)
+        m_runHeader.runsText =
+            std::to_string(m_runSettings.runsPerTest) + " per test, the median shown";
+    if (m_runSettings.mixReadPercent) m_runHeader.mixText = m_comboMix.currentText().toStdString();
     ++m_runNumber;
     startOnWorker<DepthRunOutcome>(
-        [this, request, runs, mixReadPercent] {
+        [this, request] {
             FileOps& files = m_options.files ? *m_options.files : m_systemFiles;
             TickSource& tick = m_options.tick ? *m_options.tick : m_systemTick;
             DepthRunEnvironment environment{
                 {files, tick, cancelFlag(), m_options.probeStack, m_options.sleepInhibitor}};
-            environment.warmupSeconds = m_options.warmupSeconds;
             environment.engineFactory = m_options.engineFactory;
             environment.tests = m_options.tests;
-            environment.runsPerTest = runs;
-            environment.mixReadPercent = mixReadPercent;
-            return runDepthBenchmark(*this, request, environment);
+            return runDepthBenchmark(*this, request, m_runSettings, environment);
         },
         [this](DepthRunOutcome& outcome) { finishRun(outcome); });
 }
 
 // The drive the main window had selected when this one opened, and what the
 // lists show when a test is pressed.
-RunRequest DepthDialog::takeRequest(uint32_t mask) const
+RunRequest DepthDialog::takeRequest() const
 {
     RunRequest request;
     if (m_drive) request.driveRoot = m_drive->rootPath;
-    request.sizeMb = selectedValue(m_comboSize);
-    request.seconds = selectedValue(m_comboSeconds);
-    request.selectionMask = mask;
     return request;
+}
+
+// The Mix tests' share of reads only where the press runs Mix tests.
+DepthSettings DepthDialog::takeSettings(uint32_t mask) const
+{
+    DepthSettings settings;
+    settings.sizeMb = selectedValue(m_comboSize);
+    settings.seconds = selectedValue(m_comboSeconds);
+    settings.warmupSeconds = m_options.warmupSeconds;
+    settings.mask = mask;
+    if (mask & kMaskDepthMix) settings.mixReadPercent = selectedValue(m_comboMix).value_or(70);
+    settings.runsPerTest = selectedValue(m_comboRuns).value_or(1);
+    return settings;
 }
 
 // A run that tested names what it measured with in the report, and is kept
@@ -92,8 +93,8 @@ void DepthDialog::finishRun(DepthRunOutcome& outcome)
     m_lastRun.date =
         QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toStdString();
     for (Score& score : m_scores) showFigure(score);  // figures of earlier runs now show as stale
-    keepRunInHistory(m_options.sustained.history.storePath, outcome, DepthJson(m_runJson, outcome),
-                     buildCurrentReport());
+    keepRunInHistory(m_options.sustained.history.storePath, outcome,
+                     DepthJson(m_runSettings, outcome), buildCurrentReport());
 }
 
 QString DepthDialog::idleTitle() const

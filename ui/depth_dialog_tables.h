@@ -3,9 +3,9 @@
 // SPDX-License-Identifier: MIT
 
 #pragma once
-// The queue-depth dialog's fixed data: where its controls go, its seconds
-// list and the figures its units radios choose. Which tests it shows comes
-// from the depth test table; the look is the classic dialog's.
+// The queue-depth dialog's fixed data: where its controls go and the figures
+// its units radios choose. Which tests it shows comes from the depth test
+// table, its lists from the kind's entry; the look is the classic dialog's.
 
 #include <cstdint>
 
@@ -52,14 +52,6 @@ constexpr int depthBlockColumn(int blockInLine)
 inline constexpr int kDepthRadiosGapPx = 8;
 inline constexpr int kDepthClientBottomMarginPx = 14;
 
-// How long each test is timed after its warm-up; value in seconds.
-inline constexpr SizeChoice kDepthSeconds[] = {
-    {"1s", 1}, {"3s", 3}, {"5s", 5}, {"10s", 10}, {"20s", 20}, {"30s", 30}, {"60s", 60},
-};
-inline constexpr int kDefaultDepthSecondsIndex = 2;
-// 1000MB: the work file is large enough that a drive's own cache does not hold it.
-inline constexpr int kDefaultDepthSizeIndex = 11;
-
 // The presets: which tests the window shows, by the group of their rows.
 struct DepthPreset {
     const char* memberName;
@@ -70,12 +62,6 @@ inline constexpr DepthPreset kDepthPresets[] = {
     {"default", QT_TRANSLATE_NOOP("velmora::DepthDialog", "Default"), kGroupDepthDefault},
     {"nvme", QT_TRANSLATE_NOOP("velmora::DepthDialog", "NVMe"), kGroupDepthNvme},
 };
-
-// The Mix tests' share of reads; value in percent.
-inline constexpr SizeChoice kDepthMixRatios[] = {
-    {"R90/W10", 90}, {"R70/W30", 70}, {"R50/W50", 50}, {"R30/W70", 30}, {"R10/W90", 10},
-};
-inline constexpr int kDefaultDepthMixIndex = 1;
 
 // The units radios: the figure the score buttons show, and what a screen
 // reader says after it; both texts go through the dialog's translation.

@@ -14,17 +14,13 @@
 
 #include "engine/platform/printable_text.h"
 #include "output/qt_clipboard.h"
+#include "ui/from_std.h"
 #include "ui/history_dialog.h"
 #include "ui/history_texts.h"
 
 namespace velmora {
 
 namespace {
-
-QString fromStd(const std::string& text)
-{
-    return QString::fromStdString(text);
-}
 
 // A figure's key in the figure list: its test and its name.
 QString figureKey(const std::string& test, const std::string& figure)

@@ -8,15 +8,12 @@
 #include <QDateTime>
 
 #include "engine/platform/printable_text.h"
+#include "kinds/kind_registry.h"
+#include "ui/from_std.h"
 
 namespace velmora {
 
 namespace {
-
-QString fromStd(const std::string& text)
-{
-    return QString::fromStdString(text);
-}
 
 QString verdictText(const std::string& verdict)
 {
@@ -45,12 +42,9 @@ QString localStartText(const std::string& startedAt)
 
 QString kindText(const std::string& kind)
 {
-    if (kind == "classic") return QCoreApplication::translate("velmora::HistoryDialog", "Classic");
-    if (kind == "depth")
-        return QCoreApplication::translate("velmora::HistoryDialog", "Queue depth");
-    if (kind == "sustained")
-        return QCoreApplication::translate("velmora::HistoryDialog", "Sustained write");
-    return fromStd(withControlsEscaped(kind));
+    const RunKind* entry = findKind(kind);
+    if (!entry) return fromStd(withControlsEscaped(kind));
+    return QCoreApplication::translate("velmora::HistoryDialog", entry->caption.data());
 }
 
 QString verdictsText(const RunSummary& run)

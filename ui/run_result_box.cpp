@@ -15,15 +15,11 @@
 #include "engine/platform/printable_text.h"
 #include "engine/run/leftovers.h"
 #include "output/version.h"
+#include "ui/from_std.h"
 
 namespace velmora {
 
 namespace {
-
-QString fromStd(const std::string& text)
-{
-    return QString::fromStdString(text);
-}
 
 QMessageBox* newBox(QWidget* parent, QMessageBox::Icon icon, const QString& text,
                     const QStringList& lines, const char* objectName)

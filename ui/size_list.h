@@ -11,6 +11,7 @@
 
 #include <QComboBox>
 
+#include "kinds/kind_setting.h"
 #include "output/size_lists.h"
 
 namespace velmora {
@@ -24,6 +25,12 @@ inline void fillSizeList(QComboBox& list, std::span<const SizeChoice> choices, i
         list.addItem(QString::fromUtf8(choice.text), QVariant::fromValue(choice.value));
     }
     list.setCurrentIndex(defaultIndex);
+}
+
+// The window's list of a kind's setting, its entry's default selected.
+inline void fillSettingList(QComboBox& list, const KindSetting& setting)
+{
+    fillSizeList(list, setting.windowList, setting.windowDefault);
 }
 
 // The selected item's value; none when nothing is selected.

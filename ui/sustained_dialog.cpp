@@ -8,12 +8,15 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPainter>
 
+#include "engine/platform/byte_units.h"
 #include "engine/platform/printable_text.h"
-#include "output/json/sustained_json.h"
+#include "kinds/sustained/sustained_json.h"
+#include "kinds/sustained/sustained_kind.h"
 #include "output/qt_clipboard.h"
 #include "output/qt_sustained_chart.h"
 #include "output/sustained_summary.h"
@@ -27,23 +30,10 @@ namespace velmora {
 
 namespace {
 
-constexpr uint64_t kGiBBytes = uint64_t{1} << 30;
 constexpr int kMarginPx = 10;
 constexpr int kChartWidthPx = 700;
 constexpr int kChartHeightPx = 320;
 constexpr int kSummaryHeightPx = 150;
-
-// What to write, in GiB; 0: half the free space above the reserve.
-constexpr SizeChoice kAmounts[] = {
-    {"", 0},        {"1 GiB", 1},   {"4 GiB", 4},     {"16 GiB", 16},
-    {"32 GiB", 32}, {"64 GiB", 64}, {"128 GiB", 128}, {"256 GiB", 256},
-};
-// The time limit, in seconds.
-constexpr SizeChoice kLimits[] = {
-    {"1 min", 60},    {"2 min", 120},   {"5 min", 300},   {"10 min", 600},
-    {"20 min", 1200}, {"30 min", 1800}, {"60 min", 3600},
-};
-constexpr int kDefaultLimitIndex = 3;
 
 QString dialogTitle()
 {
@@ -106,9 +96,10 @@ void SustainedDialog::createControls()
     for (IconButton* button :
          {&m_btnStart, &m_btnCopyText, &m_btnSaveImage, &m_btnPrint, &m_btnHistory})
         button->resize(button->sizeHint().width() + 16, button->sizeHint().height());
-    fillSizeList(m_comboAmount, kAmounts, 0);
+    const SustainedWindowSettings lists = sustainedWindowSettings();
+    fillSettingList(m_comboAmount, lists.amount);
     m_comboAmount.setItemText(0, tr("Half the free space"));
-    fillSizeList(m_comboLimit, kLimits, kDefaultLimitIndex);
+    fillSettingList(m_comboLimit, lists.limit);
     m_comboAmount.setAccessibleName(tr("Amount to write"));
     m_comboLimit.setAccessibleName(tr("Time limit"));
     m_chart.setAccessibleName(tr("Chart: MB/s over GiB written"));
@@ -172,25 +163,24 @@ void SustainedDialog::onStart()
     if (!m_drive) return;
     RunRequest request;
     request.driveRoot = m_drive->rootPath;
-    const uint32_t gib = selectedValue(m_comboAmount).value_or(0);
-    const uint32_t seconds = selectedValue(m_comboLimit).value_or(600);
-    m_runMaxSeconds = seconds;
+    m_runSettings = SustainedSettings{};
+    if (const uint32_t gib = selectedValue(m_comboAmount).value_or(0))
+        m_runSettings.amountBytes = uint64_t{gib} * kGiB;
+    m_runSettings.maxSeconds = selectedValue(m_comboLimit).value_or(600);
+    m_runSettings.intervalMs = m_options.intervalMs;
     m_timeline = SustainedRunOutcome{};
     m_chart.update();
     m_labelSummary.setText(tr("Writing…"));
     m_redraw.start();
     startOnWorker<SustainedRunOutcome>(
-        [this, request, gib, seconds] {
+        [this, request] {
             FileOps& files = m_options.files ? *m_options.files : m_systemFiles;
             TickSource& tick = m_options.tick ? *m_options.tick : m_systemTick;
             SustainedRunEnvironment env{
                 {files, tick, cancelFlag(), m_options.probeStack, m_options.sleepInhibitor}};
-            if (gib) env.amountBytes = uint64_t{gib} * kGiBBytes;
-            env.maxSeconds = seconds;
-            env.intervalMs = m_options.intervalMs;
             env.engineFactory = m_options.engineFactory;
             env.sysRoot = m_options.sysRoot;
-            return runSustainedWrite(*this, request, env);
+            return runSustainedWrite(*this, request, m_runSettings, env);
         },
         [this](SustainedRunOutcome& outcome) { finishRun(outcome); });
 }
@@ -239,8 +229,7 @@ void SustainedDialog::finishRun(SustainedRunOutcome& outcome)
                                                    : QString::fromStdString(summaryText()));
     if (!outcome.samples.empty())
         keepRunInHistory(m_options.history.storePath, outcome,
-                         SustainedJson({m_runMaxSeconds, m_options.intervalMs, false}, outcome),
-                         summaryText());
+                         SustainedJson(m_runSettings, outcome), summaryText());
 }
 
 std::string SustainedDialog::summaryText() const
@@ -279,7 +268,8 @@ void SustainedDialog::paintEvent(QPaintEvent*)
 
 std::optional<QString> SustainedDialog::saveImage(const QString& path) const
 {
-    return saveSustainedChart(path, m_timeline, QSize(kChartWidthPx, kChartHeightPx), 2, false);
+    return saveSustainedChart(QFile::encodeName(path).toStdString(), m_timeline,
+                              QSize(kChartWidthPx, kChartHeightPx), 2, false);
 }
 
 void SustainedDialog::onCopy()

@@ -103,7 +103,7 @@ private:
     std::mutex m_pendingMutex;
     std::vector<std::pair<SustainedSample, bool>> m_pending;  // taken by the worker, not yet drawn
     SustainedRunOutcome m_timeline;
-    uint32_t m_runMaxSeconds = 0;  // the time limit of the run going on
+    SustainedSettings m_runSettings;  // of the run going on, or the last one
     std::optional<DriveItem> m_drive;
     SystemFiles m_systemFiles;
     SystemTick m_systemTick;

@@ -12,20 +12,12 @@
 #include "engine/classic/bench_workspace.h"
 #include "engine/classic/copy_tests.h"
 #include "engine/classic/drive_tests.h"
-#include "engine/platform/error_text.h"
+#include "engine/platform/byte_units.h"
 #include "engine/run/run_messages.h"
 
 namespace velmora {
 
 namespace {
-
-constexpr uint64_t kMiB = uint64_t{1} << 20;
-
-// A copy test's file size: "2 KB", "20 MB".
-std::string fileSizeText(uint32_t bytes)
-{
-    return bytes < kMiB ? std::to_string(bytes / 1024) + " KB" : mbText(bytes);
-}
 
 // The rows of the run's kind in run order.
 std::vector<const TestRow*> rowsOfKind(TestTable tests, TestKind kind)
@@ -49,16 +41,16 @@ bool averagesOnlyDriveTests(const TestRow& composite, TestTable tests)
 // tests, with their scores stored in the host as each test ends.
 class ClassicBody final : public RunBody {
 public:
-    ClassicBody(RunHost& host, const RunRequest& request, const RunEnvironment& env,
+    ClassicBody(RunHost& host, const ClassicSettings& settings, const RunEnvironment& env,
                 BenchWorkspace& ws, RunOutcome& outcome)
         : m_host(host),
-          m_mask(request.selectionMask),
-          m_sizeMb(request.sizeMb.value_or(0)),
+          m_mask(settings.mask),
+          m_sizeMb(settings.sizeMb.value_or(0)),
           m_env(env),
           m_ws(ws),
           m_outcome(outcome)
     {
-        if (usesChosenCopySize()) m_chosenCopyBytes = request.copySizeBytes;
+        if (usesChosenCopySize()) m_chosenCopyBytes = settings.copySizeBytes;
         m_count = countTestsThatRun();
     }
 
@@ -140,7 +132,7 @@ std::optional<std::string> ClassicBody::copySpaceShortage(const TestRow& test, u
 {
     return m_scope->spaceShortage(uint64_t{2} * fileBytes, "the " + std::string(test.caption) +
                                                                " copy test (two " +
-                                                               fileSizeText(fileBytes) + " files)");
+                                                               sizeText(fileBytes) + " files)");
 }
 
 // A test refused before it wrote anything: its score shows 0.
@@ -175,20 +167,13 @@ void ClassicBody::runDriveTests(uint32_t sizeMb)
         const DriveTestResult result = test->drive(m_ws, sizeMb);
         if (stopRequested()) return;
         m_host.setValue(test->score, static_cast<int32_t>(static_cast<uint32_t>(result.kbPerSec)));
-        TestCacheFacts cache;
-        cache.fellBackToBuffered = !result.cacheBypassed;
+        TestCacheFacts cache =
+            workFileFacts(m_ws, result.cacheBypassed, !test->readsWorkFile, test->readsWorkFile);
         cache.traffic = trafficBetween(before, m_scope->deviceCounters());
         (test->readsWorkFile ? cache.readBytes : cache.writtenBytes) = result.bytes;
         // The slowest rate the whole-millisecond timing allows.
         cache.bytesPerSecond =
             static_cast<double>(result.bytes) * 1000.0 / (std::max(result.elapsedMs, 0) + 1);
-        cache.dataJournalled =
-            !test->readsWorkFile && m_ws.files().journalsData(m_ws.workFilePath());
-        if (test->readsWorkFile) {
-            cache.residentShare = residentShare(m_ws.files(), m_ws.workFilePath());
-        } else if (const Errno copyOnWrite = m_ws.copyOnWriteError(); !copyOnWrite.ok()) {
-            cache.copyOnWriteError = errorText(copyOnWrite.code());
-        }
         record(*test, result.bytes, result.passes, result.elapsedMs, cache, result.fault);
     }
 }
@@ -270,12 +255,13 @@ int32_t compositeOf(const TestRow& composite, TestTable tests, RunHost& host)
     return velmora::composite(values);
 }
 
-RunOutcome runBenchmark(RunHost& host, const RunRequest& request, const RunEnvironment& env)
+RunOutcome runBenchmark(RunHost& host, const RunRequest& request, const ClassicSettings& settings,
+                        const RunEnvironment& env)
 {
     RunOutcome outcome;
-    if (!request.driveRoot || !request.sizeMb) return outcome;
+    if (!request.driveRoot || !settings.sizeMb) return outcome;
     BenchWorkspace ws(env.files, env.tick);
-    ClassicBody body(host, request, env, ws, outcome);
+    ClassicBody body(host, settings, env, ws, outcome);
     runInFrame(*request.driveRoot, ws, host, env, body, outcome);
     return outcome;
 }

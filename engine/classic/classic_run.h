@@ -52,20 +52,33 @@ struct RunOutcome : RunEnd {
     std::vector<TestRecord> tests;
 };
 
+// What a classic run is asked for: the runner's options or the window's
+// lists, when a test is pressed.
+struct ClassicSettings {
+    std::optional<uint32_t> sizeMb = 100;  // the work file's size; none: no run
+    // The Variable copy test's file; none: that test does not run.
+    std::optional<uint32_t> copySizeBytes = uint32_t{1} << 20;
+    // The copy scores, and so ALL, in operations per minute, else KB/s; a
+    // window's run reads its switch when the copy tests start.
+    bool unitsOpsPerMin = true;
+    uint32_t mask = kMaskAll;  // the tests selected
+};
+
 // What a classic run measures with besides the frame's setting.
 struct RunEnvironment : RunSetting {
     uint32_t copySeconds = 10;  // the copy tests' duration
     TestTable tests = classicTests();
 };
 
-// One run: ends at once when the request names no drive or test size, or
+// One run: ends at once when the request names no drive or the settings no test size, or
 // (for a selected copy test that takes its size from the copy-size list) no
 // copy size, in which case that test does not run and is not counted in
 // testStarting's count. Otherwise, in the frame: makes the work file, runs
 // the selected drive tests and then the selected copy tests in the table's
 // run order, storing each score as its test ends, and recomputes the
 // composites (those of the drive tests before the copy tests start).
-RunOutcome runBenchmark(RunHost& host, const RunRequest& request, const RunEnvironment& env);
+RunOutcome runBenchmark(RunHost& host, const RunRequest& request, const ClassicSettings& settings,
+                        const RunEnvironment& env);
 
 // (sum + 1) / count in unsigned 32-bit arithmetic: (sum + 1) >> 2 for four
 // figures, >> 3 for eight. 0 for no figures.

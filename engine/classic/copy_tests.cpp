@@ -25,9 +25,9 @@ int32_t atLeastOneMs(int32_t elapsedMs)
 }
 
 // Deletes a file the test made; a failure is noted.
-bool deleteCopyFile(FileOps& files, const std::string& path, TestFault* fault)
+bool deleteCopyFile(Workspace& ws, const std::string& path, TestFault* fault)
 {
-    const Errno error = files.deleteFile(path);
+    const Errno error = ws.deleteFile(path);
     if (error.ok()) return true;
     noteFault(fault, "delete", path, error);
     return false;
@@ -93,7 +93,7 @@ Errno copyOneFile(BenchWorkspace& ws, const std::string& source, const std::stri
     in.close();
     out.close();
     // The destination is this copy's own: a failed copy takes it away again.
-    if (!error.ok()) deleteCopyFile(files, destination, fault);
+    if (!error.ok()) deleteCopyFile(ws, destination, fault);
     return error;
 }
 
@@ -124,7 +124,7 @@ CopyResult copyTest(BenchWorkspace& ws, uint32_t fileBytes, uint32_t seconds)
         result.fault = TestFault{"write", source, written};
         // Remove what we made; a name someone else took in the meantime stays
         // theirs. Nothing more can be done when that fails too.
-        if (written.code() != EEXIST) (void)files.deleteFile(source);
+        if (written.code() != EEXIST) (void)ws.deleteFile(source);
         return result;
     }
 
@@ -145,12 +145,12 @@ CopyResult copyTest(BenchWorkspace& ws, uint32_t fileBytes, uint32_t seconds)
         }
         ++fileNumber;
         operationCount += 2;
-        if (deleteCopyFile(files, source, &result.fault)) ++operationCount;
+        if (deleteCopyFile(ws, source, &result.fault)) ++operationCount;
         source = std::move(destination);
         elapsedMs = velmora::elapsedMs(startMs, tick.nowMs());
     }
 
-    deleteCopyFile(files, source, &result.fault);
+    deleteCopyFile(ws, source, &result.fault);
 
     result.copies = fileNumber - 1;
     result.elapsedMs = elapsedMs;

@@ -249,7 +249,7 @@ DriveTestResult randomWriteTest(BenchWorkspace& ws, uint32_t sizeMb)
     const uint64_t lengthBytes = lengthBytesOf(sizeMb);
     TestState state(ws);
     FileOps& files = ws.files();
-    const Errno deleted = files.deleteFile(ws.workFilePath());
+    const Errno deleted = ws.deleteWorkFile();
     if (deleted.code() != ENOENT) state.check("delete", deleted);
     if (state.failed()) return state.finish(0);
     FileHandle file = state.open(Access::ReadWrite, Disposition::CreateNew, "create");

@@ -8,7 +8,8 @@
 #include <cerrno>
 
 #include "engine/depth/seeded_random.h"
-#include "engine/platform/error_text.h"
+#include "engine/depth/transfer_setup.h"
+#include "engine/platform/byte_units.h"
 #include "engine/platform/page_kind.h"
 #include "engine/platform/write_progress.h"
 #include "engine/run/run_messages.h"
@@ -18,7 +19,6 @@ namespace velmora {
 
 namespace {
 
-constexpr uint64_t kMiB = uint64_t{1} << 20;
 constexpr uint64_t kNsPerSecond = 1000000000;
 
 // The transfer buffers a row needs: one block per slot of every thread.
@@ -31,17 +31,17 @@ uint64_t bufferBytesOf(const TestRow& row)
 // selected test on it with the engine.
 class DepthBody final : public RunBody {
 public:
-    DepthBody(const RunRequest& request, const DepthRunEnvironment& env, DepthRunHost& host,
+    DepthBody(const DepthSettings& settings, const DepthRunEnvironment& env, DepthRunHost& host,
               Workspace& ws, DepthRunOutcome& outcome)
         : m_host(host),
+          m_settings(settings),
           m_env(env),
           m_ws(ws),
           m_outcome(outcome),
-          m_fileBytes(uint64_t{request.sizeMb.value_or(0)} * kMiB),
-          m_seconds(request.seconds.value_or(0))
+          m_fileBytes(uint64_t{settings.sizeMb.value_or(0)} * kMiB)
     {
         for (const TestRow* row : singleTestsInRunOrder(m_env.tests)) {
-            if (row->kind == TestKind::Depth && (request.selectionMask & row->maskBit))
+            if (row->kind == TestKind::Depth && (settings.mask & row->maskBit))
                 m_rows.push_back(row);
         }
     }
@@ -50,10 +50,9 @@ public:
     void run(const RunScope& scope) override;
 
 private:
-    bool makeEngine();
-    bool makeBuffer();
-    bool writeWorkFile();
-    void runTest(const TestRow& test);
+    bool prepareTransfers(TransferSetup& setup);
+    bool writeWorkFile(TransferSetup& setup);
+    void runTest(const TestRow& test, TransferSetup& setup);
     // What a test's runs moved together, and the fault that ended them.
     struct RunTotals {
         uint64_t transfers = 0;
@@ -63,7 +62,7 @@ private:
         std::optional<TestFault> fault;
     };
     void record(const TestRow& test, const std::vector<DepthFigures>& runs, const RunTotals& totals,
-                const DeviceTraffic& traffic);
+                const DeviceTraffic& traffic, bool direct);
     void recordRefused(const TestRow& test, const std::string& message);
     void fail(const std::string& path, Errno error, const std::string& message) const
     {
@@ -72,23 +71,20 @@ private:
     bool stopRequested() const { return m_scope->stopRequested(); }
 
     DepthRunHost& m_host;
+    const DepthSettings& m_settings;
     const DepthRunEnvironment& m_env;
     Workspace& m_ws;
     DepthRunOutcome& m_outcome;
     const RunScope* m_scope = nullptr;
     std::vector<const TestRow*> m_rows;
     const uint64_t m_fileBytes;
-    const uint32_t m_seconds;
     int m_number = 0;
-    std::unique_ptr<DepthEngine> m_engine;
-    PageBuffer m_buffer;
-    FileHandle m_file;
 };
 
 bool DepthBody::prepare(const RunScope&)
 {
     m_outcome.seed = m_env.seed ? *m_env.seed : freshSeed();
-    m_outcome.mixReadPercent = m_env.mixReadPercent;
+    m_outcome.mixReadPercent = m_settings.mixReadPercent.value_or(0);
     return true;
 }
 
@@ -101,84 +97,54 @@ void DepthBody::run(const RunScope& scope)
         for (const TestRow* test : m_rows) recordRefused(*test, *shortage);
         return;
     }
-    if (!makeEngine() || !makeBuffer()) return;
-    if (const Errno error = m_ws.createWorkFile(); !error.ok()) {
-        fail(m_ws.workFilePath(), error, "Cannot create the work file " + m_ws.workFilePath());
-        return;
-    }
-    scope.noteWorkFileBlocks();
-    if (writeWorkFile()) {
+    TransferSetup setup(scope, m_env.engine, m_env.engineFactory);
+    if (prepareTransfers(setup) && setup.openWorkFile() && writeWorkFile(setup)) {
         for (const TestRow* test : m_rows) {
             if (stopRequested()) break;
-            runTest(*test);
+            runTest(*test, setup);
         }
     }
-    m_file.close();               // every transfer has ended: the engines return only then
-    (void)m_ws.deleteWorkFile();  // a work file left behind fails the directory's removal
+    setup.removeWorkFile();
 }
 
-bool DepthBody::makeEngine()
+// The engine, and one buffer for the whole run, as large as the largest test
+// needs and at least 1 MiB for writing the work file.
+bool DepthBody::prepareTransfers(TransferSetup& setup)
 {
-    Errno error;
-    m_engine = m_env.engineFactory ? m_env.engineFactory->make(&error)
-                                   : makeDepthEngine(m_env.engine, &error);
-    if (!m_engine) {
-        fail("", error, "Cannot start the queue-depth engine");
-        return false;
-    }
-    m_outcome.engine = m_engine->name();
-    return true;
-}
-
-// One buffer for the whole run, as large as the largest test needs and at
-// least 1 MiB for writing the work file.
-bool DepthBody::makeBuffer()
-{
+    if (!setup.makeEngine()) return false;
+    m_outcome.engine = setup.engine().name();
     uint64_t bytes = kMiB;
     for (const TestRow* test : m_rows) bytes = std::max(bytes, bufferBytesOf(*test));
-    m_buffer = m_ws.files().allocatePages(bytes);
-    if (m_buffer.empty()) {
-        fail("", m_buffer.error(), "Cannot allocate the " + mbText(bytes) + " transfer buffers");
-        return false;
-    }
-    fillRandom(m_buffer.data(), m_buffer.sizeBytes(), streamSeed(m_outcome.seed, 0));
-    m_outcome.bufferBytes = m_buffer.sizeBytes();
-    m_outcome.bufferMemory = pageKindText(m_buffer.data());
+    if (!setup.makeBuffer(bytes)) return false;
+    const PageBuffer& buffer = setup.buffer();
+    fillRandom(buffer.data(), buffer.sizeBytes(), streamSeed(m_outcome.seed, 0));
+    m_outcome.bufferBytes = buffer.sizeBytes();
+    m_outcome.bufferMemory = pageKindText(buffer.data());
     return true;
 }
 
 // The whole work file written once, untimed, with fresh random data in every
 // MiB, so the read tests read written blocks and not allocated extents.
-bool DepthBody::writeWorkFile()
+bool DepthBody::writeWorkFile(TransferSetup& setup)
 {
-    FileOps& files = m_ws.files();
-    const std::string& path = m_ws.workFilePath();
-    m_file = files.open(path, Access::ReadWrite, Disposition::OpenExisting, true);
-    if (!m_file.valid()) {
-        fail(path, m_file.error(), "Cannot open the work file " + path);
-        return false;
-    }
+    unsigned char* buffer = setup.buffer().data();
     for (uint64_t written = 0; written < m_fileBytes; written += kMiB) {
         if (stopRequested()) return false;
-        fillRandom(m_buffer.data(), kMiB, streamSeed(m_outcome.seed, 1 + written / kMiB));
+        fillRandom(buffer, kMiB, streamSeed(m_outcome.seed, 1 + written / kMiB));
         uint32_t doneBytes = 0;
-        const Errno error = files.write(m_file, m_buffer.data(), kMiB, &doneBytes);
+        const Errno error = m_ws.files().write(setup.file(), buffer, kMiB, &doneBytes);
         if (const Errno failed = writeProgress(error, doneBytes); !failed.ok()) {
-            fail(path, failed, "Cannot write the work file " + path);
+            setup.writeFailed(failed);
             return false;
         }
     }
-    if (const Errno error = files.flush(m_file); !error.ok()) {
-        fail(path, error, "Cannot write the work file " + path);
-        return false;
-    }
-    return true;
+    return setup.flushWorkFile();
 }
 
-void DepthBody::runTest(const TestRow& test)
+void DepthBody::runTest(const TestRow& test, TransferSetup& setup)
 {
     ++m_number;
-    const uint32_t runs = std::clamp<uint32_t>(m_env.runsPerTest, 1, kMaxRunsPerTest);
+    const uint32_t runs = std::clamp<uint32_t>(m_settings.runsPerTest, 1, kMaxRunsPerTest);
     std::vector<DepthFigures> figures;
     RunTotals totals;
     const DeviceCounters before = m_scope->deviceCounters();
@@ -188,19 +154,19 @@ void DepthBody::runTest(const TestRow& test)
         m_scope->testStarting(name, m_number, static_cast<int>(m_rows.size()));
         const uint64_t stream = uint64_t{kMaxRunsPerTest} * static_cast<uint64_t>(m_number) + run;
         // Fresh data for every run, so no drive can shortcut what it was given before.
-        fillRandom(m_buffer.data(), bufferBytesOf(test),
+        fillRandom(setup.buffer().data(), bufferBytesOf(test),
                    streamSeed(m_outcome.seed, (uint64_t{1} << 40) + stream));
         DepthJob job;
-        job.fd = m_file.fd();
+        job.fd = setup.file().fd();
         job.fileBytes = m_fileBytes;
         job.spec = test.depth;
-        job.mixReadPercent = m_env.mixReadPercent;
+        job.mixReadPercent = m_outcome.mixReadPercent;
         job.seed = streamSeed(m_outcome.seed, (uint64_t{2} << 40) + stream);
-        job.warmupNs = uint64_t{m_env.warmupSeconds} * kNsPerSecond;
-        job.durationNs = uint64_t{m_seconds} * kNsPerSecond;
-        job.buffer = m_buffer.data();
+        job.warmupNs = uint64_t{m_settings.warmupSeconds} * kNsPerSecond;
+        job.durationNs = uint64_t{m_settings.seconds.value_or(0)} * kNsPerSecond;
+        job.buffer = setup.buffer().data();
         job.cancel = m_env.cancel;
-        const DepthMeasurement measurement = m_engine->measure(job);
+        const DepthMeasurement measurement = setup.engine().measure(job);
         if (measurement.cancelled || stopRequested()) {
             m_outcome.cancelled = true;
             return;
@@ -215,11 +181,12 @@ void DepthBody::runTest(const TestRow& test)
             break;  // a failed run ends the test with what was measured
         }
     }
-    record(test, figures, totals, trafficBetween(before, m_scope->deviceCounters()));
+    record(test, figures, totals, trafficBetween(before, m_scope->deviceCounters()),
+           setup.file().direct());
 }
 
 void DepthBody::record(const TestRow& test, const std::vector<DepthFigures>& runs,
-                       const RunTotals& totals, const DeviceTraffic& traffic)
+                       const RunTotals& totals, const DeviceTraffic& traffic, bool direct)
 {
     DepthTestRecord record;
     record.name = std::string(test.caption);
@@ -227,13 +194,13 @@ void DepthBody::record(const TestRow& test, const std::vector<DepthFigures>& run
     record.runs = runs;
     record.figures = medianFigures(runs);
     record.latency = totals.latency;
-    record.cacheBypassed = m_file.direct();
+    record.cacheBypassed = direct;
     record.traffic = traffic;
-    TestCacheFacts cache;
-    cache.fellBackToBuffered = !m_file.direct();
+    const uint64_t writtenBytes = (totals.transfers - totals.readTransfers) * test.depth.blockBytes;
+    TestCacheFacts cache = workFileFacts(m_ws, direct, writtenBytes > 0, test.readsWorkFile);
     cache.traffic = traffic;
     cache.readBytes = totals.readTransfers * test.depth.blockBytes;
-    cache.writtenBytes = (totals.transfers - totals.readTransfers) * test.depth.blockBytes;
+    cache.writtenBytes = writtenBytes;
     const double readShare =
         totals.transfers
             ? static_cast<double>(totals.readTransfers) / static_cast<double>(totals.transfers)
@@ -242,13 +209,6 @@ void DepthBody::record(const TestRow& test, const std::vector<DepthFigures>& run
     cache.untimedReadBytes = static_cast<uint64_t>(readShare * static_cast<double>(untimedBytes));
     cache.untimedWrittenBytes = untimedBytes - cache.untimedReadBytes;
     cache.bytesPerSecond = record.figures.mbPerSec * 1e6;
-    cache.dataJournalled = cache.writtenBytes > 0 && m_ws.files().journalsData(m_ws.workFilePath());
-    if (test.readsWorkFile) {
-        cache.residentShare = residentShare(m_ws.files(), m_ws.workFilePath());
-    }
-    if (test.depth.direction != DepthDirection::Read && !m_ws.copyOnWriteError().ok()) {
-        cache.copyOnWriteError = errorText(m_ws.copyOnWriteError().code());
-    }
     record.cache = judgeCache(m_outcome.storage, cache);
     if (totals.fault) m_outcome.failures.push_back(testFailure(record.name, *totals.fault));
     noteCache(m_outcome, record.name, record.cache);
@@ -332,12 +292,12 @@ FigureRange rangeOf(const std::vector<DepthFigures>& runs, double DepthFigures::
 }
 
 DepthRunOutcome runDepthBenchmark(DepthRunHost& host, const RunRequest& request,
-                                  const DepthRunEnvironment& env)
+                                  const DepthSettings& settings, const DepthRunEnvironment& env)
 {
     DepthRunOutcome outcome;
-    if (!request.driveRoot || !request.sizeMb || !request.seconds) return outcome;
+    if (!request.driveRoot || !settings.sizeMb || !settings.seconds) return outcome;
     Workspace ws(env.files, env.tick);
-    DepthBody body(request, env, host, ws, outcome);
+    DepthBody body(settings, env, host, ws, outcome);
     runInFrame(*request.driveRoot, ws, host, env, body, outcome);
     return outcome;
 }

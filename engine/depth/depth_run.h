@@ -72,12 +72,21 @@ struct DepthRunOutcome : RunEnd {
 // The most runs a test may be measured in.
 inline constexpr uint32_t kMaxRunsPerTest = 9;
 
+// What a depth run is asked for: the runner's options or the window's lists,
+// when a test is pressed.
+struct DepthSettings {
+    std::optional<uint32_t> sizeMb = 100;    // the work file's size; none: no run
+    std::optional<uint32_t> seconds = 5;     // each test's timed interval; none: no run
+    uint32_t warmupSeconds = 1;              // uncounted, before each test's timed interval
+    uint32_t mask = kMaskDepthDefault;       // the rows to run (maskBit of the table's rows)
+    std::optional<uint32_t> mixReadPercent;  // the Mix rows' share of reads; none without them
+    // 1 to kMaxRunsPerTest: each test measured this often, its warm-up each
+    // time, the median shown.
+    uint32_t runsPerTest = 1;
+};
+
 // What a depth run measures with besides the frame's setting.
 struct DepthRunEnvironment : RunSetting {
-    uint32_t warmupSeconds = 1;  // uncounted, before each test's timed interval
-    uint32_t mixReadPercent = 70;
-    uint32_t runsPerTest =
-        1;  // 1 to kMaxRunsPerTest: each test measured this often, its warm-up each time
     std::optional<uint64_t> seed{};  // none: a fresh one per run
     DepthEngineChoice engine = DepthEngineChoice::Automatic;
     // Where the transfers are made; nullptr for the engine `engine` chooses.
@@ -86,11 +95,11 @@ struct DepthRunEnvironment : RunSetting {
     TestTable tests = depthTests();
 };
 
-// One run of the selected depth rows (the request's mask of maskBit values of
-// env.tests) in run order. Ends at once when the request names no drive, size
-// or seconds.
+// One run of the selected depth rows (the settings' mask of maskBit values of
+// env.tests) in run order. Ends at once when the request names no drive or the
+// settings no size or seconds.
 DepthRunOutcome runDepthBenchmark(DepthRunHost& host, const RunRequest& request,
-                                  const DepthRunEnvironment& env);
+                                  const DepthSettings& settings, const DepthRunEnvironment& env);
 
 }  // namespace velmora
 

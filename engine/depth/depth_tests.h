@@ -83,10 +83,10 @@ inline constexpr TestRow kDepthTests[] = {
             Bytes, DepthPattern::Pattern, DepthDirection::Mix, Q, T, Default, Caption, Token    \
         }                                                                                       \
     }
-    VELMORA_DEPTH_TEST(Seq1mQ8T1, "Seq1mQ8T1", "SEQ1M Q8T1", "seq1m-q8t1", kMiBBytes, Sequential, 8,
-                       1, true, kGroupDepthDefault | kGroupDepthNvme, 0),
-    VELMORA_DEPTH_TEST(Seq1mQ1T1, "Seq1mQ1T1", "SEQ1M Q1T1", "seq1m-q1t1", kMiBBytes, Sequential, 1,
-                       1, true, kGroupDepthDefault, 3),
+    VELMORA_DEPTH_TEST(Seq1mQ8T1, "Seq1mQ8T1", "SEQ1M Q8T1", "seq1m-q8t1", kMiB, Sequential, 8, 1,
+                       true, kGroupDepthDefault | kGroupDepthNvme, 0),
+    VELMORA_DEPTH_TEST(Seq1mQ1T1, "Seq1mQ1T1", "SEQ1M Q1T1", "seq1m-q1t1", kMiB, Sequential, 1, 1,
+                       true, kGroupDepthDefault, 3),
     VELMORA_DEPTH_TEST(Rnd4kQ32T1, "Rnd4kQ32T1", "RND4K Q32T1", "rnd4k-q32t1", 4 * kKiB, Random, 32,
                        1, true, kGroupDepthDefault, 6),
     VELMORA_DEPTH_TEST(Rnd4kQ1T1, "Rnd4kQ1T1", "RND4K Q1T1", "rnd4k-q1t1", 4 * kKiB, Random, 1, 1,

@@ -54,9 +54,10 @@ void LatencyHistogram::add(uint64_t valueNs)
 
 void LatencyHistogram::merge(const LatencyHistogram& other)
 {
-    for (uint32_t i = 0; i < kBuckets; ++i) m_counts[i] += other.m_counts[i];
-    m_count += other.m_count;
-    m_sumNs += other.m_sumNs;
+    for (uint32_t i = 0; i < kBuckets; ++i)
+        m_counts[i] = saturatingAdd(m_counts[i], other.m_counts[i]);
+    m_count = saturatingAdd(m_count, other.m_count);
+    m_sumNs = saturatingAdd(m_sumNs, other.m_sumNs);
     m_minNs = std::min(m_minNs, other.m_minNs);
     m_maxNs = std::max(m_maxNs, other.m_maxNs);
 }
@@ -83,9 +84,10 @@ std::optional<LatencyHistogram> LatencyHistogram::fromBuckets(std::span<const Bu
         const Bucket& bucket = buckets[i];
         if (bucket.index >= kBuckets || (i > 0 && bucket.index <= buckets[i - 1].index))
             return std::nullopt;
-        if (bucket.count == 0 || bucket.count > UINT32_MAX) return std::nullopt;
-        histogram.m_counts[bucket.index] = static_cast<uint32_t>(bucket.count);
-        histogram.m_count += bucket.count;
+        if (bucket.count == 0 ||
+            __builtin_add_overflow(histogram.m_count, bucket.count, &histogram.m_count))
+            return std::nullopt;
+        histogram.m_counts[bucket.index] = bucket.count;
     }
     if (minNs > maxNs || bucketOf(minNs) != buckets.front().index ||
         bucketOf(maxNs) != buckets.back().index)
@@ -128,7 +130,7 @@ double LatencyHistogram::percentileNs(double fraction) const
         1, static_cast<uint64_t>(std::ceil(fraction * static_cast<double>(m_count))));
     uint64_t seen = 0;
     for (uint32_t bucket = 0; bucket < kBuckets; ++bucket) {
-        seen += m_counts[bucket];
+        seen = saturatingAdd(seen, m_counts[bucket]);
         if (seen < rank) continue;
         if (bucket < kSteps) return static_cast<double>(bucket);
         // The middle of the bucket, never past what was seen.

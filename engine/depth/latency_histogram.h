@@ -5,8 +5,10 @@
 #pragma once
 // Completion latencies in a fixed-size log-linear histogram: values below 64
 // ns exactly, above in 64 linear steps per power of two, so a percentile read
-// from it (the middle of its bucket) is within 1% of the true value. About 8
-// KB, no allocation; each thread fills its own and the run merges them.
+// from it (the middle of its bucket) is within 1% of the true value. About 16
+// KB, no allocation; each thread fills its own and the run merges them. Its
+// counts are 64-bit and stop at their largest rather than wrap, so histograms
+// of many runs pool without losing transfers.
 
 #include <array>
 #include <cstdint>
@@ -49,8 +51,8 @@ public:
     std::vector<Bucket> buckets() const;
     // The histogram those give back; nullopt when they cannot be one: indices
     // not rising or past the last bucket, an empty or overfull bucket, a
-    // minimum or maximum outside the first or last bucket, or a sum no values
-    // in the buckets could have.
+    // minimum or maximum outside the first or last bucket, counts past 64
+    // bits together, or a sum no values in the buckets could have.
     static std::optional<LatencyHistogram> fromBuckets(std::span<const Bucket> buckets,
                                                        uint64_t sumNs, uint64_t minNs,
                                                        uint64_t maxNs);
@@ -62,7 +64,7 @@ public:
     bool operator==(const LatencyHistogram&) const = default;
 
 private:
-    std::array<uint32_t, kBuckets> m_counts{};
+    std::array<uint64_t, kBuckets> m_counts{};
     uint64_t m_count = 0;
     uint64_t m_sumNs = 0;
     uint64_t m_minNs = UINT64_MAX;

@@ -325,6 +325,25 @@ Errno SystemFiles::removeDirectory(const std::string& path)
     return checked(::rmdir(path.c_str()));
 }
 
+Errno SystemFiles::deleteFileIn(const FileHandle& directory, const std::string& name)
+{
+    return checked(::unlinkat(directory.fd(), name.c_str(), 0));
+}
+
+Errno SystemFiles::removeOpenDirectory(const FileHandle& directory, const std::string& name)
+{
+    const Descriptor parent(::openat(directory.fd(), "..",
+                                     O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!parent.valid()) return systemError();
+    struct stat itself {};
+    struct stat entry {};
+    if (::fstat(directory.fd(), &itself) != 0) return systemError();
+    if (::fstatat(parent.fd(), name.c_str(), &entry, AT_SYMLINK_NOFOLLOW) != 0)
+        return systemError();
+    if (entry.st_dev != itself.st_dev || entry.st_ino != itself.st_ino) return Errno(ENOENT);
+    return checked(::unlinkat(parent.fd(), name.c_str(), AT_REMOVEDIR));
+}
+
 bool SystemFiles::exists(const std::string& path)
 {
     struct stat st {};

@@ -140,6 +140,13 @@ public:
     virtual Errno deleteFile(const std::string& path) = 0;
     virtual Errno createDirectory(const std::string& path) = 0;  // mode 0700
     virtual Errno removeDirectory(const std::string& path) = 0;
+    // Through an open directory (lockDirectory's handle), so they reach it
+    // also where its path leads elsewhere by now (a drive unmounted with
+    // umount -l): the file `name` in it (unlinkat), and the directory itself,
+    // empty, from the one that holds it (its ".."), if the entry `name` there
+    // is still this directory (ENOENT when it is not).
+    virtual Errno deleteFileIn(const FileHandle& directory, const std::string& name) = 0;
+    virtual Errno removeOpenDirectory(const FileHandle& directory, const std::string& name) = 0;
     // lstat succeeds: the name is taken (links and dangling links included).
     virtual bool exists(const std::string& path) = 0;
     virtual bool isCompressed(const std::string& path) = 0;
@@ -212,6 +219,8 @@ public:
     Errno deleteFile(const std::string& path) override;
     Errno createDirectory(const std::string& path) override;
     Errno removeDirectory(const std::string& path) override;
+    Errno deleteFileIn(const FileHandle& directory, const std::string& name) override;
+    Errno removeOpenDirectory(const FileHandle& directory, const std::string& name) override;
     bool exists(const std::string& path) override;
     bool isCompressed(const std::string& path) override;
     bool journalsData(const std::string& path) override;

@@ -20,6 +20,7 @@
 #include "engine/platform/error_text.h"
 #include "engine/platform/paths.h"
 #include "engine/platform/printable_text.h"
+#include "engine/run/run_messages.h"
 #include "engine/run/workspace.h"
 
 namespace velmora {
@@ -62,7 +63,8 @@ bool isWorkFileName(std::string_view name)
     return number.size() == 3 || number.front() != '0';
 }
 
-// The names in a directory but "." and ".."; nullopt when it cannot be read.
+// The names in a directory but "." and ".."; nullopt, errno saying why, when
+// it cannot be read to its end.
 std::optional<std::vector<std::string>> namesIn(int directoryFd)
 {
     Descriptor listFd(::openat(directoryFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
@@ -71,11 +73,17 @@ std::optional<std::vector<std::string>> namesIn(int directoryFd)
     if (!list) return std::nullopt;
     listFd.release();  // closedir closes it
     std::vector<std::string> names;
-    while (const dirent* entry = ::readdir(list)) {
+    while (true) {
+        errno = 0;
+        const dirent* entry = ::readdir(list);
+        if (!entry) break;
         const std::string_view name = entry->d_name;
         if (name != "." && name != "..") names.emplace_back(name);
     }
+    const int readError = errno;
     ::closedir(list);
+    errno = readError;
+    if (readError != 0) return std::nullopt;
     return names;
 }
 
@@ -160,13 +168,14 @@ struct Examined {
 // Calls withLockHeld(rootFd, directoryFd, name, examined) for every leftover
 // of the drive root, in name order, while the leftover's lock is held, and
 // kept(path, reason) for every other directory named like a work directory.
+// Why the root could not be listed, if it could not.
 template <typename WithLockHeld, typename Kept>
-void forEachLeftover(const std::string& driveRoot, WithLockHeld&& withLockHeld, Kept&& kept)
+Errno forEachLeftover(const std::string& driveRoot, WithLockHeld&& withLockHeld, Kept&& kept)
 {
     const Descriptor root(::open(driveRoot.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (root.fd() < 0) return;
+    if (root.fd() < 0) return Errno(errno);
     std::optional<std::vector<std::string>> names = namesIn(root.fd());
-    if (!names) return;
+    if (!names) return Errno(errno);
     std::sort(names->begin(), names->end());
     for (const std::string& name : *names) {
         if (!isWorkDirectoryName(name)) continue;
@@ -188,6 +197,7 @@ void forEachLeftover(const std::string& driveRoot, WithLockHeld&& withLockHeld, 
         examined.files = std::move(*files);
         withLockHeld(root.fd(), locked.directory->fd(), name, examined);
     }
+    return {};
 }
 
 Errno removeLocked(int rootFd, int directoryFd, const std::string& name,
@@ -200,20 +210,13 @@ Errno removeLocked(int rootFd, int directoryFd, const std::string& name,
     return {};
 }
 
-// "100 MB" from one MiB on, rounded down; "12 KB" below.
-std::string sizeText(uint64_t bytes)
-{
-    constexpr uint64_t kMiB = uint64_t{1} << 20;
-    return bytes < kMiB ? std::to_string(bytes / 1024) + " KB"
-                        : std::to_string(bytes / kMiB) + " MB";
-}
-
 }  // namespace
 
 std::vector<Leftover> findLeftovers(const std::string& driveRoot)
 {
     std::vector<Leftover> found;
-    forEachLeftover(
+    // A root that cannot be listed has no leftovers to name after a run.
+    (void)forEachLeftover(
         driveRoot,
         [&](int, int, const std::string&, const Examined& examined) {
             found.push_back(examined.leftover);
@@ -225,7 +228,7 @@ std::vector<Leftover> findLeftovers(const std::string& driveRoot)
 LeftoverCleanup removeLeftovers(const std::string& driveRoot)
 {
     LeftoverCleanup cleanup;
-    forEachLeftover(
+    cleanup.rootError = forEachLeftover(
         driveRoot,
         [&](int rootFd, int directoryFd, const std::string& name, const Examined& examined) {
             cleanup.removals.push_back({examined.leftover,

@@ -49,6 +49,7 @@ struct KeptLookAlike {
 struct LeftoverCleanup {
     std::vector<LeftoverRemoval> removals;
     std::vector<KeptLookAlike> kept;
+    Errno rootError;  // why the drive root could not be listed; ok when it was
 };
 
 // Removes the leftovers of driveRoot: each directory is looked at again while

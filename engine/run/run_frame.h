@@ -24,15 +24,11 @@
 
 namespace velmora {
 
-// What the user asked for when a test was pressed, taken on the window's
-// thread (or from the runner's options) before the run starts. A list with
-// nothing selected gives nothing.
+// What every kind of run is asked for, taken on the window's thread (or from
+// the runner's options) before the run starts; the kind's own settings come
+// beside it. A list with nothing selected gives nothing.
 struct RunRequest {
-    std::optional<std::string> driveRoot;   // the drive's root path
-    std::optional<uint32_t> sizeMb;         // the work file's size
-    std::optional<uint32_t> copySizeBytes;  // the classic Variable copy test's file size
-    std::optional<uint32_t> seconds;        // how long each queue-depth test is timed
-    uint32_t selectionMask = 0;             // the tests the pressed button starts
+    std::optional<std::string> driveRoot;  // the drive's root path
 };
 
 // What every run needs of its window (or of the runner, or a test).

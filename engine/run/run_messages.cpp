@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "engine/platform/byte_units.h"
 #include "engine/platform/error_text.h"
 #include "engine/platform/printable_text.h"
 
@@ -13,7 +14,6 @@ namespace velmora {
 
 namespace {
 
-constexpr uint64_t kMiB = uint64_t{1} << 20;
 // A run never fills the drive past this: 64 MiB, or 1% of a larger file system.
 constexpr uint64_t kMinKeptFreeBytes = 64 * kMiB;
 
@@ -76,9 +76,26 @@ RunFailure spaceRefusal(const std::string& test, const std::string& driveRoot,
     return failure;
 }
 
+TestCacheFacts workFileFacts(const Workspace& workspace, bool direct, bool writes, bool readsBack)
+{
+    TestCacheFacts facts;
+    facts.fellBackToBuffered = !direct;
+    const std::string& path = workspace.workFilePath();
+    facts.dataJournalled = writes && workspace.files().journalsData(path);
+    if (readsBack) facts.residentShare = residentShare(workspace.files(), path);
+    if (writes && !workspace.copyOnWriteError().ok())
+        facts.copyOnWriteError = errorText(workspace.copyOnWriteError().code());
+    return facts;
+}
+
 std::string mbText(uint64_t bytes)
 {
     return std::to_string(bytes / kMiB) + " MB";
+}
+
+std::string sizeText(uint64_t bytes)
+{
+    return bytes < kMiB ? std::to_string(bytes / kKiB) + " KB" : mbText(bytes);
 }
 
 std::optional<uint64_t> usableFreeBytes(FileOps& files, const std::string& directory)

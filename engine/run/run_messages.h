@@ -14,6 +14,7 @@
 #include "engine/platform/platform_file.h"
 #include "engine/run/run_end.h"
 #include "engine/run/test_fault.h"
+#include "engine/run/workspace.h"
 #include "engine/storage/cache_verdict.h"
 
 namespace velmora {
@@ -31,8 +32,16 @@ RunFailure runLevelFailure(const std::string& path, Errno error, const std::stri
 RunFailure spaceRefusal(const std::string& test, const std::string& driveRoot,
                         const std::string& message);
 
+// What a test on the work file tells of the cache besides what it moved:
+// whether the file fell back to buffered I/O (not `direct`), where it
+// `writes` whether the data goes through the journal and copy-on-write
+// stayed on, where it `readsBack` the share of the file the page cache holds.
+TestCacheFacts workFileFacts(const Workspace& workspace, bool direct, bool writes, bool readsBack);
+
 // Whole megabytes (1,048,576 bytes), rounded down: "168 MB".
 std::string mbText(uint64_t bytes);
+// mbText from one MiB on; below it whole kilobytes (1,024 bytes): "12 KB".
+std::string sizeText(uint64_t bytes);
 
 // The sentence that refuses neededBytes more in `directory`, or nullopt when
 // they fit beside the kept free space (64 MiB, or 1% of a larger file

@@ -15,6 +15,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/platform/byte_units.h"
+
 namespace velmora {
 
 class BenchWorkspace;
@@ -66,9 +68,6 @@ struct TestRow {
 };
 
 using TestTable = std::span<const TestRow>;
-
-inline constexpr uint32_t kKiB = 1024;
-inline constexpr uint32_t kMiBBytes = 1024 * 1024;
 
 constexpr bool isComposite(const TestRow& row)
 {

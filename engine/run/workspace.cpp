@@ -93,13 +93,24 @@ Errno Workspace::createWorkFile()
 Errno Workspace::deleteWorkFile()
 {
     if (m_workFilePath.empty()) return {};
-    return m_files.deleteFile(m_workFilePath);
+    return deleteFile(m_workFilePath);
+}
+
+Errno Workspace::deleteFile(const std::string& path)
+{
+    const bool inWorkDirectory = m_directoryLock.valid() && !m_workDirectoryPath.empty() &&
+                                 parentDirectory(path) == m_workDirectoryPath;
+    if (!inWorkDirectory) return m_files.deleteFile(path);
+    return m_files.deleteFileIn(m_directoryLock, baseName(path));
 }
 
 Errno Workspace::removeWorkDirectory()
 {
     if (!m_directoryMade) return {};
-    const Errno removed = m_files.removeDirectory(m_workDirectoryPath);
+    const Errno removed =
+        m_directoryLock.valid()
+            ? m_files.removeOpenDirectory(m_directoryLock, baseName(m_workDirectoryPath))
+            : m_files.removeDirectory(m_workDirectoryPath);
     if (removed.ok()) m_directoryMade = false;
     m_directoryLock.close();
     return removed;

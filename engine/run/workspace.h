@@ -39,8 +39,13 @@ public:
     // tests that open the file meet anything else that went wrong.
     Errno createWorkFile();
     Errno deleteWorkFile();
-    // Removes the work directory only if this workspace made it, then lets
-    // its lock go.
+    // Deletes a file the run made in the work directory through the
+    // directory's descriptor, held from its making, so the file goes also
+    // where the path no longer leads to the drive (umount -l during the run).
+    // Elsewhere, or without the descriptor, by its path.
+    Errno deleteFile(const std::string& path);
+    // Removes the work directory only if this workspace made it (through its
+    // descriptor too), then lets its lock go.
     Errno removeWorkDirectory();
 
     // Why copy-on-write is still on in the work directory; ok when it is off

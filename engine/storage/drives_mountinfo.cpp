@@ -9,20 +9,19 @@
 namespace velmora {
 namespace {
 
+// The fields between single blanks, as the kernel writes them: an empty one
+// stays (a mount whose source is "" shows as two blanks in a row).
 std::vector<std::string_view> splitFields(std::string_view line)
 {
     std::vector<std::string_view> fields;
     size_t pos = 0;
-    while (pos < line.size()) {
-        if (line[pos] == ' ') {
-            ++pos;
-            continue;
-        }
+    while (true) {
         const size_t end = line.find(' ', pos);
-        const size_t stop = end == std::string_view::npos ? line.size() : end;
-        fields.push_back(line.substr(pos, stop - pos));
-        pos = stop;
+        if (end == std::string_view::npos) break;
+        fields.push_back(line.substr(pos, end - pos));
+        pos = end + 1;
     }
+    fields.push_back(line.substr(pos));
     return fields;
 }
 
@@ -72,6 +71,10 @@ std::optional<MountEntry> parseLine(std::string_view line)
     entry.fsType = decodeMountField(fields[separator + 1]);
     entry.source = decodeMountField(fields[separator + 2]);
     if (separator + 3 < fields.size()) entry.superOptions = std::string(fields[separator + 3]);
+    // An empty source is one only where the super options follow it: a line
+    // that ends there was cut short.
+    if (entry.fsType.empty() || (entry.source.empty() && entry.superOptions.empty()))
+        return std::nullopt;
 
     const bool hasNul = entry.root.find('\0') != std::string::npos ||
                         entry.mountPoint.find('\0') != std::string::npos ||

@@ -8,7 +8,8 @@
 #include <cmath>
 
 #include "engine/depth/seeded_random.h"
-#include "engine/platform/error_text.h"
+#include "engine/depth/transfer_setup.h"
+#include "engine/platform/byte_units.h"
 #include "engine/platform/page_kind.h"
 #include "engine/run/run_messages.h"
 #include "engine/run/workspace.h"
@@ -18,7 +19,6 @@ namespace velmora {
 
 namespace {
 
-constexpr uint64_t kMiB = uint64_t{1} << 20;
 constexpr uint64_t kNsPerMs = 1000000;
 constexpr const char* kTestName = "Sustained write";
 
@@ -26,86 +26,78 @@ constexpr const char* kTestName = "Sustained write";
 // interval, then read back where asked.
 class SustainedBody final : public RunBody {
 public:
-    SustainedBody(const SustainedRunEnvironment& env, SustainedRunHost& host, Workspace& ws,
-                  SustainedRunOutcome& outcome)
-        : m_env(env), m_host(host), m_ws(ws), m_outcome(outcome)
+    SustainedBody(const SustainedSettings& settings, const SustainedRunEnvironment& env,
+                  SustainedRunHost& host, Workspace& ws, SustainedRunOutcome& outcome)
+        : m_settings(settings), m_env(env), m_host(host), m_ws(ws), m_outcome(outcome)
     {
     }
 
     bool prepare(const RunScope&) override
     {
         m_outcome.seed = m_env.seed ? *m_env.seed : freshSeed();
-        m_outcome.intervalMs = std::max<uint32_t>(m_env.intervalMs, 1);
+        m_outcome.intervalMs = std::max<uint32_t>(m_settings.intervalMs, 1);
         return true;
     }
     void run(const RunScope& scope) override;
 
 private:
     bool chooseTarget();
-    bool makeEngineAndBuffer();
-    bool openWorkFile();
-    bool flushWorkFile();
+    bool prepareTransfers(TransferSetup& setup);
+    void write(TransferSetup& setup);
     void findSensors();
     // Writes (or reads) until `targetBlocks` have gone or the time limit; false when a transfer failed.
-    bool phase(DepthDirection direction, uint64_t targetBlocks,
+    bool phase(TransferSetup& setup, DepthDirection direction, uint64_t targetBlocks,
                std::vector<SustainedSample>& samples);
     SustainedSample sampleOf(const DepthMeasurement& m, uint64_t moved, uint64_t blocks,
                              uint32_t startMs) const;
-    void judge(const DeviceTraffic& traffic, uint64_t readBlocks);
-    void fail(const std::string& path, Errno error, const std::string& message) const
-    {
-        m_scope->fail(path, error, message);
-    }
+    void judge(const DeviceTraffic& traffic, uint64_t readBlocks, bool direct);
 
+    const SustainedSettings& m_settings;
     const SustainedRunEnvironment& m_env;
     SustainedRunHost& m_host;
     Workspace& m_ws;
     SustainedRunOutcome& m_outcome;
     const RunScope* m_scope = nullptr;
-    std::unique_ptr<DepthEngine> m_engine;
-    PageBuffer m_buffer;
-    FileHandle m_file;
     uint64_t m_writtenBlocks = 0;
 };
 
 void SustainedBody::run(const RunScope& scope)
 {
     m_scope = &scope;
-    if (!chooseTarget() || !makeEngineAndBuffer()) return;
-    if (const Errno error = m_ws.createWorkFile(); !error.ok()) {
-        fail(m_ws.workFilePath(), error, "Cannot create the work file " + m_ws.workFilePath());
-        return;
+    if (!chooseTarget()) return;
+    TransferSetup setup(scope, m_env.engine, m_env.engineFactory);
+    if (prepareTransfers(setup) && setup.openWorkFile()) write(setup);
+    setup.removeWorkFile();
+}
+
+// The write, and the read-back where asked, on the open work file; what
+// their samples show.
+void SustainedBody::write(TransferSetup& setup)
+{
+    findSensors();
+    const size_t intervals = size_t{m_settings.maxSeconds} * 1000 / m_outcome.intervalMs + 2;
+    m_outcome.samples.reserve(intervals);
+    if (m_settings.readBack) m_outcome.readSamples.reserve(intervals);
+    m_scope->testStarting(kTestName, 1, 1);
+    const DeviceCounters before = m_scope->deviceCounters();
+    const uint64_t targetBlocks = m_outcome.targetBytes / kMiB;
+    uint64_t readBlocks = 0;
+    // What a file system took into memory (one that refused unbuffered
+    // I/O) must reach the drive too, or a failure there would pass unseen.
+    const bool written = phase(setup, DepthDirection::Write, targetBlocks, m_outcome.samples) &&
+                         setup.flushWorkFile();
+    if (written) m_scope->proveDriveWrites(m_writtenBlocks * kMiB);
+    if (written && m_settings.readBack && !m_outcome.cancelled) {
+        phase(setup, DepthDirection::Read, std::min(m_writtenBlocks, targetBlocks),
+              m_outcome.readSamples);
+        if (!m_outcome.readSamples.empty())
+            readBlocks = m_outcome.readSamples.back().bytesWritten / kMiB;
     }
-    if (openWorkFile()) {
-        findSensors();
-        const size_t intervals = size_t{m_env.maxSeconds} * 1000 / m_outcome.intervalMs + 2;
-        m_outcome.samples.reserve(intervals);
-        if (m_env.readBack) m_outcome.readSamples.reserve(intervals);
-        scope.testStarting(kTestName, 1, 1);
-        const DeviceCounters before = scope.deviceCounters();
-        const uint64_t targetBlocks = m_outcome.targetBytes / kMiB;
-        uint64_t readBlocks = 0;
-        // What a file system took into memory (one that refused unbuffered
-        // I/O) must reach the drive too, or a failure there would pass unseen.
-        scope.noteWorkFileBlocks();
-        const bool written =
-            phase(DepthDirection::Write, targetBlocks, m_outcome.samples) && flushWorkFile();
-        if (written) scope.proveDriveWrites(m_writtenBlocks * kMiB);
-        if (written && m_env.readBack && !m_outcome.cancelled) {
-            phase(DepthDirection::Read, std::min(m_writtenBlocks, targetBlocks),
-                  m_outcome.readSamples);
-            if (!m_outcome.readSamples.empty())
-                readBlocks = m_outcome.readSamples.back().bytesWritten / kMiB;
-        }
-        std::vector<double> warnings;
-        for (const DriveSensor& sensor : m_outcome.sensors)
-            warnings.push_back(sensor.warningCelsius);
-        m_outcome.findings = findWriteCache(m_outcome.samples, warnings);
-        if (!m_outcome.samples.empty())
-            judge(trafficBetween(before, scope.deviceCounters()), readBlocks);
-    }
-    m_file.close();  // every transfer has ended: the engines return only then
-    (void)m_ws.deleteWorkFile();
+    std::vector<double> warnings;
+    for (const DriveSensor& sensor : m_outcome.sensors) warnings.push_back(sensor.warningCelsius);
+    m_outcome.findings = findWriteCache(m_outcome.samples, warnings);
+    if (!m_outcome.samples.empty())
+        judge(trafficBetween(before, m_scope->deviceCounters()), readBlocks, setup.file().direct());
 }
 
 // The amount asked for, or the share of the free space above the reserve
@@ -113,12 +105,12 @@ void SustainedBody::run(const RunScope& scope)
 bool SustainedBody::chooseTarget()
 {
     uint64_t bytes = 0;
-    if (m_env.amountBytes) {
-        bytes = *m_env.amountBytes;
+    if (m_settings.amountBytes) {
+        bytes = *m_settings.amountBytes;
     } else {
         const std::optional<uint64_t> usable =
             usableFreeBytes(m_ws.files(), m_ws.workDirectoryPath());
-        bytes = usable ? std::min(*usable / 100 * std::min<uint32_t>(m_env.percentFree, 100),
+        bytes = usable ? std::min(*usable / 100 * std::min<uint32_t>(m_settings.percentFree, 100),
                                   kMaxSustainedBytes)
                        : 0;
     }
@@ -133,40 +125,12 @@ bool SustainedBody::chooseTarget()
     return false;
 }
 
-bool SustainedBody::makeEngineAndBuffer()
+// The engine, and a 1 MiB buffer for each transfer in flight.
+bool SustainedBody::prepareTransfers(TransferSetup& setup)
 {
-    Errno error;
-    m_engine = m_env.engineFactory ? m_env.engineFactory->make(&error)
-                                   : makeDepthEngine(m_env.engine, &error);
-    if (!m_engine) {
-        fail("", error, "Cannot start the queue-depth engine");
-        return false;
-    }
-    m_outcome.engine = m_engine->name();
-    const uint64_t bytes = uint64_t{std::max<uint32_t>(m_env.queueDepth, 1)} * kMiB;
-    m_buffer = m_ws.files().allocatePages(bytes);
-    if (m_buffer.empty()) {
-        fail("", m_buffer.error(), "Cannot allocate the " + mbText(bytes) + " transfer buffers");
-        return false;
-    }
-    return true;
-}
-
-bool SustainedBody::openWorkFile()
-{
-    const std::string& path = m_ws.workFilePath();
-    m_file = m_ws.files().open(path, Access::ReadWrite, Disposition::OpenExisting, true);
-    if (m_file.valid()) return true;
-    fail(path, m_file.error(), "Cannot open the work file " + path);
-    return false;
-}
-
-bool SustainedBody::flushWorkFile()
-{
-    const Errno error = m_ws.files().flush(m_file);
-    if (error.ok()) return true;
-    fail(m_ws.workFilePath(), error, "Cannot write the work file " + m_ws.workFilePath());
-    return false;
+    if (!setup.makeEngine()) return false;
+    m_outcome.engine = setup.engine().name();
+    return setup.makeBuffer(uint64_t{std::max<uint32_t>(m_env.queueDepth, 1)} * kMiB);
 }
 
 void SustainedBody::findSensors()
@@ -175,11 +139,12 @@ void SustainedBody::findSensors()
     if (m_outcome.sensors.size() > kMaxDriveSensors) m_outcome.sensors.resize(kMaxDriveSensors);
 }
 
-bool SustainedBody::phase(DepthDirection direction, uint64_t targetBlocks,
+bool SustainedBody::phase(TransferSetup& setup, DepthDirection direction, uint64_t targetBlocks,
                           std::vector<SustainedSample>& samples)
 {
+    const PageBuffer& buffer = setup.buffer();
     const uint32_t startMs = m_env.tick.nowMs();
-    const uint64_t limitMs = uint64_t{m_env.maxSeconds} * 1000;
+    const uint64_t limitMs = uint64_t{m_settings.maxSeconds} * 1000;
     uint64_t blocks = 0;  // where the next interval starts
     uint64_t done = 0;    // moved by the intervals so far
     uint64_t interval = 0;
@@ -193,7 +158,7 @@ bool SustainedBody::phase(DepthDirection direction, uint64_t targetBlocks,
             break;
         }
         DepthJob job;
-        job.fd = m_file.fd();
+        job.fd = setup.file().fd();
         job.fileBytes = targetBlocks * kMiB;
         job.spec = {static_cast<uint32_t>(kMiB),
                     DepthPattern::Sequential,
@@ -207,13 +172,13 @@ bool SustainedBody::phase(DepthDirection direction, uint64_t targetBlocks,
         job.startBlock = blocks;
         job.blockLimit = targetBlocks;
         job.durationNs = uint64_t{m_outcome.intervalMs} * kNsPerMs;
-        job.buffer = m_buffer.data();
+        job.buffer = buffer.data();
         job.cancel = m_env.cancel;
         // Fresh data every interval, so no drive can shortcut what it was given before.
         if (direction == DepthDirection::Write)
-            fillRandom(m_buffer.data(), m_buffer.sizeBytes(),
+            fillRandom(buffer.data(), buffer.sizeBytes(),
                        streamSeed(m_outcome.seed, (uint64_t{1} << 40) + interval));
-        const DepthMeasurement m = m_engine->measure(job);
+        const DepthMeasurement m = setup.engine().measure(job);
         // After a failed transfer only the counted ones are sure to have gone.
         const uint64_t moved = m.operation.empty() ? m.issued : m.transfers;
         done += moved;
@@ -259,19 +224,15 @@ SustainedSample SustainedBody::sampleOf(const DepthMeasurement& m, uint64_t move
     return sample;
 }
 
-void SustainedBody::judge(const DeviceTraffic& traffic, uint64_t readBlocks)
+void SustainedBody::judge(const DeviceTraffic& traffic, uint64_t readBlocks, bool direct)
 {
-    m_outcome.cacheBypassed = m_file.direct();
+    m_outcome.cacheBypassed = direct;
     m_outcome.traffic = traffic;
-    TestCacheFacts cache;
-    cache.fellBackToBuffered = !m_file.direct();
+    TestCacheFacts cache = workFileFacts(m_ws, direct, true, false);
     cache.traffic = traffic;
     cache.writtenBytes = m_writtenBlocks * kMiB;
     cache.readBytes = readBlocks * kMiB;
     cache.bytesPerSecond = m_outcome.findings.inCacheMbPerSec * 1e6;
-    cache.dataJournalled = m_ws.files().journalsData(m_ws.workFilePath());
-    if (!m_ws.copyOnWriteError().ok())
-        cache.copyOnWriteError = errorText(m_ws.copyOnWriteError().code());
     m_outcome.cache = judgeCache(m_outcome.storage, cache);
     noteCache(m_outcome, kTestName, m_outcome.cache);
 }
@@ -279,12 +240,13 @@ void SustainedBody::judge(const DeviceTraffic& traffic, uint64_t readBlocks)
 }  // namespace
 
 SustainedRunOutcome runSustainedWrite(SustainedRunHost& host, const RunRequest& request,
+                                      const SustainedSettings& settings,
                                       const SustainedRunEnvironment& env)
 {
     SustainedRunOutcome outcome;
     if (!request.driveRoot) return outcome;
     Workspace ws(env.files, env.tick);
-    SustainedBody body(env, host, ws, outcome);
+    SustainedBody body(settings, env, host, ws, outcome);
     runInFrame(*request.driveRoot, ws, host, env, body, outcome);
     return outcome;
 }

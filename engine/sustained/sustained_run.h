@@ -33,14 +33,20 @@ public:
     virtual void sampleTaken(const SustainedSample& /*sample*/, bool /*readBack*/) {}
 };
 
-// What a sustained run measures with besides the frame's setting.
-struct SustainedRunEnvironment : RunSetting {
+// What a sustained run is asked for: the runner's options or the window's
+// lists, when Start is pressed.
+struct SustainedSettings {
     std::optional<uint64_t> amountBytes{};  // what to write; none: percentFree of the free space
     uint32_t percentFree = 50;              // of the free space above the reserve, at most 64 GiB
     uint32_t maxSeconds = 600;  // the write ends here if the amount is not written by then
     uint32_t intervalMs = 1000;
+    bool readBack = false;  // then read the file back, sampled the same way
+    std::string plotPath;   // the runner's: the chart also drawn into this picture file
+};
+
+// What a sustained run measures with besides the frame's setting.
+struct SustainedRunEnvironment : RunSetting {
     uint32_t queueDepth = 8;
-    bool readBack = false;           // then read the file back, sampled the same way
     std::optional<uint64_t> seed{};  // of the data; none: a fresh one
     DepthEngineChoice engine = DepthEngineChoice::Automatic;
     DepthEngineFactory* engineFactory = nullptr;  // tests: where the transfers are made
@@ -63,6 +69,7 @@ struct SustainedRunOutcome : RunEnd {
 
 // Ends at once when the request names no drive.
 SustainedRunOutcome runSustainedWrite(SustainedRunHost& host, const RunRequest& request,
+                                      const SustainedSettings& settings,
                                       const SustainedRunEnvironment& env);
 
 }  // namespace velmora

@@ -60,6 +60,7 @@ WriteCacheFindings findWriteCache(const std::vector<SustainedSample>& samples,
                                   const std::vector<double>& warningCelsius)
 {
     WriteCacheFindings findings;
+    findings.tooFewIntervals = samples.size() < kCacheEndFewestIntervals;
     if (samples.empty()) return findings;
     findings.cacheEndInterval = cacheEnd(samples);
     const size_t end = findings.cacheEndInterval.value_or(samples.size());

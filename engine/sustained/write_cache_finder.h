@@ -31,10 +31,14 @@
 namespace velmora {
 
 inline constexpr size_t kCacheEndIntervals = 5;
+// The fewest intervals in which an end can show: one before it and
+// kCacheEndIntervals from it on. A shorter write cannot tell.
+inline constexpr size_t kCacheEndFewestIntervals = kCacheEndIntervals + 1;
 
 struct WriteCacheFindings {
     std::optional<size_t> cacheEndInterval;  // the first interval after the cache
-    uint64_t cacheBytes = 0;                 // written before it; without one, everything written
+    bool tooFewIntervals = false;  // fewer than kCacheEndFewestIntervals: no end could show
+    uint64_t cacheBytes = 0;       // written before it; without one, everything written
     double inCacheMbPerSec = 0;
     std::optional<double> afterCacheMbPerSec;
     double slowestPercentMbPerSec = 0;  // the first percentile of the intervals

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <ctime>
 
+#include "engine/platform/base64.h"
 #include "engine/platform/printable_text.h"
 
 namespace velmora {
@@ -54,24 +55,6 @@ bool isValidUtf8(std::string_view text)
         i += length;
     }
     return true;
-}
-
-std::string base64(std::string_view bytes)
-{
-    static constexpr char kDigits[] =
-        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string out;
-    for (size_t i = 0; i < bytes.size(); i += 3) {
-        uint32_t group = static_cast<uint32_t>(static_cast<unsigned char>(bytes[i])) << 16;
-        if (i + 1 < bytes.size())
-            group |= static_cast<uint32_t>(static_cast<unsigned char>(bytes[i + 1])) << 8;
-        if (i + 2 < bytes.size()) group |= static_cast<unsigned char>(bytes[i + 2]);
-        out += kDigits[(group >> 18) & 63];
-        out += kDigits[(group >> 12) & 63];
-        out += i + 1 < bytes.size() ? kDigits[(group >> 6) & 63] : '=';
-        out += i + 2 < bytes.size() ? kDigits[group & 63] : '=';
-    }
-    return out;
 }
 
 std::string utcText(std::chrono::system_clock::time_point time)

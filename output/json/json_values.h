@@ -35,7 +35,4 @@ bool isValidUtf8(std::string_view text);
 // ISO 8601 in UTC to the second: "2026-12-17T13:19:08Z".
 std::string utcText(std::chrono::system_clock::time_point time);
 
-// Standard base64 with padding.
-std::string base64(std::string_view bytes);
-
 }  // namespace velmora

@@ -6,8 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "history/host_identity.h"
 #include "output/json/health_json.h"
+#include "output/json/host_identity.h"
 #include "output/json/storage_json.h"
 
 namespace velmora {

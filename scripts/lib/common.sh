@@ -24,6 +24,9 @@ VELMORA_PACKAGES=(
   openssh-server   # the fleet test: an sshd for each of its hosts
   openssh-client   # the fleet test: ssh for Ansible, ssh-keygen for its keys
   python3-yaml     # the Kubernetes manifests' test reads YAML
+  prometheus       # the watch test: Prometheus reads back --openmetrics; promtool checks the rules
+  prometheus-node-exporter  # the watch test: its textfile collector serves the metrics files
+  systemd          # the watch test: systemd-analyze verifies contrib/systemd's units
 )
 
 say() { printf 'velmora: %s\n' "$*" >&2; }

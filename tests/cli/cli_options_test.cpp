@@ -7,11 +7,18 @@
 #include <gtest/gtest.h>
 
 #include "engine/classic/classic_run.h"
+#include "engine/depth/depth_run.h"
+#include "kinds/classic/classic_json.h"
 
 namespace velmora {
 namespace {
 
 using Args = std::vector<std::string>;
+
+const ClassicSettings& classic(const CliOptions& o)
+{
+    return recordOf<ClassicSettings>(*o.settings);
+}
 
 TEST(CliOptions, DefaultsAreTheWindowsDefaults)
 {
@@ -19,12 +26,12 @@ TEST(CliOptions, DefaultsAreTheWindowsDefaults)
     ASSERT_TRUE(parsed.options) << parsed.error;
     const CliOptions& o = *parsed.options;
     EXPECT_FALSE(o.drive);
-    EXPECT_EQ(o.sizeMb, 100u);
-    EXPECT_EQ(o.sizeText, "100MB");
-    EXPECT_EQ(o.copySizeBytes, 1048576u);
-    EXPECT_EQ(o.copySizeText, "1MB");
-    EXPECT_EQ(o.mask, uint32_t{kMaskAll});
-    EXPECT_TRUE(o.unitsOpsPerMin);
+    EXPECT_EQ(classic(o).sizeMb, 100u);
+    EXPECT_EQ(sizeText(classic(o)), "100MB");
+    EXPECT_EQ(classic(o).copySizeBytes, 1048576u);
+    EXPECT_EQ(copySizeText(classic(o)), "1MB");
+    EXPECT_EQ(classic(o).mask, uint32_t{kMaskAll});
+    EXPECT_TRUE(classic(o).unitsOpsPerMin);
     EXPECT_FALSE(o.json);
     EXPECT_FALSE(o.listDrives);
     EXPECT_FALSE(o.help);
@@ -40,35 +47,39 @@ TEST(CliOptions, AcceptsEveryFormTheUsageNames)
     const GoodCase cases[] = {
         {{"--size", "1"},
          [](const CliOptions& o) {
-             EXPECT_EQ(o.sizeMb, 1u);
-             EXPECT_EQ(o.sizeText, "1MB");
+             EXPECT_EQ(classic(o).sizeMb, 1u);
+             EXPECT_EQ(sizeText(classic(o)), "1MB");
          }},
         {{"--size=2000"},
          [](const CliOptions& o) {
-             EXPECT_EQ(o.sizeMb, 2000u);
-             EXPECT_EQ(o.sizeText, "2000MB");
+             EXPECT_EQ(classic(o).sizeMb, 2000u);
+             EXPECT_EQ(sizeText(classic(o)), "2000MB");
          }},
-        {{"--size", "50"}, [](const CliOptions& o) { EXPECT_EQ(o.sizeMb, 50u); }},
+        {{"--size", "50"}, [](const CliOptions& o) { EXPECT_EQ(classic(o).sizeMb, 50u); }},
         {{"--copy-size", "40"},
          [](const CliOptions& o) {
-             EXPECT_EQ(o.copySizeBytes, 41943040u);
-             EXPECT_EQ(o.copySizeText, "40MB");
+             EXPECT_EQ(classic(o).copySizeBytes, 41943040u);
+             EXPECT_EQ(copySizeText(classic(o)), "40MB");
          }},
-        {{"--copy-size=4"}, [](const CliOptions& o) { EXPECT_EQ(o.copySizeBytes, 4194304u); }},
-        {{"--tests", "all"}, [](const CliOptions& o) { EXPECT_EQ(o.mask, 0xFFu); }},
-        {{"--tests", "disk"}, [](const CliOptions& o) { EXPECT_EQ(o.mask, 0x0Fu); }},
-        {{"--tests", "copy"}, [](const CliOptions& o) { EXPECT_EQ(o.mask, 0xF0u); }},
-        {{"--tests", "read"}, [](const CliOptions& o) { EXPECT_EQ(o.mask, 0x01u); }},
+        {{"--copy-size=4"},
+         [](const CliOptions& o) { EXPECT_EQ(classic(o).copySizeBytes, 4194304u); }},
+        {{"--tests", "all"}, [](const CliOptions& o) { EXPECT_EQ(classic(o).mask, 0xFFu); }},
+        {{"--tests", "disk"}, [](const CliOptions& o) { EXPECT_EQ(classic(o).mask, 0x0Fu); }},
+        {{"--tests", "copy"}, [](const CliOptions& o) { EXPECT_EQ(classic(o).mask, 0xF0u); }},
+        {{"--tests", "read"}, [](const CliOptions& o) { EXPECT_EQ(classic(o).mask, 0x01u); }},
         {{"--tests", "write,read,rread,rwrite"},
-         [](const CliOptions& o) { EXPECT_EQ(o.mask, 0x0Fu); }},
-        {{"--tests", "2k"}, [](const CliOptions& o) { EXPECT_EQ(o.mask, 0x10u); }},
-        {{"--tests=32k,256k,variable"}, [](const CliOptions& o) { EXPECT_EQ(o.mask, 0xE0u); }},
-        {{"--tests", "rwrite,copy"}, [](const CliOptions& o) { EXPECT_EQ(o.mask, 0xF8u); }},
-        {{"--tests", "read,read"}, [](const CliOptions& o) { EXPECT_EQ(o.mask, 0x01u); }},
-        {{"--units", "kbps"}, [](const CliOptions& o) { EXPECT_FALSE(o.unitsOpsPerMin); }},
+         [](const CliOptions& o) { EXPECT_EQ(classic(o).mask, 0x0Fu); }},
+        {{"--tests", "2k"}, [](const CliOptions& o) { EXPECT_EQ(classic(o).mask, 0x10u); }},
+        {{"--tests=32k,256k,variable"},
+         [](const CliOptions& o) { EXPECT_EQ(classic(o).mask, 0xE0u); }},
+        {{"--tests", "rwrite,copy"},
+         [](const CliOptions& o) { EXPECT_EQ(classic(o).mask, 0xF8u); }},
+        {{"--tests", "read,read"}, [](const CliOptions& o) { EXPECT_EQ(classic(o).mask, 0x01u); }},
+        {{"--units", "kbps"}, [](const CliOptions& o) { EXPECT_FALSE(classic(o).unitsOpsPerMin); }},
         {{"--units", "kbps", "--units", "ops"},
-         [](const CliOptions& o) { EXPECT_TRUE(o.unitsOpsPerMin); }},
-        {{"--size", "1", "--size", "8"}, [](const CliOptions& o) { EXPECT_EQ(o.sizeMb, 8u); }},
+         [](const CliOptions& o) { EXPECT_TRUE(classic(o).unitsOpsPerMin); }},
+        {{"--size", "1", "--size", "8"},
+         [](const CliOptions& o) { EXPECT_EQ(classic(o).sizeMb, 8u); }},
         {{"--json"}, [](const CliOptions& o) { EXPECT_TRUE(o.json); }},
         {{"--list-drives"}, [](const CliOptions& o) { EXPECT_TRUE(o.listDrives); }},
         {{"-h"}, [](const CliOptions& o) { EXPECT_TRUE(o.help); }},
@@ -161,7 +172,7 @@ TEST(CliOptions, DepthTestsTakeTokensAndRowKeys)
     const auto mask = [](const char* list) {
         const ParsedOptions parsed = parseCliOptions({"--profile", "depth", "--depth-tests", list});
         EXPECT_TRUE(parsed.options) << list << ": " << parsed.error;
-        return parsed.options ? parsed.options->depthMask : 0u;
+        return parsed.options ? recordOf<DepthSettings>(*parsed.options->settings).mask : 0u;
     };
     EXPECT_EQ(mask("rnd4k-q1t1"), 0x600u);
     EXPECT_EQ(mask("rnd4k-q1t1-read"), 0x200u);

@@ -17,8 +17,10 @@
 #include <sstream>
 
 #include "cli_dirs.h"
+#include "engine/platform/base64.h"
 #include "program_run.h"
 #include "tests/support/child_process.h"
+#include "tests/support/short_copies.h"
 
 namespace velmora {
 namespace {
@@ -118,6 +120,30 @@ TEST_F(HistoryProgram, KeepsRunsOfEveryKindListsAndShowsThem)
     EXPECT_NE(missing.err.find("no run #99"), std::string::npos) << missing.err;
 }
 
+// A drive whose path is not UTF-8 (a byte 0xFF in a directory's name): its
+// runs are kept under its bytes, so --history --drive finds them, and a
+// directory whose name differs only there does not; the JSON list gives the
+// bytes back.
+TEST_F(HistoryProgram, ADrivePathThatIsNotUtf8FindsItsRuns)
+{
+    const std::string odd = m_drive.path() + "/disk\xff" + "1";
+    const std::string other = m_drive.path() + "/disk\xfe" + "1";
+    ASSERT_TRUE(std::filesystem::create_directory(odd) && std::filesystem::create_directory(other));
+    ASSERT_EQ(runProgram({"--drive", odd, "--size", "10", "--tests", "read"}).exitStatus, 0);
+    ASSERT_EQ(runProgram({"--drive", other, "--size", "10", "--tests", "read"}).exitStatus, 0);
+
+    const ProgramResult list = runProgram({"--history", "--drive", odd, "--json"});
+    ASSERT_EQ(list.exitStatus, 0) << list.err;
+    const Json runs = Json::parse(list.out).at("runs");
+    ASSERT_EQ(runs.size(), 1u) << list.out;
+    EXPECT_EQ(fromBase64(runs[0].at("driveBytes").get<std::string>()), odd) << list.out;
+    // Listed as text, the byte that is not UTF-8 is escaped like any other.
+    const ProgramResult text = runProgram({"--history", "--drive", odd});
+    EXPECT_NE(text.out.find(m_drive.path() + "/disk\\3771"), std::string::npos) << text.out;
+    EXPECT_EQ(text.out.find(m_drive.path() + "/disk\\3761"), std::string::npos) << text.out;
+    EXPECT_TRUE(std::filesystem::is_empty(odd) && std::filesystem::is_empty(other));
+}
+
 TEST_F(HistoryProgram, NoSaveAndTheEnvironmentLeaveTheDatabaseByteIdentical)
 {
     ASSERT_EQ(classicRun().exitStatus, 0);
@@ -131,6 +157,33 @@ TEST_F(HistoryProgram, NoSaveAndTheEnvironmentLeaveTheDatabaseByteIdentical)
     EXPECT_EQ(bytesOf(database()), before);
     EXPECT_EQ(std::filesystem::directory_iterator(m_home.path() + "/velmora")->path(), database())
         << "no journal left beside it";
+}
+
+// With no home to keep it in, a run that would be kept says so once, after
+// its output, and ends as it would; one not to be kept says nothing.
+TEST_F(HistoryProgram, ARunWithNowhereToBeKeptSaysSoOnce)
+{
+    const std::string home = getenv("HOME") ? getenv("HOME") : "";
+    unsetenv("XDG_DATA_HOME");
+    unsetenv("HOME");
+    const ProgramResult kept = classicRun();
+    const ProgramResult notSaved = classicRun({"--no-save"});
+    setenv("VELMORA_NO_HISTORY", "1", 1);
+    const ProgramResult disabled = classicRun();
+    unsetenv("VELMORA_NO_HISTORY");
+    if (!home.empty()) setenv("HOME", home.c_str(), 1);
+
+    const std::string line =
+        "velmora-cli: this run was not kept: neither XDG_DATA_HOME nor HOME is set\n";
+    EXPECT_EQ(kept.exitStatus, 0) << kept.err;
+    const size_t at = kept.err.find(line);
+    ASSERT_NE(at, std::string::npos) << kept.err;
+    EXPECT_EQ(kept.err.find(line, at + 1), std::string::npos) << kept.err;
+    EXPECT_EQ(kept.err.find("Read "), 0u) << "the run's own lines come first: " << kept.err;
+    for (const ProgramResult* quiet : {&notSaved, &disabled}) {
+        EXPECT_EQ(quiet->exitStatus, 0) << quiet->err;
+        EXPECT_EQ(quiet->err.find("not kept"), std::string::npos) << quiet->err;
+    }
 }
 
 TEST_F(HistoryProgram, ComparesKeptRunsAndFilesByTheirKey)
@@ -187,6 +240,59 @@ TEST_F(HistoryProgram, ComparesKeptRunsAndFilesByTheirKey)
     EXPECT_NE(notARun.err.find("not a run"), std::string::npos) << notARun.err;
 }
 
+// A run with --baseline is kept and then compared against it on stderr: exit
+// status 3 where it is worse by more than the threshold; its own output stays
+// as it is (the JSON alone on stdout).
+TEST_F(HistoryProgram, ARunIsComparedWithItsBaselineOnceKept)
+{
+    const ProgramResult first = depthRun({"--json"});
+    ASSERT_EQ(first.exitStatus, 0) << first.err;
+    const Json run = Json::parse(first.out);
+    // Baselines far apart from any run of the same drive: four times as fast
+    // (with a quarter of the latency), and a quarter as fast.
+    Json faster = run;
+    Json slower = run;
+    for (size_t i = 0; i < run.at("tests").size(); ++i) {
+        for (const char* figure : {"mbPerSec", "iops"}) {
+            const double value = run.at("tests")[i].at(figure).get<double>();
+            faster.at("tests")[i][figure] = value * 4;
+            slower.at("tests")[i][figure] = value / 4;
+        }
+        for (const char* figure : {"p50LatencyUs", "p99LatencyUs"}) {
+            const double value = run.at("tests")[i].at(figure).get<double>();
+            faster.at("tests")[i][figure] = value / 4;
+            slower.at("tests")[i][figure] = value * 4;
+        }
+    }
+    const std::string fasterPath = writeFile("faster.json", faster);
+
+    const ProgramResult better =
+        depthRun({"--json", "--baseline", writeFile("slower.json", slower)});
+    EXPECT_EQ(better.exitStatus, 0) << better.err;
+    EXPECT_EQ(Json::parse(better.out).at("profile"), "depth");
+    EXPECT_NE(better.err.find("slower.json"), std::string::npos) << better.err;
+    EXPECT_NE(better.err.find("this run"), std::string::npos) << better.err;
+    EXPECT_EQ(better.err.find("% !"), std::string::npos) << better.err;
+
+    const ProgramResult worse = depthRun({"--baseline", fasterPath, "--threshold", "10"});
+    EXPECT_EQ(worse.exitStatus, 3) << worse.err;
+    EXPECT_NE(worse.out.find("RND4K Q32T1"), std::string::npos) << worse.out;
+    EXPECT_NE(worse.err.find("(baseline)"), std::string::npos) << worse.err;
+    EXPECT_NE(worse.err.find("% !"), std::string::npos) << worse.err;
+    // ... and kept all the same, as the first is, whose id is a baseline too.
+    EXPECT_NE(runProgram({"--history"}).out.find("#3"), std::string::npos);
+    EXPECT_EQ(depthRun({"--baseline", "#1", "--threshold", "1000"}).exitStatus, 0);
+
+    const ProgramResult missing = depthRun({"--baseline", "99"});
+    EXPECT_EQ(missing.exitStatus, 1);
+    EXPECT_NE(missing.err.find("no run #99 in the history"), std::string::npos) << missing.err;
+    // A run that could not test has nothing to compare: its own failure is the status.
+    const ProgramResult untested =
+        runProgram({"--drive", m_drive.path() + "/missing", "--baseline", fasterPath});
+    EXPECT_EQ(untested.exitStatus, 1);
+    EXPECT_EQ(untested.err.find("this run"), std::string::npos) << untested.err;
+}
+
 // Two runners that end together both land, each with its own report.
 TEST_F(HistoryProgram, TwoRunnersEndingTogetherAreBothKept)
 {
@@ -195,6 +301,7 @@ TEST_F(HistoryProgram, TwoRunnersEndingTogetherAreBothKept)
     for (const std::string& drive : {m_drive.path(), otherDrive.path()}) {
         test::ChildOptions options;
         options.argv = {cliProgramPath(), "--drive", drive, "--size", "10", "--tests", "2k"};
+        options.extraEnv = {test::kShortCopies};
         runners.push_back(std::make_unique<test::ChildProcess>(options));
     }
     for (auto& runner : runners) {
@@ -257,7 +364,9 @@ TEST(HistoryOptions, UsageErrors)
     };
     const Case cases[] = {
         {{"--threshold", "5"}, "--threshold needs --compare"},
-        {{"--baseline", "3"}, "--baseline needs --compare"},
+        {{"--history", "--baseline", "3"}, "--baseline needs --compare"},
+        {{"--threshold", "5"}, "--threshold needs --compare, or --baseline with a run"},
+        {{"--baseline", "1", "--csv"}, "--csv needs --compare"},
         {{"--compare", "3"}, "--compare needs two runs"},
         {{"--show", "abc"}, "--show needs the id"},
         {{"--history", "--no-save"}, "--no-save applies to a run"},

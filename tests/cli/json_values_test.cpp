@@ -9,6 +9,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/platform/base64.h"
 #include "json_reader.h"
 
 namespace velmora {
@@ -118,7 +119,9 @@ TEST(JsonReal, RoundsToThreeDecimalsAndGivesNullWhenNotFinite)
     for (const auto& c : cases) EXPECT_EQ(jsonText(jsonReal(c.value)), c.text) << c.value;
 }
 
-TEST(Base64, EncodesWithPadding)
+// Each byte string and its text, both ways; a text base64() does not write
+// gives no bytes.
+TEST(Base64, EncodesWithPaddingAndDecodesWhatItWrites)
 {
     const struct {
         std::string bytes;
@@ -131,8 +134,13 @@ TEST(Base64, EncodesWithPadding)
                               "b",
                               5),
                   "//4AAWI="}};
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(base64(c.bytes), c.text) << ::testing::PrintToString(c.bytes);
+        EXPECT_EQ(fromBase64(c.text), c.bytes) << c.text;
+    }
+    for (const char* text :
+         {"Zg", "Zg=", "Z===", "Zg=a", "Zm8=Zm8=", "Zh==", "Zm9=", "Zm9v\n", "Z!9v", "Zm-v"})
+        EXPECT_EQ(fromBase64(text), std::nullopt) << text;
 }
 
 }  // namespace

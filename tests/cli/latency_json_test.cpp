@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/depth/seeded_random.h"
+#include "history/fleet_comparison.h"
 
 namespace velmora {
 namespace {
@@ -99,6 +100,37 @@ TEST(LatencyJson, HistogramsMergedFromJsonEqualTheHistogramOfThePooledValues)
     const LatencyHistogram whole = histogramOf(pooled);
     EXPECT_TRUE(merged == whole);
     expectSamePercentiles(merged, whole);
+}
+
+// Two valid files of many transfers: 2^32 - 1 at 25 µs and 10 at 385,876 µs
+// each. Their pool's median is 25 µs, its count that of both; each file, and
+// one of an earlier build whose counts stayed within 32 bits, reads back whole.
+TEST(LatencyJson, FilesOfMoreThanThirtyTwoBitsOfTransfersPoolWithoutWrapping)
+{
+    const uint64_t shortNs = 25000;
+    const uint64_t slowNs = 385876000;
+    const uint64_t many = UINT32_MAX;
+    const Json file = Json::parse(
+        R"({"subBits": 6, "count": 4294967305, "sumNs": 107378041135000, "minNs": 25000,
+            "maxNs": 385876000, "buckets": [[)" +
+        std::to_string(LatencyHistogram::bucketOf(shortNs)) + ", 4294967295], [" +
+        std::to_string(LatencyHistogram::bucketOf(slowNs)) + ", 10]]}");
+    ASSERT_EQ(file.at("sumNs").get<uint64_t>(), many * shortNs + 10 * slowNs);
+    const std::optional<LatencyHistogram> one = latencyHistogramOf(file);
+    ASSERT_TRUE(one);
+    EXPECT_EQ(one->count(), many + 10);
+
+    const PooledLatency pooled = pooledLatency({&*one, &*one});
+    EXPECT_EQ(pooled.transfers, 2 * (many + 10));
+    EXPECT_NEAR(pooled.p50Us, 25, 25 / 64.0);
+    EXPECT_NEAR(pooled.p999Us, 25, 25 / 64.0);
+
+    LatencyHistogram both = *one;
+    both.merge(*one);
+    const std::optional<LatencyHistogram> back = readBack(both);
+    ASSERT_TRUE(back);
+    EXPECT_TRUE(*back == both);
+    EXPECT_EQ(latencyHistogramJson(both).at("buckets")[0][1].get<uint64_t>(), 2 * many);
 }
 
 TEST(LatencyJson, WhatIsNotAHistogramOfThisResolutionIsRefused)

@@ -71,6 +71,23 @@ TEST(SustainedProgram, SummaryAndJsonOfAOneGiBWrite)
     EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
 }
 
+// A write that ends within its first interval (1 GiB, a minute an interval)
+// has too few intervals for a cache's end to show: it says so, and claims no
+// cache exhaustion.
+TEST(SustainedProgram, AWriteShorterThanTheIntervalsAnEndNeedsCannotTell)
+{
+    CliTempDir dir;
+    const ProgramResult run =
+        runProgram({"--profile", "sustained", "--drive", dir.path(), "--gigabytes", "1",
+                    "--interval-ms", "60000", "--max-seconds", "300"});
+    ASSERT_EQ(run.exitStatus, 0) << run.err;
+    EXPECT_NE(run.out.find("\nWrite cache        too few intervals to tell ("), std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find(" of the 6 needed)\nSpeed              "), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("no cache exhaustion"), std::string::npos) << run.out;
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+}
+
 // SIGINT in the middle of the write: the transfers in flight end, the work
 // file and directory go, the status is the signal's and the JSON says so.
 TEST(SustainedProgram, SignalMidWriteRemovesTheWorkFilesAndGivesItsStatus)
@@ -112,6 +129,11 @@ TEST(SustainedProgram, UsageErrorsExitTwo)
         {{"--plot", "chart.svg"}, "--plot needs --profile sustained"},
         {{"--profile", "sustained", "--max-seconds", "0"},
          "--max-seconds must be a whole number of seconds from 1 to 86400"},
+        // Two ways to give the amount: neither wins over the other.
+        {{"--profile", "sustained", "--gigabytes", "1", "--percent-free", "5"},
+         "--gigabytes and --percent-free both say how much to write: choose one"},
+        {{"--profile=sustained", "--percent-free=5", "--gigabytes=1"},
+         "--percent-free and --gigabytes both say how much to write: choose one"},
     };
     for (const auto& c : cases) {
         const ProgramResult run = runProgram(c.args);

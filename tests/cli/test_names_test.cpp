@@ -5,7 +5,7 @@
 // The runner's --tests list, over the classic table and over one with a row
 // more.
 
-#include "cli/test_names.h"
+#include "kinds/classic/test_names.h"
 
 #include <gtest/gtest.h>
 

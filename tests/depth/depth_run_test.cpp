@@ -124,17 +124,20 @@ struct RunFixture {
                         SleepInhibitor* inhibitor = nullptr)
     {
         DepthRunEnvironment env{{files, tick}};
-        env.runsPerTest = runsPerTest;
         env.sleepInhibitor = inhibitor;
         env.cancel = &cancel;
-        env.warmupSeconds = 0;
         env.seed = 4242;
         env.engine = choice;
         env.engineFactory = factory;
         env.probeStack = test::localDiskStack;
-        return runDepthBenchmark(host,
-                                 {host.driveRoot, host.sizeMb, std::nullopt, host.seconds, mask},
-                                 env);
+        DepthSettings settings;
+        settings.sizeMb = host.sizeMb;
+        settings.seconds = host.seconds;
+        settings.warmupSeconds = 0;
+        settings.mask = mask;
+        if (mask & kMaskDepthMix) settings.mixReadPercent = 70;
+        settings.runsPerTest = runsPerTest;
+        return runDepthBenchmark(host, {host.driveRoot}, settings, env);
     }
     test::ScratchDir scratch;
     SystemFiles real;

@@ -82,7 +82,7 @@ TEST(LatencyHistogram, BucketsAreNarrowAndContiguous)
         ASSERT_EQ(LatencyHistogram::bucketOf(next - 1), bucket);
     }
     EXPECT_EQ(LatencyHistogram::bucketOf(UINT64_MAX), LatencyHistogram::kBuckets - 1);
-    EXPECT_LE(sizeof(LatencyHistogram), 9000u);
+    EXPECT_LE(sizeof(LatencyHistogram), 17000u);
 }
 
 // Threads' histograms merged give what one histogram of all values gives.
@@ -106,6 +106,38 @@ TEST(LatencyHistogram, MergedEqualsOneOfAllValues)
     LatencyHistogram empty;
     EXPECT_EQ(empty.percentileNs(0.99), 0.0);
     EXPECT_EQ(empty.meanNs(), 0.0);
+}
+
+// Counts past 32 bits in a bucket, as many runs pooled give them, keep their
+// place: 2 × (2^32 - 1) short transfers stay the median. A pool past 64 bits
+// stops at the largest count rather than wrap to a few.
+TEST(LatencyHistogram, MergedCountsBeyondThirtyTwoBitsDoNotWrap)
+{
+    using Bucket = LatencyHistogram::Bucket;
+    const uint64_t shortNs = 25000;
+    const uint64_t slowNs = 385876000;
+    const uint64_t many = UINT32_MAX;
+    const std::vector<Bucket> buckets = {{LatencyHistogram::bucketOf(shortNs), many},
+                                         {LatencyHistogram::bucketOf(slowNs), 10}};
+    const auto part =
+        LatencyHistogram::fromBuckets(buckets, many * shortNs + 10 * slowNs, shortNs, slowNs);
+    ASSERT_TRUE(part);
+    LatencyHistogram pooled = *part;
+    pooled.merge(*part);
+    EXPECT_EQ(pooled.count(), 2 * (many + 10));
+    EXPECT_EQ(pooled.buckets(),
+              (std::vector<Bucket>{{buckets[0].index, 2 * many}, {buckets[1].index, 20}}));
+    EXPECT_NEAR(pooled.percentileNs(0.5), shortNs, shortNs / 64.0);
+    EXPECT_NEAR(pooled.percentileNs(0.999), shortNs, shortNs / 64.0);
+    EXPECT_EQ(pooled.percentileNs(1.0), slowNs);
+
+    const auto half =
+        LatencyHistogram::fromBuckets(std::vector<Bucket>{{0, uint64_t{1} << 63}}, 0, 0, 0);
+    ASSERT_TRUE(half);
+    LatencyHistogram full = *half;
+    full.merge(*half);
+    EXPECT_EQ(full.count(), UINT64_MAX);
+    EXPECT_EQ(full.buckets(), (std::vector<Bucket>{{0, UINT64_MAX}}));
 }
 
 // Its buckets, sum, minimum and maximum give the same histogram back.
@@ -158,7 +190,7 @@ TEST(LatencyHistogram, BucketsThatCannotBeAHistogramAreRefused)
         {"indices not rising", {{high, 1}, {low, 1}}, 1100, 100, 1000},
         {"an index twice", {{low, 1}, {low, 1}}, 200, 100, 100},
         {"an empty bucket", {{low, 1}, {high, 0}}, 100, 100, 100},
-        {"a bucket past its counter", {{low, uint64_t{1} << 32}}, uint64_t{100} << 32, 100, 100},
+        {"counts past 64 bits together", {{low, UINT64_MAX}, {high, 1}}, UINT64_MAX, 100, 1000},
         {"the minimum outside the first bucket", {{low, 1}, {high, 1}}, 1100, 99, 1000},
         {"the maximum outside the last bucket", {{low, 1}, {high, 1}}, 1100, 100, 2000},
         {"the minimum above the maximum", {{low, 2}}, 200, 100, 99},

@@ -15,6 +15,7 @@
 #include <fstream>
 #include <vector>
 
+#include "engine/platform/byte_units.h"
 #include "engine/platform/error_text.h"
 #include "engine/platform/tick_source.h"
 #include "tests/support/fakes.h"
@@ -28,8 +29,6 @@ using test::FaultyFiles;
 using test::ManualTick;
 using test::NoDirectFiles;
 using test::ScratchDir;
-
-constexpr uint64_t kMiB = 1u << 20;
 
 using DriveTest = DriveTestResult (*)(BenchWorkspace&, uint32_t);
 

@@ -51,6 +51,22 @@ TEST(ParseMountInfo, ReadsAWholeFixtureInOrder)
     EXPECT_EQ(entries[16].source, "nas.local:/export/share");
 }
 
+// A mount made with an empty source (mount -t tmpfs "" DIR) shows it as two
+// blanks in a row: its source is empty, its super options stay its own.
+TEST(ParseMountInfo, AnEmptySourceIsReadAsEmpty)
+{
+    const auto entries = parseMountInfo(readFixture("empty_source.txt"));
+    ASSERT_EQ(entries.size(), 5u);
+    EXPECT_EQ(entries[2].mountPoint, "/mnt/scratch");
+    EXPECT_EQ(entries[2].fsType, "tmpfs");
+    EXPECT_EQ(entries[2].source, "");
+    EXPECT_EQ(entries[2].superOptions, "rw,size=65536k,inode64");
+    EXPECT_EQ(entries[3].mountPoint, "/mnt/blank source");
+    EXPECT_EQ(entries[3].source, "");
+    EXPECT_EQ(entries[3].superOptions, "rw");
+    EXPECT_EQ(entries[4].source, "nas.local:/export");
+}
+
 TEST(DecodeMountField, UndoesOctalEscapesOnly)
 {
     const struct {
@@ -83,6 +99,8 @@ TEST(ParseMountInfo, SkipsMalformedLinesAndKeepsTheRest)
         "36 35 98:0 / /mnt rw shared:1 ext4 /dev/sda1 rw",  // no separator
         "36 35 98:0 / /mnt rw - ext4",                      // no source
         "36 35 98:0 / /mnt rw -",
+        "36 35 98:0 / /mnt rw - tmpfs ",         // an empty source cut before its options
+        "36 35 98:0 / /mnt rw -  /dev/sda1 rw",  // no type
         "- 35 98:0 / /mnt rw - ext4 /dev/sda1 rw",
         "x6 35 98:0 / /mnt rw - ext4 /dev/sda1 rw",
         "36 -5 98:0 / /mnt rw - ext4 /dev/sda1 rw",

@@ -328,6 +328,29 @@ TEST_F(PlatformFileTest, DirectoriesNamesAndDeletion)
     EXPECT_FALSE(m_files.exists(sub));
 }
 
+// Through the open directory: its files go wherever it was moved, and it goes
+// only from where its name is still it; a directory of someone else's that
+// took the name is left.
+TEST_F(PlatformFileTest, DeletionThroughAnOpenDirectory)
+{
+    const std::string sub = m_dir.path() + "/sub";
+    const std::string moved = m_dir.path() + "/moved";
+    ASSERT_TRUE(m_files.createDirectory(sub).ok());
+    FileHandle directory = m_files.lockDirectory(sub);
+    ASSERT_TRUE(directory.valid());
+    writeText(sub + "/file", "x");
+    ASSERT_EQ(::rename(sub.c_str(), moved.c_str()), 0);
+    ASSERT_EQ(::mkdir(sub.c_str(), 0700), 0);
+
+    EXPECT_TRUE(m_files.deleteFileIn(directory, "file").ok());
+    EXPECT_FALSE(m_files.exists(moved + "/file"));
+    EXPECT_EQ(m_files.deleteFileIn(directory, "file").code(), ENOENT);
+    EXPECT_EQ(m_files.removeOpenDirectory(directory, "sub").code(), ENOENT);
+    EXPECT_TRUE(m_files.exists(sub));
+    EXPECT_TRUE(m_files.removeOpenDirectory(directory, "moved").ok());
+    EXPECT_FALSE(m_files.exists(moved));
+}
+
 TEST_F(PlatformFileTest, CompressionFlagsOnExt4)
 {
     writeText(m_path, "data");

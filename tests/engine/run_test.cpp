@@ -62,7 +62,10 @@ public:  // the case tables set the fixture up through a reference
         tick.onRead = [](ManualTick& t) { t.advance(100); };
     }
 
-    RunOutcome Run(uint32_t mask) { return runBenchmark(host, host.request(mask), env); }
+    RunOutcome Run(uint32_t mask)
+    {
+        return runBenchmark(host, host.request(), host.settings(mask), env);
+    }
 
     std::vector<std::string> messagesOf(const RunOutcome& outcome) const
     {
@@ -762,8 +765,8 @@ TEST(RunOnRealDrive, WholeRunLeavesTheDirectoryAsItWas)
     host.testSizeMb = 1;
     host.copySizeBytes = 1u << 20;
 
-    const RunOutcome outcome =
-        runBenchmark(host, host.request(kMaskAll), RunEnvironment{{files, tick, nullptr}, 1});
+    const RunOutcome outcome = runBenchmark(host, host.request(), host.settings(kMaskAll),
+                                            RunEnvironment{{files, tick, nullptr}, 1});
 
     EXPECT_EQ(scratch.tree(), std::vector<std::string>{"keep.txt"});
     EXPECT_TRUE(outcome.tested);
@@ -789,8 +792,8 @@ TEST(RunOnRealDrive, MissingDriveRootIsReportedWithTheSystemsReason)
     const std::string root = scratch.path() + "/gone";
     host.driveRoot = root;
 
-    const RunOutcome outcome =
-        runBenchmark(host, host.request(kMaskAll), RunEnvironment{{files, tick, nullptr}, 1});
+    const RunOutcome outcome = runBenchmark(host, host.request(), host.settings(kMaskAll),
+                                            RunEnvironment{{files, tick, nullptr}, 1});
 
     ASSERT_EQ(outcome.failures.size(), 1u);
     EXPECT_EQ(outcome.failures[0].message,

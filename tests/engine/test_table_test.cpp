@@ -70,7 +70,7 @@ TEST(TestTable, NewRowRunsAndEntersTheComposites)
                    {kScoreRandomWrite, 25}, {kScore2K, 180},    {kScore32K, 150},
                    {kScore256K, 60},        {kScoreVariable, 9}};
 
-    const RunOutcome outcome = runBenchmark(host, host.request(kMask8K), env);
+    const RunOutcome outcome = runBenchmark(host, host.request(), host.settings(kMask8K), env);
 
     ASSERT_EQ(outcome.tests.size(), 1u);
     EXPECT_EQ(outcome.tests[0].name, "8K");

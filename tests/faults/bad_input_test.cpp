@@ -199,5 +199,30 @@ TEST_F(FaultBadInput, AMountPointWithControlCharactersIsListedEscapedOnOneLine)
     EXPECT_TRUE(listed) << json.out;
 }
 
+// A tmpfs mounted with an empty source (mount -t tmpfs "" DIR): the mount
+// table shows two blanks in a row, and the drive's source is empty, not its
+// options.
+TEST_F(FaultBadInput, AMountWithAnEmptySourceKeepsItsSourceEmpty)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "mounting needs root (CI runs as root)";
+    const std::string mountPoint = sandbox() + "/blank-source";
+    ASSERT_EQ(mkdir(mountPoint.c_str(), 0755), 0);
+    ASSERT_EQ(
+        test::runCommand({"mount", "-t", "tmpfs", "-o", "size=80m", "", mountPoint}).exitStatus, 0);
+    const ChildResult json = Run({"--list-drives", "--json"});
+    test::runCommand({"umount", mountPoint});
+
+    ASSERT_EQ(json.exitStatus, 0) << json.err;
+    std::string error;
+    const auto object = test::parseJson(json.out, &error);
+    ASSERT_TRUE(object) << error;
+    const test::json* storage = nullptr;
+    for (const auto& drive : object->at("drives"))
+        if (drive.at("root").get<std::string>() == mountPoint) storage = &drive.at("storage");
+    ASSERT_NE(storage, nullptr) << json.out;
+    EXPECT_EQ(storage->at("fsType"), "tmpfs") << json.out;
+    EXPECT_EQ(storage->at("mountSource"), "") << json.out;
+}
+
 }  // namespace
 }  // namespace velmora::faults

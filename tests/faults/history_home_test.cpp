@@ -40,18 +40,6 @@ ChildResult classicRunWithHome(const std::string& home, const std::string& drive
     return ChildProcess(options).wait(120);
 }
 
-// Fills the file system under `dir` to the last byte.
-void fill(const std::string& dir)
-{
-    const int fd = open((dir + "/filler").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    const std::string block(4096, 'f');
-    while (write(fd, block.data(), block.size()) > 0) {
-    }
-    while (write(fd, block.data(), 1) > 0) {
-    }
-    close(fd);
-}
-
 TEST(FaultHistoryHome, AReadOnlyOrFullHomeKeepsTheRunsReport)
 {
     struct Case {
@@ -71,8 +59,9 @@ TEST(FaultHistoryHome, AReadOnlyOrFullHomeKeepsTheRunsReport)
              ASSERT_EQ(test::runCommand({"mount", "-o", "remount,ro", home}).exitStatus, 0);
          },
          "ead-only"},
-        {"full with a history", true, [](const std::string& home) { fill(home); }, "No space left"},
-        {"full without one", false, [](const std::string& home) { fill(home); }, "full"},
+        {"full with a history", true, [](const std::string& home) { fillFileSystem(home); },
+         "No space left"},
+        {"full without one", false, [](const std::string& home) { fillFileSystem(home); }, "full"},
     };
     test::ScratchDir drive;
     ASSERT_TRUE(drive.made());

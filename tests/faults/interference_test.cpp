@@ -19,8 +19,10 @@
 
 #include "engine/platform/platform_file.h"
 #include "engine/platform/tick_source.h"
+#include "mounted_fs.h"
 #include "runner.h"
 #include "tests/support/scratch_dir.h"
+#include "tests/support/short_copies.h"
 #include "tree_state.h"
 
 namespace velmora::faults {
@@ -77,6 +79,71 @@ void plantWorkDirectoryLinks(const std::string& root, const std::string& target,
         const std::string link = root + "/TRUSKEL." + hex8(nowMs + i);
         const std::string to = i % 2 ? target : root + "/nothing-here";
         ASSERT_EQ(symlink(to.c_str(), link.c_str()), 0) << link;
+    }
+}
+
+// The drive unmounted with umount -l in the middle of a run, during a timed
+// read and during a copy test: the run goes on on the file system it has open
+// and removes its work file, its copy files and its work directory from it
+// through the directory it has held since its making; the drive, mounted
+// again, holds nothing of the run's, and no run says its directory was gone.
+TEST(FaultInterference, ADriveLazilyUnmountedDuringARunKeepsNothingOfIt)
+{
+    const struct {
+        const char* what;
+        std::vector<std::string> args;
+        bool (*begun)(const std::string& root);
+        int exitStatus;  // the copy test ends when it cannot open its next copy
+        const char* says;
+    } cases[] = {
+        {"a timed read",
+         {"--profile", "depth", "--size", "20", "--seconds", "3", "--warmup", "0", "--depth-tests",
+          "seq1m-q8t1-read"},
+         // Filled to its size: the run has its work file open.
+         [](const std::string& root) {
+             const std::string workDir = workDirectoryIn(root);
+             if (workDir.empty()) return false;
+             for (const std::string& name : namesStartingWith(workDir, "VELMORA.")) {
+                 struct stat info {};
+                 if (::stat((workDir + "/" + name).c_str(), &info) == 0 && info.st_size >= 20 << 20)
+                     return true;
+             }
+             return false;
+         },
+         0,
+         ""},
+        {"a copy test",
+         {"--tests", "2k"},
+         [](const std::string& root) {
+             const std::string workDir = workDirectoryIn(root);
+             return !workDir.empty() && highestCopyNumber(workDir) >= 2;
+         },
+         1,
+         "velmora-cli: 2K: cannot open "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        MountedFileSystem fs({FsKind::Ext4});
+        if (!fs.mounted()) GTEST_SKIP() << fs.why();
+        const TreeState before = TreeState::of(fs.mountPoint());
+        std::vector<std::string> args = {"--drive", fs.mountPoint()};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        ChildProcess runner(runnerOptions(args));
+        ASSERT_TRUE(runner.pumpUntil([&] { return c.begun(fs.mountPoint()); }, 60000))
+            << runner.err();
+        ASSERT_EQ(runCommand({"umount", "-l", fs.mountPoint()}).exitStatus, 0);
+        const ChildResult result = runner.wait(120);
+        EXPECT_EQ(result.killedBy, 0);
+        EXPECT_EQ(result.exitStatus, c.exitStatus) << result.err;
+        EXPECT_TRUE(contains(result.err, c.says)) << result.err;
+        EXPECT_FALSE(contains(result.err, "was gone")) << result.err;
+        EXPECT_FALSE(contains(result.err, "left on the drive")) << result.err;
+
+        // The image's loop device, mounted again where it was.
+        const ChildResult loop = runCommand({"losetup", "-j", fs.image()});
+        const std::string device = loop.out.substr(0, loop.out.find(':'));
+        ASSERT_EQ(runCommand({"mount", device, fs.mountPoint()}).exitStatus, 0) << loop.out;
+        EXPECT_EQ(treeDifference(before, TreeState::of(fs.mountPoint())), "");
     }
 }
 
@@ -139,7 +206,8 @@ TEST(FaultInterference, DecoysAndPlantedLinksInTheRootAreLeftUntouched)
     const TreeState rootBefore = TreeState::of(root);
     const TreeState victimBefore = TreeState::of(victim);
 
-    const ChildResult run = runRunner({"--drive", root, "--size", "1", "--tests", "write,read,2k"});
+    const ChildResult run = runRunner({"--drive", root, "--size", "1", "--tests", "write,read,2k"},
+                                      {test::kShortCopies});
     EXPECT_EQ(run.exitStatus, 0) << run.err;
     EXPECT_EQ(treeDifference(rootBefore, TreeState::of(root)), "");
     EXPECT_EQ(treeDifference(victimBefore, TreeState::of(victim)), "");

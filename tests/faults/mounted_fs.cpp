@@ -129,6 +129,17 @@ bool refusesUnbufferedIo(const std::string& dir)
     return refused;
 }
 
+void fillFileSystem(const std::string& dir)
+{
+    const int fd = open((dir + "/filler").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    const std::string block(4096, 'f');
+    while (write(fd, block.data(), block.size()) > 0) {
+    }
+    while (write(fd, block.data(), 1) > 0) {
+    }
+    close(fd);
+}
+
 std::string mountUnavailableReason()
 {
     if (geteuid() != 0) return "mounting test file systems needs root (CI runs as root)";

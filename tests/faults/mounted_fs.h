@@ -138,4 +138,7 @@ bool refusesUnbufferedIo(const std::string& dir);
 // Why mounting cannot be tried at all ("" when it can): not root.
 std::string mountUnavailableReason();
 
+// Fills the file system under `dir` to its last byte with the file dir/filler.
+void fillFileSystem(const std::string& dir);
+
 }  // namespace velmora::faults

@@ -17,6 +17,7 @@
 
 #include "mounted_fs.h"
 #include "runner.h"
+#include "tests/support/scratch_dir.h"
 #include "tree_state.h"
 
 namespace velmora::faults {
@@ -110,6 +111,35 @@ TEST(FaultPermissions, UnwritableMountPointFallsBackToTheHomeDirectoryOrSaysPerm
     EXPECT_EQ(treeDifference(before, TreeState::of(home)), "");
     EXPECT_EQ(namesStartingWith(fs.mountPoint(), ""),
               (std::vector<std::string>{"home", "lost+found"}));
+}
+
+// A drive the user may enter but not list: --remove-leftovers cannot look for
+// what earlier runs left there, and says so with the reason instead of
+// "nothing left".
+TEST(FaultPermissions, LeftoversInADirectoryThatCannotBeListedAreNotClaimedAbsent)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "running as another user needs root (CI runs as root)";
+    test::ScratchDir scratch;
+    ASSERT_TRUE(scratch.made());
+    const std::string drive = scratch.path() + "/unlisted";
+    ASSERT_EQ(mkdir(drive.c_str(), 0711), 0);
+    ASSERT_EQ(chmod(drive.c_str(), 0711), 0);
+    AsNobody nobody(scratch.path(), scratch.path());
+    ASSERT_TRUE(nobody.ready()) << "no user nobody, or the runner cannot be copied for it";
+
+    const ChildResult text = nobody.run({"--remove-leftovers", "--drive", drive});
+    EXPECT_EQ(text.exitStatus, 1) << text.err;
+    EXPECT_EQ(text.out, "");
+    EXPECT_EQ(text.err,
+              "velmora-cli: cannot look for leftovers in " + drive + ": Permission denied\n");
+
+    const ChildResult json = nobody.run({"--remove-leftovers", "--drive", drive, "--json"});
+    EXPECT_EQ(json.exitStatus, 1) << json.err;
+    std::string error;
+    const auto object = runnerJson(json, &error);
+    ASSERT_TRUE(object) << error << json.out;
+    ASSERT_EQ(object->at("failures").size(), 1u) << json.out;
+    EXPECT_EQ(object->at("failures")[0].at("reason"), "Permission denied") << json.out;
 }
 
 }  // namespace

@@ -5,13 +5,18 @@
 // The sustained write on a real file system whose writes slow down after a
 // set amount, as a drive's write cache runs out: slowfs over an ext4 image,
 // 40 MB/s after 128 MiB. The runner's JSON, its summary and its chart put the
-// cache's end at 128 MiB within one interval; the same file system without
-// the slow-down shows no cache exhaustion. Nothing is left.
+// cache's end at 128 MiB within one interval; the same file system at one
+// pace throughout shows no cache exhaustion. A chart that cannot be saved
+// keeps the file at its name. Nothing is left.
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -90,13 +95,68 @@ TEST(FaultSustainedDrive, TheCacheEndIsFoundWhereTheWritesSlowDown)
     EXPECT_NE(text.out.find(", then the speed fell for good"), std::string::npos) << text.out;
     EXPECT_EQ(treeDifference(before, TreeState::of(fs.mountPoint())), "");
 
-    MountedFileSystem even(FsRequest{.kind = FsKind::Slowed, .sizeMiB = 512, .slowOperations = ""});
+    // At one pace from the start, over enough intervals for an end to show:
+    // unpaced, the page cache takes the write within one interval, too few to tell.
+    MountedFileSystem even(FsRequest{
+        .kind = FsKind::Slowed, .sizeMiB = 512, .slowOperations = "", .pace = "write=100@0"});
     ASSERT_TRUE(even.mounted()) << even.why();
     const ChildResult steady = runRunner({"--profile", "sustained", "--drive", even.mountPoint(),
                                           "--percent-free", "20", "--interval-ms", "100"});
     ASSERT_EQ(steady.exitStatus, 0) << steady.err;
     EXPECT_NE(steady.out.find("Write cache        no cache exhaustion within"), std::string::npos)
         << steady.out;
+}
+
+// --plot where the picture cannot go: on a full file system (the user's
+// chart.png there), at a link to the user's thesis.odt, at a FIFO. Each
+// write's chart is refused with the reason and exit status 1, and the file at
+// the name, what a link points at and the FIFO are as they were, with nothing
+// beside them.
+TEST(FaultSustainedDrive, APlotThatCannotBeSavedKeepsTheFileAtItsName)
+{
+    MountedFileSystem drive(FsRequest{.kind = FsKind::Tmpfs, .sizeMiB = 256});
+    if (!drive.mounted()) GTEST_SKIP() << drive.why();
+    MountedFileSystem full(FsRequest{.kind = FsKind::Tmpfs, .sizeMiB = 1});
+    ASSERT_TRUE(full.mounted()) << full.why();
+    test::ScratchDir pictures;
+    ASSERT_TRUE(pictures.made());
+    const std::string thesis = pictures.path() + "/thesis.odt";
+    std::ofstream(thesis) << "the user's thesis";
+    const std::string picture = full.mountPoint() + "/chart.png";
+    std::ofstream(picture) << "the user's own picture";
+    fillFileSystem(full.mountPoint());
+    ASSERT_EQ(symlink("thesis.odt", (pictures.path() + "/link.svg").c_str()), 0);
+    ASSERT_EQ(mkfifo((pictures.path() + "/fifo.svg").c_str(), 0600), 0);
+    const struct {
+        std::string plot;
+        const char* reason;
+    } cases[] = {
+        {picture, "No space left on device"},
+        {pictures.path() + "/link.svg", "it is a symbolic link, which is not followed"},
+        {pictures.path() + "/fifo.svg", "it is not a regular file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.plot);
+        const ChildResult run =
+            runRunner({"--profile", "sustained", "--drive", drive.mountPoint(), "--percent-free",
+                       "50", "--interval-ms", "100", "--max-seconds", "5", "--plot", c.plot});
+        EXPECT_EQ(run.exitStatus, 1) << run.err;
+        EXPECT_NE(run.out.find("Write cache        "), std::string::npos) << run.out;
+        // Qt may add a line of its own (no XDG_RUNTIME_DIR for root).
+        EXPECT_NE(run.err.find("velmora-cli: cannot write the chart to " + c.plot + ": " +
+                               c.reason + "\n"),
+                  std::string::npos)
+            << run.err;
+        EXPECT_EQ(countOf(run.err, "velmora-cli: "), 1u) << run.err;
+    }
+    EXPECT_EQ(fileText(picture), "the user's own picture");
+    EXPECT_EQ(test::ScratchDir::treeOf(full.mountPoint()),
+              (std::vector<std::string>{"chart.png", "filler"}));
+    EXPECT_EQ(fileText(thesis), "the user's thesis");
+    EXPECT_EQ(std::filesystem::read_symlink(pictures.path() + "/link.svg"), "thesis.odt");
+    EXPECT_TRUE(std::filesystem::is_fifo(pictures.path() + "/fifo.svg"));
+    EXPECT_EQ(pictures.tree(), (std::vector<std::string>{"fifo.svg", "link.svg", "thesis.odt"}));
+    EXPECT_TRUE(std::filesystem::is_empty(drive.mountPoint()));
 }
 
 }  // namespace

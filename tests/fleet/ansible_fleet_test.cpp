@@ -24,6 +24,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -539,17 +540,21 @@ TEST_F(AnsibleFleet, EachHostIsMeasuredTheSlowOneIsNamedAndAnInstallIsDoneOnce)
         EXPECT_EQ(countsOf(again, address)["failed"], 0) << again.output();
     }
 
-    // A host with two drives, the first without room for the work file beside
-    // the 64 MiB a run keeps free: that drive gets no run, the host's other
-    // drive is measured after it and compared with the other hosts, and the
-    // host then fails with velmora-cli's reason.
+    // A host with three drives, the first without room for the work file
+    // beside the 64 MiB a run keeps free: that drive gets no run, the host's
+    // other drives, x-y and x.y (one name once made a file name), are measured
+    // after it and compared with the other hosts, and the host then fails with
+    // velmora-cli's reason.
     MountedFileSystem small(FsRequest{.kind = FsKind::Tmpfs, .sizeMiB = 32});
     ASSERT_TRUE(small.mounted()) << small.why();
     const std::string partResults = m_scratch.path() + "/results-part";
     const std::string slowDrive = m_drives[kAddresses.size() - 1]->mountPoint();
-    const PlaybookRun part = playbook(inventory("inventory-part", partResults,
-                                                {{kSlowAddress, {small.mountPoint(), slowDrive}}}),
-                                      {"--tags", "run"});
+    const std::vector<std::string> alike = {slowDrive + "/x-y", slowDrive + "/x.y"};
+    for (const std::string& drive : alike) ASSERT_EQ(mkdir(drive.c_str(), 0755), 0) << drive;
+    const PlaybookRun part =
+        playbook(inventory("inventory-part", partResults,
+                           {{kSlowAddress, {small.mountPoint(), alike[0], alike[1]}}}),
+                 {"--tags", "run"});
     EXPECT_EQ(part.result.exitStatus, 2) << part.output();  // ansible-playbook: a host failed
     EXPECT_EQ(countsOf(part, kSlowAddress)["failed"], 1) << part.output();
     EXPECT_NE(part.output().find("No run: too little free space on " + small.mountPoint()),
@@ -558,11 +563,28 @@ TEST_F(AnsibleFleet, EachHostIsMeasuredTheSlowOneIsNamedAndAnInstallIsDoneOnce)
     EXPECT_NE(part.output().find("Not enough free space in " + small.mountPoint()),
               std::string::npos)
         << part.output();
-    // Several drives: a file per drive, named by its path.
-    const std::string kept = kSlowAddress + "/depth-" + fileNameOf(slowDrive) + ".json";
-    EXPECT_EQ(test::ScratchDir::treeOf(partResults + "/" + kSlowAddress),
-              std::vector<std::string>{kept.substr(kSlowAddress.size() + 1)});
-    EXPECT_NE(part.output().find(kept), std::string::npos) << part.output();
+    // Several drives: a file per drive, named by its path and the start of
+    // the path's hash, each holding that drive's run, each compared.
+    const std::vector<std::string> kept =
+        test::ScratchDir::treeOf(partResults + "/" + kSlowAddress);
+    ASSERT_EQ(kept.size(), 2u) << part.output();
+    std::vector<std::string> measured;
+    for (const std::string& name : kept) {
+        SCOPED_TRACE(name);
+        const std::string stem = "depth-" + fileNameOf(alike[0]) + "-";
+        EXPECT_EQ(name.rfind(stem, 0), 0u);
+        EXPECT_EQ(name.size(), stem.size() + 8 + 5);
+        std::string error;
+        const auto json =
+            test::parseJson(fileText(partResults + "/" + kSlowAddress + "/" + name), &error);
+        ASSERT_TRUE(json) << error;
+        measured.push_back(json->at("drive").get<std::string>());
+        EXPECT_NE(part.output().find(kSlowAddress + "/" + name), std::string::npos)
+            << part.output();
+    }
+    std::sort(measured.begin(), measured.end());
+    EXPECT_EQ(measured, (std::vector<std::string>{alike[0], alike[1]}));
+    EXPECT_EQ(fileNameOf(alike[0]), fileNameOf(alike[1]));
     for (const std::string& address : kAddresses) {
         if (address == kSlowAddress) continue;
         EXPECT_EQ(countsOf(part, address)["failed"], 0) << address << "\n" << part.output();

@@ -13,14 +13,13 @@
 #include <QImage>
 #include <QPainter>
 
+#include "engine/platform/byte_units.h"
 #include "output/qt_sustained_chart.h"
 #include "output/sustained_summary.h"
 #include "tests/support/scratch_dir.h"
 
 namespace velmora {
 namespace {
-
-constexpr uint64_t kMiB = uint64_t{1} << 20;
 
 // 30 intervals of 100 MiB, 1000 MB/s up to 1000 MiB and 280 or 320 MB/s after;
 // with a sensor, Composite 45 → 103 °C against a warning at 80 °C.
@@ -135,24 +134,34 @@ TEST(SustainedChart, GivesTheSummarysGiB)
     const struct {
         const char* name;
         uint64_t cacheEndBytes;  // 0: the speed never fell
+        size_t intervals;        // of the write at one speed
         const char* summaryLine;
         const char* chartLabel;
     } cases[] = {
-        {"cache end at 128 MiB, 0.125 GiB", 128 * kMiB, "Write cache        0.12 GiB",
+        {"cache end at 128 MiB, 0.125 GiB", 128 * kMiB, 30, "Write cache        0.12 GiB",
          "cache end: 0.12 GiB"},
-        {"cache end at 1000 MiB", 1000 * kMiB, "Write cache        0.98 GiB",
+        {"cache end at 1000 MiB", 1000 * kMiB, 30, "Write cache        0.98 GiB",
          "cache end: 0.98 GiB"},
-        {"640 MiB at one speed, 0.625 GiB", 0, "no cache exhaustion within 0.62 GiB",
+        {"640 MiB at one speed, 0.625 GiB", 0, 30, "no cache exhaustion within 0.62 GiB",
+         "no cache exhaustion within 0.62 GiB"},
+        // Shorter than the intervals an end needs: no claim either way.
+        {"640 MiB in one interval", 0, 1,
+         "Write cache        too few intervals to tell (1 of the 6 needed)\n",
+         "too few intervals to tell the cache's end (1 of the 6 needed)"},
+        {"640 MiB in five intervals", 0, 5, "too few intervals to tell (5 of the 6 needed)",
+         "too few intervals to tell the cache's end (5 of the 6 needed)"},
+        {"640 MiB in six intervals", 0, 6, "no cache exhaustion within 0.62 GiB",
          "no cache exhaustion within 0.62 GiB"},
     };
     test::ScratchDir dir;
-    const QString svg = QString::fromStdString(dir.path() + "/chart.svg");
+    const std::string svg = dir.path() + "/chart.svg";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         SustainedRunOutcome outcome = outcomeOf(false);
         if (c.cacheEndBytes) {
             outcome.findings.cacheBytes = c.cacheEndBytes;
         } else {
+            outcome.samples.resize(c.intervals);
             for (size_t i = 0; i < outcome.samples.size(); ++i) {
                 outcome.samples[i].bytesWritten = (i + 1) * 640 * kMiB / outcome.samples.size();
                 outcome.samples[i].mbPerSec = 500;
@@ -163,7 +172,7 @@ TEST(SustainedChart, GivesTheSummarysGiB)
         EXPECT_NE(sustainedSummaryText(outcome).find(c.summaryLine), std::string::npos)
             << sustainedSummaryText(outcome);
         ASSERT_EQ(saveSustainedChart(svg, outcome, QSize(640, 320), 1, false), std::nullopt);
-        QFile file(svg);
+        QFile file(QString::fromStdString(svg));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         EXPECT_TRUE(file.readAll().contains(c.chartLabel));
     }
@@ -175,13 +184,13 @@ TEST(SustainedChart, PictureFiles)
 {
     test::ScratchDir dir;
     const SustainedRunOutcome outcome = outcomeOf(true);
-    const QString png = QString::fromStdString(dir.path() + "/chart.png");
+    const std::string png = dir.path() + "/chart.png";
     EXPECT_EQ(saveSustainedChart(png, outcome, QSize(640, 320), 2, false), std::nullopt);
-    EXPECT_EQ(QImage(png).size(), QSize(1280, 640));
+    EXPECT_EQ(QImage(QString::fromStdString(png)).size(), QSize(1280, 640));
 
-    const QString svg = QString::fromStdString(dir.path() + "/chart.svg");
+    const std::string svg = dir.path() + "/chart.svg";
     EXPECT_EQ(saveSustainedChart(svg, outcome, QSize(640, 320), 1, true), std::nullopt);
-    QFile file(svg);
+    QFile file(QString::fromStdString(svg));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray text = file.readAll();
     EXPECT_TRUE(text.contains("<svg"));
@@ -189,8 +198,7 @@ TEST(SustainedChart, PictureFiles)
     EXPECT_TRUE(text.contains("GiB written"));
 
     const std::optional<QString> error =
-        saveSustainedChart(QString::fromStdString(dir.path() + "/missing/chart.png"), outcome,
-                           QSize(640, 320), 1, false);
+        saveSustainedChart(dir.path() + "/missing/chart.png", outcome, QSize(640, 320), 1, false);
     ASSERT_TRUE(error.has_value());
     EXPECT_FALSE(error->isEmpty());
     EXPECT_EQ(dir.tree(), (std::vector<std::string>{"chart.png", "chart.svg"}));

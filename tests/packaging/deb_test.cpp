@@ -140,8 +140,8 @@ TEST_F(DebianPackage, DependsOnComputedLibrariesAndRuntimePackages)
 
 // The tags lintian may still give: each needs a fact the project does not have
 // yet, and the "Installing" section of docs/installing-and-building.md names it with its reason. The
-// maintainer's stand-in address draws none, so there are none. (lintian's
-// false findings are overridden in packaging/lintian-overrides instead.)
+// maintainer's stand-in address draws none, so there are none, and no finding
+// is overridden.
 const std::set<std::string> kAcceptedTags = {};
 
 // "E: velmora: tag-name extra words" -> "tag-name", for every tag of every level.

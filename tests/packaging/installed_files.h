@@ -29,7 +29,6 @@ inline const std::vector<InstalledFile>& installedFiles()
         {"share/metainfo/io.github.velmora.Velmora.metainfo.xml", FileKind::Metainfo},
         {"share/doc/velmora/copyright", FileKind::Text},
         {"share/doc/velmora/changelog.gz", FileKind::Gzip},
-        {"share/lintian/overrides/velmora", FileKind::Text},
         {"share/icons/hicolor/16x16/apps/velmora.png", FileKind::Png, 16},
         {"share/icons/hicolor/32x32/apps/velmora.png", FileKind::Png, 32},
         {"share/icons/hicolor/48x48/apps/velmora.png", FileKind::Png, 48},

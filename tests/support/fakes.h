@@ -15,7 +15,6 @@
 #include <functional>
 #include <map>
 #include <optional>
-#include <set>
 #include <string>
 
 #include "engine/platform/platform_file.h"
@@ -132,6 +131,17 @@ public:
     {
         return through(Call::RemoveDirectory, p, [&] { return m_real.removeDirectory(p); });
     }
+    // Announced and failed as the calls by path, with the path they reach.
+    Errno deleteFileIn(const FileHandle& d, const std::string& name) override
+    {
+        return through(Call::DeleteFile, directoryPathOf(d) + "/" + name,
+                       [&] { return m_real.deleteFileIn(d, name); });
+    }
+    Errno removeOpenDirectory(const FileHandle& d, const std::string& name) override
+    {
+        return through(Call::RemoveDirectory, directoryPathOf(d),
+                       [&] { return m_real.removeOpenDirectory(d, name); });
+    }
     bool exists(const std::string& p) override
     {
         return injected(Call::Exists, p).ok() && m_real.exists(p);
@@ -198,7 +208,7 @@ protected:
     {
         if (const Errno e = injected(Call::LockDirectory, path); !e.ok()) return FileHandle(e);
         FileHandle h = m_real.lockDirectory(path);
-        if (h.valid()) m_directoryLocks.insert(h.fd());
+        if (h.valid()) m_directoryLocks[h.fd()] = path;
         return h;
     }
     void closeFile(const FileHandle& f) override
@@ -248,10 +258,15 @@ private:
         auto it = m_paths.find(f.fd());
         return it == m_paths.end() ? std::string() : it->second;
     }
+    std::string directoryPathOf(const FileHandle& d) const
+    {
+        auto it = m_directoryLocks.find(d.fd());
+        return it == m_directoryLocks.end() ? std::string() : it->second;
+    }
 
     FileOps& m_real;
     std::map<int, std::string> m_paths;
-    std::set<int> m_directoryLocks;  // descriptors of LockDirectory's handles
+    std::map<int, std::string> m_directoryLocks;  // LockDirectory's handles and their paths
 };
 
 // The real layer on a file system that refuses O_DIRECT the way the kernel

@@ -30,10 +30,11 @@ public:
     // "units", "enable 0", "set 1001", "pair 1004", "start Random Read 3/8", ...
     std::vector<std::string> log;
 
-    // The request a press of a button with this mask takes.
-    RunRequest request(uint32_t mask) const
+    // The request and the settings a press of a button with this mask takes.
+    RunRequest request() const { return {driveRoot}; }
+    ClassicSettings settings(uint32_t mask) const
     {
-        return {driveRoot, testSizeMb, copySizeBytes, std::nullopt, mask};
+        return {testSizeMb, copySizeBytes, opsPerMin, mask};
     }
 
     bool unitsOpsPerMin() override

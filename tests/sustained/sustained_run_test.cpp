@@ -9,6 +9,7 @@
 // leaving nothing behind.
 
 #include "engine/sustained/sustained_run.h"
+#include "engine/platform/byte_units.h"
 
 #include <gtest/gtest.h>
 
@@ -23,8 +24,6 @@
 
 namespace velmora {
 namespace {
-
-constexpr uint64_t kMiB = uint64_t{1} << 20;
 
 class Host : public SustainedRunHost {
 public:
@@ -117,15 +116,14 @@ struct Fixture {
         SustainedRunEnvironment env{{files, tick}};
         env.cancel = &cancel;
         env.probeStack = nvmeStack;
-        env.amountBytes = amountMiB * kMiB;
-        env.maxSeconds = maxSeconds;
         env.engineFactory = &engine;
         env.sysRoot = SystemRoot{sys.path()};
-        env.readBack = readBack;
         env.seed = 7;
-        RunRequest request;
-        request.driveRoot = scratch.path();
-        return runSustainedWrite(host, request, env);
+        SustainedSettings settings;
+        settings.amountBytes = amountMiB * kMiB;
+        settings.maxSeconds = maxSeconds;
+        settings.readBack = readBack;
+        return runSustainedWrite(host, {scratch.path()}, settings, env);
     }
     test::ScratchDir scratch;
     test::ScratchDir sys;
@@ -287,12 +285,11 @@ TEST(SustainedRun, ARealWriteOnThisMachine)
     Host host;
     SustainedRunEnvironment env{{files, tick}};
     env.probeStack = test::localDiskStack;
-    env.amountBytes = 64 * kMiB;
-    env.intervalMs = 50;
-    env.readBack = true;
-    RunRequest request;
-    request.driveRoot = scratch.path();
-    const SustainedRunOutcome outcome = runSustainedWrite(host, request, env);
+    SustainedSettings settings;
+    settings.amountBytes = 64 * kMiB;
+    settings.intervalMs = 50;
+    settings.readBack = true;
+    const SustainedRunOutcome outcome = runSustainedWrite(host, {scratch.path()}, settings, env);
     EXPECT_FALSE(outcome.hasErrors())
         << (outcome.failures.empty() ? "" : outcome.failures[0].message);
     ASSERT_FALSE(outcome.samples.empty());

@@ -79,6 +79,24 @@ TEST(WriteCacheFinder, TheCacheEndsWhereTheSpeedFallsForGood)
     }
 }
 
+// Six intervals are the fewest an end shows in: one fast, five slow. With
+// fewer the write cannot tell, and says so rather than claim no end.
+TEST(WriteCacheFinder, AWriteTooShortForAnEndCannotTell)
+{
+    const std::vector<double> speeds = joined({900}, repeated(100, 5));
+    const WriteCacheFindings six = findWriteCache(timeline(speeds), {});
+    EXPECT_EQ(six.cacheEndInterval, 1u);
+    EXPECT_FALSE(six.tooFewIntervals);
+    for (const size_t count : {0, 1, 5}) {
+        SCOPED_TRACE(count);
+        const WriteCacheFindings f =
+            findWriteCache(timeline(std::vector<double>(speeds.begin(), speeds.begin() + count)),
+                           {});
+        EXPECT_FALSE(f.cacheEndInterval);
+        EXPECT_TRUE(f.tooFewIntervals);
+    }
+}
+
 TEST(WriteCacheFinder, TheSlowestPercentAndTheConsistency)
 {
     // 200 intervals: two slow ones are the slowest 1 %.

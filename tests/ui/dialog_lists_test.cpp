@@ -78,9 +78,9 @@ TEST_F(DialogListsTest, SizeListsHoldTheirTextsValuesAndDefaults)
         EXPECT_EQ(list.currentIndex(), c.defaultIndex) << c.member;
     }
     // What a press takes for the run: a count of MB, and a count of bytes.
-    const RunRequest request = dlg.takeRequest(kMaskAll);
-    EXPECT_EQ(request.sizeMb, std::optional<uint32_t>(100));
-    EXPECT_EQ(request.copySizeBytes, std::optional<uint32_t>(1048576));
+    const ClassicSettings settings = dlg.takeSettings(kMaskAll);
+    EXPECT_EQ(settings.sizeMb, std::optional<uint32_t>(100));
+    EXPECT_EQ(settings.copySizeBytes, std::optional<uint32_t>(1048576));
 }
 
 TEST_F(DialogListsTest, DriveItemsInOrderWithTheHomeFileSystemSelected)
@@ -93,7 +93,7 @@ TEST_F(DialogListsTest, DriveItemsInOrderWithTheHomeFileSystemSelected)
                                     QStringLiteral("/home/ann (Hard Disk)"),
                                     QStringLiteral("/media/ann/USB (Removable)")}));
     EXPECT_EQ(drives.currentIndex(), 1);
-    EXPECT_EQ(dlg.takeRequest(kMaskAll).driveRoot, std::optional<std::string>("/home/ann"));
+    EXPECT_EQ(dlg.takeRequest().driveRoot, std::optional<std::string>("/home/ann"));
 }
 
 // A mount path that is not UTF-8 reaches the run byte for byte.
@@ -101,7 +101,7 @@ TEST_F(DialogListsTest, DriveTextKeepsItsBytes)
 {
     const std::string latin1Path = "/media/caf\xe9";
     BenchDialog& dlg = makeDialog({driveAt(latin1Path, "Removable")});
-    EXPECT_EQ(dlg.takeRequest(kMaskAll).driveRoot, std::optional<std::string>(latin1Path));
+    EXPECT_EQ(dlg.takeRequest().driveRoot, std::optional<std::string>(latin1Path));
 }
 
 // A mount point with a newline or an escape character shows them escaped, on
@@ -113,7 +113,7 @@ TEST_F(DialogListsTest, ControlCharactersInADriveNameAreShownEscaped)
     BenchDialog& dlg = makeDialog({driveAt(oddPath, "Removable")});
     EXPECT_EQ(get<QComboBox>("m_comboDrive").itemText(0),
               QStringLiteral("/media/ann/two\\012lines\\033[2J\\134012 (Removable)"));
-    EXPECT_EQ(dlg.takeRequest(kMaskAll).driveRoot, std::optional<std::string>(oddPath));
+    EXPECT_EQ(dlg.takeRequest().driveRoot, std::optional<std::string>(oddPath));
 }
 
 // With no drive there is no selection, and a run ends at once: nothing is
@@ -122,7 +122,7 @@ TEST_F(DialogListsTest, EmptyDriveListMakesRunsEndAtOnce)
 {
     BenchDialog& dlg = makeDialog({});
     EXPECT_EQ(get<QComboBox>("m_comboDrive").currentIndex(), -1);
-    EXPECT_EQ(dlg.takeRequest(kMaskAll).driveRoot, std::nullopt);
+    EXPECT_EQ(dlg.takeRequest().driveRoot, std::nullopt);
 
     dlg.setValue(kScoreDisk, 7);
     dlg.startRun(kMaskAll);
@@ -245,7 +245,7 @@ TEST(DialogListsOfThisMachine, DefaultDriveHoldsTheHomeDirectory)
     BenchDialog dlg;
     auto& drives = control<QComboBox>(dlg, "m_comboDrive");
     ASSERT_GT(drives.count(), 0);
-    const std::optional<std::string> selected = dlg.takeRequest(kMaskAll).driveRoot;
+    const std::optional<std::string> selected = dlg.takeRequest().driveRoot;
     ASSERT_TRUE(selected);
     struct stat root {
     }, home{};

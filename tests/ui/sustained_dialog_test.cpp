@@ -24,13 +24,12 @@
 #include <thread>
 
 #include "depth_dialog_support.h"
+#include "engine/platform/byte_units.h"
 #include "history/result_store.h"
 #include "ui/sustained_dialog.h"
 
 namespace velmora::test {
 namespace {
-
-constexpr uint64_t kMiB = uint64_t{1} << 20;
 
 // Moves nothing: each interval "completes" 64 MiB, at 1000 MB/s up to
 // 256 MiB and 300 MB/s after; from the interval `holdAt` on it waits until

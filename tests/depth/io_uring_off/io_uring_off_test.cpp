@@ -54,14 +54,15 @@ TEST(DepthRun, DisabledIoUringRunsOnThreadsAndSaysSo)
     SystemFiles files;
     SystemTick tick;
     DepthRunEnvironment env{{files, tick}};
-    env.warmupSeconds = 0;
     env.probeStack = test::localDiskStack;
+    DepthSettings settings;
+    settings.sizeMb = 8;
+    settings.seconds = 1;
+    settings.warmupSeconds = 0;
+    settings.mask = rowOf(depthTests(), kScoreRnd4kQ1T1Read)->maskBit;
     test::IoUringDisabled disabled;
     if (!disabled.switched()) GTEST_SKIP() << "this kernel has no kernel.io_uring_disabled";
-    const DepthRunOutcome outcome = runDepthBenchmark(
-        host,
-        {scratch.path(), 8, std::nullopt, 1, rowOf(depthTests(), kScoreRnd4kQ1T1Read)->maskBit},
-        env);
+    const DepthRunOutcome outcome = runDepthBenchmark(host, {scratch.path()}, settings, env);
     EXPECT_EQ(outcome.engine, "threads");
     ASSERT_EQ(outcome.tests.size(), 1u);
     EXPECT_GT(outcome.tests[0].figures.transfers, 10u);

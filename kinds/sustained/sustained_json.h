@@ -1,0 +1,33 @@
+// SPDX-FileCopyrightText: 2026 The VELMORA developers
+//
+// SPDX-License-Identifier: MIT
+
+#pragma once
+// The sustained write's members of its JSON: the request, the engine, seed
+// and sensors, what the timeline shows and every sample.
+
+#include <cstdint>
+
+#include "engine/sustained/sustained_run.h"
+#include "output/json/run_json.h"
+
+namespace velmora {
+
+class SustainedJson final : public RunJsonParts {
+public:
+    SustainedJson(const SustainedSettings& settings, const SustainedRunOutcome& outcome)
+        : m_settings(settings), m_outcome(outcome)
+    {
+    }
+
+    const char* profile() const override;
+    void writeRequest(Json& run) const override;
+    void writeFacts(Json& run) const override;
+    void writeRecords(Json& run) const override;
+
+private:
+    SustainedSettings m_settings;
+    const SustainedRunOutcome& m_outcome;
+};
+
+}  // namespace velmora
