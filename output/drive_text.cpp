@@ -4,11 +4,13 @@
 
 #include "output/drive_text.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
 
 #include "engine/platform/printable_text.h"
+#include "engine/platform/utc_text.h"
 
 namespace velmora {
 
@@ -63,12 +65,8 @@ std::string dataText(const DriveHealth& health)
 
 std::string dateText(int64_t seconds)
 {
-    const std::time_t time = static_cast<std::time_t>(seconds);
-    std::tm utc{};
-    gmtime_r(&time, &utc);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M UTC", &utc);
-    return text;
+    return utcText(std::chrono::system_clock::from_time_t(static_cast<std::time_t>(seconds)),
+                   "%Y-%m-%d %H:%M UTC");
 }
 
 std::string discardText(const RunConditions& conditions)

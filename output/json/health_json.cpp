@@ -6,6 +6,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include <chrono>
+#include <ctime>
+
+#include "engine/platform/utc_text.h"
+
 namespace velmora {
 
 namespace {

@@ -8,7 +8,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <ctime>
 
 #include "engine/platform/base64.h"
 #include "engine/platform/printable_text.h"
@@ -55,16 +54,6 @@ bool isValidUtf8(std::string_view text)
         i += length;
     }
     return true;
-}
-
-std::string utcText(std::chrono::system_clock::time_point time)
-{
-    const std::time_t seconds = std::chrono::system_clock::to_time_t(time);
-    std::tm utc{};
-    gmtime_r(&seconds, &utc);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
-    return text;
 }
 
 }  // namespace velmora

@@ -7,7 +7,6 @@
 // become text, paths that give their bytes back, and figures with three
 // decimals.
 
-#include <chrono>
 #include <string>
 #include <string_view>
 
@@ -31,8 +30,5 @@ void setPath(Json& object, const std::string& name, const std::string& path);
 Json jsonReal(double value);
 
 bool isValidUtf8(std::string_view text);
-
-// ISO 8601 in UTC to the second: "2026-12-17T13:19:08Z".
-std::string utcText(std::chrono::system_clock::time_point time);
 
 }  // namespace velmora

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/platform/utc_text.h"
 #include "output/json/health_json.h"
 #include "output/json/host_identity.h"
 #include "output/json/storage_json.h"
