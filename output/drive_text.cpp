@@ -9,23 +9,13 @@
 #include <cstdio>
 #include <ctime>
 
+#include "engine/platform/joined_text.h"
 #include "engine/platform/printable_text.h"
 #include "engine/platform/utc_text.h"
 
 namespace velmora {
 
 namespace {
-
-std::string joined(const std::vector<std::string>& parts, const char* separator)
-{
-    std::string text;
-    for (const std::string& part : parts) {
-        if (part.empty()) continue;
-        if (!text.empty()) text += separator;
-        text += part;
-    }
-    return text;
-}
 
 std::string format(const char* pattern, double value)
 {
