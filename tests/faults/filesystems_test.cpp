@@ -19,7 +19,6 @@
 #include <cstring>
 #include <iostream>
 #include <map>
-#include <sstream>
 
 #include "mounted_fs.h"
 #include "runner.h"
@@ -33,13 +32,7 @@ namespace {
 #define SKIP_UNLESS_MOUNTED(fs) \
     if (!(fs).mounted()) GTEST_SKIP() << (fs).name() << " not mounted: " << (fs).why()
 
-std::vector<std::string> linesOf(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
+using test::linesOf;
 
 bool contains(const std::string& text, const std::string& part)
 {
