@@ -102,7 +102,8 @@ private:
     void showOutcome();
     // The box that waits while the drive is unplugged and plugged in again.
     void askForReplug();
-    bool keptFilesWait() const;
+    static bool keptFilesWait(const std::string& driveRoot);
+    void clearShown();
     SpaceMapPicture mapPictureOf(uint64_t totalBytes, uint64_t writtenBytes, SpaceMap map) const;
     void onCopy();
     void onSaveImage();
@@ -136,6 +137,7 @@ private:
     CapacityCheckOutcome m_outcome;
     CapacitySettings m_runSettings;  // of the run going on, or the last one
     bool m_askReplug = false;        // the run that ended kept its files for a read-back
+    bool m_filesWait = false;        // set on the worker: kept files waited, nothing ran
     std::optional<DriveItem> m_drive;
     SystemFiles m_systemFiles;
     SystemTick m_systemTick;

@@ -30,20 +30,13 @@ void CapacityDialog::onStart()
     CapacitySettings settings;
     if (const uint32_t gib = selectedValue(m_comboAmount).value_or(0))
         settings.amountBytes = uint64_t{gib} * kGiB;
-    if (m_checkReplug.isChecked()) {
-        // Files a kept check left wait on the drive: their read-back comes first.
-        if (keptFilesWait()) {
-            askForReplug();
-            return;
-        }
-        settings.keep = true;
-    }
+    settings.keep = m_checkReplug.isChecked();
     startRun(settings);
 }
 
-bool CapacityDialog::keptFilesWait() const
+bool CapacityDialog::keptFilesWait(const std::string& driveRoot)
 {
-    for (const Leftover& leftover : findLeftovers(m_drive->rootPath))
+    for (const Leftover& leftover : findLeftovers(driveRoot))
         if (leftover.waitingToBeVerified) return true;
     return false;
 }
@@ -51,8 +44,35 @@ bool CapacityDialog::keptFilesWait() const
 void CapacityDialog::startRun(const CapacitySettings& settings)
 {
     m_runSettings = settings;
-    // The read-back of files this window kept goes on the chart beside their write.
-    const bool afterKeep = settings.verifyKept && m_outcome.mode == CapacityMode::Keep &&
+    m_filesWait = false;
+    m_redraw.start();
+    const RunRequest request{m_drive->rootPath};
+    startOnWorker<CapacityCheckOutcome>(
+        [this, request] {
+            // Files a kept check left wait on the drive: their read-back comes
+            // first. Looking for them reads the drive, which may not answer.
+            if (m_runSettings.keep && keptFilesWait(*request.driveRoot)) {
+                m_filesWait = true;
+                return CapacityCheckOutcome{};
+            }
+            windowCalls().call([this] { clearShown(); });
+            FileOps& files = m_options.files ? *m_options.files : m_systemFiles;
+            TickSource& tick = m_options.tick ? *m_options.tick : m_systemTick;
+            CapacityCheckEnvironment env{
+                frameSetting(files, tick, m_options.probeStack, m_options.sleepInhibitor)};
+            env.engineFactory = m_options.engineFactory;
+            env.intervalMs = m_options.intervalMs;
+            env.fileBytes = m_options.fileBytes;
+            return runCapacityCheck(*this, request, m_runSettings, env);
+        },
+        [this](CapacityCheckOutcome& outcome) { finishRun(outcome); });
+}
+
+// What the last run showed goes as the next begins; the read-back of files
+// this window kept goes on the chart beside their write.
+void CapacityDialog::clearShown()
+{
+    const bool afterKeep = m_runSettings.verifyKept && m_outcome.mode == CapacityMode::Keep &&
                            !m_outcome.keptDirectory.empty();
     if (afterKeep) {
         m_timeline.readSamples.clear();
@@ -68,20 +88,6 @@ void CapacityDialog::startRun(const CapacitySettings& settings)
     m_map.setPicture(mapPictureOf(0, 0, {}));
     m_labelVerdict.setText(tr("Starting…"));
     m_labelReport.clear();
-    m_redraw.start();
-    const RunRequest request{m_drive->rootPath};
-    startOnWorker<CapacityCheckOutcome>(
-        [this, request] {
-            FileOps& files = m_options.files ? *m_options.files : m_systemFiles;
-            TickSource& tick = m_options.tick ? *m_options.tick : m_systemTick;
-            CapacityCheckEnvironment env{
-                {files, tick, cancelFlag(), m_options.probeStack, m_options.sleepInhibitor}};
-            env.engineFactory = m_options.engineFactory;
-            env.intervalMs = m_options.intervalMs;
-            env.fileBytes = m_options.fileBytes;
-            return runCapacityCheck(*this, request, m_runSettings, env);
-        },
-        [this](CapacityCheckOutcome& outcome) { finishRun(outcome); });
 }
 
 void CapacityDialog::enableControls(bool enable)
@@ -145,6 +151,10 @@ void CapacityDialog::finishRun(CapacityCheckOutcome& outcome)
         const std::lock_guard lock(m_pendingMutex);
         m_pending.clear();
         m_pendingMap.reset();
+    }
+    if (m_filesWait) {
+        m_askReplug = true;
+        return;
     }
     const bool afterKeep = outcome.mode == CapacityMode::VerifyKept &&
                            m_outcome.mode == CapacityMode::Keep &&
