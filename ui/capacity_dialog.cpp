@@ -195,6 +195,7 @@ void CapacityDialog::setControlsEnabled(bool enable)
     m_btnStart.setCaptionIcon(
         enable ? tr("Start") : tr("Stop"),
         style()->standardIcon(enable ? QStyle::SP_MediaPlay : QStyle::SP_BrowserStop).pixmap(16));
+    m_btnStart.update();  // the caption's setter leaves the face as it was
     m_chart.setDark(colours().dark);
     m_map.setDark(colours().dark);
 }

@@ -258,6 +258,7 @@ void SustainedDialog::setControlsEnabled(bool enable)
     m_btnStart.setCaptionIcon(
         enable ? tr("Start") : tr("Stop"),
         style()->standardIcon(enable ? QStyle::SP_MediaPlay : QStyle::SP_BrowserStop).pixmap(16));
+    m_btnStart.update();  // the caption's setter leaves the face as it was
     m_chart.setDark(colours().dark);
 }
 

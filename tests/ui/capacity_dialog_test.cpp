@@ -235,8 +235,9 @@ TEST_F(CapacityDialogTest, TheCurvesAndTheMapGrowAndTheVerdictFollows)
     EXPECT_GT(std::filesystem::file_size(pdf.toStdString()), 2000u);
 }
 
-// Stop (Start during a run), Enter, and the main window's end each stop the
-// write at its next transfer and remove its files.
+// Start shows Stop on the screen while the write goes on; Stop, Enter, and
+// the main window's end each stop the write at its next transfer and remove
+// its files.
 TEST_F(CapacityDialogTest, EndingDuringTheWriteLeavesNothing)
 {
     const struct {
@@ -256,8 +257,14 @@ TEST_F(CapacityDialogTest, EndingDuringTheWriteLeavesNothing)
         m_engine.released = false;
         m_engine.measured = 0;
         CapacityDialog& window = openFromMenu();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        QCoreApplication::processEvents();
+        auto& start = in<IconButton>(window, "m_btnStart");
+        const PaintCount startPaints(start);
         window.onStart();
         ASSERT_TRUE(pumpUntil([&] { return m_engine.measured == 3; }));
+        EXPECT_EQ(start.caption(), QStringLiteral("Stop"));
+        EXPECT_GT(startPaints.paints, 0) << "Stop is not drawn";
         ASSERT_FALSE(m_scratch.tree().empty()) << "the check's files are there while it writes";
         ender.end(*m_dialog, window);
         ASSERT_TRUE(pumpUntil([&] { return !window.isBusy(); }));

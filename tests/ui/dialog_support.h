@@ -4,13 +4,15 @@
 
 #pragma once
 // Helpers for the main dialog's tests: a drive entry for a scratch directory,
-// control lookup by member name, event pumping and a gate that holds the
-// run's worker at a chosen file call.
+// control lookup by member name, event pumping, a count of a widget's paints
+// and a gate that holds the run's worker at a chosen file call.
 
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QThread>
+#include <QWidget>
 
 #include <condition_variable>
 #include <functional>
@@ -70,6 +72,20 @@ inline QColor bandOf(ScoreButton& button)
     button.setColor(colour);
     return colour;
 }
+
+// Counts the paints a widget gets: whether what a setter changed is drawn.
+class PaintCount final : public QObject {
+public:
+    explicit PaintCount(QWidget& widget) { widget.installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+};
 
 // Holds the worker where hold() is called until the test opens it.
 class Gate {
