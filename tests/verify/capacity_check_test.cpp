@@ -322,20 +322,39 @@ TEST(CapacityCheck, AStoppedKeepRunLeavesNothing)
     EXPECT_EQ(f.scratch.tree(), std::vector<std::string>{});
 }
 
-// Kept files whose mark is damaged are not read back, nor removed.
-TEST(CapacityCheck, KeptFilesWithADamagedMarkStay)
+// Kept files whose mark is damaged (a fake that wraps writes the files over
+// it) are read back by what their first sector tells, said so, and removed;
+// with the first MiB of the first file damaged too, nothing tells how they
+// were written: they are neither read back nor removed.
+TEST(CapacityCheck, KeptFilesWithADamagedMarkAreReadBackByWhatTheFilesTell)
 {
-    Fixture f;
-    f.amountMiB = 4;
-    const CapacityCheckOutcome kept = f.run(CapacityMode::Keep);
-    ASSERT_FALSE(kept.keptDirectory.empty()) << firstFailure(kept);
-    const std::string mark = kept.keptDirectory + "/" + kKeptMarkName;
-    std::ofstream(mark, std::ios::trunc) << "not a mark\n";
-    const CapacityCheckOutcome verified = f.run(CapacityMode::VerifyKept);
-    EXPECT_EQ(firstFailure(verified),
-              "Cannot read the kept files' mark " + mark + ": Invalid argument");
-    EXPECT_EQ(verified.readBytes, 0u);
-    EXPECT_EQ(findLeftovers(f.scratch.path()).size(), 1u);
+    for (const bool firstFileDamaged : {false, true}) {
+        SCOPED_TRACE(firstFileDamaged ? "the first file damaged too" : "the mark damaged");
+        Fixture f;
+        f.amountMiB = 4;
+        const CapacityCheckOutcome kept = f.run(CapacityMode::Keep);
+        ASSERT_FALSE(kept.keptDirectory.empty()) << firstFailure(kept);
+        const std::string mark = kept.keptDirectory + "/" + kKeptMarkName;
+        std::ofstream(mark, std::ios::trunc) << "not a mark\n";
+        if (firstFileDamaged) {
+            std::fstream first(kept.keptDirectory + "/VELMORA.000",
+                               std::ios::in | std::ios::out | std::ios::binary);
+            first << std::string(kMiB, 'x');
+        }
+        const CapacityCheckOutcome verified = f.run(CapacityMode::VerifyKept);
+        if (firstFileDamaged) {
+            EXPECT_EQ(firstFailure(verified),
+                      "Cannot read the kept files' mark " + mark + ": Invalid argument");
+            EXPECT_EQ(verified.readBytes, 0u);
+            EXPECT_EQ(findLeftovers(f.scratch.path()).size(), 1u);
+        } else {
+            EXPECT_EQ(firstFailure(verified), "");
+            EXPECT_TRUE(verified.markLost);
+            EXPECT_EQ(verified.seed, kept.seed);
+            EXPECT_EQ(verified.tally.counts()[SectorClass::Ok], 4 * kMiB / kSectorBytes);
+            EXPECT_EQ(f.scratch.tree(), std::vector<std::string>{});
+        }
+    }
 }
 
 // No room above the reserve: refused with the reason, nothing written.
