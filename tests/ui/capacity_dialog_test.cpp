@@ -94,17 +94,9 @@ protected:
     // Opened from the main window's background menu, 1 GiB chosen.
     CapacityDialog& openFromMenu()
     {
-        BenchDialog& dlg = makeDialog();
-        dlg.show();
-        const std::unique_ptr<QMenu> menu = dlg.createContextMenu();
-        for (QAction* action : menu->actions()) {
-            if (action->text() == QStringLiteral("Capacity check...")) action->trigger();
-        }
-        auto* window = dlg.findChild<CapacityDialog*>();
-        if (!window) throw std::runtime_error("no capacity check window");
-        auto* amount = window->findChild<QComboBox*>(QStringLiteral("m_comboAmount"));
-        amount->setCurrentIndex(amount->findText(QStringLiteral("1 GiB")));
-        return *window;
+        return openFromBackgroundMenu<CapacityDialog>(makeDialog(),
+                                                      QStringLiteral("Capacity check..."),
+                                                      QStringLiteral("1 GiB"));
     }
 
     static bool waitForIdle(CapacityDialog& window)

@@ -96,17 +96,9 @@ protected:
     // Opened from the main window's background menu, 1 GiB chosen.
     SustainedDialog& openFromMenu()
     {
-        BenchDialog& dlg = makeDialog();
-        dlg.show();
-        const std::unique_ptr<QMenu> menu = dlg.createContextMenu();
-        for (QAction* action : menu->actions()) {
-            if (action->text() == QStringLiteral("Sustained write...")) action->trigger();
-        }
-        auto* window = dlg.findChild<SustainedDialog*>();
-        if (!window) throw std::runtime_error("no sustained write window");
-        auto* amount = window->findChild<QComboBox*>(QStringLiteral("m_comboAmount"));
-        amount->setCurrentIndex(amount->findText(QStringLiteral("1 GiB")));
-        return *window;
+        return openFromBackgroundMenu<SustainedDialog>(makeDialog(),
+                                                       QStringLiteral("Sustained write..."),
+                                                       QStringLiteral("1 GiB"));
     }
 
     static bool waitForIdle(SustainedDialog& window)
