@@ -104,6 +104,8 @@ private:
     void askForReplug();
     static bool keptFilesWait(const std::string& driveRoot);
     void clearShown();
+    // "Writing… 0.7 of 1.1 GB (62 %)", from what the worker handed over.
+    QString progressText() const;
     SpaceMapPicture mapPictureOf(uint64_t totalBytes, uint64_t writtenBytes, SpaceMap map) const;
     void onCopy();
     void onSaveImage();
@@ -138,6 +140,7 @@ private:
     CapacitySettings m_runSettings;  // of the run going on, or the last one
     bool m_askReplug = false;        // the run that ended kept its files for a read-back
     bool m_filesWait = false;        // set on the worker: kept files waited, nothing ran
+    bool m_reading = false;          // the run's read-back has begun
     std::optional<DriveItem> m_drive;
     SystemFiles m_systemFiles;
     SystemTick m_systemTick;

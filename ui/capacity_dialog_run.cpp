@@ -6,6 +6,8 @@
 // over, its end, and the wait for the drive between a kept write and its
 // read-back.
 
+#include <algorithm>
+
 #include <QCoreApplication>
 #include <QMessageBox>
 #include <QPushButton>
@@ -86,6 +88,7 @@ void CapacityDialog::clearShown()
     }
     m_chart.update();
     m_map.setPicture(mapPictureOf(0, 0, {}));
+    m_reading = false;
     m_labelVerdict.setText(tr("Starting…"));
     m_labelReport.clear();
 }
@@ -100,7 +103,8 @@ void CapacityDialog::testStarting(const std::string& name, int number, int count
     showTestStarting(name, number, count);
     const bool reading = name.ends_with("read-back");
     windowCalls().call([this, reading] {
-        m_labelVerdict.setText(reading ? tr("Reading back…") : tr("Writing…"));
+        m_reading = reading;
+        m_labelVerdict.setText(progressText());
     });
 }
 
@@ -142,6 +146,23 @@ void CapacityDialog::takePending()
     }
     m_map.setPicture(std::move(picture));
     m_chart.update();
+    m_labelVerdict.setText(progressText());
+}
+
+QString CapacityDialog::progressText() const
+{
+    const SpaceMapPicture& picture = m_map.picture();
+    const std::vector<SustainedSample>& read = m_timeline.readSamples;
+    const uint64_t done =
+        m_reading ? (read.empty() ? 0 : read.back().bytesWritten) : picture.writtenBytes;
+    const uint64_t total = m_reading ? picture.writtenBytes : picture.totalBytes;
+    const QString phase = m_reading ? tr("Reading back…") : tr("Writing…");
+    if (total == 0) return phase;
+    const int percent = static_cast<int>(std::min<uint64_t>(done, total) * 100 / total);
+    return tr("%1 %2 of %3 (%4 %)")
+        .arg(phase, QString::fromStdString(decimalSizeText(done)),
+             QString::fromStdString(decimalSizeText(total)))
+        .arg(percent);
 }
 
 void CapacityDialog::finishRun(CapacityCheckOutcome& outcome)

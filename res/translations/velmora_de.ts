@@ -307,6 +307,10 @@ Später lässt sie auf dem Laufwerk, bis sie geprüft werden; Start mit dieser W
         <source>The kept files wait on the drive: Start with the choice made reads them back.</source>
         <translation>Die behaltenen Dateien warten auf dem Laufwerk: Start mit dieser Wahl liest sie zurück.</translation>
     </message>
+    <message>
+        <source>%1 %2 of %3 (%4 %)</source>
+        <translation>%1 %2 von %3 (%4 %)</translation>
+    </message>
 </context>
 <context>
     <name>velmora::DepthDialog</name>

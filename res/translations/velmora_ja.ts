@@ -307,6 +307,10 @@ Later leaves them on the drive, waiting to be verified; Start with the choice ma
         <source>The kept files wait on the drive: Start with the choice made reads them back.</source>
         <translation>残したファイルがドライブで待っています: この選択をしたまま開始を押すと読み戻します。</translation>
     </message>
+    <message>
+        <source>%1 %2 of %3 (%4 %)</source>
+        <translation>%1 %3 中 %2 (%4 %)</translation>
+    </message>
 </context>
 <context>
     <name>velmora::DepthDialog</name>

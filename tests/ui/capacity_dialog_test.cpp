@@ -21,6 +21,7 @@
 #include <QMessageBox>
 #include <QPrinter>
 #include <QPushButton>
+#include <QRegularExpression>
 
 #include <atomic>
 #include <filesystem>
@@ -182,8 +183,12 @@ TEST_F(CapacityDialogTest, TheCurvesAndTheMapGrowAndTheVerdictFollows)
     EXPECT_FALSE(in(window, "m_checkReplug").isEnabled());
     EXPECT_EQ(in<IconButton>(window, "m_btnStart").caption(), QStringLiteral("Stop"));
     EXPECT_EQ(window.windowTitle(), QStringLiteral("VELMORA - Capacity check write (1/2)"));
-    EXPECT_EQ(verdict(window), QStringLiteral("Writing…"));
     ASSERT_TRUE(pumpUntil([&] { return window.mapPicture().writtenBytes > 0; }));
+    const QRegularExpression progress(
+        QStringLiteral("^Writing… [0-9.]+ [MG]B of 1\\.1 GB \\(([0-9]+) %\\)$"));
+    const QRegularExpressionMatch writing = progress.match(verdict(window));
+    EXPECT_TRUE(writing.hasMatch()) << verdict(window).toStdString();
+    EXPECT_LT(writing.captured(1).toInt(), 100);
     EXPECT_EQ(window.mapPicture().totalBytes, kGiB);
     EXPECT_EQ(window.mapPicture().map.cells().size(), 1024u);
     for (const SectorCounts& cell : window.mapPicture().map.cells()) EXPECT_EQ(cell.total(), 0u);
