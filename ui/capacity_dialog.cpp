@@ -33,7 +33,7 @@ constexpr int kContentWidthPx = 700;
 constexpr int kChartHeightPx = 240;
 constexpr int kMapHeightPx = 150;
 constexpr int kVerdictHeightPx = 40;
-constexpr int kReportHeightPx = 120;
+constexpr int kReportHeightPx = 175;  // a check of a USB drive read back after a replug: 12 lines
 constexpr int kGapPx = 8;
 
 QString dialogTitle()
@@ -263,7 +263,7 @@ void CapacityDialog::paintContent(QPainter& painter, const QRectF& area, bool da
 
 std::optional<QString> CapacityDialog::saveImage(const QString& path) const
 {
-    const QSize size(kContentWidthPx, kChartHeightPx + kMapHeightPx + 2 * kGapPx + 150);
+    const QSize size(kContentWidthPx, kChartHeightPx + kMapHeightPx + 2 * kGapPx + 230);
     return savePicture(
         QFile::encodeName(path).toStdString(), size, 2, QStringLiteral("Capacity check"),
         [this](QPainter& painter, const QRectF& area) { paintContent(painter, area, false); });

@@ -199,6 +199,8 @@ TEST_F(CapacityDialogTest, TheCurvesAndTheMapGrowAndTheVerdictFollows)
     const QString figures = in<QLabel>(window, "m_labelReport").text();
     EXPECT_TRUE(figures.startsWith(QStringLiteral("Usable capacity: 1.1 GB (1,073,741,824 bytes)")))
         << figures.toStdString();
+    auto& report = in<QLabel>(window, "m_labelReport");
+    EXPECT_LE(report.heightForWidth(report.width()), report.height()) << "the figures do not fit";
     EXPECT_FALSE(window.timeline().samples.empty());
     EXPECT_FALSE(window.timeline().readSamples.empty());
     EXPECT_EQ(window.timeline().readSamples.back().bytesWritten, kGiB);
@@ -315,6 +317,8 @@ TEST_F(CapacityDialogTest, UnplugAndReplugKeepsTheFilesUntilReadBack)
                     .text()
                     .contains(QStringLiteral("the kept files were read back on the mount they "
                                              "were written on")));
+    auto& report = in<QLabel>(window, "m_labelReport");
+    EXPECT_LE(report.heightForWidth(report.width()), report.height()) << "the figures do not fit";
     EXPECT_EQ(window.timeline().samples.size(), written);
     EXPECT_FALSE(window.timeline().readSamples.empty());
     EXPECT_TRUE(m_scratch.tree().empty());
