@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -17,7 +18,6 @@ namespace velmora {
 namespace {
 
 constexpr qreal kLegendRowPx = 18;
-constexpr qreal kLegendRows = 2;
 constexpr qreal kLargestCellPx = 28;
 constexpr qreal kSwatchPx = 10;
 
@@ -46,30 +46,62 @@ QString legendText(const SpaceMapPicture& picture, size_t entry, const SectorCou
     return picture.labels[entry] + QLatin1Char(' ') + count;
 }
 
-void drawLegend(QPainter& painter, const QRectF& area, const SpaceMapPicture& picture,
-                const SpaceMapColours& colours)
+QFont legendFont(QFont font)
+{
+    font.setPixelSize(static_cast<int>(kChartTextPx));
+    return font;
+}
+
+SectorCounts totalCounts(const SpaceMapPicture& picture)
 {
     SectorCounts total;
     for (const SectorCounts& cell : picture.map.cells()) total.add(cell);
-    const QFontMetricsF metrics(painter.font());
-    qreal x = area.left();
-    qreal y = area.bottom() - kLegendRows * kLegendRowPx;
+    return total;
+}
+
+// Where each entry of the legend goes, left to right in rows as wide as
+// `width`, a row at y 0, the next at kLegendRowPx and so on.
+std::vector<QRectF> legendPlaces(const QFontMetricsF& metrics, qreal width,
+                                 const SpaceMapPicture& picture, const SectorCounts& total)
+{
+    std::vector<QRectF> places;
+    qreal x = 0;
+    qreal y = 0;
     for (size_t entry = 0; entry < kMapEntries; ++entry) {
-        const QString text = legendText(picture, entry, total);
-        const qreal width = kSwatchPx + 4 + metrics.horizontalAdvance(text) + 14;
-        if (x > area.left() && x + width > area.right()) {
-            x = area.left();
+        const qreal entryWidth =
+            kSwatchPx + 4 + metrics.horizontalAdvance(legendText(picture, entry, total)) + 14;
+        if (x > 0 && x + entryWidth > width) {
+            x = 0;
             y += kLegendRowPx;
         }
-        const QRectF swatch(x, y + (kLegendRowPx - kSwatchPx) / 2, kSwatchPx, kSwatchPx);
+        places.emplace_back(x, y, entryWidth, kLegendRowPx);
+        x += entryWidth;
+    }
+    return places;
+}
+
+size_t rowsOf(const std::vector<QRectF>& places)
+{
+    return places.empty() ? 0 : static_cast<size_t>(places.back().top() / kLegendRowPx) + 1;
+}
+
+void drawLegend(QPainter& painter, const QRectF& area, const SpaceMapPicture& picture,
+                const SpaceMapColours& colours, const std::vector<QRectF>& places,
+                const SectorCounts& total)
+{
+    const QPointF origin(area.left(),
+                         area.bottom() - static_cast<qreal>(rowsOf(places)) * kLegendRowPx);
+    for (size_t entry = 0; entry < kMapEntries; ++entry) {
+        const QRectF place = places[entry].translated(origin);
+        const QRectF swatch(place.left(), place.top() + (kLegendRowPx - kSwatchPx) / 2, kSwatchPx,
+                            kSwatchPx);
         painter.fillRect(swatch,
                          entry == kMapUnwrittenEntry ? colours.background : colours.fill[entry]);
         painter.setPen(colours.outline);
         painter.drawRect(swatch);
         painter.setPen(colours.text);
-        painter.drawText(QRectF(x + kSwatchPx + 4, y, width, kLegendRowPx),
-                         Qt::AlignLeft | Qt::AlignVCenter, text);
-        x += width;
+        painter.drawText(place.adjusted(kSwatchPx + 4, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                         legendText(picture, entry, total));
     }
 }
 
@@ -109,17 +141,23 @@ QRectF SpaceMapLayout::cell(size_t index) const
             grid.top() + static_cast<qreal>(row) * cellPx, cellPx, cellPx};
 }
 
+size_t spaceMapLegendRows(const QFont& font, qreal width, const SpaceMapPicture& picture)
+{
+    return rowsOf(legendPlaces(QFontMetricsF(legendFont(font)), width, picture,
+                               totalCounts(picture)));
+}
+
 size_t mapCells(const SpaceMapPicture& picture)
 {
     if (!picture.map.cells().empty()) return picture.map.cells().size();
     return picture.totalBytes ? SpaceMap(picture.totalBytes).cells().size() : 0;
 }
 
-SpaceMapLayout layoutSpaceMap(const QRectF& area, size_t cells)
+SpaceMapLayout layoutSpaceMap(const QRectF& area, size_t cells, size_t legendRows)
 {
     SpaceMapLayout layout;
     layout.cells = cells;
-    const QRectF grid = area.adjusted(0, 0, 0, -kLegendRows * kLegendRowPx - 4);
+    const QRectF grid = area.adjusted(0, 0, 0, -static_cast<qreal>(legendRows) * kLegendRowPx - 4);
     if (cells == 0 || grid.width() < 1 || grid.height() < 1) return layout;
     qreal px = std::floor(std::sqrt(grid.width() * grid.height() / static_cast<qreal>(cells)));
     px = std::clamp<qreal>(px, 2, kLargestCellPx);
@@ -142,11 +180,14 @@ void paintSpaceMap(QPainter& painter, const QRectF& area, const SpaceMapPicture&
 {
     painter.save();
     painter.fillRect(area, colours.background);
-    QFont font = painter.font();
-    font.setPixelSize(static_cast<int>(kChartTextPx));
+    const QFont font = legendFont(painter.font());
     painter.setFont(font);
+    const SectorCounts total = totalCounts(picture);
+    // The legend takes the rows its words need, in any language; the cells the rest.
+    const std::vector<QRectF> legend =
+        legendPlaces(QFontMetricsF(font), area.width(), picture, total);
     const size_t cells = mapCells(picture);
-    const SpaceMapLayout layout = layoutSpaceMap(area, cells);
+    const SpaceMapLayout layout = layoutSpaceMap(area, cells, rowsOf(legend));
     const uint64_t cellBytes =
         picture.map.cells().empty()
             ? (picture.totalBytes ? SpaceMap(picture.totalBytes).cellBytes() : 1)
@@ -162,7 +203,7 @@ void paintSpaceMap(QPainter& painter, const QRectF& area, const SpaceMapPicture&
             painter.drawRect(cell.adjusted(0, 0, -1, -1));
         }
     }
-    drawLegend(painter, area, picture, colours);
+    drawLegend(painter, area, picture, colours, legend, total);
     painter.restore();
 }
 

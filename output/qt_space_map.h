@@ -16,6 +16,7 @@
 #include <optional>
 
 #include <QColor>
+#include <QFont>
 #include <QRectF>
 #include <QString>
 
@@ -65,7 +66,10 @@ struct SpaceMapLayout {
 // The cells of the map: the read-back's, or before it those of the write's
 // whole amount.
 size_t mapCells(const SpaceMapPicture& picture);
-SpaceMapLayout layoutSpaceMap(const QRectF& area, size_t cells);
+// The rows the legend needs in `width`, its words in `font` at 11 px.
+size_t spaceMapLegendRows(const QFont& font, qreal width, const SpaceMapPicture& picture);
+// Above a legend of `legendRows` rows (two where its words are English).
+SpaceMapLayout layoutSpaceMap(const QRectF& area, size_t cells, size_t legendRows = 2);
 
 // Into `area`, in the painter's logical units (text of 11 px).
 void paintSpaceMap(QPainter& painter, const QRectF& area, const SpaceMapPicture& picture,

@@ -107,6 +107,48 @@ TEST(SpaceMapView, EachCellShowsItsWorstClassInTheLightAndDarkColoursAt100And200
     }
 }
 
+// Words longer than English's (German's, a larger font) take more rows of
+// the legend: every swatch is still drawn inside the map, under the cells,
+// which keep their colours above it.
+TEST(SpaceMapView, ALegendOfLongerWordsTakesTheRowsItNeedsUnderTheCells)
+{
+    SpaceMapPicture p = picture();
+    p.labels = {QStringLiteral("in Ordnung"),
+                QStringLiteral("geändert"),
+                QStringLiteral("beschädigt"),
+                QStringLiteral("überschrieben"),
+                QStringLiteral("veraltet"),
+                QStringLiteral("unlesbar"),
+                QStringLiteral("geschrieben, noch nicht zurückgelesen"),
+                QStringLiteral("nicht geschrieben")};
+    const QSize size(300, 200);
+    SpaceMapView view(nullptr);
+    view.resize(size);
+    view.setPicture(p);
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::magenta);
+    view.render(&image);
+
+    const size_t rows = spaceMapLegendRows(view.font(), size.width(), p);
+    EXPECT_GT(rows, 2u);
+    EXPECT_EQ(spaceMapLegendRows(view.font(), size.width() * 4, p), 1u);
+    const SpaceMapLayout layout = layoutSpaceMap(QRectF(QPointF(0, 0), size), 16, rows);
+    ASSERT_GE(layout.cellPx, 2);
+    const SpaceMapColours colours = spaceMapColours(false);
+    EXPECT_EQ(image.pixelColor(layout.cell(0).center().toPoint()),
+              colours.fill[static_cast<size_t>(SectorClass::Ok)]);
+    EXPECT_EQ(image.pixelColor(layout.cell(8).center().toPoint()), colours.fill[kMapWrittenEntry]);
+    const int legendTop = static_cast<int>(layout.grid.bottom()) + 1;
+    const QImage legend = image.copy(0, legendTop, size.width(), size.height() - legendTop);
+    for (size_t entry = 0; entry < kMapUnwrittenEntry; ++entry) {
+        bool found = false;
+        for (int y = 0; y < legend.height() && !found; ++y)
+            for (int x = 0; x < legend.width() && !found; ++x)
+                found = legend.pixelColor(x, y) == colours.fill[entry];
+        EXPECT_TRUE(found) << "no swatch of entry " << entry;
+    }
+}
+
 // Every colour stands apart from the background it is drawn on and from the
 // others: at least this far in lightness or in its channels.
 TEST(SpaceMapView, TheColoursStandApartFromTheBackgroundAndEachOther)
