@@ -6,8 +6,8 @@
 // after it into a PNG, for looking at by eye:
 //   QT_QPA_PLATFORM=offscreen capacity_screenshot /mnt/stick docs/capacity-light.png light all
 //   QT_QPA_PLATFORM=offscreen QT_SCALE_FACTOR=2 capacity_screenshot /mnt/stick out.png dark 1
-// The last argument is the amount in GiB, one of the window's list, or "all"
-// for all the free space. A fake drive to check: the fault suite's slowfs
+// The fourth argument is the amount in GiB, one of the window's list, or
+// "all" for all the free space; a fifth, a language to draw it in (de, ja). A fake drive to check: the fault suite's slowfs
 // with --lie wrap=SIZE over an ext4 image (tests/faults/slowfs).
 
 #include <QApplication>
@@ -18,16 +18,20 @@
 
 #include "res/fonts.h"
 #include "ui/capacity_dialog.h"
+#include "ui/ui_translation.h"
 
 using namespace velmora;
 
 int main(int argc, char** argv)
 {
-    if (argc != 5) {
-        std::fprintf(stderr, "usage: capacity_screenshot DIRECTORY OUT.png light|dark GIB|all\n");
+    if (argc != 5 && argc != 6) {
+        std::fprintf(
+            stderr, "usage: capacity_screenshot DIRECTORY OUT.png light|dark GIB|all [LANGUAGE]\n");
         return 2;
     }
     QApplication app(argc, argv);
+    UiTranslation translation;
+    if (argc == 6) translation.install({QString::fromLocal8Bit(argv[5])});
     QApplication::setFont(gothicUiFont(9));
     if (QByteArray(argv[3]) == "dark") {
         QApplication::setStyle(QStringLiteral("Fusion"));
