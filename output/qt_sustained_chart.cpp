@@ -66,7 +66,10 @@ Axes axesFor(const QRectF& area, const SustainedRunOutcome& outcome, bool temper
     }
     if (!outcome.samples.empty())
         axes.maxGiB = std::max(gibOf(outcome.samples.back().bytesWritten), 1e-3);
-    axes.maxMbPerSec *= 1.1;
+    // The curves' top stays under the note along the plot's top (drawCacheEnd).
+    const qreal notePx = kTextPx + 12;
+    axes.maxMbPerSec *=
+        std::max(1.1, axes.plot.height() / std::max(axes.plot.height() - notePx, 1.0));
     if (temperatures) {
         double low = 1e9;
         double high = -1e9;
