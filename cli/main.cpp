@@ -14,6 +14,7 @@
 #include <string>
 
 #include "cli/cli_app.h"
+#include "cli/health/system_drive_health.h"
 #include "cli/sd_bus_inhibitor.h"
 #include "engine/platform/stop_signals.h"
 #include "engine/platform/tick_source.h"
@@ -68,6 +69,8 @@ int main(int argc, char** argv)
         context.depthEngine = velmora::DepthEngineChoice::Threads;
     velmora::SdBusInhibitor sleepInhibitor;
     context.sleepInhibitor = &sleepInhibitor;
+    velmora::SystemDriveHealth driveHealth;
+    context.driveHealth = &driveHealth;
     if (!velmora::historyDisabled()) {
         context.historyPath = velmora::defaultHistoryPath();
         if (context.historyPath.empty())

@@ -121,6 +121,8 @@ void RingWorker::issue(uint32_t slot, uint64_t nowNs)
         job.spec.direction == DepthDirection::Read ||
         (job.spec.direction == DepthDirection::Mix && m_offsets.nextIsRead(job.mixReadPercent));
     s.startNs = nowNs;
+    // Once per transfer: one turned away goes again as it was.
+    m_state.prepare(m_state.slotBuffer(m_thread, slot), s.read, s.offsetBytes);
     m_waiting.pushBack(slot);
     ++m_tally.issued;
 }
@@ -205,7 +207,8 @@ void RingWorker::reap()
         if (takeRefusal(slot, cqe->res)) continue;
         freed = true;
         const Slot& s = m_slots[slot];
-        m_state.complete(m_tally, s.read, s.offsetBytes, cqe->res, s.startNs, nowNs);
+        m_state.complete(m_tally, m_state.slotBuffer(m_thread, slot), s.read, s.offsetBytes,
+                         cqe->res, s.startNs, nowNs);
         if (m_state.keepIssuing(nowNs)) issue(slot, nowNs);
         if (!m_holdFreedSlots) {
             handOverWaiting();

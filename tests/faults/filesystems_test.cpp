@@ -19,11 +19,11 @@
 #include <cstring>
 #include <iostream>
 #include <map>
-#include <sstream>
 
 #include "mounted_fs.h"
 #include "runner.h"
 #include "tests/support/short_copies.h"
+#include "tests/support/text_lines.h"
 #include "tree_state.h"
 
 namespace velmora::faults {
@@ -32,13 +32,7 @@ namespace {
 #define SKIP_UNLESS_MOUNTED(fs) \
     if (!(fs).mounted()) GTEST_SKIP() << (fs).name() << " not mounted: " << (fs).why()
 
-std::vector<std::string> linesOf(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
+using test::linesOf;
 
 bool contains(const std::string& text, const std::string& part)
 {
@@ -402,7 +396,7 @@ TEST_P(FaultFileSystemKinds, RunWorksAndMarksResultsWhereTheCacheIsNotBypassed)
                                       {test::kShortCopies});
     EXPECT_EQ(run.exitStatus, 0) << run.err;
     EXPECT_EQ(linesOf(run.out).size(), 13u) << run.out;
-    const std::vector<std::string> results = linesOf(run.err);
+    const std::vector<std::string> results = test::linesBesideDriveFacts(run.err);
     EXPECT_EQ(results.size(), tests == "disk,2k" ? 5u : 4u) << run.err;
     for (const std::string& line : results) {
         if (!mark.empty()) {
