@@ -30,4 +30,9 @@ private:
     const SustainedRunOutcome& m_outcome;
 };
 
+// What the chart draws of a run, read back from its JSON: the samples, the
+// sensors and what the timeline showed; what is missing or of another type
+// stays empty.
+SustainedRunOutcome sustainedOutcomeOf(const Json& run);
+
 }  // namespace velmora
