@@ -66,7 +66,9 @@ public:
     qreal header(const ResultCard& card, qreal y)
     {
         const qreal width = kCardWidthPx - 2 * kMarginPx;
-        text(QRectF(kMarginPx, y, width, 30), qs(card.title), cardFont(22, true),
+        const QFont titleFont = cardFont(22, true);
+        text(QRectF(kMarginPx, y, width, 30),
+             QFontMetricsF(titleFont).elidedText(qs(card.title), Qt::ElideMiddle, width), titleFont,
              m_look.colours.text, Qt::AlignLeft | Qt::AlignVCenter);
         text(QRectF(kMarginPx, y + 30, width, 20), qs(card.subtitle), cardFont(13),
              m_look.colours.text, Qt::AlignLeft | Qt::AlignVCenter);
@@ -113,8 +115,10 @@ public:
         if (!paint) return y;
         const QRectF area(kMarginPx, y, kCardWidthPx - 2 * kMarginPx, kChartPx);
         if (m_painter) {
+            // A chart lays itself out from its area's corner.
             m_painter->save();
-            paint(*m_painter, area, dark);
+            m_painter->translate(area.topLeft());
+            paint(*m_painter, QRectF(QPointF(0, 0), area.size()), dark);
             m_painter->restore();
         }
         return y + kChartPx + 16;
