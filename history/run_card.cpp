@@ -87,20 +87,33 @@ void figureTable(const RunSummary& run, ResultCard& card)
     }
 }
 
-void driveFacts(const Json& run, ResultCard& card)
+}  // namespace
+
+std::vector<CardFact> driveFactsOf(const Json& run)
 {
     RunEnd end;
     readDriveFacts(run, end);
+    std::vector<CardFact> facts;
     for (const std::string& line : driveFactLines(end)) {
         const size_t colon = line.find(": ");
         CardFact fact{line.substr(0, colon),
                       colon == std::string::npos ? "" : line.substr(colon + 2)};
         fact.warning = fact.label == "warnings";
-        card.facts.push_back(std::move(fact));
+        facts.push_back(std::move(fact));
     }
+    // The conditions last, after the storage they were met on.
+    const auto conditions = std::find_if(facts.begin(), facts.end(),
+                                         [](const CardFact& f) { return f.label == "conditions"; });
+    std::vector<CardFact> after(conditions, facts.end());
+    facts.erase(conditions, facts.end());
+    const Json storage = run.is_object() ? run.value("storage", Json()) : Json();
+    facts.push_back({"storage", withControlsEscaped(textAt(storage, "description"))});
+    std::vector<std::string> links;
+    collectLinks(storage, links);
+    for (const std::string& link : links) facts.push_back({"link", withControlsEscaped(link)});
+    facts.insert(facts.end(), after.begin(), after.end());
+    return facts;
 }
-
-}  // namespace
 
 std::optional<ResultCard> resultCardOf(const Json& run, const RunKind*& kind, std::string& error)
 {
@@ -114,18 +127,11 @@ std::optional<ResultCard> resultCardOf(const Json& run, const RunKind*& kind, st
         withControlsEscaped(joined({summary->startedAt, summary->hostName}, " \u00b7 ")) +
         " \u00b7 " + kProgramTitle + ' ' + kVersionText;
     figureTable(*summary, card);
-    driveFacts(run, card);
-    // The drive lines' conditions last, after the storage they were met on.
+    card.facts = driveFactsOf(run);
     const auto conditions = std::find_if(card.facts.begin(), card.facts.end(),
                                          [](const CardFact& f) { return f.label == "conditions"; });
-    std::vector<CardFact> after(conditions, card.facts.end());
-    card.facts.erase(conditions, card.facts.end());
-    card.facts.push_back({"storage", withControlsEscaped(summary->storage.description)});
-    std::vector<std::string> links;
-    collectLinks(run.value("storage", Json()), links);
-    for (const std::string& link : links) card.facts.push_back({"link", withControlsEscaped(link)});
-    card.facts.push_back({"cache verdicts", withControlsEscaped(cacheVerdictsText(*summary))});
-    card.facts.insert(card.facts.end(), after.begin(), after.end());
+    card.facts.insert(conditions,
+                      {"cache verdicts", withControlsEscaped(cacheVerdictsText(*summary))});
     return card;
 }
 

@@ -9,6 +9,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "output/json/json_values.h"
 #include "output/result_card.h"
@@ -16,6 +17,11 @@
 namespace velmora {
 
 struct RunKind;
+
+// The drives' words of a run ("drive", "health", "warnings", "drive-side
+// proof"), then "storage", each "link" with its ceiling and "conditions":
+// the card's, and the drive panel's of what a drive is now.
+std::vector<CardFact> driveFactsOf(const Json& run);
 
 // The card of `run`; nullopt with the reason in `error` for JSON that holds
 // no run that tested. `kind` is the run's kind, where it has a chart.

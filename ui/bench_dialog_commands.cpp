@@ -117,6 +117,8 @@ std::unique_ptr<QMenu> BenchDialog::createContextMenu()
     QAction* sustained = menu->addAction(tr("Sustained write..."), this, &BenchDialog::onSustained);
     sustained->setEnabled(!isBusy());
     menu->addAction(tr("History..."), this, &BenchDialog::onHistory);
+    const DriveItem* drive = m_comboDrive.currentDrive();
+    addCardAndDriveEntries(*menu, drive ? drive->rootPath : std::string(), m_options.probeStack);
     const QString aboutText = loadResourceString(kStringAboutMenu);
     if (!aboutText.isEmpty()) menu->addAction(aboutText, this, &BenchDialog::onVersion);
     return menu;

@@ -9,9 +9,11 @@
 #include <cmath>
 #include <limits>
 
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QMenu>
 #include <QMessageBox>
 
 #include "engine/platform/saved_file.h"
@@ -223,6 +225,14 @@ void DepthDialog::labelForScreenReaders()
             score.row->caption.data(), static_cast<qsizetype>(score.row->caption.size())));
         showFigure(score);
     }
+}
+
+void DepthDialog::contextMenuEvent(QContextMenuEvent* event)
+{
+    if (event->reason() != QContextMenuEvent::Keyboard && childAt(event->pos())) return;
+    QMenu menu(this);
+    addCardAndDriveEntries(menu, m_drive ? m_drive->rootPath : std::string(), m_options.probeStack);
+    menu.exec(event->globalPos());
 }
 
 }  // namespace velmora

@@ -4,14 +4,26 @@
 
 #include "ui/run_dialog.h"
 
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QDir>
+#include <QFileDialog>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMessageBox>
 
 #include "cli/health/system_drive_health.h"
 #include "controls/icon_button.h"
+#include "history/run_card.h"
+#include "history/run_card_file.h"
+#include "output/json/run_json.h"
 #include "output/version.h"
 #include "ui/dialog_keys.h"
+#include "ui/drive_panel.h"
 #include "ui/window_palette.h"
 
 namespace velmora {
@@ -89,6 +101,7 @@ void RunDialog::done(int result)
 {
     m_tip.hideTip();
     closeDependents();
+    if (m_drivePanel) m_drivePanel->close();
     hide();
     endRun();
     QDialog::done(result);
@@ -98,6 +111,58 @@ void RunDialog::keepRunInHistory(const std::string& storePath, const RunEnd& end
                                  const RunJsonParts& json, const std::string& report)
 {
     m_toKeep = windowRunToKeep(storePath, end, json, report);
+    if (end.tested && !end.cancelled)
+        m_lastRunJson = m_toKeep ? m_toKeep->json : runJson(end.driveRoot, end, json);
+}
+
+void RunDialog::addCardAndDriveEntries(QMenu& menu, const std::string& driveRoot,
+                                       StorageStack (*probeStack)(const std::string& directory))
+{
+    QAction* card = menu.addAction(tr("Save Card..."), this, &RunDialog::saveCard);
+    card->setEnabled(!m_lastRunJson.empty());
+    QAction* drive = menu.addAction(tr("Drive information..."), this,
+                                    [=, this] { showDriveInformation(driveRoot, probeStack); });
+    drive->setEnabled(!isBusy() && !driveRoot.empty());
+}
+
+void RunDialog::saveCard()
+{
+    auto* dialog = new QFileDialog(this, tr("Save Card"),
+                                   QDir::home().filePath(QStringLiteral("velmora-card.png")),
+                                   tr("PNG pictures (*.png)"));
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setObjectName(QStringLiteral("saveCardDialog"));
+    const std::string json = m_lastRunJson;
+    connect(dialog, &QFileDialog::fileSelected, this, [this, json](const QString& path) {
+        const CardLook look{std::max(2.0, devicePixelRatioF()), m_colours.dark};
+        if (const std::optional<std::string> error =
+                saveRunCard(QFile::encodeName(path).toStdString(), json, look))
+            QMessageBox::warning(
+                this, windowTitle(),
+                tr("Cannot save the card to %1: %2").arg(path, QString::fromStdString(*error)));
+    });
+    dialog->open();
+}
+
+// The drives are read on the worker: a drive service may take its time to answer.
+void RunDialog::showDriveInformation(const std::string& driveRoot,
+                                     StorageStack (*probeStack)(const std::string& directory))
+{
+    auto facts = std::make_shared<Json>();
+    const bool started = m_worker.start(
+        [driveRoot, probeStack, facts] {
+            SystemDriveHealth health;
+            *facts = driveFactsNow(driveRoot, probeStack, &health);
+        },
+        [this, driveRoot, facts] {
+            if (m_drivePanel) m_drivePanel->close();
+            m_drivePanel =
+                new DrivePanel(this, QString::fromStdString(driveRoot), driveFactsOf(*facts));
+            m_drivePanel->setAttribute(Qt::WA_DeleteOnClose);
+            m_drivePanel->show();
+        });
+    if (!started) QApplication::beep();
 }
 
 // The history may wait for another writer: the window's thread goes on

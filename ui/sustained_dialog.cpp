@@ -6,10 +6,12 @@
 
 #include <functional>
 
+#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPainter>
 
@@ -330,6 +332,14 @@ void openSustainedWindow(std::unique_ptr<SustainedDialog>& window, QWidget* pare
     if (!window) window = std::make_unique<SustainedDialog>(parent, options);
     if (!window->isBusy()) window->setDrive(drive);
     window->open();
+}
+
+void SustainedDialog::contextMenuEvent(QContextMenuEvent* event)
+{
+    if (event->reason() != QContextMenuEvent::Keyboard && childAt(event->pos())) return;
+    QMenu menu(this);
+    addCardAndDriveEntries(menu, m_drive ? m_drive->rootPath : std::string(), m_options.probeStack);
+    menu.exec(event->globalPos());
 }
 
 }  // namespace velmora

@@ -288,12 +288,14 @@ protected:
             const std::unique_ptr<QMenu> menu =
                 m_dialog->createContextMenu();  // gone before the dialog
             const QList<QAction*> actions = menu->actions();
-            EXPECT_EQ(actions.size(), 4);
-            if (actions.size() == 4) {
+            EXPECT_EQ(actions.size(), 6);
+            if (actions.size() == 6) {
                 shown["menu/depth"] = unmeasured(actions[0]->text(), menu->font());
                 shown["menu/sustained"] = unmeasured(actions[1]->text(), menu->font());
                 shown["menu/history"] = unmeasured(actions[2]->text(), menu->font());
-                shown["menu/about"] = unmeasured(actions[3]->text(), menu->font());
+                shown["menu/card"] = unmeasured(actions[3]->text(), menu->font());
+                shown["menu/drive"] = unmeasured(actions[4]->text(), menu->font());
+                shown["menu/about"] = unmeasured(actions[5]->text(), menu->font());
                 actions[2]->trigger();
             }
         }
