@@ -6,22 +6,17 @@
 
 #include <nlohmann/json.hpp>
 
-#include <algorithm>
-
 #include <QApplication>
 #include <QContextMenuEvent>
-#include <QDir>
-#include <QFileDialog>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QMessageBox>
 
 #include "cli/health/system_drive_health.h"
 #include "controls/icon_button.h"
 #include "history/run_card.h"
-#include "history/run_card_file.h"
 #include "output/json/run_json.h"
 #include "output/version.h"
+#include "ui/card_saving.h"
 #include "ui/dialog_keys.h"
 #include "ui/drive_panel.h"
 #include "ui/window_palette.h"
@@ -118,7 +113,7 @@ void RunDialog::keepRunInHistory(const std::string& storePath, const RunEnd& end
 void RunDialog::addCardAndDriveEntries(QMenu& menu, const std::string& driveRoot,
                                        StorageStack (*probeStack)(const std::string& directory))
 {
-    QAction* card = menu.addAction(tr("Save Card..."), this, &RunDialog::saveCard);
+    QAction* card = menu.addAction(saveCardEntryText(), this, &RunDialog::saveCard);
     card->setEnabled(!m_lastRunJson.empty());
     QAction* drive = menu.addAction(tr("Drive information..."), this,
                                     [=, this] { showDriveInformation(driveRoot, probeStack); });
@@ -127,22 +122,7 @@ void RunDialog::addCardAndDriveEntries(QMenu& menu, const std::string& driveRoot
 
 void RunDialog::saveCard()
 {
-    auto* dialog = new QFileDialog(this, tr("Save Card"),
-                                   QDir::home().filePath(QStringLiteral("velmora-card.png")),
-                                   tr("PNG pictures (*.png)"));
-    dialog->setAcceptMode(QFileDialog::AcceptSave);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setObjectName(QStringLiteral("saveCardDialog"));
-    const std::string json = m_lastRunJson;
-    connect(dialog, &QFileDialog::fileSelected, this, [this, json](const QString& path) {
-        const CardLook look{std::max(2.0, devicePixelRatioF()), m_colours.dark};
-        if (const std::optional<std::string> error =
-                saveRunCard(QFile::encodeName(path).toStdString(), json, look))
-            QMessageBox::warning(
-                this, windowTitle(),
-                tr("Cannot save the card to %1: %2").arg(path, QString::fromStdString(*error)));
-    });
-    dialog->open();
+    offerCardSave(this, m_lastRunJson, m_colours.dark);
 }
 
 // The drives are read on the worker: a drive service may take its time to answer.

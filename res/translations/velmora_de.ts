@@ -592,14 +592,10 @@
     </message>
 </context>
 <context>
-    <name>velmora::RunDialog</name>
+    <name>velmora::CardSaving</name>
     <message>
         <source>Save Card...</source>
         <translation>Karte sichern...</translation>
-    </message>
-    <message>
-        <source>Drive information...</source>
-        <translation>Laufwerksinformationen...</translation>
     </message>
     <message>
         <source>Save Card</source>
@@ -612,6 +608,13 @@
     <message>
         <source>Cannot save the card to %1: %2</source>
         <translation>Die Karte kann nicht unter %1 gesichert werden: %2</translation>
+    </message>
+</context>
+<context>
+    <name>velmora::RunDialog</name>
+    <message>
+        <source>Drive information...</source>
+        <translation>Laufwerksinformationen...</translation>
     </message>
 </context>
 </TS>
