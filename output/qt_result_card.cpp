@@ -55,12 +55,14 @@ class CardLayout {
 public:
     CardLayout(QPainter* painter, const CardLook& look) : m_painter(painter), m_look(look) {}
 
-    void text(const QRectF& area, const QString& text, const QFont& font, QColor colour, int flags)
+    void text(const QRectF& area, const QString& text, const QFont& font, QColor colour,
+              Qt::Alignment align, bool wrap = false)
     {
         if (!m_painter) return;
         m_painter->setFont(font);
         m_painter->setPen(colour);
-        m_painter->drawText(area, flags, text);
+        m_painter->drawText(area, static_cast<int>(align.toInt()) | (wrap ? Qt::TextWordWrap : 0),
+                            text);
     }
 
     qreal header(const ResultCard& card, qreal y)
@@ -141,7 +143,7 @@ public:
             text(QRectF(kMarginPx, y, kLabelColumnPx - 8, kRowPx - 4), qs(fact.label), labelFont,
                  colour, Qt::AlignLeft | Qt::AlignTop);
             text(QRectF(textLeft, y, textWidth, height), body, textFont, colour,
-                 Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap);
+                 Qt::AlignLeft | Qt::AlignTop, true);
             y += height + 4;
         }
         return y;
