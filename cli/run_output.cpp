@@ -61,7 +61,11 @@ int finishRun(const CliOptions& options, const std::string& driveRoot, KindRun& 
     printErrors(end, context);
     if (end.cancelled || cancelled(context)) {
         context.err << kProgramName << ": interrupted\n";
-        if (options.json) context.out << runJson(driveRoot, end, json) << '\n';
+        if (options.json) {
+            context.out << runJson(driveRoot, end, json) << '\n';
+        } else if (end.tested) {
+            run.printStopped(context.out);
+        }
         return finish(context, cancelledStatus(context));
     }
     const bool complete = everyTestRan(end, run, context);
@@ -72,7 +76,8 @@ int finishRun(const CliOptions& options, const std::string& driveRoot, KindRun& 
         for (const std::string& line : driveFactLines(end)) context.err << line << '\n';
     }
     printLeftovers(end.leftovers, end.driveRoot, context);
-    const int status = finish(context, complete ? kExitOk : kExitFailed);
+    const int findings = run.findingsStatus();
+    const int status = finish(context, findings ? findings : complete ? kExitOk : kExitFailed);
     if (end.tested) keepRun(options, runText, report, context);
     writeOpenMetrics(options, runText, complete, context);
     return writeCard(options, runText, compareWithBaseline(options, runText, status, context),

@@ -7,6 +7,7 @@
 // and sensors, what the timeline shows and every sample.
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/sustained/sustained_run.h"
 #include "output/json/run_json.h"
@@ -29,6 +30,10 @@ private:
     SustainedSettings m_settings;
     const SustainedRunOutcome& m_outcome;
 };
+
+// A timeline's samples as the JSON holds them (the capacity check's too):
+// each with its end, its bytes so far, its speeds and the sensors' readings.
+Json timelineSamplesJson(const std::vector<SustainedSample>& samples, size_t sensors);
 
 // What the chart draws of a run, read back from its JSON: the samples, the
 // sensors and what the timeline showed; what is missing or of another type
