@@ -56,6 +56,9 @@ void collectLinks(const Json& storage, std::vector<std::string>& links)
     }
 }
 
+// The figures' columns beside the test's and the verdict's that a card's width holds.
+constexpr size_t kMostFigureColumns = 5;
+
 // A column per figure, a row per test, the cache verdict last.
 void figureTable(const RunSummary& run, ResultCard& card)
 {
@@ -67,6 +70,15 @@ void figureTable(const RunSummary& run, ResultCard& card)
         if (std::find(labels.begin(), labels.end(), label) == labels.end()) labels.push_back(label);
         if (std::find(tests.begin(), tests.end(), name.test) == tests.end())
             tests.push_back(name.test);
+    }
+    // One test with more figures than columns fit: a row per figure.
+    if (tests.size() == 1 && labels.size() > kMostFigureColumns) {
+        card.headings = {"Figure", withControlsEscaped(run.figures.front().caption)};
+        for (const RunFigure& f : run.figures)
+            card.rows.push_back({withControlsEscaped(f.label.empty() ? f.unit : f.label),
+                                 figureText(f.value)});
+        card.rows.push_back({"Cache", withControlsEscaped(run.figures.front().verdict)});
+        return;
     }
     card.headings = {"Test"};
     card.headings.insert(card.headings.end(), labels.begin(), labels.end());

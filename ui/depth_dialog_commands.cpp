@@ -9,11 +9,9 @@
 #include <cmath>
 #include <limits>
 
-#include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
-#include <QMenu>
 #include <QMessageBox>
 
 #include "engine/platform/saved_file.h"
@@ -229,10 +227,7 @@ void DepthDialog::labelForScreenReaders()
 
 void DepthDialog::contextMenuEvent(QContextMenuEvent* event)
 {
-    if (event->reason() != QContextMenuEvent::Keyboard && childAt(event->pos())) return;
-    QMenu menu(this);
-    addCardAndDriveEntries(menu, m_drive ? m_drive->rootPath : std::string(), m_options.probeStack);
-    menu.exec(event->globalPos());
+    showCardAndDriveMenu(event, m_drive ? m_drive->rootPath : std::string(), m_options.probeStack);
 }
 
 }  // namespace velmora

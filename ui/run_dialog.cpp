@@ -120,6 +120,16 @@ void RunDialog::addCardAndDriveEntries(QMenu& menu, const std::string& driveRoot
     drive->setEnabled(!isBusy() && !driveRoot.empty());
 }
 
+void RunDialog::showCardAndDriveMenu(QContextMenuEvent* event, const std::string& driveRoot,
+                                     StorageStack (*probeStack)(const std::string& directory))
+{
+    // A pointer on a control leaves it to the control; the keyboard's comes from any.
+    if (event->reason() != QContextMenuEvent::Keyboard && childAt(event->pos())) return;
+    QMenu menu(this);
+    addCardAndDriveEntries(menu, driveRoot, probeStack);
+    menu.exec(event->globalPos());
+}
+
 void RunDialog::saveCard()
 {
     offerCardSave(this, m_lastRunJson, m_colours.dark);

@@ -28,6 +28,7 @@
 #include "ui/run_worker.h"
 #include "ui/window_history.h"
 
+class QContextMenuEvent;
 class QKeyEvent;
 class QMenu;
 
@@ -96,6 +97,9 @@ protected:
     // `probeStack` where given) into a window's menu.
     void addCardAndDriveEntries(QMenu& menu, const std::string& driveRoot,
                                 StorageStack (*probeStack)(const std::string& directory));
+    // A window's background menu of those two alone, where `event` asks for one.
+    void showCardAndDriveMenu(QContextMenuEvent* event, const std::string& driveRoot,
+                              StorageStack (*probeStack)(const std::string& directory));
 
     // For the run's host, called on the worker and carried out on the
     // window's thread while the worker waits.

@@ -6,12 +6,10 @@
 
 #include <functional>
 
-#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
-#include <QMenu>
 #include <QMessageBox>
 #include <QPainter>
 
@@ -350,10 +348,7 @@ void openSustainedWindow(std::unique_ptr<SustainedDialog>& window, QWidget* pare
 
 void SustainedDialog::contextMenuEvent(QContextMenuEvent* event)
 {
-    if (event->reason() != QContextMenuEvent::Keyboard && childAt(event->pos())) return;
-    QMenu menu(this);
-    addCardAndDriveEntries(menu, m_drive ? m_drive->rootPath : std::string(), m_options.probeStack);
-    menu.exec(event->globalPos());
+    showCardAndDriveMenu(event, m_drive ? m_drive->rootPath : std::string(), m_options.probeStack);
 }
 
 }  // namespace velmora

@@ -109,6 +109,7 @@ TEST_F(CardProgram, EveryKindsCardCarriesItsJsonAndComparesAsIt)
          {"--profile", "depth", "--size", "8", "--seconds", "1", "--warmup", "0", "--depth-tests",
           "seq1m-q8t1-read,rnd4k-q32t1-read"}},
         {"sustained", {"--profile", "sustained", "--gigabytes", "1", "--interval-ms", "100"}},
+        {"verify", {"--profile", "verify", "--gigabytes", "1"}},
     };
     for (const auto& k : kinds) {
         SCOPED_TRACE(k.kind);
