@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "cli/card_cli.h"
 #include "cli/fleet_cli.h"
 #include "cli/run_support.h"
 #include "engine/platform/printable_text.h"
@@ -28,17 +29,6 @@ void sayNotices(const ResultStore& store, CliContext& context)
 {
     for (const std::string& notice : store.notices())
         context.err << kProgramName << ": " << notice << '\n';
-}
-
-std::string verdictsText(const RunSummary& run)
-{
-    std::string text;
-    for (const RunFigure& f : run.figures) {
-        if (f.verdict.empty() || text.find(f.verdict) != std::string::npos) continue;
-        if (!text.empty()) text += ", ";
-        text += f.verdict;
-    }
-    return text;
 }
 
 Json figuresJson(const RunSummary& run)
@@ -252,7 +242,7 @@ int runHistoryList(const CliOptions& options, CliContext& context)
                         << padded(withControlsEscaped(r.kind), 10) << withControlsEscaped(r.drive)
                         << "  " << withControlsEscaped(r.storage.description) << '\n'
                         << "      " << headlineText(r) << "  ("
-                        << withControlsEscaped(verdictsText(r)) << ")\n";
+                        << withControlsEscaped(cacheVerdictsText(r)) << ")\n";
         }
         if (runs.empty())
             context.err << kProgramName << ": no runs kept in " << store.path() << '\n';
@@ -271,7 +261,7 @@ int runShow(const CliOptions& options, CliContext& context)
         return finish(context, kExitFailed);
     }
     context.out << (options.json ? run->json + '\n' : shownReport(run->report));
-    return finish(context, kExitOk);
+    return finish(context, writeCard(options, run->json, kExitOk, context));
 }
 
 int runCompare(const CliOptions& options, CliContext& context)

@@ -8,6 +8,7 @@
 
 #include <sstream>
 
+#include "cli/card_cli.h"
 #include "cli/history_cli.h"
 #include "cli/openmetrics_cli.h"
 #include "cli/run_support.h"
@@ -79,7 +80,8 @@ int finishRun(const CliOptions& options, const std::string& driveRoot, KindRun& 
     const int status = finish(context, findings ? findings : complete ? kExitOk : kExitFailed);
     if (end.tested) keepRun(options, runText, report, context);
     writeOpenMetrics(options, runText, complete, context);
-    return compareWithBaseline(options, runText, status, context);
+    return writeCard(options, runText, compareWithBaseline(options, runText, status, context),
+                     context);
 }
 
 }  // namespace velmora

@@ -53,6 +53,17 @@ std::string changeText(double change)
     return text;
 }
 
+std::string cacheVerdictsText(const RunSummary& run)
+{
+    std::string text;
+    for (const RunFigure& f : run.figures) {
+        if (f.verdict.empty() || text.find(f.verdict) != std::string::npos) continue;
+        if (!text.empty()) text += ", ";
+        text += f.verdict;
+    }
+    return text;
+}
+
 std::string headlineText(const RunSummary& run)
 {
     std::string text;

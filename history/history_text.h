@@ -24,6 +24,8 @@ std::string withoutTrailingBlanks(std::string text);
 std::string changeText(double change);
 // The first figure of each test, "Read 123456 KB/s", at most three.
 std::string headlineText(const RunSummary& run);
+// Its tests' cache verdicts, each once: "bypassed, unverified".
+std::string cacheVerdictsText(const RunSummary& run);
 // A run's value in a comparison with its change against the baseline, "!"
 // for a regression and "*" for a change beyond the repeats' spread; "-"
 // where the run lacks the figure.

@@ -36,6 +36,9 @@
 #define QT_TRANSLATE_NOOP(scope, x) x
 #endif
 
+class QPainter;
+class QRectF;
+
 namespace velmora {
 
 // One figure of each test of a kind, and where the kind's JSON holds it.
@@ -148,6 +151,10 @@ struct RunKind {
     std::span<const KindSetting> settings{};
     std::span<const KindFigure> figures{};
     FigurePlace figurePlace{};
+    // Its chart on a run's result card, drawn from the run's JSON into
+    // `area` (a build with Qt's); nullptr: the kind has none.
+    void (*paintCardChart)(QPainter& painter, const QRectF& area, const Json& run,
+                           bool dark) = nullptr;
     // Its settings record, every setting at its default.
     std::unique_ptr<KindSettings> (*defaults)() = nullptr;
     // Once every option is applied, what follows from them together; nullptr: nothing.

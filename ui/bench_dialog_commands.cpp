@@ -126,6 +126,8 @@ std::unique_ptr<QMenu> BenchDialog::createContextMenu()
     QAction* capacity = menu->addAction(tr("Capacity check..."), this, &BenchDialog::onCapacity);
     capacity->setEnabled(!isBusy());
     menu->addAction(tr("History..."), this, &BenchDialog::onHistory);
+    const DriveItem* drive = m_comboDrive.currentDrive();
+    addCardAndDriveEntries(*menu, drive ? drive->rootPath : std::string(), m_options.probeStack);
     const QString aboutText = loadResourceString(kStringAboutMenu);
     if (!aboutText.isEmpty()) menu->addAction(aboutText, this, &BenchDialog::onVersion);
     return menu;

@@ -94,6 +94,8 @@ protected:
     void setControlsEnabled(bool enable) override;
     QString idleTitle() const override;
     void closeDependents() override;
+    // The background's menu: the last run's card, the drive's information.
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     // One score button with its table row and what it showed last.

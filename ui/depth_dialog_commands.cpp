@@ -225,4 +225,9 @@ void DepthDialog::labelForScreenReaders()
     }
 }
 
+void DepthDialog::contextMenuEvent(QContextMenuEvent* event)
+{
+    showCardAndDriveMenu(event, m_drive ? m_drive->rootPath : std::string(), m_options.probeStack);
+}
+
 }  // namespace velmora

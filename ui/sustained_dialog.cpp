@@ -346,4 +346,9 @@ void openSustainedWindow(std::unique_ptr<SustainedDialog>& window, QWidget* pare
     window->open();
 }
 
+void SustainedDialog::contextMenuEvent(QContextMenuEvent* event)
+{
+    showCardAndDriveMenu(event, m_drive ? m_drive->rootPath : std::string(), m_options.probeStack);
+}
+
 }  // namespace velmora

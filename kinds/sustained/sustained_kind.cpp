@@ -151,6 +151,7 @@ const RunKind kSustained{
     .settings = kSettings,
     .figures = kFigures,
     .figurePlace = {.tests = "", .testName = "sustained", .testCaption = "Sustained write"},
+    .paintCardChart = paintSustainedCardChart,
     .defaults = defaultSettings<SustainedSettings>,
     .makeRun = makeKindRun<SustainedRun, SustainedSettings>,
 };

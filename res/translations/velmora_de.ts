@@ -743,4 +743,49 @@ Später lässt sie auf dem Laufwerk, bis sie geprüft werden; Start mit dieser W
         <translation>Kapazitätsprüfung: Ist dieses Laufwerk, was es angibt?</translation>
     </message>
 </context>
+<context>
+    <name>velmora::DrivePanel</name>
+    <message>
+        <source>&amp;Copy</source>
+        <translation>&amp;Kopieren</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>Drive information: %1</source>
+        <translation>Laufwerksinformationen: %1</translation>
+    </message>
+    <message>
+        <source>Drive information</source>
+        <translation>Laufwerksinformationen</translation>
+    </message>
+</context>
+<context>
+    <name>velmora::CardSaving</name>
+    <message>
+        <source>Save Card...</source>
+        <translation>Karte sichern...</translation>
+    </message>
+    <message>
+        <source>Save Card</source>
+        <translation>Karte sichern</translation>
+    </message>
+    <message>
+        <source>PNG pictures (*.png)</source>
+        <translation>PNG-Bilder (*.png)</translation>
+    </message>
+    <message>
+        <source>Cannot save the card to %1: %2</source>
+        <translation>Die Karte kann nicht unter %1 gesichert werden: %2</translation>
+    </message>
+</context>
+<context>
+    <name>velmora::RunDialog</name>
+    <message>
+        <source>Drive information...</source>
+        <translation>Laufwerksinformationen...</translation>
+    </message>
+</context>
 </TS>

@@ -743,4 +743,49 @@ Later leaves them on the drive, waiting to be verified; Start with the choice ma
         <translation>容量チェック: このドライブは表示どおりか?</translation>
     </message>
 </context>
+<context>
+    <name>velmora::DrivePanel</name>
+    <message>
+        <source>&amp;Copy</source>
+        <translation>コピー(&amp;C)</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>閉じる</translation>
+    </message>
+    <message>
+        <source>Drive information: %1</source>
+        <translation>ドライブ情報: %1</translation>
+    </message>
+    <message>
+        <source>Drive information</source>
+        <translation>ドライブ情報</translation>
+    </message>
+</context>
+<context>
+    <name>velmora::CardSaving</name>
+    <message>
+        <source>Save Card...</source>
+        <translation>カードを保存...</translation>
+    </message>
+    <message>
+        <source>Save Card</source>
+        <translation>カードを保存</translation>
+    </message>
+    <message>
+        <source>PNG pictures (*.png)</source>
+        <translation>PNG 画像 (*.png)</translation>
+    </message>
+    <message>
+        <source>Cannot save the card to %1: %2</source>
+        <translation>カードを %1 に保存できません: %2</translation>
+    </message>
+</context>
+<context>
+    <name>velmora::RunDialog</name>
+    <message>
+        <source>Drive information...</source>
+        <translation>ドライブ情報...</translation>
+    </message>
+</context>
 </TS>

@@ -302,13 +302,15 @@ protected:
             const std::unique_ptr<QMenu> menu =
                 m_dialog->createContextMenu();  // gone before the dialog
             const QList<QAction*> actions = menu->actions();
-            EXPECT_EQ(actions.size(), 5);
-            if (actions.size() == 5) {
+            EXPECT_EQ(actions.size(), 7);
+            if (actions.size() == 7) {
                 shown["menu/depth"] = unmeasured(actions[0]->text(), menu->font());
                 shown["menu/sustained"] = unmeasured(actions[1]->text(), menu->font());
                 shown["menu/capacity"] = unmeasured(actions[2]->text(), menu->font());
                 shown["menu/history"] = unmeasured(actions[3]->text(), menu->font());
-                shown["menu/about"] = unmeasured(actions[4]->text(), menu->font());
+                shown["menu/card"] = unmeasured(actions[4]->text(), menu->font());
+                shown["menu/drive"] = unmeasured(actions[5]->text(), menu->font());
+                shown["menu/about"] = unmeasured(actions[6]->text(), menu->font());
                 actions[3]->trigger();
             }
         }
