@@ -252,14 +252,6 @@ DepthFigures depthFiguresOf(const DepthMeasurement& measurement)
     return figures;
 }
 
-double medianOf(std::vector<double> values)
-{
-    if (values.empty()) return 0;
-    std::sort(values.begin(), values.end());
-    const size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
-
 DepthFigures medianFigures(const std::vector<DepthFigures>& runs)
 {
     DepthFigures figures;

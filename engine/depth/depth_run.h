@@ -16,6 +16,7 @@
 
 #include "engine/depth/depth_engine.h"
 #include "engine/depth/depth_tests.h"
+#include "engine/run/confidence_interval.h"
 #include "engine/run/run_frame.h"
 #include "engine/storage/cache_verdict.h"
 
@@ -108,9 +109,6 @@ namespace velmora {
 // A measurement's figures: MB/s (10^6 bytes per second), IOPS and the
 // latencies in µs over its timed interval.
 DepthFigures depthFiguresOf(const DepthMeasurement& measurement);
-
-// The median of some values (of an even count the middle two's mean); 0 for none.
-double medianOf(std::vector<double> values);
 
 // Several runs' figures as one: each rate and latency the median of the
 // runs' (of an even count the mean of the middle two), the counts and the
