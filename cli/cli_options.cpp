@@ -307,7 +307,9 @@ std::string kindOptionsHelp()
             if (std::find(shown.begin(), shown.end(), setting.option) != shown.end()) continue;
             shown.push_back(setting.option);
             std::string head(setting.option);
-            if (!setting.valueName.empty()) head += " " + std::string(setting.valueName);
+            if (!setting.valueName.empty())
+                head += setting.valueOptional ? " [" + std::string(setting.valueName) + "]"
+                                              : " " + std::string(setting.valueName);
             help += optionHelp(head, settingHelp(setting, *defaults));
         }
         if (i == 0) help += optionHelp("--profile " + profilesText("|", "|"), profiles);
@@ -347,6 +349,8 @@ ParsedOptions parseCliOptions(const std::vector<std::string>& args)
         if (equals != std::string::npos) {
             if (!takesValue) return fail(name + " takes no value");
             value = arg.substr(equals + 1);
+        } else if (takesValue && kindOption.setting && kindOption.setting->valueOptional) {
+            if (i + 1 < args.size() && !args[i + 1].starts_with("-")) value = args[++i];
         } else if (takesValue) {
             if (i + 1 == args.size()) return fail(name + " needs a value");
             value = args[++i];

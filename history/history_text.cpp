@@ -37,14 +37,6 @@ std::string withoutTrailingBlanks(std::string text)
     return text;
 }
 
-std::string figureText(double value)
-{
-    const int decimals = std::fabs(value) >= 1000 ? 0 : std::fabs(value) >= 10 ? 1 : 2;
-    char text[64];
-    std::snprintf(text, sizeof text, "%.*f", decimals, value);
-    return text;
-}
-
 std::string changeText(double change)
 {
     char text[64];

@@ -9,11 +9,10 @@
 #include <string>
 
 #include "history/run_comparison.h"
+#include "output/figure_text.h"
 
 namespace velmora {
 
-// "123456", "512.3", "0.87".
-std::string figureText(double value);
 // Columns a text takes on a terminal: characters, not bytes ("µs" is two).
 size_t columnsOf(const std::string& text);
 // The text filled with blanks to `width` columns, or followed by one blank
