@@ -67,6 +67,8 @@ int finishRun(const CliOptions& options, const std::string& driveRoot, KindRun& 
     const std::string report = end.tested ? reportText(run, context, !options.json) : std::string();
     context.out << (options.json ? runText + '\n' : report);
     printLeftovers(end.leftovers, end.driveRoot, context);
+    for (const std::string& notice : end.notices)
+        context.err << kProgramName << ": " << notice << '\n';
     const int status = finish(context, complete ? kExitOk : kExitFailed);
     if (end.tested) keepRun(options, runText, report, context);
     writeOpenMetrics(options, runText, complete, context);

@@ -19,9 +19,12 @@ std::string figureText(double value)
 
 std::string intervalText(double figure, std::string_view unit, const ConfidenceInterval& interval)
 {
-    return figureText(figure) + ' ' + std::string(unit) + ", 95% between " +
-           figureText(interval.low) + " and " + figureText(interval.high) + " over " +
-           std::to_string(interval.runs) + " runs";
+    // A score is a whole number, and shows as one.
+    const std::string shown = figure == std::round(figure) && std::fabs(figure) >= 10
+                                  ? std::to_string(static_cast<long long>(figure))
+                                  : figureText(figure);
+    return shown + ' ' + std::string(unit) + ", 95% between " + figureText(interval.low) + " and " +
+           figureText(interval.high) + " over " + std::to_string(interval.runs) + " runs";
 }
 
 }  // namespace velmora

@@ -48,7 +48,8 @@ std::optional<ConfidenceInterval> confidenceInterval95(std::span<const double> v
     for (const double value : values) squares += (value - mean) * (value - mean);
     const double halfWidth =
         studentT975(static_cast<uint32_t>(values.size() - 1)) * std::sqrt(squares / (n - 1) / n);
-    return ConfidenceInterval{mean - halfWidth, mean + halfWidth,
+    // No figure a run measures is below zero, so neither is its interval's low end.
+    return ConfidenceInterval{std::max(mean - halfWidth, 0.0), mean + halfWidth,
                               static_cast<uint32_t>(values.size())};
 }
 

@@ -27,7 +27,8 @@ struct ConfidenceInterval {
 // Student's t at 97.5 % for `degrees` degrees of freedom (at least 1).
 double studentT975(uint32_t degrees);
 
-// mean ± t(0.975, n − 1) · s / √n of the runs' values; none for fewer than two.
+// mean ± t(0.975, n − 1) · s / √n of the runs' values, its low end no less
+// than 0 (no figure of a run is); none for fewer than two.
 std::optional<ConfidenceInterval> confidenceInterval95(std::span<const double> values);
 
 // Both ends of the interval within ±percent % of the figure.

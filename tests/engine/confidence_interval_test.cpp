@@ -21,13 +21,17 @@ namespace {
 
 TEST(ConfidenceInterval, KnownSamples)
 {
-    // {1, 2, 3}: mean 2, s = 1, t(0.975, 2) = 4.3027 over √3.
-    const std::vector<double> three{1, 2, 3};
+    // {10, 11, 12}: mean 11, s = 1, t(0.975, 2) = 4.3027 over √3.
+    const std::vector<double> three{10, 11, 12};
     const auto interval = confidenceInterval95(three);
     ASSERT_TRUE(interval);
-    EXPECT_NEAR(interval->low, 2 - 4.3027 / std::sqrt(3.0), 1e-9);
-    EXPECT_NEAR(interval->high, 2 + 4.3027 / std::sqrt(3.0), 1e-9);
+    EXPECT_NEAR(interval->low, 11 - 4.3027 / std::sqrt(3.0), 1e-9);
+    EXPECT_NEAR(interval->high, 11 + 4.3027 / std::sqrt(3.0), 1e-9);
     EXPECT_EQ(interval->runs, 3u);
+    // {1, 2, 3} would reach below zero, where no figure lies.
+    const std::vector<double> low{1, 2, 3};
+    EXPECT_EQ(confidenceInterval95(low)->low, 0);
+    EXPECT_NEAR(confidenceInterval95(low)->high, 2 + 4.3027 / std::sqrt(3.0), 1e-9);
     // Equal runs: no width.
     const std::vector<double> equal{5, 5, 5, 5};
     EXPECT_DOUBLE_EQ(confidenceInterval95(equal)->low, 5);
