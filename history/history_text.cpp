@@ -55,6 +55,11 @@ std::string headlineText(const RunSummary& run)
         ++shown;
         if (!text.empty()) text += ", ";
         text += withControlsEscaped(f.caption) + ' ' + figureText(f.value) + ' ' + f.label;
+        if (f.interval && f.value != 0)
+            text +=
+                " \u00B1" +
+                figureText((f.interval->high - f.interval->low) / 2 / std::fabs(f.value) * 100) +
+                '%';
     }
     return text;
 }
@@ -64,8 +69,11 @@ std::string comparedCellText(const ComparedFigure& figure, size_t run)
     if (!figure.values[run]) return "-";
     std::string cell = figureText(*figure.values[run]);
     if (figure.changePercent[run]) cell += ' ' + changeText(*figure.changePercent[run]);
-    if (figure.regressed[run]) cell += " !";
-    if (figure.beyondSpread[run]) cell += figure.regressed[run] ? "*" : " *";
+    std::string marks;
+    if (figure.regressed[run]) marks += '!';
+    if (figure.beyondSpread[run]) marks += '*';
+    if (figure.significant[run]) marks += *figure.significant[run] ? 's' : '~';
+    if (!marks.empty()) cell += ' ' + marks;
     return cell;
 }
 

@@ -7,9 +7,12 @@
 // interval and the runs it was drawn from,
 // "intervals": {"mbPerSec": {"ci95Low": 1790.2, "ci95High": 1835.0, "runs": 5}}.
 
+#include <optional>
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include "engine/run/confidence_interval.h"
 
 #include "output/json/json_values.h"
 
@@ -21,5 +24,11 @@ using FigureRuns = std::pair<std::string_view, std::vector<double>>;
 // The test's "intervals" of the figures with two runs or more; none written
 // when no figure has.
 void setIntervals(Json& test, const std::vector<FigureRuns>& figures);
+
+// {"ci95Low": 1790.2, "ci95High": 1835.0, "runs": 5}.
+Json intervalJson(const ConfidenceInterval& interval);
+// A comparison's intervals and verdicts per run, null where a run has none.
+Json intervalsJson(const std::vector<std::optional<ConfidenceInterval>>& intervals);
+Json significanceJson(const std::vector<std::optional<bool>>& significant);
 
 }  // namespace velmora
