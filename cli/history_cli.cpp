@@ -186,8 +186,8 @@ void printComparison(const Comparison& c, const std::vector<ComparedRun>& runs, 
     out << '\n' << comparisonTableText(c);
     out << "\n! worse than " << withControlsEscaped(c.labels[c.baseline]) << " by more than "
         << figureText(c.thresholdPercent) << '%'
-        << (c.anyIntervals() ? " and, where both have an interval, significantly" : "")
-        << "; * a change larger than the spread of the kept runs measuring the same\n";
+        << (c.anyIntervals() ? " and, where both have an interval, significantly;\n" : "; ")
+        << "* a change larger than the spread of the kept runs measuring the same\n";
     if (c.anyIntervals())
         out << "s significant: the two runs' 95% intervals lie apart; ~ not significant: they "
                "overlap;\nsingle runs: no interval, compared by the threshold alone\n";
