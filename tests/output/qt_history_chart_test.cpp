@@ -15,9 +15,12 @@
 #include <QPainter>
 
 #include "output/qt_history_chart.h"
+#include "tests/output/chart_pixels.h"
 
 namespace velmora {
 namespace {
+
+using namespace test;
 
 const QDateTime kFirst = QDateTime(QDate(2026, 12, 1), QTime(10, 0), Qt::UTC);
 
@@ -39,30 +42,6 @@ QImage render(const FigureHistory& history, bool dark, qreal scale)
     QPainter painter(&image);
     paintHistoryChart(painter, QRectF(0, 0, 600, 300), history, chartColours(dark));
     return image;
-}
-
-bool near(QRgb pixel, QColor colour)
-{
-    return std::abs(qRed(pixel) - colour.red()) + std::abs(qGreen(pixel) - colour.green()) +
-               std::abs(qBlue(pixel) - colour.blue()) <
-           60;
-}
-
-QRgb at(const QImage& image, QPointF logical)
-{
-    return image.pixel((logical * image.devicePixelRatio()).toPoint());
-}
-
-// Pixels near `colour` in the logical rectangle.
-int count(const QImage& image, QRectF logical, QColor colour)
-{
-    const qreal scale = image.devicePixelRatio();
-    const QRect area =
-        QRectF(logical.topLeft() * scale, logical.size() * scale).toRect() & image.rect();
-    int found = 0;
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x) found += near(image.pixel(x, y), colour);
-    return found;
 }
 
 TEST(HistoryChart, PointsWhereTheRunsAreInBothPalettesAndScales)
@@ -96,26 +75,6 @@ TEST(HistoryChart, PointsWhereTheRunsAreInBothPalettesAndScales)
             EXPECT_GT(count(image, QRectF(0, 0, 600, 30), colours.text), 40);
         }
     }
-}
-
-// Pixels far darker than the background in the logical rectangle: a line of
-// one pixel in the text colour, however it falls across the device's pixels,
-// but not the grid.
-int inked(const QImage& image, QRectF logical, QColor background)
-{
-    const qreal scale = image.devicePixelRatio();
-    const QRect area =
-        QRectF(logical.topLeft() * scale, logical.size() * scale).toRect() & image.rect();
-    int found = 0;
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-        for (int x = area.left(); x <= area.right(); ++x) {
-            const QRgb pixel = image.pixel(x, y);
-            found += background.red() + background.green() + background.blue() - qRed(pixel) -
-                         qGreen(pixel) - qBlue(pixel) >
-                     200;
-        }
-    }
-    return found;
 }
 
 // A repeated run's interval is a bar with a cap at either end through its
