@@ -150,6 +150,11 @@ void DepthDialog::createControls()
     for (uint32_t runs = lists.runs.range.lowest; runs <= lists.runs.range.highest; ++runs)
         m_comboRuns.addItem(runs == 1 ? tr("1 run") : tr("%1 runs").arg(runs),
                             QVariant::fromValue(runs));
+    m_comboRuns.addItem(tr("Until stable (±%1 %)").arg(kDefaultStablePercent),
+                        QVariant::fromValue(kRunsUntilStable));
+    m_comboRuns.addItem(tr("Steady state"), QVariant::fromValue(kRunsSteadyState));
+    m_comboRuns.addItem(tr("Steady state, preconditioned"),
+                        QVariant::fromValue(kRunsSteadyPreconditioned));
     for (const DepthPreset& preset : kDepthPresets) m_comboPreset.addItem(tr(preset.text));
     fillSettingList(m_comboMix, lists.mix);
     nameControls();

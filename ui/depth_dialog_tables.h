@@ -24,6 +24,11 @@ inline QString depthDialogTitle()
         .arg(QString::fromLatin1(kProgramTitle));
 }
 
+// The runs list's entries past 1 to 9 runs: what their items hold in place of a count.
+inline constexpr uint32_t kRunsUntilStable = 100;
+inline constexpr uint32_t kRunsSteadyState = 200;
+inline constexpr uint32_t kRunsSteadyPreconditioned = 201;
+
 // Each test is a block: a band naming it over its Read and Write buttons,
 // two blocks to a line, beside ALL in the first column; below them the Mix
 // row, a button per test under one band.

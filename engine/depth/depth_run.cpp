@@ -356,13 +356,18 @@ DepthFigures medianFigures(const std::vector<DepthFigures>& runs)
     return combinedFigures(runs, runs, medianOf);
 }
 
+std::vector<DepthFigures> figureRuns(const std::vector<DepthFigures>& runs,
+                                     const std::optional<SteadyState>& steady)
+{
+    if (!steady || !steady->window) return runs;
+    const size_t last = std::min(steady->window->lastRound, runs.size());
+    const size_t first = last >= kSteadyWindowRounds ? last - kSteadyWindowRounds : 0;
+    return {runs.begin() + static_cast<long>(first), runs.begin() + static_cast<long>(last)};
+}
+
 std::vector<DepthFigures> figureRuns(const DepthTestRecord& record)
 {
-    if (!record.steady || !record.steady->window) return record.runs;
-    const size_t last = std::min(record.steady->window->lastRound, record.runs.size());
-    const size_t first = last >= kSteadyWindowRounds ? last - kSteadyWindowRounds : 0;
-    return {record.runs.begin() + static_cast<long>(first),
-            record.runs.begin() + static_cast<long>(last)};
+    return figureRuns(record.runs, record.steady);
 }
 
 std::vector<double> figureValues(const std::vector<DepthFigures>& runs,

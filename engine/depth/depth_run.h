@@ -135,6 +135,8 @@ DepthFigures medianFigures(const std::vector<DepthFigures>& runs);
 
 // The runs a test's figures come from: all of them, or with steady state the
 // window's rounds.
+std::vector<DepthFigures> figureRuns(const std::vector<DepthFigures>& runs,
+                                     const std::optional<SteadyState>& steady);
 std::vector<DepthFigures> figureRuns(const DepthTestRecord& record);
 
 // One figure of each of some runs, in their order.
