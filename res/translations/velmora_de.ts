@@ -152,6 +152,22 @@
         <source>History...</source>
         <translation>Verlauf...</translation>
     </message>
+    <message>
+        <source>Runs per test</source>
+        <translation>Läufe je Test</translation>
+    </message>
+    <message>
+        <source>1 run</source>
+        <translation>1 Lauf</translation>
+    </message>
+    <message>
+        <source>%1 runs</source>
+        <translation>%1 Läufe</translation>
+    </message>
+    <message>
+        <source>Until stable (±%1 %)</source>
+        <translation>Bis stabil (±%1 %)</translation>
+    </message>
 </context>
 <context>
     <name>velmora::DepthDialog</name>
@@ -303,6 +319,26 @@
         <source>History of runs</source>
         <translation>Verlauf der Läufe</translation>
     </message>
+    <message>
+        <source>Until stable (±%1 %)</source>
+        <translation>Bis stabil (±%1 %)</translation>
+    </message>
+    <message>
+        <source>Steady state</source>
+        <translation>Eingeschwungen</translation>
+    </message>
+    <message>
+        <source>Steady state, preconditioned</source>
+        <translation>Eingeschwungen, vorkonditioniert</translation>
+    </message>
+    <message>
+        <source>Steady at round %1</source>
+        <translation>Eingeschwungen in Runde %1</translation>
+    </message>
+    <message>
+        <source>Not steady in %1 rounds</source>
+        <translation>Nicht eingeschwungen in %1 Runden</translation>
+    </message>
 </context>
 <context>
     <name>velmora::HistoryChart</name>
@@ -317,6 +353,10 @@
     <message>
         <source>No kept run has this figure.</source>
         <translation>Kein gespeicherter Lauf hat diesen Wert.</translation>
+    </message>
+    <message>
+        <source>95 % interval of the runs</source>
+        <translation>95-%-Intervall der Läufe</translation>
     </message>
 </context>
 <context>
@@ -487,10 +527,51 @@
     </message>
 </context>
 <context>
+    <name>velmora::IntervalHint</name>
+    <message>
+        <source>%1 %2, 95 % between %3 and %4 over %5 runs</source>
+        <translation>%1 %2, 95 % zwischen %3 und %4 über %5 Läufe</translation>
+    </message>
+    <message>
+        <source>Each repeated test shows the median of its runs:</source>
+        <translation>Jeder wiederholte Test zeigt den Median seiner Läufe:</translation>
+    </message>
+</context>
+<context>
     <name>velmora::PrintErrorBox</name>
     <message>
         <source>Error :StartDoc</source>
         <translation>Fehler: Der Druck lässt sich nicht beginnen</translation>
+    </message>
+</context>
+<context>
+    <name>velmora::RoundsChart</name>
+    <message>
+        <source>Round</source>
+        <translation>Runde</translation>
+    </message>
+    <message>
+        <source>steady: rounds %1 to %2</source>
+        <translation>eingeschwungen: Runden %1 bis %2</translation>
+    </message>
+    <message>
+        <source>not steady: the last rounds, %1 to %2</source>
+        <translation>nicht eingeschwungen: die letzten Runden, %1 bis %2</translation>
+    </message>
+    <message>
+        <source>their average, ±10 %</source>
+        <translation>ihr Mittel, ±10 %</translation>
+    </message>
+</context>
+<context>
+    <name>velmora::RoundsDialog</name>
+    <message>
+        <source>%1 - Steady state</source>
+        <translation>%1 - Eingeschwungener Zustand</translation>
+    </message>
+    <message>
+        <source>Test</source>
+        <translation>Test</translation>
     </message>
 </context>
 <context>

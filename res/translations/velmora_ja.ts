@@ -152,6 +152,22 @@
         <source>History...</source>
         <translation>履歴...</translation>
     </message>
+    <message>
+        <source>Runs per test</source>
+        <translation>テストごとの回数</translation>
+    </message>
+    <message>
+        <source>1 run</source>
+        <translation>1回</translation>
+    </message>
+    <message>
+        <source>%1 runs</source>
+        <translation>%1回</translation>
+    </message>
+    <message>
+        <source>Until stable (±%1 %)</source>
+        <translation>安定するまで (±%1 %)</translation>
+    </message>
 </context>
 <context>
     <name>velmora::DepthDialog</name>
@@ -303,6 +319,26 @@
         <source>History of runs</source>
         <translation>実行の履歴</translation>
     </message>
+    <message>
+        <source>Until stable (±%1 %)</source>
+        <translation>安定するまで (±%1 %)</translation>
+    </message>
+    <message>
+        <source>Steady state</source>
+        <translation>定常状態</translation>
+    </message>
+    <message>
+        <source>Steady state, preconditioned</source>
+        <translation>定常状態、プレコンディション付き</translation>
+    </message>
+    <message>
+        <source>Steady at round %1</source>
+        <translation>%1ラウンド目で定常</translation>
+    </message>
+    <message>
+        <source>Not steady in %1 rounds</source>
+        <translation>%1ラウンドで定常に達せず</translation>
+    </message>
 </context>
 <context>
     <name>velmora::HistoryChart</name>
@@ -317,6 +353,10 @@
     <message>
         <source>No kept run has this figure.</source>
         <translation>この値を持つ記録はありません。</translation>
+    </message>
+    <message>
+        <source>95 % interval of the runs</source>
+        <translation>実行の95 %区間</translation>
     </message>
 </context>
 <context>
@@ -487,10 +527,51 @@
     </message>
 </context>
 <context>
+    <name>velmora::IntervalHint</name>
+    <message>
+        <source>%1 %2, 95 % between %3 and %4 over %5 runs</source>
+        <translation>%1 %2、95 %区間 %3～%4（%5回）</translation>
+    </message>
+    <message>
+        <source>Each repeated test shows the median of its runs:</source>
+        <translation>繰り返したテストは各実行の中央値を表示します：</translation>
+    </message>
+</context>
+<context>
     <name>velmora::PrintErrorBox</name>
     <message>
         <source>Error :StartDoc</source>
         <translation>エラー: 印刷を開始できません</translation>
+    </message>
+</context>
+<context>
+    <name>velmora::RoundsChart</name>
+    <message>
+        <source>Round</source>
+        <translation>ラウンド</translation>
+    </message>
+    <message>
+        <source>steady: rounds %1 to %2</source>
+        <translation>定常：ラウンド %1～%2</translation>
+    </message>
+    <message>
+        <source>not steady: the last rounds, %1 to %2</source>
+        <translation>定常に達せず：最後のラウンド %1～%2</translation>
+    </message>
+    <message>
+        <source>their average, ±10 %</source>
+        <translation>その平均、±10 %</translation>
+    </message>
+</context>
+<context>
+    <name>velmora::RoundsDialog</name>
+    <message>
+        <source>%1 - Steady state</source>
+        <translation>%1 - 定常状態</translation>
+    </message>
+    <message>
+        <source>Test</source>
+        <translation>テスト</translation>
     </message>
 </context>
 <context>

@@ -288,12 +288,18 @@ protected:
             const std::unique_ptr<QMenu> menu =
                 m_dialog->createContextMenu();  // gone before the dialog
             const QList<QAction*> actions = menu->actions();
-            EXPECT_EQ(actions.size(), 4);
-            if (actions.size() == 4) {
+            EXPECT_EQ(actions.size(), 5);
+            if (actions.size() == 5) {
                 shown["menu/depth"] = unmeasured(actions[0]->text(), menu->font());
                 shown["menu/sustained"] = unmeasured(actions[1]->text(), menu->font());
                 shown["menu/history"] = unmeasured(actions[2]->text(), menu->font());
-                shown["menu/about"] = unmeasured(actions[3]->text(), menu->font());
+                shown["menu/runs"] = unmeasured(actions[3]->text(), menu->font());
+                const QList<QAction*> runs = actions[3]->menu()->actions();
+                for (qsizetype i = 0; i < runs.size(); ++i)
+                    if (!runs[i]->isSeparator())
+                        shown["menu/runs/" + std::to_string(i)] =
+                            unmeasured(runs[i]->text(), menu->font());
+                shown["menu/about"] = unmeasured(actions[4]->text(), menu->font());
                 actions[2]->trigger();
             }
         }
