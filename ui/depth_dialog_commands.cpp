@@ -148,7 +148,8 @@ QString DepthDialog::runsSpread(const Score& score) const
     const std::vector<DepthFigures> runs = figureRuns(score.runs, score.steady);
     if (const auto interval = confidenceInterval95(figureValues(runs, unit.figure))) {
         const double figure = (*score.figures).*unit.figure;
-        hint << intervalHint(figure, shownFigure(figure).decimals, tr(unit.text), *interval);
+        hint << intervalHint(figure, shownFigure(figure).decimals, tr(unit.text), *interval,
+                             score.steady ? Repeats::Rounds : Repeats::Runs);
     }
     return hint.join(QLatin1Char('\n'));
 }

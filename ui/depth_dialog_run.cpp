@@ -113,7 +113,9 @@ void DepthDialog::finishRun(DepthRunOutcome& outcome)
     m_lastRun.date =
         QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toStdString();
     for (Score& score : m_scores) showFigure(score);  // figures of earlier runs now show as stale
-    const QString intervals = intervalsNotice(intervalLines());
+    const QString intervals =
+        intervalsNotice(intervalLines(),
+                        m_runSettings.steadyState ? Repeats::Rounds : Repeats::Runs);
     if (!intervals.isEmpty())
         outcome.notices.insert(outcome.notices.begin(), intervals.toStdString());
     if (m_runSettings.steadyState) showRounds();

@@ -9,23 +9,40 @@
 
 namespace velmora {
 
+namespace {
+
+QString tr(const char* text)
+{
+    return QCoreApplication::translate("velmora::IntervalHint", text);
+}
+
+}  // namespace
+
 QString intervalHint(double figure, int decimals, const QString& unit,
-                     const ConfidenceInterval& interval)
+                     const ConfidenceInterval& interval, Repeats repeats)
 {
     const QLocale locale;
     const auto shown = [&](double value) { return locale.toString(value, 'f', decimals); };
-    return QCoreApplication::translate("velmora::IntervalHint",
-                                       "%1 %2, 95 % between %3 and %4 over %5 runs")
+    const char* text = repeats == Repeats::Rounds
+                           ? QT_TRANSLATE_NOOP("velmora::IntervalHint",
+                                               "%1 %2, 95 % between %3 and %4 over %5 rounds")
+                           : QT_TRANSLATE_NOOP("velmora::IntervalHint",
+                                               "%1 %2, 95 % between %3 and %4 over %5 runs");
+    return tr(text)
         .arg(shown(figure), unit, shown(interval.low), shown(interval.high))
         .arg(interval.runs);
 }
 
-QString intervalsNotice(const QStringList& lines)
+QString intervalsNotice(const QStringList& lines, Repeats repeats)
 {
     if (lines.isEmpty()) return QString();
-    return QCoreApplication::translate("velmora::IntervalHint",
-                                       "Each repeated test shows the median of its runs:") +
-           QLatin1Char('\n') + lines.join(QLatin1Char('\n'));
+    const char* heading =
+        repeats == Repeats::Rounds
+            ? QT_TRANSLATE_NOOP("velmora::IntervalHint",
+                                "Each test in rounds shows the average of its last five rounds:")
+            : QT_TRANSLATE_NOOP("velmora::IntervalHint",
+                                "Each repeated test shows the median of its runs:");
+    return tr(heading) + QLatin1Char('\n') + lines.join(QLatin1Char('\n'));
 }
 
 }  // namespace velmora

@@ -14,11 +14,15 @@
 
 namespace velmora {
 
+// What a test was repeated in: runs, whose median it shows, or steady-state
+// rounds, whose last five it shows the average of.
+enum class Repeats { Runs, Rounds };
+
 QString intervalHint(double figure, int decimals, const QString& unit,
-                     const ConfidenceInterval& interval);
+                     const ConfidenceInterval& interval, Repeats repeats = Repeats::Runs);
 
 // The box's paragraph of the repeated tests' lines ("Write: 1,812 KB/s, 95 %
 // between ..."); empty without any.
-QString intervalsNotice(const QStringList& lines);
+QString intervalsNotice(const QStringList& lines, Repeats repeats = Repeats::Runs);
 
 }  // namespace velmora

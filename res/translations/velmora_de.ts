@@ -284,10 +284,6 @@
         <translation>Anteil von Lesen und Schreiben</translation>
     </message>
     <message>
-        <source>How often each test is measured: the median shows, the spread in its hint and the report</source>
-        <translation>Wie oft jeder Test gemessen wird: der Median wird angezeigt, die Streuung im Hinweis und im Bericht</translation>
-    </message>
-    <message>
         <source>Which tests the window shows: Default, or NVMe for fast drives</source>
         <translation>Welche Tests das Fenster zeigt: Standard, oder NVMe für schnelle Laufwerke</translation>
     </message>
@@ -320,16 +316,8 @@
         <translation>Verlauf der Läufe</translation>
     </message>
     <message>
-        <source>Until stable (±%1 %)</source>
-        <translation>Bis stabil (±%1 %)</translation>
-    </message>
-    <message>
         <source>Steady state</source>
         <translation>Eingeschwungen</translation>
-    </message>
-    <message>
-        <source>Steady state, preconditioned</source>
-        <translation>Eingeschwungen, vorkonditioniert</translation>
     </message>
     <message>
         <source>Steady at round %1</source>
@@ -338,6 +326,24 @@
     <message>
         <source>Not steady in %1 rounds</source>
         <translation>Nicht eingeschwungen in %1 Runden</translation>
+    </message>
+    <message>
+        <source>Until ±%1 %</source>
+        <translation>Bis ±%1 %</translation>
+    </message>
+    <message>
+        <source>Preconditioned</source>
+        <translation>Vorkonditioniert</translation>
+    </message>
+    <message>
+        <source>How often each test is measured: the median shows, the spread in its hint and the report
+Until ±3 %: until its interval is that narrow, at most 9 runs
+Steady state: in rounds until steady by SNIA&apos;s rule, at most 25
+Preconditioned: the same, after the work file is written twice</source>
+        <translation>Wie oft jeder Test gemessen wird: der Median wird angezeigt, die Streuung im Hinweis und im Bericht
+Bis ±3 %: bis sein Intervall so schmal ist, höchstens 9 Läufe
+Eingeschwungen: in Runden, bis er nach der Regel der SNIA eingeschwungen ist, höchstens 25
+Vorkonditioniert: ebenso, nachdem die Arbeitsdatei zweimal geschrieben wurde</translation>
     </message>
 </context>
 <context>
@@ -535,6 +541,14 @@
     <message>
         <source>Each repeated test shows the median of its runs:</source>
         <translation>Jeder wiederholte Test zeigt den Median seiner Läufe:</translation>
+    </message>
+    <message>
+        <source>%1 %2, 95 % between %3 and %4 over %5 rounds</source>
+        <translation>%1 %2, 95 % zwischen %3 und %4 über %5 Runden</translation>
+    </message>
+    <message>
+        <source>Each test in rounds shows the average of its last five rounds:</source>
+        <translation>Jeder Test in Runden zeigt das Mittel seiner letzten fünf Runden:</translation>
     </message>
 </context>
 <context>

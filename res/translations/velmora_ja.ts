@@ -284,10 +284,6 @@
         <translation>読み書きの混合</translation>
     </message>
     <message>
-        <source>How often each test is measured: the median shows, the spread in its hint and the report</source>
-        <translation>各テストを測る回数：中央値を表示し、ばらつきはヒントとレポートに示します</translation>
-    </message>
-    <message>
         <source>Which tests the window shows: Default, or NVMe for fast drives</source>
         <translation>表示するテスト：標準、または高速なドライブ向けの NVMe</translation>
     </message>
@@ -320,16 +316,8 @@
         <translation>実行の履歴</translation>
     </message>
     <message>
-        <source>Until stable (±%1 %)</source>
-        <translation>安定するまで (±%1 %)</translation>
-    </message>
-    <message>
         <source>Steady state</source>
         <translation>定常状態</translation>
-    </message>
-    <message>
-        <source>Steady state, preconditioned</source>
-        <translation>定常状態、プレコンディション付き</translation>
     </message>
     <message>
         <source>Steady at round %1</source>
@@ -338,6 +326,24 @@
     <message>
         <source>Not steady in %1 rounds</source>
         <translation>%1ラウンドで定常に達せず</translation>
+    </message>
+    <message>
+        <source>Until ±%1 %</source>
+        <translation>±%1 %まで</translation>
+    </message>
+    <message>
+        <source>Preconditioned</source>
+        <translation>プレコンディション</translation>
+    </message>
+    <message>
+        <source>How often each test is measured: the median shows, the spread in its hint and the report
+Until ±3 %: until its interval is that narrow, at most 9 runs
+Steady state: in rounds until steady by SNIA&apos;s rule, at most 25
+Preconditioned: the same, after the work file is written twice</source>
+        <translation>各テストを測る回数：中央値を表示し、ばらつきはヒントとレポートに示します
+±3 %まで：区間がその幅に収まるまで（最大9回）
+定常状態：SNIAの規則で定常になるまでラウンドを繰り返します（最大25）
+プレコンディション：作業ファイルを2回書き込んでから同じく行います</translation>
     </message>
 </context>
 <context>
@@ -535,6 +541,14 @@
     <message>
         <source>Each repeated test shows the median of its runs:</source>
         <translation>繰り返したテストは各実行の中央値を表示します：</translation>
+    </message>
+    <message>
+        <source>%1 %2, 95 % between %3 and %4 over %5 rounds</source>
+        <translation>%1 %2、95 %区間 %3～%4（%5ラウンド）</translation>
+    </message>
+    <message>
+        <source>Each test in rounds shows the average of its last five rounds:</source>
+        <translation>ラウンドで測ったテストは最後の5ラウンドの平均を表示します：</translation>
     </message>
 </context>
 <context>

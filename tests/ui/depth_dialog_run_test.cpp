@@ -264,11 +264,14 @@ TEST_F(DepthDialogRunTest, SteadyStateRoundsReachTheButtonTheBoxAndTheRoundsWind
     const QString description = depth.scoreButton(kScoreSeq1mQ1T1Read).accessibleDescription();
     EXPECT_TRUE(description.startsWith(QStringLiteral("Not steady in 25 rounds. ")))
         << description.toStdString();
-    EXPECT_TRUE(description.endsWith(QStringLiteral(" over 5 runs"))) << description.toStdString();
+    EXPECT_TRUE(description.endsWith(QStringLiteral(" over 5 rounds")))
+        << description.toStdString();
     auto* box = depth.findChild<QMessageBox*>(QStringLiteral("runFailures"));
     ASSERT_NE(box, nullptr);
-    EXPECT_TRUE(box->text().contains(QStringLiteral("SEQ1M Q1T1 Read: ") +
-                                     description.section(QStringLiteral(". "), 1)))
+    EXPECT_TRUE(box->text().contains(
+        QStringLiteral("Each test in rounds shows the average of its last five rounds:\n"
+                       "SEQ1M Q1T1 Read: ") +
+        description.section(QStringLiteral(". "), 1)))
         << box->text().toStdString();
     box->close();
     const std::string report = depth.buildCurrentReport();
@@ -292,7 +295,7 @@ TEST_F(DepthDialogRunTest, SteadyStateRoundsReachTheButtonTheBoxAndTheRoundsWind
     EXPECT_TRUE(m_scratch.tree().empty());
 
     // Runs slowing so never come within ±3 %: nine of them.
-    runs.setCurrentIndex(runs.findText(QString::fromUtf8("Until stable (±3 %)")));
+    runs.setCurrentIndex(runs.findText(QString::fromUtf8("Until ±3 %")));
     m_held.reset();
     m_held.release();
     QTest::mouseClick(&depth.scoreButton(kScoreSeq1mQ1T1Read), Qt::LeftButton);

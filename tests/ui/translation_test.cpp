@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
@@ -28,6 +29,7 @@
 #include "controls/hint_window.h"
 #include "controls/icon_button.h"
 #include "depth_dialog_support.h"
+#include "engine/run/repeat_plan.h"
 #include "output/qt_about_dialog.h"
 #include "output/qt_print_error_box.h"
 #include "res/strings.h"
@@ -314,6 +316,22 @@ protected:
         DepthDialog& depth = openDepth();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&depth));
         collectControls(depth, "depth/", shown);
+        {
+            // The runs list's ways of repeating past a count, each in the closed list.
+            auto* runs = depth.findChild<QComboBox*>(QStringLiteral("m_comboRuns"));
+            EXPECT_NE(runs, nullptr);
+            QStyleOptionComboBox option;
+            if (runs) option.initFrom(runs);
+            const int fieldPx = runs ? runs->style()
+                                           ->subControlRect(QStyle::CC_ComboBox, &option,
+                                                            QStyle::SC_ComboBoxEditField, runs)
+                                           .width()
+                                     : 0;
+            for (int i = 0; runs && i < runs->count(); ++i)
+                if (runs->itemData(i).toUInt() > kMaxRunsPerTest)
+                    shown["depth/m_comboRuns." + std::to_string(i)] =
+                        onOneLine(runs->itemText(i), *runs, fieldPx - 2);
+        }
         collectHints(depth, "depth/", {"m_comboSize", "m_comboSeconds", "m_radioMbPerSec"}, shown);
         QTest::mouseClick(&inDepth("m_btnSustained"), Qt::LeftButton);
         if (auto* sustained = depth.findChild<SustainedDialog*>()) {
