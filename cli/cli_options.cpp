@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "kinds/kind_registry.h"
+#include "kinds/repeat_settings.h"
 
 namespace velmora {
 
@@ -187,15 +188,20 @@ UsageError checkKindOption(const KindOption& option)
 }
 
 // An option of another kind than the one run: "--seconds needs --profile
-// depth" for the default kind, else "--tests does not apply to --profile depth".
+// depth" for the default kind, else "--tests does not apply to --profile depth",
+// with the reason a kind of one run gives where the option would repeat it.
 UsageError kindMismatch(const std::vector<KindOption>& given, const RunKind& kind)
 {
     const RunKind* defaultKind = registeredKinds().front();
     for (const KindOption& option : given) {
         if (kind.setting(option.setting->option)) continue;
         const std::string name(option.setting->option);
-        if (&kind != defaultKind)
-            return name + " does not apply to --profile " + std::string(kind.profile);
+        if (&kind != defaultKind) {
+            const std::string why = isRepeatOption(name) && !kind.oneRun.empty()
+                                        ? ": " + std::string(kind.oneRun)
+                                        : std::string();
+            return name + " does not apply to --profile " + std::string(kind.profile) + why;
+        }
         return name + " needs --profile " + std::string(option.owner->profile);
     }
     return std::nullopt;

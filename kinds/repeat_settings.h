@@ -16,6 +16,14 @@
 namespace velmora {
 
 inline constexpr uint32_t kMostStablePercent = 50;
+inline constexpr std::string_view kRunsOption = "--runs";
+inline constexpr std::string_view kUntilStableOption = "--until-stable";
+
+// The option asks for a test to be measured more than once.
+constexpr bool isRepeatOption(std::string_view option)
+{
+    return option == kRunsOption || option == kUntilStableOption;
+}
 
 // --until-stable alone: the default percentage.
 template <auto Field>
@@ -30,14 +38,14 @@ UsageError applyUntilStable(const KindSetting& setting, KindSettings& settings,
 template <auto Field>
 constexpr KindSetting runsSetting()
 {
-    return {.option = "--runs",
+    return {.option = kRunsOption,
             .valueName = "N",
             .help =
                 "measure each test N times in a row, {range} (default {default}):\n"
                 "its figure the runs' median, with their 95% interval",
             .jsonKey = "runsPerTest",
             .range = {1, kMaxRunsPerTest, "a whole number"},
-            .excludes = "--until-stable",
+            .excludes = kUntilStableOption,
             .bothSay = "both say how often each test is measured",
             .apply = applyNumber<Field>,
             .shown = shownNumber<Field>};
@@ -46,7 +54,7 @@ constexpr KindSetting runsSetting()
 template <auto Field>
 constexpr KindSetting untilStableSetting()
 {
-    return {.option = "--until-stable",
+    return {.option = kUntilStableOption,
             .valueName = "PCT",
             .valueOptional = true,
             .help =

@@ -130,6 +130,9 @@ struct RunKind {
     std::string_view usage{};
     std::string_view profileHelp{};
     std::string_view outputHelp{};
+    // Why a kind without --runs is not repeated, said where one asks for it:
+    // "the sustained write is one long run"; empty: nothing.
+    std::string_view oneRun{};
     std::span<const KindSetting> settings{};
     std::span<const KindFigure> figures{};
     FigurePlace figurePlace{};

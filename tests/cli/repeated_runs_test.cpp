@@ -214,7 +214,12 @@ TEST_F(RepeatedRuns, UsageErrors)
         {{"--profile", "depth", "--until-stable", "--steady-state"},
          "--until-stable and --steady-state both say when a test has been measured enough: "
          "choose one"},
-        {{"--profile", "sustained", "--runs", "3"}, "--runs does not apply to --profile sustained"},
+        {{"--profile", "sustained", "--runs", "3"},
+         "--runs does not apply to --profile sustained: the sustained write is one long run, its "
+         "samples its figures, and is not repeated\n"},
+        {{"--profile", "sustained", "--until-stable"},
+         "--until-stable does not apply to --profile sustained: the sustained write is one long "
+         "run"},
     };
     for (const auto& c : cases) {
         m_err.str("");
