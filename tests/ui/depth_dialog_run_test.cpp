@@ -301,6 +301,12 @@ TEST_F(DepthDialogRunTest, SteadyStateRoundsReachTheButtonTheBoxAndTheRoundsWind
     QTest::mouseClick(&depth.scoreButton(kScoreSeq1mQ1T1Read), Qt::LeftButton);
     ASSERT_TRUE(waitForDepthIdle(depth));
     EXPECT_EQ(m_held.measured(), 9);
+    auto* unsettled = depth.findChild<QMessageBox*>(QStringLiteral("runFailures"));
+    ASSERT_NE(unsettled, nullptr);
+    EXPECT_TRUE(unsettled->text().contains(
+        QStringLiteral("Not settled within ±3% in 9 runs: SEQ1M Q1T1 Read")))
+        << unsettled->text().toStdString();
+    unsettled->close();
     EXPECT_NE(depth.buildCurrentReport().find("until stable within ±3%, at most 9 per test"),
               std::string::npos);
     EXPECT_TRUE(depth.scoreButton(kScoreSeq1mQ1T1Read)
