@@ -13,6 +13,7 @@
 
 #include <QAccessible>
 #include <QClipboard>
+#include <QEnterEvent>
 #include <QGuiApplication>
 #include <QLocale>
 #include <QMenu>
@@ -22,6 +23,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "controls/hint_window.h"
 #include "dialog_support.h"
 #include "tests/support/text_lines.h"
 
@@ -109,6 +111,14 @@ TEST_F(DialogRunTest, RunsPerTestFromTheMenuRepeatAndGiveTheInterval)
                                 QStringLiteral(" operations per minute, 95 % between ")))
         << hint.toStdString();
     EXPECT_TRUE(hint.endsWith(QStringLiteral(" over 3 runs"))) << hint.toStdString();
+    // The same text is the button's hint.
+    auto* tip = dlg.findChild<HintWindow*>();
+    ASSERT_NE(tip, nullptr);
+    const QPointF inside(5, 5);
+    QEnterEvent enter(inside, button.mapTo(&dlg, inside), button.mapToGlobal(inside));
+    tip->relayEvent(&button, &enter);
+    EXPECT_EQ(tip->currentState().currentTool, &button);
+    EXPECT_EQ(tip->currentState().hintText, hint);
     QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(&button);
     ASSERT_NE(spoken, nullptr);
     EXPECT_EQ(spoken->text(QAccessible::Description), hint);
