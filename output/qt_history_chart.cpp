@@ -16,10 +16,6 @@ namespace velmora {
 
 namespace {
 
-constexpr qreal kLeftPx = 64;
-constexpr qreal kRightPx = 24;
-constexpr qreal kTopPx = 34;
-constexpr qreal kBottomPx = 40;
 constexpr qreal kPointPx = 3.5;
 constexpr qreal kRingPx = 7;
 constexpr qreal kCapPx = 4;  // half an error bar's cap
@@ -49,7 +45,7 @@ struct TimeAxes {
 TimeAxes axesFor(const QRectF& area, const FigureHistory& history)
 {
     TimeAxes axes;
-    axes.plot = area.adjusted(kLeftPx, kTopPx, -kRightPx, -kBottomPx);
+    axes.plot = area.adjusted(kPlotLeftPx, kPlotTopPx, -kPlotRightPx, -kPlotBottomPx);
     if (history.runs.empty()) return axes;
     qint64 first = history.runs.front().startedAt.toSecsSinceEpoch();
     qint64 last = first;
@@ -94,13 +90,13 @@ void drawAxes(QPainter& painter, const TimeAxes& axes, const FigureHistory& hist
     const double step = niceStep(axes.maxValue, 5);
     for (double v = 0; v <= axes.maxValue + 1e-9; v += step) {
         drawValueGridLine(painter, axes.plot, axes.at(axes.from, v).y(), tickText(v, step),
-                          area.left(), kLeftPx - 6, colours);
+                          area.left(), kPlotLeftPx - 6, colours);
     }
     if (!history.runs.empty()) drawTimeTicks(painter, axes, colours);
     drawPlotFrame(painter, axes.plot,
                   QCoreApplication::translate("velmora::HistoryChart", "Run started (local time)"),
                   colours);
-    painter.drawText(QRectF(area.left() + 4, area.top() + 4, kLeftPx - 8, kChartTextPx + 6),
+    painter.drawText(QRectF(area.left() + 4, area.top() + 4, kPlotLeftPx - 8, kChartTextPx + 6),
                      Qt::AlignLeft | Qt::AlignVCenter, history.unit);
 }
 
@@ -145,7 +141,7 @@ void drawRuns(QPainter& painter, const TimeAxes& axes, const FigureHistory& hist
 void drawLegend(QPainter& painter, const TimeAxes& axes, const FigureHistory& history,
                 const ChartColours& colours)
 {
-    const qreal y = axes.plot.top() - kTopPx / 2;
+    const qreal y = axes.plot.top() - kPlotTopPx / 2;
     qreal x = drawLegendEntry(painter, axes.plot.left(), y, colours.write, history.title, colours);
     const bool intervals =
         std::any_of(history.runs.begin(), history.runs.end(),

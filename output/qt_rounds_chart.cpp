@@ -14,10 +14,6 @@ namespace velmora {
 
 namespace {
 
-constexpr qreal kLeftPx = 64;
-constexpr qreal kRightPx = 24;
-constexpr qreal kTopPx = 34;
-constexpr qreal kBottomPx = 40;
 constexpr qreal kPointPx = 3;
 // The band the range rule allows about the window's average, either way.
 constexpr double kBandShare = kSteadyRangePercent / 200;
@@ -39,7 +35,7 @@ struct RoundAxes {
 RoundAxes axesFor(const QRectF& area, const ChartedRounds& rounds)
 {
     RoundAxes axes;
-    axes.plot = area.adjusted(kLeftPx, kTopPx, -kRightPx, -kBottomPx);
+    axes.plot = area.adjusted(kPlotLeftPx, kPlotTopPx, -kPlotRightPx, -kPlotBottomPx);
     axes.rounds = std::max<size_t>(rounds.iops.size(), kSteadyWindowRounds);
     for (const double value : rounds.iops) axes.maxValue = std::max(axes.maxValue, value);
     if (rounds.steady.window)
@@ -54,13 +50,13 @@ void drawAxes(QPainter& painter, const RoundAxes& axes, const ChartColours& colo
     const double step = niceStep(axes.maxValue, 5);
     for (double v = 0; v <= axes.maxValue + 1e-9; v += step)
         drawValueGridLine(painter, axes.plot, axes.at(1, v).y(), tickText(v, step), area.left(),
-                          kLeftPx - 6, colours);
+                          kPlotLeftPx - 6, colours);
     const double roundStep = std::max(1.0, niceStep(static_cast<double>(axes.rounds), 10));
     for (double round = 1; round <= static_cast<double>(axes.rounds); round += roundStep)
         drawColumnGridLine(painter, axes.plot, axes.at(round, 0).x(), tickText(round, 1), colours);
     drawPlotFrame(painter, axes.plot, QCoreApplication::translate("velmora::RoundsChart", "Round"),
                   colours);
-    painter.drawText(QRectF(area.left() + 4, area.top() + 4, kLeftPx - 8, kChartTextPx + 6),
+    painter.drawText(QRectF(area.left() + 4, area.top() + 4, kPlotLeftPx - 8, kChartTextPx + 6),
                      Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("IOPS"));
 }
 
@@ -113,7 +109,7 @@ void drawRounds(QPainter& painter, const RoundAxes& axes, const ChartedRounds& r
 void drawLegend(QPainter& painter, const RoundAxes& axes, const ChartedRounds& rounds,
                 const ChartColours& colours)
 {
-    const qreal y = axes.plot.top() - kTopPx / 2;
+    const qreal y = axes.plot.top() - kPlotTopPx / 2;
     qreal x = drawLegendEntry(painter, axes.plot.left(), y, colours.write, rounds.title, colours);
     if (!rounds.steady.window) return;
     const QString window =
