@@ -22,7 +22,7 @@ namespace velmora {
 namespace {
 
 constexpr qreal kTextPx = kChartTextPx;
-constexpr qreal kRightAxisPx = 52;  // with one
+constexpr qreal kRightAxisPx = 52;  // right of the plot with a temperature axis
 
 // Maps values onto the plot's rectangle.
 struct Axes {
