@@ -16,9 +16,9 @@
 #include "history/keep_run.h"
 #include "history/result_store.h"
 #include "history/run_comparison.h"
+#include "history/run_file.h"
 #include "output/json/interval_json.h"
 #include "output/json/json_values.h"
-#include "output/json/run_file.h"
 #include "output/json/run_json.h"
 
 namespace velmora {
@@ -144,7 +144,9 @@ Json comparisonJson(const Comparison& c, const std::vector<ComparedRun>& runs)
                         {"storage", r.storage.description},
                         {"comparisonKey", r.comparisonKey},
                         {"otherKey", static_cast<bool>(c.otherKey[i])},
-                        {"singleRuns", static_cast<bool>(c.singleRuns[i])}});
+                        {"singleRuns", static_cast<bool>(c.singleRuns[i])},
+                        {"conditions", r.conditions.known ? Json(r.conditions.text) : Json()},
+                        {"conditionsUnknown", static_cast<bool>(c.conditionsUnknown[i])}});
     }
     json["runs"] = list;
     Json figures = Json::array();
@@ -181,7 +183,9 @@ void printComparison(const Comparison& c, const std::vector<ComparedRun>& runs, 
             << "  " << withControlsEscaped(r.hostName) << "  " << r.kind << "  "
             << withControlsEscaped(r.storage.description) << (i == c.baseline ? "  (baseline)" : "")
             << (c.otherKey[i] ? "  (measured something else)" : "")
-            << (c.singleRuns[i] ? "  (single runs: no interval)" : "") << '\n';
+            << (c.singleRuns[i] ? "  (single runs: no interval)" : "")
+            << (r.conditions.known ? "  " + withControlsEscaped(r.conditions.text) : "")
+            << (c.conditionsUnknown[i] ? "  (conditions unknown)" : "") << '\n';
     }
     out << '\n' << comparisonTableText(c);
     out << "\n! worse than " << withControlsEscaped(c.labels[c.baseline]) << " by more than "
@@ -203,11 +207,16 @@ int compareWithFirst(const CliOptions& options, const std::vector<ComparedRun>& 
     const Comparison comparison = compareRuns(runs, 0, options.thresholdPercent, repeats);
     if (comparison.keysDiffer() && !options.acrossKeys) {
         context.err << kProgramName
-                    << ": these runs measured different things (kind, settings, drive model or "
-                    << "storage); --across-keys compares them anyway\n";
-        for (size_t i = 0; i < runs.size(); ++i)
+                    << ": these runs measured different things (kind, settings, drive model, "
+                    << "storage or conditions); --across-keys compares them anyway\n";
+        for (size_t i = 0; i < runs.size(); ++i) {
+            const ConditionsSummary& conditions = runs[i].summary.conditions;
             context.err << "  " << withControlsEscaped(comparison.labels[i]) << ": "
-                        << withControlsEscaped(runs[i].summary.comparisonKey) << '\n';
+                        << withControlsEscaped(runs[i].summary.comparisonKey) << " | "
+                        << (conditions.known ? withControlsEscaped(conditions.text)
+                                             : std::string("conditions unknown"))
+                        << '\n';
+        }
         return kExitFailed;
     }
     if (asJson) out << jsonText(comparisonJson(comparison, runs)) << '\n';

@@ -11,6 +11,7 @@
 #include "cli/history_cli.h"
 #include "cli/openmetrics_cli.h"
 #include "cli/run_support.h"
+#include "output/drive_text.h"
 
 namespace velmora {
 
@@ -59,17 +60,25 @@ int finishRun(const CliOptions& options, const std::string& driveRoot, KindRun& 
     printErrors(end, context);
     if (end.cancelled || cancelled(context)) {
         context.err << kProgramName << ": interrupted\n";
-        if (options.json) context.out << runJson(driveRoot, end, json) << '\n';
+        if (options.json) {
+            context.out << runJson(driveRoot, end, json) << '\n';
+        } else if (end.tested) {
+            run.printStopped(context.out);
+        }
         return finish(context, cancelledStatus(context));
     }
     const bool complete = everyTestRan(end, run, context);
     const std::string runText = runJson(driveRoot, end, json);
     const std::string report = end.tested ? reportText(run, context, !options.json) : std::string();
     context.out << (options.json ? runText + '\n' : report);
+    if (!options.json && end.tested) {
+        for (const std::string& line : driveFactLines(end)) context.err << line << '\n';
+    }
     printLeftovers(end.leftovers, end.driveRoot, context);
     for (const std::string& notice : end.notices)
         context.err << kProgramName << ": " << notice << '\n';
-    const int status = finish(context, complete ? kExitOk : kExitFailed);
+    const int findings = run.findingsStatus();
+    const int status = finish(context, findings ? findings : complete ? kExitOk : kExitFailed);
     if (end.tested) keepRun(options, runText, report, context);
     writeOpenMetrics(options, runText, complete, context);
     return compareWithBaseline(options, runText, status, context);

@@ -15,6 +15,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "engine/run/confidence_interval.h"
+#include "history/run_conditions_summary.h"
 
 namespace velmora {
 
@@ -60,6 +61,8 @@ struct RunSummary {
     std::string settings;  // what the kind measured with, as compact JSON
     StorageIdentity storage;
     std::string comparisonKey;
+    // Compared beside the key: runs of other conditions measured something else.
+    ConditionsSummary conditions;
     std::vector<RunFigure> figures;
 };
 

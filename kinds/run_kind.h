@@ -26,6 +26,7 @@
 #include "engine/platform/tick_source.h"
 #include "engine/run/run_end.h"
 #include "engine/run/run_frame.h"
+#include "engine/storage/drive_health.h"
 #include "kinds/kind_setting.h"
 #include "output/json/run_json.h"
 
@@ -67,6 +68,8 @@ struct KindRunContext {
     TickSource& tick;
     const std::atomic<bool>* cancel = nullptr;
     SleepInhibitor* sleepInhibitor = nullptr;
+    DriveHealthSource* driveHealth = nullptr;  // reads the drives' health; nullptr: not read
+    bool keepSerial = false;           // the drives' serials kept in the run, not only their hashes
     std::ostream* progress = nullptr;  // where each test's start is told; nullptr: nowhere
     DepthEngineChoice depthEngine = DepthEngineChoice::Automatic;
     uint32_t copySeconds = 10;  // the classic copy tests' length
@@ -84,11 +87,17 @@ public:
     // After a run that tested: the result lines on `lines`, the table or the
     // report on `out`.
     virtual void printText(std::ostream& out, std::ostream& lines) const = 0;
+    // After a stop, what the run found so far where it has a text for that
+    // (the capacity check's verdict); nothing by default.
+    virtual void printStopped(std::ostream& /*out*/) const {}
     virtual size_t testsSelected() const = 0;
     virtual size_t testsRecorded() const = 0;
     // After the output, what the settings ask for beside it (a picture);
     // why it could not be written.
     virtual std::optional<std::string> writeBeside() const { return std::nullopt; }
+    // The exit status of what the run found, which stands before a failed
+    // test's (the capacity check's 4: data lost, or a fake); 0: none.
+    virtual int findingsStatus() const { return 0; }
 };
 
 // The most of a kind's run: its settings, the runner's context and the outcome.
@@ -106,8 +115,11 @@ protected:
     // The frame's setting, as the runner's context gives it.
     RunSetting frameSetting() const
     {
-        return {m_context.files, m_context.tick, m_context.cancel, nullptr,
-                m_context.sleepInhibitor};
+        RunSetting setting{m_context.files, m_context.tick, m_context.cancel, nullptr,
+                           m_context.sleepInhibitor};
+        setting.driveHealth = m_context.driveHealth;
+        setting.keepSerial = m_context.keepSerial;
+        return setting;
     }
 
     const Settings m_settings;
@@ -133,6 +145,9 @@ struct RunKind {
     // Why a kind without --runs is not repeated, said where one asks for it:
     // "the sustained write is one long run"; empty: nothing.
     std::string_view oneRun{};
+    // The help's words for the exit status findingsStatus gives ("4 the
+    // capacity check found ..."); empty: none.
+    std::string_view exitStatusHelp{};
     std::span<const KindSetting> settings{};
     std::span<const KindFigure> figures{};
     FigurePlace figurePlace{};

@@ -8,14 +8,11 @@
 #include <charconv>
 #include <cmath>
 
-#include <QBuffer>
-#include <QImage>
 #include <QPainter>
 #include <QPainterPath>
-#include <QSvgGenerator>
 
 #include "engine/platform/byte_units.h"
-#include "engine/platform/saved_file.h"
+#include "output/qt_picture_file.h"
 
 namespace velmora {
 
@@ -65,7 +62,10 @@ Axes axesFor(const QRectF& area, const SustainedRunOutcome& outcome, bool temper
     }
     if (!outcome.samples.empty())
         axes.maxGiB = std::max(gibOf(outcome.samples.back().bytesWritten), 1e-3);
-    axes.maxMbPerSec *= 1.1;
+    // The curves' top stays under the note along the plot's top (drawCacheEnd).
+    const qreal notePx = kTextPx + 12;
+    axes.maxMbPerSec *=
+        std::max(1.1, axes.plot.height() / std::max(axes.plot.height() - notePx, 1.0));
     if (temperatures) {
         double low = 1e9;
         double high = -1e9;
@@ -229,7 +229,8 @@ void paintSustainedChart(QPainter& painter, const QRectF& area, const SustainedR
     drawAxes(painter, axes, outcome, colours, temperatures);
     painter.setClipRect(axes.plot.adjusted(-1, -1, 1, 1));
     if (temperatures) drawTemperatures(painter, axes, outcome, colours.temperature);
-    drawCacheEnd(painter, axes, outcome, colours.cacheEnd);  // under the curves
+    // A timeline that is only a read-back (a capacity check's kept files) has no cache to tell of.
+    if (!outcome.samples.empty()) drawCacheEnd(painter, axes, outcome, colours.cacheEnd);
     drawSpeeds(painter, axes, outcome.readSamples, colours.read);
     drawSpeeds(painter, axes, outcome.samples, colours.write);
     painter.setClipping(false);
@@ -241,30 +242,10 @@ std::optional<QString> saveSustainedChart(const std::string& path,
                                           const SustainedRunOutcome& outcome, QSize size,
                                           qreal scale, bool dark)
 {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    if (QByteArray::fromStdString(path).toLower().endsWith(".svg")) {
-        QSvgGenerator svg;
-        svg.setOutputDevice(&buffer);
-        svg.setSize(size);
-        svg.setViewBox(QRect(QPoint(0, 0), size));
-        svg.setTitle(QStringLiteral("Sustained write"));
-        QPainter painter(&svg);
-        paintSustainedChart(painter, QRectF(QPointF(0, 0), size), outcome, chartColours(dark));
-    } else {
-        QImage image(size * scale, QImage::Format_RGB32);
-        image.setDevicePixelRatio(scale);
-        {
-            QPainter painter(&image);
-            paintSustainedChart(painter, QRectF(QPointF(0, 0), size), outcome, chartColours(dark));
-        }
-        if (!image.save(&buffer, "PNG")) return QStringLiteral("the picture could not be made");
-    }
-    if (const std::optional<std::string> error =
-            saveFile(path, std::string_view(bytes.constData(), static_cast<size_t>(bytes.size()))))
-        return QString::fromStdString(*error);
-    return std::nullopt;
+    return savePicture(path, size, scale, QStringLiteral("Sustained write"),
+                       [&](QPainter& painter, const QRectF& area) {
+                           paintSustainedChart(painter, area, outcome, chartColours(dark));
+                       });
 }
 
 }  // namespace velmora

@@ -4,6 +4,8 @@
 
 #include "ui/bench_app.h"
 
+#include <signal.h>
+
 #include "res/fonts.h"
 #include "res/strings.h"
 #include "ui/bench_dialog.h"
@@ -13,7 +15,13 @@
 
 namespace velmora {
 
-BenchApp::BenchApp(int& argc, char** argv) : QApplication(argc, argv) {}
+BenchApp::BenchApp(int& argc, char** argv) : QApplication(argc, argv)
+{
+    // A display server that goes away mid-run closes the window's socket; a write to it
+    // must fail and let the run stop and remove its files, not kill the program where
+    // it stands.
+    signal(SIGPIPE, SIG_IGN);
+}
 
 int BenchApp::initInstance(BenchDialogOptions options,
                            const std::function<void(BenchDialog&)>& beforeShow)
@@ -31,8 +39,11 @@ int BenchApp::initInstance(BenchDialogOptions options,
     if (!options.depth.sleepInhibitor) options.depth.sleepInhibitor = options.sleepInhibitor;
     if (!options.depth.sustained.sleepInhibitor)
         options.depth.sustained.sleepInhibitor = options.sleepInhibitor;
-    HistoryDialogOptions& history = options.depth.sustained.history;
-    if (history.storePath.empty() && !historyDisabled()) history.storePath = defaultHistoryPath();
+    CapacityDialogOptions& capacity = options.depth.sustained.capacity;
+    if (!capacity.sleepInhibitor) capacity.sleepInhibitor = options.sleepInhibitor;
+    for (HistoryDialogOptions* history : {&options.depth.sustained.history, &capacity.history})
+        if (history->storePath.empty() && !historyDisabled())
+            history->storePath = defaultHistoryPath();
     BenchDialog dialog(std::move(options));
     SignalWatch interrupts;
     connect(&interrupts, &SignalWatch::received, &dialog, &BenchDialog::stopAndClose);

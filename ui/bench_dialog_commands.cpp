@@ -113,6 +113,13 @@ void BenchDialog::onSustained()
                         m_comboDrive.currentDrive());
 }
 
+void BenchDialog::onCapacity()
+{
+    if (isBusy()) return;
+    openCapacityWindow(m_capacityDlg, this, m_options.depth.sustained.capacity,
+                       m_comboDrive.currentDrive());
+}
+
 void BenchDialog::onHistory()
 {
     openHistoryWindow(m_historyDlg, this, m_options.depth.sustained.history,
@@ -126,6 +133,8 @@ std::unique_ptr<QMenu> BenchDialog::createContextMenu()
     depth->setEnabled(!isBusy());
     QAction* sustained = menu->addAction(tr("Sustained write..."), this, &BenchDialog::onSustained);
     sustained->setEnabled(!isBusy());
+    QAction* capacity = menu->addAction(tr("Capacity check..."), this, &BenchDialog::onCapacity);
+    capacity->setEnabled(!isBusy());
     menu->addAction(tr("History..."), this, &BenchDialog::onHistory);
     addRunsMenu(*menu);
     const QString aboutText = loadResourceString(kStringAboutMenu);
@@ -183,6 +192,7 @@ void BenchDialog::closeDependents()
 {
     if (m_depthDlg) m_depthDlg->done(QDialog::Rejected);
     if (m_sustainedDlg) m_sustainedDlg->done(QDialog::Rejected);
+    if (m_capacityDlg) m_capacityDlg->done(QDialog::Rejected);
     if (m_historyDlg) m_historyDlg->done(QDialog::Rejected);
 }
 

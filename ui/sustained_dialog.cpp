@@ -51,6 +51,7 @@ SustainedDialog::SustainedDialog(QWidget* parent, SustainedDialogOptions options
       m_btnSaveImage(this),
       m_btnPrint(this),
       m_btnHistory(this),
+      m_btnCapacity(this),
       m_labelDrive(this),
       m_comboAmount(this),
       m_comboLimit(this),
@@ -70,6 +71,10 @@ SustainedDialog::SustainedDialog(QWidget* parent, SustainedDialogOptions options
     connect(&m_btnPrint, &QAbstractButton::clicked, this, &SustainedDialog::onPrint);
     connect(&m_btnHistory, &QAbstractButton::clicked, this, [this] {
         openHistoryWindow(m_historyDlg, this, m_options.history, m_drive ? &*m_drive : nullptr);
+    });
+    connect(&m_btnCapacity, &QAbstractButton::clicked, this, [this] {
+        if (isBusy()) return;  // one run at a time on the drive
+        openCapacityWindow(m_capacityDlg, this, m_options.capacity, m_drive ? &*m_drive : nullptr);
     });
     m_btnStart.setFocus();
 }
@@ -93,8 +98,11 @@ void SustainedDialog::createControls()
     m_btnHistory.setCaptionIcon(
         tr("History"), style()->standardIcon(QStyle::SP_FileDialogDetailedView).pixmap(16));
     m_btnHistory.setAccessibleName(tr("History of runs"));
+    m_btnCapacity.setCaptionIcon(tr("Capacity check"),
+                                 style()->standardIcon(QStyle::SP_DriveHDIcon).pixmap(16));
+    m_btnCapacity.setAccessibleName(tr("Capacity check: is this drive what it says?"));
     for (IconButton* button :
-         {&m_btnStart, &m_btnCopyText, &m_btnSaveImage, &m_btnPrint, &m_btnHistory})
+         {&m_btnStart, &m_btnCopyText, &m_btnSaveImage, &m_btnPrint, &m_btnHistory, &m_btnCapacity})
         button->resize(button->sizeHint().width() + 16, button->sizeHint().height());
     const SustainedWindowSettings lists = sustainedWindowSettings();
     fillSettingList(m_comboAmount, lists.amount);
@@ -115,6 +123,7 @@ void SustainedDialog::createControls()
         {&m_btnSaveImage, "m_btnSaveImage"},
         {&m_btnPrint, "m_btnPrint"},
         {&m_btnHistory, "m_btnHistory"},
+        {&m_btnCapacity, "m_btnCapacity"},
         {&m_labelDrive, "m_labelDrive"},
         {&m_comboAmount, "m_comboAmount"},
         {&m_comboLimit, "m_comboLimit"},
@@ -122,11 +131,11 @@ void SustainedDialog::createControls()
         {&m_labelSummary, "m_labelSummary"},
     });
     chainTabOrder({&m_comboAmount, &m_comboLimit, &m_btnStart, &m_btnCopyText, &m_btnSaveImage,
-                   &m_btnPrint, &m_btnHistory});
+                   &m_btnPrint, &m_btnCapacity, &m_btnHistory});
 }
 
 // The icon buttons and the drive along the top, the lists under them with
-// History at their right, the chart, the summary.
+// the capacity check and History at their right, the chart, the summary.
 void SustainedDialog::placeControls()
 {
     int x = 0;
@@ -140,6 +149,7 @@ void SustainedDialog::placeControls()
     m_comboAmount.setGeometry(kMarginPx, listsY, 160, kListHeightPx);
     m_comboLimit.setGeometry(kMarginPx + 170, listsY, 110, kListHeightPx);
     m_btnHistory.move(width - kMarginPx - m_btnHistory.width(), listsY);
+    m_btnCapacity.move(m_btnHistory.x() - m_btnCapacity.width(), listsY);
     const int chartY = listsY + kListHeightPx + 8;
     m_chart.setGeometry(kMarginPx, chartY, kChartWidthPx, kChartHeightPx);
     m_labelSummary.setGeometry(kMarginPx, chartY + kChartHeightPx + 8, kChartWidthPx,
@@ -177,7 +187,7 @@ void SustainedDialog::onStart()
             FileOps& files = m_options.files ? *m_options.files : m_systemFiles;
             TickSource& tick = m_options.tick ? *m_options.tick : m_systemTick;
             SustainedRunEnvironment env{
-                {files, tick, cancelFlag(), m_options.probeStack, m_options.sleepInhibitor}};
+                frameSetting(files, tick, m_options.probeStack, m_options.sleepInhibitor)};
             env.engineFactory = m_options.engineFactory;
             env.sysRoot = m_options.sysRoot;
             return runSustainedWrite(*this, request, m_runSettings, env);
@@ -241,12 +251,14 @@ std::string SustainedDialog::summaryText() const
 // wait for its end.
 void SustainedDialog::setControlsEnabled(bool enable)
 {
-    for (QWidget* control : std::initializer_list<QWidget*>{
-             &m_comboAmount, &m_comboLimit, &m_btnCopyText, &m_btnSaveImage, &m_btnPrint})
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{&m_comboAmount, &m_comboLimit, &m_btnCopyText,
+                                         &m_btnSaveImage, &m_btnPrint, &m_btnCapacity})
         control->setEnabled(enable);
     m_btnStart.setCaptionIcon(
         enable ? tr("Start") : tr("Stop"),
         style()->standardIcon(enable ? QStyle::SP_MediaPlay : QStyle::SP_BrowserStop).pixmap(16));
+    m_btnStart.update();  // the caption's setter leaves the face as it was
     m_chart.setDark(colours().dark);
 }
 
@@ -255,9 +267,11 @@ QString SustainedDialog::idleTitle() const
     return dialogTitle();
 }
 
+// The capacity check's window goes with this one, stopping its run; the history's too.
 void SustainedDialog::closeDependents()
 {
     if (m_historyDlg) m_historyDlg->done(QDialog::Rejected);
+    if (m_capacityDlg) m_capacityDlg->done(QDialog::Rejected);
 }
 
 void SustainedDialog::paintEvent(QPaintEvent*)

@@ -171,8 +171,7 @@ const RunKind kClassic{
         "could not be made) and these lines are left out. When stderr is a terminal,\n"
         "it also shows the test running and its place, e.g. \"Random Read (3/8)\".\n"
         "With --runs or --until-stable each figure is the median of its test's runs, and\n"
-        "the report's 13 lines are followed by each repeated figure's 95% interval.\n"
-        "After the run, stderr names what earlier runs left in the drive's root.",
+        "the report's 13 lines are followed by each repeated figure's 95% interval.",
     .settings = kSettings,
     .figures = kFigures,
     .defaults = defaultSettings<ClassicSettings>,

@@ -28,6 +28,7 @@ using test::runProgram;
 using test::treeSnapshot;
 using test::workFileMade;
 
+using test::linesBesideDriveFacts;
 using test::linesOf;
 
 // The numbers after a row's caption.
@@ -71,7 +72,7 @@ TEST(DepthProgram, TablePrintsEveryDirectionOfEachTestAndLeavesNothing)
                 table[4] == "MB/s: 10^6 bytes per second. Engine: threads.")
         << table[4];
 
-    const auto results = linesOf(run.err);
+    const auto results = linesBesideDriveFacts(run.err);
     ASSERT_EQ(results.size(), 6u) << run.err;
     EXPECT_EQ(results[0].rfind("SEQ1M Q1T1 Read ", 0), 0u) << results[0];
     EXPECT_EQ(results[5].rfind("RND4K Q1T1 Mix ", 0), 0u) << results[5];
@@ -184,7 +185,7 @@ TEST(DepthProgram, UsageErrorsExitTwo)
          "--warmup must be a whole number of seconds from 0 to 600"},
         {{"--profile", "depth", "--depth-tests", "rnd4k-q64t1"},
          "--depth-tests: unknown test list \"rnd4k-q64t1\""},
-        {{"--profile", "fast"}, "--profile must be classic, depth or sustained"},
+        {{"--profile", "fast"}, "--profile must be classic, depth, sustained or verify"},
         {{"--precondition"}, "--precondition needs --profile depth"},
         {{"--profile", "depth", "--runs", "0"}, "--runs must be a whole number from 1 to 9"},
         {{"--profile", "depth", "--runs", "10"}, "--runs must be a whole number from 1 to 9"},

@@ -217,6 +217,9 @@ TEST_F(RepeatedRuns, UsageErrors)
         {{"--profile", "sustained", "--runs", "3"},
          "--runs does not apply to --profile sustained: the sustained write is one long run, its "
          "samples its figures, and is not repeated\n"},
+        {{"--profile", "verify", "--runs", "2"},
+         "--runs does not apply to --profile verify: the capacity check is one long run over the "
+         "free space and is not repeated\n"},
         {{"--profile", "sustained", "--until-stable"},
          "--until-stable does not apply to --profile sustained: the sustained write is one long "
          "run"},

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "tests/support/scratch_dir.h"
 
@@ -72,6 +73,9 @@ struct FsRequest {
     // after 128 MiB; "write=20>8/6s@16M": from 20 to 8 MB/s over 6 s, then 8;
     // "write=20~8/2s@16M": 20 and 8 MB/s by turns, 2 s each); "" for none.
     std::string pace = "";
+    // Slowed: how the data lies, as slowfs takes it after --lie ("wrap=64M",
+    // "flip=1000", "cache=8"); the data is then kept in base()/../device; "" for none.
+    std::string lies = "";
 };
 
 class MountedFileSystem {
@@ -98,6 +102,10 @@ public:
     // as each slow request begins and "slowfs: end OP PATH" as it ends, and
     // "slowfs: fail OP PATH: REASON" for each request made to fail.
     std::string fuseLog();
+    // slowfs: unmounted and its program ended, then mounted again as before,
+    // as a drive is unplugged and plugged in; what its lies kept only in
+    // memory is lost. False (and why()) when it did not come back.
+    bool remount();
 
 private:
     bool makeImage(const FsRequest& request);
@@ -108,6 +116,7 @@ private:
     bool mountOverlay(const FsRequest& request);
     bool mountBindfs(const FsRequest& request);
     bool mountSlowed(const FsRequest& request);
+    bool startSlowfs();
     bool makeShownTree(std::string* tree);
     void stopFuseProgram();
     bool mountOnDeviceMapper(const FsRequest& request);
@@ -127,6 +136,7 @@ private:
     std::string m_base;      // overlay, bindfs: the ext4 image's mount point
     std::string m_dmDevice;  // device-mapper: the name of the device made
     std::unique_ptr<test::ChildProcess> m_fuseProgram;  // slowfs, in the foreground
+    std::vector<std::string> m_fuseArgv;                // how it was started
     bool m_mounted = false;
     bool m_baseMounted = false;
     std::string m_imageHolder;  // the tmpfs or bindfs the image lies on, if any

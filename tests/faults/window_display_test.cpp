@@ -42,6 +42,13 @@ struct DisplayLoss {
 
 const DisplayLoss kLosses[] = {
     {"the X server ends", [](VirtualDisplay& display, pid_t) { display.end(); }},
+    // What the kernel sends a process whose write meets a socket the server has
+    // closed, before the window's reader has seen the end.
+    {"a write meets the closed socket, then the X server ends",
+     [](VirtualDisplay& display, pid_t window) {
+         kill(window, SIGPIPE);
+         display.end();
+     }},
     // --sync: the window's X requests may still be on their way when its run
     // has made the work file.
     {"the window is killed (xdotool windowkill)",
@@ -52,8 +59,8 @@ const DisplayLoss kLosses[] = {
      }},
 };
 
-// Whose run it is: the main window's DISK run, the queue-depth window's, or
-// the sustained write's.
+// Whose run it is: the main window's DISK run, the queue-depth window's, the
+// sustained write's or the capacity check's.
 struct RunningWindow {
     const char* name;
     std::vector<std::string> extraArguments;
@@ -63,6 +70,7 @@ const RunningWindow kWindows[] = {
     {"the main window's DISK run", {}},
     {"the queue-depth window's ALL run", {"depth"}},
     {"the sustained write's window", {"sustained"}},
+    {"the capacity check's window", {"capacity"}},
 };
 
 // Starts the window's run on a display of its own, takes the display away
