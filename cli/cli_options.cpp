@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "kinds/kind_registry.h"
+#include "kinds/repeat_settings.h"
 
 namespace velmora {
 
@@ -209,15 +210,20 @@ UsageError checkKindOption(const KindOption& option)
 }
 
 // An option of another kind than the one run: "--seconds needs --profile
-// depth" for the default kind, else "--tests does not apply to --profile depth".
+// depth" for the default kind, else "--tests does not apply to --profile depth",
+// with the reason a kind of one run gives where the option would repeat it.
 UsageError kindMismatch(const std::vector<KindOption>& given, const RunKind& kind)
 {
     const RunKind* defaultKind = registeredKinds().front();
     for (const KindOption& option : given) {
         if (kind.setting(option.setting->option)) continue;
         const std::string name(option.setting->option);
-        if (&kind != defaultKind)
-            return name + " does not apply to --profile " + std::string(kind.profile);
+        if (&kind != defaultKind) {
+            const std::string why = isRepeatOption(name) && !kind.oneRun.empty()
+                                        ? ": " + std::string(kind.oneRun)
+                                        : std::string();
+            return name + " does not apply to --profile " + std::string(kind.profile) + why;
+        }
         return name + " needs --profile " + std::string(option.owner->profile);
     }
     return std::nullopt;
@@ -394,7 +400,9 @@ std::string kindOptionsHelp()
                 continue;
             }
             std::string head(setting.option);
-            if (!setting.valueName.empty()) head += " " + std::string(setting.valueName);
+            if (!setting.valueName.empty())
+                head += setting.valueOptional ? " [" + std::string(setting.valueName) + "]"
+                                              : " " + std::string(setting.valueName);
             shown.push_back({setting.option, std::move(head), text});
         }
         if (i == 0) profileAfter = shown.size();
@@ -456,6 +464,8 @@ ParsedOptions parseCliOptions(const std::vector<std::string>& args)
         if (equals != std::string::npos) {
             if (!takesValue) return fail(name + " takes no value");
             value = arg.substr(equals + 1);
+        } else if (takesValue && kindOption.setting && kindOption.setting->valueOptional) {
+            if (i + 1 < args.size() && !args[i + 1].starts_with("-")) value = args[++i];
         } else if (takesValue) {
             if (i + 1 == args.size()) return fail(name + " needs a value");
             value = args[++i];

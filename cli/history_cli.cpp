@@ -18,6 +18,7 @@
 #include "history/result_store.h"
 #include "history/run_comparison.h"
 #include "history/run_file.h"
+#include "output/json/interval_json.h"
 #include "output/json/json_values.h"
 #include "output/json/run_json.h"
 
@@ -41,7 +42,8 @@ Json figuresJson(const RunSummary& run)
                            {"unit", f.unit},
                            {"value", f.value},
                            {"higherIsBetter", f.higherIsBetter},
-                           {"verdict", f.verdict}});
+                           {"verdict", f.verdict},
+                           {"interval", f.interval ? intervalJson(*f.interval) : Json()}});
     }
     return figures;
 }
@@ -132,6 +134,7 @@ Json comparisonJson(const Comparison& c, const std::vector<ComparedRun>& runs)
                         {"storage", r.storage.description},
                         {"comparisonKey", r.comparisonKey},
                         {"otherKey", static_cast<bool>(c.otherKey[i])},
+                        {"singleRuns", static_cast<bool>(c.singleRuns[i])},
                         {"conditions", r.conditions.known ? Json(r.conditions.text) : Json()},
                         {"conditionsUnknown", static_cast<bool>(c.conditionsUnknown[i])}});
     }
@@ -152,6 +155,8 @@ Json comparisonJson(const Comparison& c, const std::vector<ComparedRun>& runs)
         row["changePercent"] = optionals(f.changePercent);
         row["spreadPercent"] = f.spreadPercent ? Json(*f.spreadPercent) : Json();
         row["beyondSpread"] = f.beyondSpread;
+        row["intervals"] = intervalsJson(f.intervals);
+        row["significant"] = significanceJson(f.significant);
         row["regressed"] = f.regressed;
         figures.push_back(row);
     }
@@ -168,13 +173,18 @@ void printComparison(const Comparison& c, const std::vector<ComparedRun>& runs, 
             << "  " << withControlsEscaped(r.hostName) << "  " << r.kind << "  "
             << withControlsEscaped(r.storage.description) << (i == c.baseline ? "  (baseline)" : "")
             << (c.otherKey[i] ? "  (measured something else)" : "")
+            << (c.singleRuns[i] ? "  (single runs: no interval)" : "")
             << (r.conditions.known ? "  " + withControlsEscaped(r.conditions.text) : "")
             << (c.conditionsUnknown[i] ? "  (conditions unknown)" : "") << '\n';
     }
     out << '\n' << comparisonTableText(c);
     out << "\n! worse than " << withControlsEscaped(c.labels[c.baseline]) << " by more than "
-        << figureText(c.thresholdPercent)
-        << "%; * a change larger than the spread of the kept runs measuring the same\n";
+        << figureText(c.thresholdPercent) << '%'
+        << (c.anyIntervals() ? " and, where both have an interval, significantly;\n" : "; ")
+        << "* a change larger than the spread of the kept runs measuring the same\n";
+    if (c.anyIntervals())
+        out << "s significant: the two runs' 95% intervals lie apart; ~ not significant: they "
+               "overlap;\nsingle runs: no interval, compared by the threshold alone\n";
 }
 
 // The runs against the first, as JSON or text on `out`; the exit status.

@@ -76,6 +76,8 @@ int finishRun(const CliOptions& options, const std::string& driveRoot, KindRun& 
         for (const std::string& line : driveFactLines(end)) context.err << line << '\n';
     }
     printLeftovers(end.leftovers, end.driveRoot, context);
+    for (const std::string& notice : end.notices)
+        context.err << kProgramName << ": " << notice << '\n';
     const int findings = run.findingsStatus();
     const int status = finish(context, findings ? findings : complete ? kExitOk : kExitFailed);
     if (end.tested) keepRun(options, runText, report, context);

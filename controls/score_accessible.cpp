@@ -49,8 +49,13 @@ QString ScoreAccessible::text(QAccessible::Text kind) const
         const QString set = widget()->accessibleName();
         return set.isEmpty() ? button()->caption() : set;
     }
-    case QAccessible::Value:
-    case QAccessible::Description: return button()->figureText();
+    case QAccessible::Value: return button()->figureText();
+    // What the window says of the figure (its interval over repeated runs,
+    // that it is left from an earlier run), else the figure itself.
+    case QAccessible::Description: {
+        const QString set = widget()->accessibleDescription();
+        return set.isEmpty() ? button()->figureText() : set;
+    }
     default: return QAccessibleWidget::text(kind);
     }
 }

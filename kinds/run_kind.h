@@ -145,6 +145,9 @@ struct RunKind {
     std::string_view usage{};
     std::string_view profileHelp{};
     std::string_view outputHelp{};
+    // Why a kind without --runs is not repeated, said where one asks for it:
+    // "the sustained write is one long run"; empty: nothing.
+    std::string_view oneRun{};
     // The help's words for the exit status findingsStatus gives ("4 the
     // capacity check found ..."); empty: none.
     std::string_view exitStatusHelp{};

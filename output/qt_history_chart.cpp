@@ -16,12 +16,9 @@ namespace velmora {
 
 namespace {
 
-constexpr qreal kLeftPx = 64;
-constexpr qreal kRightPx = 24;
-constexpr qreal kTopPx = 34;
-constexpr qreal kBottomPx = 40;
 constexpr qreal kPointPx = 3.5;
 constexpr qreal kRingPx = 7;
+constexpr qreal kCapPx = 4;  // half an error bar's cap
 constexpr qint64 kHour = 3600;
 constexpr qint64 kDay = 24 * kHour;
 // The time axis's steps; the first that leaves room for its labels.
@@ -48,7 +45,7 @@ struct TimeAxes {
 TimeAxes axesFor(const QRectF& area, const FigureHistory& history)
 {
     TimeAxes axes;
-    axes.plot = area.adjusted(kLeftPx, kTopPx, -kRightPx, -kBottomPx);
+    axes.plot = area.adjusted(kPlotLeftPx, kPlotTopPx, -kPlotRightPx, -kPlotBottomPx);
     if (history.runs.empty()) return axes;
     qint64 first = history.runs.front().startedAt.toSecsSinceEpoch();
     qint64 last = first;
@@ -56,6 +53,7 @@ TimeAxes axesFor(const QRectF& area, const FigureHistory& history)
         first = std::min(first, run.startedAt.toSecsSinceEpoch());
         last = std::max(last, run.startedAt.toSecsSinceEpoch());
         axes.maxValue = std::max(axes.maxValue, run.value);
+        if (run.interval) axes.maxValue = std::max(axes.maxValue, run.interval->second);
     }
     const qint64 room = std::max<qint64>((last - first) / 20, kHour);
     axes.from = first - room;
@@ -92,14 +90,27 @@ void drawAxes(QPainter& painter, const TimeAxes& axes, const FigureHistory& hist
     const double step = niceStep(axes.maxValue, 5);
     for (double v = 0; v <= axes.maxValue + 1e-9; v += step) {
         drawValueGridLine(painter, axes.plot, axes.at(axes.from, v).y(), tickText(v, step),
-                          area.left(), kLeftPx - 6, colours);
+                          area.left(), kPlotLeftPx - 6, colours);
     }
     if (!history.runs.empty()) drawTimeTicks(painter, axes, colours);
     drawPlotFrame(painter, axes.plot,
                   QCoreApplication::translate("velmora::HistoryChart", "Run started (local time)"),
                   colours);
-    painter.drawText(QRectF(area.left() + 4, area.top() + 4, kLeftPx - 8, kChartTextPx + 6),
+    painter.drawText(QRectF(area.left() + 4, area.top() + 4, kPlotLeftPx - 8, kChartTextPx + 6),
                      Qt::AlignLeft | Qt::AlignVCenter, history.unit);
+}
+
+// From the interval's low end to its high end, with a cap at either.
+void drawErrorBar(QPainter& painter, const TimeAxes& axes, const ChartedRun& run,
+                  const ChartColours& colours)
+{
+    const qint64 at = run.startedAt.toSecsSinceEpoch();
+    const QPointF low = axes.at(at, run.interval->first);
+    const QPointF high = axes.at(at, run.interval->second);
+    painter.setPen(QPen(colours.text, 1));
+    painter.drawLine(low, high);
+    painter.drawLine(low - QPointF(kCapPx, 0), low + QPointF(kCapPx, 0));
+    painter.drawLine(high - QPointF(kCapPx, 0), high + QPointF(kCapPx, 0));
 }
 
 void drawRuns(QPainter& painter, const TimeAxes& axes, const FigureHistory& history,
@@ -113,6 +124,8 @@ void drawRuns(QPainter& painter, const TimeAxes& axes, const FigureHistory& hist
     painter.setPen(QPen(colours.write, 1.5));
     painter.setBrush(Qt::NoBrush);
     painter.drawPath(path);
+    for (const ChartedRun& run : history.runs)
+        if (run.interval) drawErrorBar(painter, axes, run, colours);
     for (const ChartedRun& run : history.runs) {
         const QPointF point = axes.at(run.startedAt.toSecsSinceEpoch(), run.value);
         painter.setPen(QPen(colours.write, 1.5));
@@ -128,9 +141,22 @@ void drawRuns(QPainter& painter, const TimeAxes& axes, const FigureHistory& hist
 void drawLegend(QPainter& painter, const TimeAxes& axes, const FigureHistory& history,
                 const ChartColours& colours)
 {
-    const qreal y = axes.plot.top() - kTopPx / 2;
-    const qreal x =
-        drawLegendEntry(painter, axes.plot.left(), y, colours.write, history.title, colours);
+    const qreal y = axes.plot.top() - kPlotTopPx / 2;
+    qreal x = drawLegendEntry(painter, axes.plot.left(), y, colours.write, history.title, colours);
+    const bool intervals =
+        std::any_of(history.runs.begin(), history.runs.end(),
+                    [](const ChartedRun& run) { return run.interval.has_value(); });
+    if (intervals) {
+        painter.setPen(QPen(colours.text, 1));
+        painter.drawLine(QPointF(x + 8, y - kChartTextPx / 2),
+                         QPointF(x + 8, y + kChartTextPx / 2));
+        const QString text =
+            QCoreApplication::translate("velmora::HistoryChart", "95 % interval of the runs");
+        painter.drawText(QRectF(x + 16, y - kChartTextPx, axes.plot.right() - x - 16,
+                                2 * kChartTextPx),
+                         Qt::AlignLeft | Qt::AlignVCenter, text);
+        x += 16 + painter.fontMetrics().horizontalAdvance(text) + 14;
+    }
     const bool otherKeys = std::any_of(history.runs.begin(), history.runs.end(),
                                        [](const ChartedRun& run) { return run.otherKey; });
     if (!otherKeys) return;

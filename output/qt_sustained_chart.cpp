@@ -19,11 +19,7 @@ namespace velmora {
 namespace {
 
 constexpr qreal kTextPx = kChartTextPx;
-constexpr qreal kLeftPx = 64;
-constexpr qreal kRightPx = 24;      // without a temperature axis
-constexpr qreal kRightAxisPx = 52;  // with one
-constexpr qreal kTopPx = 34;
-constexpr qreal kBottomPx = 40;
+constexpr qreal kRightAxisPx = 52;  // right of the plot with a temperature axis
 
 // Maps values onto the plot's rectangle.
 struct Axes {
@@ -56,8 +52,8 @@ bool hasTemperatures(const SustainedRunOutcome& outcome)
 Axes axesFor(const QRectF& area, const SustainedRunOutcome& outcome, bool temperatures)
 {
     Axes axes;
-    axes.plot =
-        area.adjusted(kLeftPx, kTopPx, -(temperatures ? kRightAxisPx : kRightPx), -kBottomPx);
+    axes.plot = area.adjusted(kPlotLeftPx, kPlotTopPx,
+                              -(temperatures ? kRightAxisPx : kPlotRightPx), -kPlotBottomPx);
     for (const auto* samples : {&outcome.samples, &outcome.readSamples}) {
         for (const SustainedSample& s : *samples) {
             axes.maxGiB = std::max(axes.maxGiB, gibOf(s.bytesWritten));
@@ -94,7 +90,7 @@ void drawAxes(QPainter& painter, const Axes& axes, const SustainedRunOutcome& ou
     const QRectF& plot = axes.plot;
     const double yStep = niceStep(axes.maxMbPerSec, 5);
     for (double v = 0; v <= axes.maxMbPerSec + 1e-9; v += yStep)
-        drawValueGridLine(painter, plot, axes.at(0, v).y(), tickText(v, yStep), 0, kLeftPx - 6,
+        drawValueGridLine(painter, plot, axes.at(0, v).y(), tickText(v, yStep), 0, kPlotLeftPx - 6,
                           colours);
     const double xStep = niceStep(axes.maxGiB, 8);
     for (double g = 0; g <= axes.maxGiB + 1e-9; g += xStep)
@@ -212,7 +208,7 @@ void drawCacheEnd(QPainter& painter, const Axes& axes, const SustainedRunOutcome
 void drawLegend(QPainter& painter, const Axes& axes, const SustainedRunOutcome& outcome,
                 const ChartColours& colours)
 {
-    const qreal y = kTopPx / 2;
+    const qreal y = kPlotTopPx / 2;
     qreal x = drawLegendEntry(painter, axes.plot.left(), y, colours.write, QStringLiteral("Write"),
                               colours);
     if (!outcome.readSamples.empty())

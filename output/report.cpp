@@ -10,6 +10,7 @@
 #include <locale.h>
 
 #include "engine/platform/printable_text.h"
+#include "output/figure_text.h"
 
 namespace velmora {
 
@@ -106,6 +107,17 @@ std::string buildReport(const ReportFigures& figures, const std::string& driveRo
     appendLine(out, "%s", "");
     appendCopyRows(out, "Kbyte/Sec", figures.copyKbPerSec, copySizeText);
     appendLine(out, "%s", "");
+    return out;
+}
+
+std::string reportIntervalLines(const std::vector<ReportInterval>& intervals)
+{
+    if (intervals.empty()) return {};
+    std::string out = "95% intervals of the runs (Student's t of their mean):\r\n";
+    for (const ReportInterval& line : intervals)
+        out += withControlsEscaped(line.test) + ' ' +
+               intervalText(line.figure, line.unit, line.interval) +
+               (line.unsettled ? ", not settled" : "") + "\r\n";
     return out;
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/classic/classic_run.h"
+#include "engine/run/confidence_interval.h"
 #include "output/version.h"
 
 namespace velmora {
@@ -35,6 +36,20 @@ ReportFigures reportFiguresOf(RunHost& scores, TestTable tests = classicTests())
 // copySizeText are the selected size list texts or empty.
 std::string buildReport(const ReportFigures& figures, const std::string& driveRoot,
                         const std::string& sizeText, const std::string& copySizeText);
+
+// One figure of a repeated test, as the lines after the report's 13 show it.
+struct ReportInterval {
+    std::string test;  // the test's caption: "Write", "2K"
+    std::string unit;  // "KB/s", "ops/min"
+    double figure = 0;
+    ConfidenceInterval interval;
+    bool unsettled = false;  // until stable, its runs did not settle
+};
+
+// After the 13 lines, for repeated tests only: a heading and a line per
+// figure, "Write 123456 KB/s, 95% between 120000 and 125000 over 5 runs",
+// each ending in CR LF; empty without intervals.
+std::string reportIntervalLines(const std::vector<ReportInterval>& intervals);
 
 // The report with Linux line ends, as the runner prints it and the history keeps it.
 std::string withNewlines(const std::string& crlfText);

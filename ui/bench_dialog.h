@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -90,8 +91,12 @@ public:
     // Opens the history window over this one, on the selected drive's runs.
     void onHistory();
 
-    // The background's context menu, with the queue-depth and about entries.
+    // The background's context menu, with the queue-depth, history, runs per
+    // test and about entries.
     std::unique_ptr<QMenu> createContextMenu();
+    // How often a press measures each test, as the menu's Runs per test chose.
+    const RepeatPlan& repeatPlan() const { return m_repeatPlan; }
+    void setRepeatPlan(const RepeatPlan& plan) { m_repeatPlan = plan; }
 
     ScoreButton& scoreButton(ScoreId id);
 
@@ -126,12 +131,20 @@ private:
     void describeSelectedDrive();
     void showCopyUnit(bool opsPerMin);
     void showRunUnit(ScoreId id);
+    // Each repeated test's button: its interval in its hint and for screen
+    // readers; the lines "Write: 1,812 KB/s, 95 % ..." for the box.
+    QStringList showIntervals();
+    void addRunsMenu(QMenu& menu);
 
     std::string buildCurrentReport();
     // Keeps a run that has ended in the history, with its report.
     void keepRun(RunOutcome& outcome);
 
     ClassicSettings m_runSettings;  // of the run going on, or the last one
+    RepeatPlan m_repeatPlan;        // the Runs per test the menu chose
+    // Each test's record as its latest run left it: its runs, for the
+    // interval after the report and on its button.
+    std::map<ScoreId, TestRecord> m_lastRecords;
     // One per row of the test table, in its order; made before the lists so
     // that they come first among the dialog's children.
     std::vector<std::unique_ptr<ScoreButton>> m_scoreButtons;

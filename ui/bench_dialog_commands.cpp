@@ -6,9 +6,12 @@
 // a run, the units switch, the report, print and about commands, and the
 // rules for accepting and cancelling.
 
+#include <QActionGroup>
 #include <QContextMenuEvent>
 #include <QMenu>
 
+#include "kinds/classic/classic_intervals.h"
+#include "kinds/classic/classic_kind.h"
 #include "output/qt_about_dialog.h"
 #include "output/qt_clipboard.h"
 #include "output/qt_printing.h"
@@ -62,15 +65,22 @@ void BenchDialog::onUnitsClicked()
         if (isComposite(row) && row.unit == ScoreUnit::CopyFigure)
             scoreButton(row.score).setValue(compositeOf(row, m_options.tests, *this));
     }
+    showIntervals();
 }
 
+// The 13 lines, and after them the intervals of the tests whose latest run was repeated.
 std::string BenchDialog::buildCurrentReport()
 {
     const ReportFigures figures = reportFiguresOf(*this, m_options.tests);
     const DriveItem* drive = m_comboDrive.currentDrive();
+    std::vector<const TestRecord*> records;
+    for (const TestRow* row : singleTestsInRunOrder(m_options.tests))
+        if (const auto found = m_lastRecords.find(row->score); found != m_lastRecords.end())
+            records.push_back(&found->second);
     return buildReport(figures, drive ? drive->rootPath : std::string(),
                        m_comboSize.currentText().toStdString(),
-                       m_comboCopySize.currentText().toStdString());
+                       m_comboCopySize.currentText().toStdString()) +
+           reportIntervalLines(classicIntervals(records));
 }
 
 void BenchDialog::onCopyReport()
@@ -126,11 +136,35 @@ std::unique_ptr<QMenu> BenchDialog::createContextMenu()
     QAction* capacity = menu->addAction(tr("Capacity check..."), this, &BenchDialog::onCapacity);
     capacity->setEnabled(!isBusy());
     menu->addAction(tr("History..."), this, &BenchDialog::onHistory);
+    addRunsMenu(*menu);
     const DriveItem* drive = m_comboDrive.currentDrive();
     addCardAndDriveEntries(*menu, drive ? drive->rootPath : std::string(), m_options.probeStack);
     const QString aboutText = loadResourceString(kStringAboutMenu);
     if (!aboutText.isEmpty()) menu->addAction(aboutText, this, &BenchDialog::onVersion);
     return menu;
+}
+
+// Runs per test: 1 to 9, or until stable; the choice checked. Here, where it
+// moves nothing of the window's own layout.
+void BenchDialog::addRunsMenu(QMenu& menu)
+{
+    QMenu* runs = menu.addMenu(tr("Runs per test"));
+    runs->setObjectName(QStringLiteral("runsMenu"));
+    auto* choices = new QActionGroup(runs);
+    const auto add = [&](const QString& text, const RepeatPlan& plan) {
+        QAction* action = runs->addAction(text);
+        action->setCheckable(true);
+        action->setChecked(plan.runs == m_repeatPlan.runs &&
+                           plan.untilStablePercent == m_repeatPlan.untilStablePercent);
+        choices->addAction(action);
+        connect(action, &QAction::triggered, this, [this, plan] { m_repeatPlan = plan; });
+    };
+    const KindSetting& setting = *classicKind().setting("--runs");
+    for (uint32_t count = setting.range.lowest; count <= setting.range.highest; ++count)
+        add(count == 1 ? tr("1 run") : tr("%1 runs").arg(count), RepeatPlan{count, std::nullopt});
+    runs->addSeparator();
+    add(tr("Until stable (±%1 %)").arg(kDefaultStablePercent),
+        RepeatPlan{1, kDefaultStablePercent});
 }
 
 // On the background, and from the keyboard anywhere (Shift+F10, the Menu

@@ -10,6 +10,7 @@
 #include "output/report.h"
 #include "ui/bench_dialog.h"
 #include "ui/dialog_tables.h"
+#include "ui/interval_hint.h"
 #include "ui/size_list.h"
 #include "ui/window_history.h"
 
@@ -34,6 +35,10 @@ void BenchDialog::startRun(uint32_t mask)
 
 void BenchDialog::keepRun(RunOutcome& outcome)
 {
+    for (const TestRecord& record : outcome.tests) m_lastRecords[record.score] = record;
+    const QString intervals = intervalsNotice(showIntervals());
+    if (!intervals.isEmpty())
+        outcome.notices.insert(outcome.notices.begin(), intervals.toStdString());
     // The units as the report shows the scores: the switch may change during a run.
     ClassicSettings settings = m_runSettings;
     settings.unitsOpsPerMin = m_radioOpsPerMin.isChecked();
@@ -56,6 +61,8 @@ ClassicSettings BenchDialog::takeSettings(uint32_t mask) const
     settings.copySizeBytes = selectedValue(m_comboCopySize);
     settings.unitsOpsPerMin = m_radioOpsPerMin.isChecked();
     settings.mask = mask;
+    settings.runsPerTest = m_repeatPlan.runs;
+    settings.untilStablePercent = m_repeatPlan.untilStablePercent;
     return settings;
 }
 

@@ -26,6 +26,7 @@
 #include "engine/storage/drives.h"
 #include "kinds/depth/depth_json.h"
 #include "output/depth_report.h"
+#include "ui/rounds_dialog.h"
 #include "ui/run_dialog.h"
 #include "ui/sustained_dialog.h"
 
@@ -85,6 +86,8 @@ public:
     ScoreButton& scoreButton(ScoreId id);
     // What the button's test measured last; none before.
     std::optional<DepthFigures> figuresOf(ScoreId id) const;
+    // The steady-state rounds of the latest run in rounds; nullptr before one.
+    RoundsDialog* roundsWindow() const { return m_roundsDlg.get(); }
     // Writes the report into `path` whole, or leaves what was there; the
     // system's reason when it cannot.
     std::optional<QString> saveReport(const QString& path) const;
@@ -105,8 +108,9 @@ private:
         int band = -1;  // the band of its test (ALL: none)
         std::optional<DepthFigures> figures{};
         std::vector<DepthFigures> runs{};  // each run's figures, of which `figures` are the medians
-        CacheJudgement cache{};            // of those figures
-        unsigned run = 0;                  // the run that measured them (1, 2, ...)
+        std::optional<SteadyState> steady{};  // in rounds: what the rule found of them
+        CacheJudgement cache{};               // of those figures
+        unsigned run = 0;                     // the run that measured them (1, 2, ...)
     };
     // A band naming a test over its Read and Write buttons.
     struct Band {
@@ -132,6 +136,9 @@ private:
     void showMixBand();
     std::vector<QLabel*> bandLabels();  // the tests' and the Mix row's
     QString runsSpread(const Score& score) const;
+    // The tests measured more than once, "RND4K Q1T1 Read: 1,812 MB/s, 95 % ...".
+    QStringList intervalLines() const;
+    void showRounds();
     void connectCommands();
     void labelForScreenReaders();
     void addHints();
@@ -153,6 +160,7 @@ private:
     std::unique_ptr<SustainedDialog> m_sustainedDlg;  // made when first opened
     IconButton m_btnHistory;
     std::unique_ptr<HistoryDialog> m_historyDlg;  // made when first opened
+    std::unique_ptr<RoundsDialog> m_roundsDlg;    // made after the first run in rounds
     QLabel m_labelDrive;
     QLabel m_bandMix;  // over the Mix row: "Mix R70/W30 (MB/s)"
     QComboBox m_comboSize;

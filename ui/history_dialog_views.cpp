@@ -233,7 +233,8 @@ void HistoryDialog::fillFigureList()
 }
 
 // The chosen figure of the listed runs that have it, oldest first; hollow
-// where a run measured something else than the newest of them.
+// where a run measured something else than the newest of them, with its
+// interval as an error bar where it was repeated.
 void HistoryDialog::showChart()
 {
     const QStringList key = m_comboFigure.currentData().toString().split(QLatin1Char('\n'));
@@ -253,10 +254,13 @@ void HistoryDialog::showChart()
     for (const auto& [run, figure] : charted) {
         history.title = fromStd(figure->caption + ' ' + figure->label);
         history.unit = fromStd(figure->unit);
-        history.runs.push_back(
-            {QDateTime::fromString(fromStd(run->summary.startedAt), Qt::ISODate), figure->value,
-             run->summary.comparisonKey != charted.back().first->summary.comparisonKey,
-             picked.count(run->id) > 0});
+        ChartedRun charted_{
+            QDateTime::fromString(fromStd(run->summary.startedAt), Qt::ISODate), figure->value,
+            run->summary.comparisonKey != charted.back().first->summary.comparisonKey,
+            picked.count(run->id) > 0};
+        if (figure->interval)
+            charted_.interval = std::pair{figure->interval->low, figure->interval->high};
+        history.runs.push_back(charted_);
     }
     m_chart.setHistory(std::move(history));
 }

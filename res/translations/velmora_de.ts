@@ -153,6 +153,22 @@
         <translation>Verlauf...</translation>
     </message>
     <message>
+        <source>Runs per test</source>
+        <translation>Läufe je Test</translation>
+    </message>
+    <message>
+        <source>1 run</source>
+        <translation>1 Lauf</translation>
+    </message>
+    <message>
+        <source>%1 runs</source>
+        <translation>%1 Läufe</translation>
+    </message>
+    <message>
+        <source>Until stable (±%1 %)</source>
+        <translation>Bis stabil (±%1 %)</translation>
+    </message>
+    <message>
         <source>Capacity check...</source>
         <translation>Kapazitätsprüfung...</translation>
     </message>
@@ -427,10 +443,6 @@ Später lässt sie auf dem Laufwerk, bis sie geprüft werden; Start mit dieser W
         <translation>Anteil von Lesen und Schreiben</translation>
     </message>
     <message>
-        <source>How often each test is measured: the median shows, the spread in its hint and the report</source>
-        <translation>Wie oft jeder Test gemessen wird: der Median wird angezeigt, die Streuung im Hinweis und im Bericht</translation>
-    </message>
-    <message>
         <source>Which tests the window shows: Default, or NVMe for fast drives</source>
         <translation>Welche Tests das Fenster zeigt: Standard, oder NVMe für schnelle Laufwerke</translation>
     </message>
@@ -462,6 +474,36 @@ Später lässt sie auf dem Laufwerk, bis sie geprüft werden; Start mit dieser W
         <source>History of runs</source>
         <translation>Verlauf der Läufe</translation>
     </message>
+    <message>
+        <source>Steady state</source>
+        <translation>Eingeschwungen</translation>
+    </message>
+    <message>
+        <source>Steady at round %1</source>
+        <translation>Eingeschwungen in Runde %1</translation>
+    </message>
+    <message>
+        <source>Not steady in %1 rounds</source>
+        <translation>Nicht eingeschwungen in %1 Runden</translation>
+    </message>
+    <message>
+        <source>Until ±%1 %</source>
+        <translation>Bis ±%1 %</translation>
+    </message>
+    <message>
+        <source>Preconditioned</source>
+        <translation>Vorkonditioniert</translation>
+    </message>
+    <message>
+        <source>How often each test is measured: the median shows, the spread in its hint and the report
+Until ±3 %: until its interval is that narrow, at most 9 runs
+Steady state: in rounds until steady by SNIA&apos;s rule, at most 25
+Preconditioned: the same, after the work file is written twice</source>
+        <translation>Wie oft jeder Test gemessen wird: der Median wird angezeigt, die Streuung im Hinweis und im Bericht
+Bis ±3 %: bis sein Intervall so schmal ist, höchstens 9 Läufe
+Eingeschwungen: in Runden, bis er nach der Regel der SNIA eingeschwungen ist, höchstens 25
+Vorkonditioniert: ebenso, nachdem die Arbeitsdatei zweimal geschrieben wurde</translation>
+    </message>
 </context>
 <context>
     <name>velmora::HistoryChart</name>
@@ -476,6 +518,10 @@ Später lässt sie auf dem Laufwerk, bis sie geprüft werden; Start mit dieser W
     <message>
         <source>No kept run has this figure.</source>
         <translation>Kein gespeicherter Lauf hat diesen Wert.</translation>
+    </message>
+    <message>
+        <source>95 % interval of the runs</source>
+        <translation>95-%-Intervall der Läufe</translation>
     </message>
 </context>
 <context>
@@ -650,10 +696,59 @@ Später lässt sie auf dem Laufwerk, bis sie geprüft werden; Start mit dieser W
     </message>
 </context>
 <context>
+    <name>velmora::IntervalHint</name>
+    <message>
+        <source>%1 %2, 95 % between %3 and %4 over %5 runs</source>
+        <translation>%1 %2, 95 % zwischen %3 und %4 über %5 Läufe</translation>
+    </message>
+    <message>
+        <source>Each repeated test shows the median of its runs:</source>
+        <translation>Jeder wiederholte Test zeigt den Median seiner Läufe:</translation>
+    </message>
+    <message>
+        <source>%1 %2, 95 % between %3 and %4 over %5 rounds</source>
+        <translation>%1 %2, 95 % zwischen %3 und %4 über %5 Runden</translation>
+    </message>
+    <message>
+        <source>Each test in rounds shows the average of its last five rounds:</source>
+        <translation>Jeder Test in Runden zeigt das Mittel seiner letzten fünf Runden:</translation>
+    </message>
+</context>
+<context>
     <name>velmora::PrintErrorBox</name>
     <message>
         <source>Error :StartDoc</source>
         <translation>Fehler: Der Druck lässt sich nicht beginnen</translation>
+    </message>
+</context>
+<context>
+    <name>velmora::RoundsChart</name>
+    <message>
+        <source>Round</source>
+        <translation>Runde</translation>
+    </message>
+    <message>
+        <source>steady: rounds %1 to %2</source>
+        <translation>eingeschwungen: Runden %1 bis %2</translation>
+    </message>
+    <message>
+        <source>not steady: the last rounds, %1 to %2</source>
+        <translation>nicht eingeschwungen: die letzten Runden, %1 bis %2</translation>
+    </message>
+    <message>
+        <source>their average, ±10 %</source>
+        <translation>ihr Mittel, ±10 %</translation>
+    </message>
+</context>
+<context>
+    <name>velmora::RoundsDialog</name>
+    <message>
+        <source>%1 - Steady state</source>
+        <translation>%1 - Eingeschwungener Zustand</translation>
+    </message>
+    <message>
+        <source>Test</source>
+        <translation>Test</translation>
     </message>
 </context>
 <context>

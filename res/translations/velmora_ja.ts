@@ -153,6 +153,22 @@
         <translation>履歴...</translation>
     </message>
     <message>
+        <source>Runs per test</source>
+        <translation>テストごとの回数</translation>
+    </message>
+    <message>
+        <source>1 run</source>
+        <translation>1回</translation>
+    </message>
+    <message>
+        <source>%1 runs</source>
+        <translation>%1回</translation>
+    </message>
+    <message>
+        <source>Until stable (±%1 %)</source>
+        <translation>安定するまで (±%1 %)</translation>
+    </message>
+    <message>
         <source>Capacity check...</source>
         <translation>容量チェック...</translation>
     </message>
@@ -427,10 +443,6 @@ Later leaves them on the drive, waiting to be verified; Start with the choice ma
         <translation>読み書きの混合</translation>
     </message>
     <message>
-        <source>How often each test is measured: the median shows, the spread in its hint and the report</source>
-        <translation>各テストを測る回数：中央値を表示し、ばらつきはヒントとレポートに示します</translation>
-    </message>
-    <message>
         <source>Which tests the window shows: Default, or NVMe for fast drives</source>
         <translation>表示するテスト：標準、または高速なドライブ向けの NVMe</translation>
     </message>
@@ -462,6 +474,36 @@ Later leaves them on the drive, waiting to be verified; Start with the choice ma
         <source>History of runs</source>
         <translation>実行の履歴</translation>
     </message>
+    <message>
+        <source>Steady state</source>
+        <translation>定常状態</translation>
+    </message>
+    <message>
+        <source>Steady at round %1</source>
+        <translation>%1ラウンド目で定常</translation>
+    </message>
+    <message>
+        <source>Not steady in %1 rounds</source>
+        <translation>%1ラウンドで定常に達せず</translation>
+    </message>
+    <message>
+        <source>Until ±%1 %</source>
+        <translation>±%1 %まで</translation>
+    </message>
+    <message>
+        <source>Preconditioned</source>
+        <translation>プレコンディション</translation>
+    </message>
+    <message>
+        <source>How often each test is measured: the median shows, the spread in its hint and the report
+Until ±3 %: until its interval is that narrow, at most 9 runs
+Steady state: in rounds until steady by SNIA&apos;s rule, at most 25
+Preconditioned: the same, after the work file is written twice</source>
+        <translation>各テストを測る回数：中央値を表示し、ばらつきはヒントとレポートに示します
+±3 %まで：区間がその幅に収まるまで（最大9回）
+定常状態：SNIAの規則で定常になるまでラウンドを繰り返します（最大25）
+プレコンディション：作業ファイルを2回書き込んでから同じく行います</translation>
+    </message>
 </context>
 <context>
     <name>velmora::HistoryChart</name>
@@ -476,6 +518,10 @@ Later leaves them on the drive, waiting to be verified; Start with the choice ma
     <message>
         <source>No kept run has this figure.</source>
         <translation>この値を持つ記録はありません。</translation>
+    </message>
+    <message>
+        <source>95 % interval of the runs</source>
+        <translation>実行の95 %区間</translation>
     </message>
 </context>
 <context>
@@ -650,10 +696,59 @@ Later leaves them on the drive, waiting to be verified; Start with the choice ma
     </message>
 </context>
 <context>
+    <name>velmora::IntervalHint</name>
+    <message>
+        <source>%1 %2, 95 % between %3 and %4 over %5 runs</source>
+        <translation>%1 %2、95 %区間 %3～%4（%5回）</translation>
+    </message>
+    <message>
+        <source>Each repeated test shows the median of its runs:</source>
+        <translation>繰り返したテストは各実行の中央値を表示します：</translation>
+    </message>
+    <message>
+        <source>%1 %2, 95 % between %3 and %4 over %5 rounds</source>
+        <translation>%1 %2、95 %区間 %3～%4（%5ラウンド）</translation>
+    </message>
+    <message>
+        <source>Each test in rounds shows the average of its last five rounds:</source>
+        <translation>ラウンドで測ったテストは最後の5ラウンドの平均を表示します：</translation>
+    </message>
+</context>
+<context>
     <name>velmora::PrintErrorBox</name>
     <message>
         <source>Error :StartDoc</source>
         <translation>エラー: 印刷を開始できません</translation>
+    </message>
+</context>
+<context>
+    <name>velmora::RoundsChart</name>
+    <message>
+        <source>Round</source>
+        <translation>ラウンド</translation>
+    </message>
+    <message>
+        <source>steady: rounds %1 to %2</source>
+        <translation>定常：ラウンド %1～%2</translation>
+    </message>
+    <message>
+        <source>not steady: the last rounds, %1 to %2</source>
+        <translation>定常に達せず：最後のラウンド %1～%2</translation>
+    </message>
+    <message>
+        <source>their average, ±10 %</source>
+        <translation>その平均、±10 %</translation>
+    </message>
+</context>
+<context>
+    <name>velmora::RoundsDialog</name>
+    <message>
+        <source>%1 - Steady state</source>
+        <translation>%1 - 定常状態</translation>
+    </message>
+    <message>
+        <source>Test</source>
+        <translation>テスト</translation>
     </message>
 </context>
 <context>

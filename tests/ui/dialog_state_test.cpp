@@ -166,13 +166,14 @@ TEST_F(DialogStateTest, BackgroundColourAndMenuEntries)
     EXPECT_EQ(QColor(face.pixel(5, 200)), QColor(242, 255, 255));
 
     const std::unique_ptr<QMenu> menu = dlg.createContextMenu();
-    ASSERT_EQ(menu->actions().size(), 7);
+    ASSERT_EQ(menu->actions().size(), 8);
     EXPECT_EQ(menu->actions().front()->text(), QStringLiteral("Queue depth..."));
     EXPECT_EQ(menu->actions().at(1)->text(), QStringLiteral("Sustained write..."));
     EXPECT_EQ(menu->actions().at(2)->text(), QStringLiteral("Capacity check..."));
     EXPECT_EQ(menu->actions().at(3)->text(), QStringLiteral("History..."));
-    EXPECT_EQ(menu->actions().at(4)->text(), QStringLiteral("Save Card..."));
-    EXPECT_EQ(menu->actions().at(5)->text(), QStringLiteral("Drive information..."));
+    EXPECT_EQ(menu->actions().at(4)->text(), QStringLiteral("Runs per test"));
+    EXPECT_EQ(menu->actions().at(5)->text(), QStringLiteral("Save Card..."));
+    EXPECT_EQ(menu->actions().at(6)->text(), QStringLiteral("Drive information..."));
     EXPECT_EQ(menu->actions().back()->text(), QString::fromUtf8("バージョン情報 VELMORA(&A)..."));
 }
 

@@ -212,10 +212,14 @@ TEST_F(HistoryDialogTest, TwoPickedRunsShowTheirChangesAndRegressions)
 }
 
 // The chosen figure of the listed runs oldest first; the runs of another
-// kind or settings hollow, the picked ones ringed.
+// kind or settings hollow, the picked ones ringed, a repeated run's
+// interval its error bar.
 TEST_F(HistoryDialogTest, OneFigureOverTime)
 {
-    keepClassic(100000, "2026-12-17T10:00:00Z");
+    Json repeated = classicRunFixture(100000, "2026-12-17T10:00:00Z");
+    repeated["tests"][0]["intervals"] = {
+        {"kbPerSec", {{"ci95Low", 96000}, {"ci95High", 104500}, {"runs", 5}}}};
+    keep(repeated, kAnn, "2026-12-17T10:00:00Z");
     const int64_t second = keepClassic(80000, "2026-12-18T10:00:00Z");
     Json bigger = classicRunFixture(50000);
     bigger["sizeMb"] = 1000;
@@ -237,7 +241,9 @@ TEST_F(HistoryDialogTest, OneFigureOverTime)
         EXPECT_EQ(history.runs[i].value, values[i]);
         EXPECT_EQ(history.runs[i].otherKey, i == 2);
         EXPECT_EQ(history.runs[i].picked, i == 1);
+        EXPECT_EQ(history.runs[i].interval.has_value(), i == 0);
     }
+    EXPECT_EQ(history.runs[0].interval, (std::pair{96000.0, 104500.0}));
     EXPECT_EQ(history.runs[0].startedAt, QDateTime(QDate(2026, 12, 17), QTime(10, 0), Qt::UTC));
 
     figures.setCurrentIndex(figures.findText(QStringLiteral("2k ops/min")));

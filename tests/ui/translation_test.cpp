@@ -11,6 +11,7 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
@@ -29,6 +30,7 @@
 #include "controls/hint_window.h"
 #include "controls/icon_button.h"
 #include "depth_dialog_support.h"
+#include "engine/run/repeat_plan.h"
 #include "output/qt_about_dialog.h"
 #include "output/qt_print_error_box.h"
 #include "res/strings.h"
@@ -302,15 +304,21 @@ protected:
             const std::unique_ptr<QMenu> menu =
                 m_dialog->createContextMenu();  // gone before the dialog
             const QList<QAction*> actions = menu->actions();
-            EXPECT_EQ(actions.size(), 7);
-            if (actions.size() == 7) {
+            EXPECT_EQ(actions.size(), 8);
+            if (actions.size() == 8) {
                 shown["menu/depth"] = unmeasured(actions[0]->text(), menu->font());
                 shown["menu/sustained"] = unmeasured(actions[1]->text(), menu->font());
                 shown["menu/capacity"] = unmeasured(actions[2]->text(), menu->font());
                 shown["menu/history"] = unmeasured(actions[3]->text(), menu->font());
-                shown["menu/card"] = unmeasured(actions[4]->text(), menu->font());
-                shown["menu/drive"] = unmeasured(actions[5]->text(), menu->font());
-                shown["menu/about"] = unmeasured(actions[6]->text(), menu->font());
+                shown["menu/runs"] = unmeasured(actions[4]->text(), menu->font());
+                const QList<QAction*> runs = actions[4]->menu()->actions();
+                for (qsizetype i = 0; i < runs.size(); ++i)
+                    if (!runs[i]->isSeparator())
+                        shown["menu/runs/" + std::to_string(i)] =
+                            unmeasured(runs[i]->text(), menu->font());
+                shown["menu/card"] = unmeasured(actions[5]->text(), menu->font());
+                shown["menu/drive"] = unmeasured(actions[6]->text(), menu->font());
+                shown["menu/about"] = unmeasured(actions[7]->text(), menu->font());
                 actions[3]->trigger();
             }
         }
@@ -325,6 +333,22 @@ protected:
         DepthDialog& depth = openDepth();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&depth));
         collectControls(depth, "depth/", shown);
+        {
+            // The runs list's ways of repeating past a count, each in the closed list.
+            auto* runs = depth.findChild<QComboBox*>(QStringLiteral("m_comboRuns"));
+            EXPECT_NE(runs, nullptr);
+            QStyleOptionComboBox option;
+            if (runs) option.initFrom(runs);
+            const int fieldPx = runs ? runs->style()
+                                           ->subControlRect(QStyle::CC_ComboBox, &option,
+                                                            QStyle::SC_ComboBoxEditField, runs)
+                                           .width()
+                                     : 0;
+            for (int i = 0; runs && i < runs->count(); ++i)
+                if (runs->itemData(i).toUInt() > kMaxRunsPerTest)
+                    shown["depth/m_comboRuns." + std::to_string(i)] =
+                        onOneLine(runs->itemText(i), *runs, fieldPx - 2);
+        }
         collectHints(depth, "depth/", {"m_comboSize", "m_comboSeconds", "m_radioMbPerSec"}, shown);
         QTest::mouseClick(&inDepth("m_btnSustained"), Qt::LeftButton);
         if (auto* sustained = depth.findChild<SustainedDialog*>()) {
