@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
+#include "engine/platform/joined_text.h"
 #include "engine/platform/printable_text.h"
 
 namespace velmora {
@@ -47,13 +49,13 @@ std::string changeText(double change)
 
 std::string cacheVerdictsText(const RunSummary& run)
 {
-    std::string text;
+    std::vector<std::string> listed;
     for (const RunFigure& f : run.figures) {
-        if (f.verdict.empty() || text.find(f.verdict) != std::string::npos) continue;
-        if (!text.empty()) text += ", ";
-        text += f.verdict;
+        if (!f.verdict.empty() &&
+            std::find(listed.begin(), listed.end(), f.verdict) == listed.end())
+            listed.push_back(f.verdict);
     }
-    return text;
+    return joined(listed, ", ");
 }
 
 std::string headlineText(const RunSummary& run)
