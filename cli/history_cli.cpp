@@ -214,6 +214,14 @@ int compareWithFirst(const CliOptions& options, const std::vector<ComparedRun>& 
     return comparison.anyRegressed() ? kExitRegressed : kExitOk;
 }
 
+// With no history to read, says why; true then.
+bool saidThereIsNoHistory(CliContext& context)
+{
+    if (!context.historyPath.empty()) return false;
+    context.err << kProgramName << ": no history: " << noHistoryReason() << '\n';
+    return true;
+}
+
 }  // namespace
 
 void keepRun(const CliOptions& options, const std::string& runJsonText, const std::string& report,
@@ -233,10 +241,7 @@ void keepRun(const CliOptions& options, const std::string& runJsonText, const st
 
 int runHistoryList(const CliOptions& options, CliContext& context)
 {
-    if (context.historyPath.empty()) {
-        context.err << kProgramName << ": no history: neither XDG_DATA_HOME nor HOME is set\n";
-        return finish(context, kExitFailed);
-    }
+    if (saidThereIsNoHistory(context)) return finish(context, kExitFailed);
     ResultStore store(context.historyPath, HistoryAccess::Read);
     const std::vector<KeptRun> runs = store.runs(driveFilter(options, context));
     sayNotices(store, context);
@@ -262,6 +267,7 @@ int runHistoryList(const CliOptions& options, CliContext& context)
 
 int runShow(const CliOptions& options, CliContext& context)
 {
+    if (saidThereIsNoHistory(context)) return finish(context, kExitFailed);
     ResultStore store(context.historyPath, HistoryAccess::Read);
     const std::optional<KeptRun> run = store.run(options.showId);
     sayNotices(store, context);

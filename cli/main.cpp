@@ -73,8 +73,7 @@ int main(int argc, char** argv)
     context.driveHealth = &driveHealth;
     if (!velmora::historyDisabled()) {
         context.historyPath = velmora::defaultHistoryPath();
-        if (context.historyPath.empty())
-            context.historyUnavailable = "neither XDG_DATA_HOME nor HOME is set";
+        if (context.historyPath.empty()) context.historyUnavailable = velmora::noHistoryReason();
     }
     return velmora::runCli(std::vector<std::string>(argv + 1, argv + argc), context);
 }

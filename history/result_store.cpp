@@ -175,7 +175,7 @@ ResultStore::ResultStore(std::string path, HistoryAccess access, int busyTimeout
     : m_path(std::move(path)), m_access(access), m_busyTimeoutMs(busyTimeoutMs)
 {
     if (m_path.empty()) {
-        notice("no history: neither XDG_DATA_HOME nor HOME is set");
+        notice("no history: " + noHistoryReason());
         return;
     }
     if (access == HistoryAccess::Keep && !makeFolders(m_path)) {
@@ -666,6 +666,12 @@ bool historyDisabled()
 {
     const char* value = std::getenv("VELMORA_NO_HISTORY");
     return value && std::strcmp(value, "1") == 0;
+}
+
+std::string noHistoryReason()
+{
+    return historyDisabled() ? "VELMORA_NO_HISTORY=1 is set"
+                             : "neither XDG_DATA_HOME nor HOME is set";
 }
 
 }  // namespace velmora

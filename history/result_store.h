@@ -106,5 +106,7 @@ private:
 std::string defaultHistoryPath();
 // VELMORA_NO_HISTORY=1 keeps every run out of the history.
 bool historyDisabled();
+// Why there is no history to read or keep runs in: what the environment says.
+std::string noHistoryReason();
 
 }  // namespace velmora

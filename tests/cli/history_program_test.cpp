@@ -186,6 +186,38 @@ TEST_F(HistoryProgram, ARunWithNowhereToBeKeptSaysSoOnce)
     }
 }
 
+// Asked to list or show with no history to read, the runner says which of the
+// environment's settings leaves it without one.
+TEST_F(HistoryProgram, ListingAndShowingWithoutAHistorySayWhy)
+{
+    const std::string home = getenv("HOME") ? getenv("HOME") : "";
+    struct Case {
+        bool disabled;
+        const char* line;
+    };
+    for (const Case& c : {Case{true, "velmora-cli: no history: VELMORA_NO_HISTORY=1 is set\n"},
+                          Case{false,
+                               "velmora-cli: no history: neither XDG_DATA_HOME nor HOME "
+                               "is set\n"}}) {
+        SCOPED_TRACE(c.line);
+        if (c.disabled) {
+            setenv("VELMORA_NO_HISTORY", "1", 1);
+        } else {
+            unsetenv("XDG_DATA_HOME");
+            unsetenv("HOME");
+        }
+        const ProgramResult list = runProgram({"--history"});
+        const ProgramResult show = runProgram({"--show", "1"});
+        unsetenv("VELMORA_NO_HISTORY");
+        setenv("XDG_DATA_HOME", m_home.path().c_str(), 1);
+        if (!home.empty()) setenv("HOME", home.c_str(), 1);
+        for (const ProgramResult* asked : {&list, &show}) {
+            EXPECT_EQ(asked->exitStatus, 1);
+            EXPECT_EQ(asked->err, c.line);
+        }
+    }
+}
+
 TEST_F(HistoryProgram, ComparesKeptRunsAndFilesByTheirKey)
 {
     const ProgramResult depth = depthRun({"--json"});
