@@ -98,7 +98,7 @@ TEST(FaultSustainedDrive, TheCacheEndIsFoundWhereTheWritesSlowDown)
     // At one pace from the start, over enough intervals for an end to show:
     // unpaced, the page cache takes the write within one interval, too few to tell.
     MountedFileSystem even(FsRequest{
-        .kind = FsKind::Slowed, .sizeMiB = 512, .slowOperations = "", .pace = "write=100@0"});
+        .kind = FsKind::Slowed, .sizeMiB = 512, .slowOperations = "", .pace = "write=40@0"});
     ASSERT_TRUE(even.mounted()) << even.why();
     const ChildResult steady = runRunner({"--profile", "sustained", "--drive", even.mountPoint(),
                                           "--percent-free", "20", "--interval-ms", "100"});
