@@ -37,12 +37,18 @@ QColor cellColour(const SpaceMapPicture& picture, const SpaceMapColours& colours
     return colours.background;
 }
 
+// The rows that many cells take at that many columns, the last one partly filled.
+size_t rowsFor(size_t cells, size_t columns)
+{
+    return (cells + columns - 1) / columns;
+}
+
 // "ok 2,097,152" for a class, the word alone for the other entries.
 QString legendText(const SpaceMapPicture& picture, size_t entry, const SectorCounts& total)
 {
     if (entry >= kSectorClasses) return picture.labels[entry];
     QString count = QString::number(total.sectors[entry]);
-    for (int at = count.size() - 3; at > 0; at -= 3) count.insert(at, QLatin1Char(','));
+    for (qsizetype at = count.size() - 3; at > 0; at -= 3) count.insert(at, QLatin1Char(','));
     return picture.labels[entry] + QLatin1Char(' ') + count;
 }
 
@@ -164,9 +170,7 @@ SpaceMapLayout layoutSpaceMap(const QRectF& area, size_t cells, size_t legendRow
     auto columnsAt = [&](qreal size) {
         return std::max<size_t>(1, static_cast<size_t>(grid.width() / size));
     };
-    while (px > 2 &&
-           static_cast<qreal>((cells + columnsAt(px) - 1) / columnsAt(px)) * px > grid.height())
-        --px;
+    while (px > 2 && static_cast<qreal>(rowsFor(cells, columnsAt(px))) * px > grid.height()) --px;
     layout.cellPx = px;
     layout.columns = std::min(columnsAt(px), cells);
     const size_t rows = (cells + layout.columns - 1) / layout.columns;

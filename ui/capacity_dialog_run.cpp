@@ -156,7 +156,7 @@ QString CapacityDialog::progressText() const
     const uint64_t done =
         m_reading ? (read.empty() ? 0 : read.back().bytesWritten) : picture.writtenBytes;
     const uint64_t total = m_reading ? picture.writtenBytes : picture.totalBytes;
-    const QString phase = m_reading ? tr("Reading back…") : tr("Writing…");
+    QString phase = m_reading ? tr("Reading back…") : tr("Writing…");
     if (total == 0) return phase;
     const int percent = static_cast<int>(std::min<uint64_t>(done, total) * 100 / total);
     return tr("%1 %2 of %3 (%4 %)")

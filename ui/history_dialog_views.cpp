@@ -254,13 +254,13 @@ void HistoryDialog::showChart()
     for (const auto& [run, figure] : charted) {
         history.title = fromStd(figure->caption + ' ' + figure->label);
         history.unit = fromStd(figure->unit);
-        ChartedRun charted_{
-            QDateTime::fromString(fromStd(run->summary.startedAt), Qt::ISODate), figure->value,
-            run->summary.comparisonKey != charted.back().first->summary.comparisonKey,
-            picked.count(run->id) > 0};
+        ChartedRun point{QDateTime::fromString(fromStd(run->summary.startedAt), Qt::ISODate),
+                         figure->value,
+                         run->summary.comparisonKey != charted.back().first->summary.comparisonKey,
+                         picked.count(run->id) > 0};
         if (figure->interval)
-            charted_.interval = std::pair{figure->interval->low, figure->interval->high};
-        history.runs.push_back(charted_);
+            point.interval = std::pair{figure->interval->low, figure->interval->high};
+        history.runs.push_back(point);
     }
     m_chart.setHistory(std::move(history));
 }

@@ -293,6 +293,7 @@ void ClassicBody::record(const TestRow& test, const std::vector<ClassicRunFigure
     record.runs = runs;
     if (m_plan.untilStablePercent && !fault.happened()) {
         std::vector<double> kbPerSec;
+        kbPerSec.reserve(runs.size());
         for (const ClassicRunFigures& run : runs) kbPerSec.push_back(run.kbPerSec);
         record.settled = settled(m_plan, kbPerSec);
     }

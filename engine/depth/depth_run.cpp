@@ -28,7 +28,7 @@ uint64_t bufferBytesOf(const TestRow& row)
     return uint64_t{row.depth.threads} * row.depth.queueDepth * row.depth.blockBytes;
 }
 
-double meanOf(std::vector<double> values)
+double meanOf(const std::vector<double>& values)
 {
     double sum = 0;
     for (const double value : values) sum += value;
@@ -39,7 +39,7 @@ double meanOf(std::vector<double> values)
 // each rate and latency the `combine` of `rateRuns`'.
 DepthFigures combinedFigures(const std::vector<DepthFigures>& runs,
                              const std::vector<DepthFigures>& rateRuns,
-                             double (*combine)(std::vector<double>))
+                             double (*combine)(const std::vector<double>&))
 {
     DepthFigures figures;
     for (const DepthFigures& run : runs) {
@@ -353,7 +353,8 @@ DepthFigures depthFiguresOf(const DepthMeasurement& measurement)
 
 DepthFigures medianFigures(const std::vector<DepthFigures>& runs)
 {
-    return combinedFigures(runs, runs, medianOf);
+    return combinedFigures(runs, runs,
+                           [](const std::vector<double>& values) { return medianOf(values); });
 }
 
 std::vector<DepthFigures> figureRuns(const std::vector<DepthFigures>& runs,
