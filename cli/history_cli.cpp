@@ -71,6 +71,7 @@ Json runJsonOf(const KeptRun& kept)
         {"firmware", r.storage.firmware},
         {"scheduler", r.storage.scheduler},
         {"comparisonKey", r.comparisonKey},
+        {"stopped", r.stopped},
         {"figures", figuresJson(r)}};
     setPath(json, "drive", r.drive);
     return json;
@@ -141,6 +142,7 @@ Json comparisonJson(const Comparison& c, const std::vector<ComparedRun>& runs)
                         {"kind", r.kind},
                         {"storage", r.storage.description},
                         {"comparisonKey", r.comparisonKey},
+                        {"stopped", r.stopped},
                         {"otherKey", static_cast<bool>(c.otherKey[i])}});
     }
     json["runs"] = list;
@@ -174,7 +176,8 @@ void printComparison(const Comparison& c, const std::vector<ComparedRun>& runs, 
         const RunSummary& r = runs[i].summary;
         out << padded(withControlsEscaped(c.labels[i]), 12) << withControlsEscaped(r.startedAt)
             << "  " << withControlsEscaped(r.hostName) << "  " << r.kind << "  "
-            << withControlsEscaped(r.storage.description) << (i == c.baseline ? "  (baseline)" : "")
+            << withControlsEscaped(r.storage.description) << (r.stopped ? "  (stopped)" : "")
+            << (i == c.baseline ? "  (baseline)" : "")
             << (c.otherKey[i] ? "  (measured something else)" : "") << '\n';
     }
     out << '\n' << comparisonTableText(c);
@@ -241,7 +244,8 @@ int runHistoryList(const CliOptions& options, CliContext& context)
             context.out << padded('#' + std::to_string(run.id), 6)
                         << withControlsEscaped(r.startedAt) << "  "
                         << padded(withControlsEscaped(r.kind), 10) << withControlsEscaped(r.drive)
-                        << "  " << withControlsEscaped(r.storage.description) << '\n'
+                        << "  " << withControlsEscaped(r.storage.description)
+                        << (r.stopped ? "  (stopped)" : "") << '\n'
                         << "      " << headlineText(r) << "  ("
                         << withControlsEscaped(verdictsText(r)) << ")\n";
         }

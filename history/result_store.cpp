@@ -26,7 +26,7 @@ namespace {
 
 // Each schema version's step from the one before; the file's user_version
 // says how many it has taken.
-constexpr std::array<const char*, 2> kMigrations{
+constexpr std::array<const char*, 3> kMigrations{
     R"(CREATE TABLE runs (
          id INTEGER PRIMARY KEY,
          startedAt TEXT NOT NULL, kind TEXT NOT NULL, drive TEXT NOT NULL,
@@ -45,6 +45,7 @@ constexpr std::array<const char*, 2> kMigrations{
        CREATE INDEX runsByKey ON runs (comparisonKey, startedAt);)",
     R"(ALTER TABLE runs ADD COLUMN firmware TEXT NOT NULL DEFAULT '';
        ALTER TABLE runs ADD COLUMN scheduler TEXT NOT NULL DEFAULT '';)",
+    R"(ALTER TABLE runs ADD COLUMN stopped INTEGER NOT NULL DEFAULT 0;)",
 };
 static_assert(kMigrations.size() == ResultStore::kSchemaVersion);
 
@@ -156,9 +157,13 @@ constexpr const char* kRunColumns =
     "id, startedAt, kind, drive, comparisonKey, settings, hostName, kernel, machineIdHash, fsType, "
     "mountOptions, "
     "model, transport, link, shape, storageDescription, source, report, json, ";
-// The columns the second schema added, or their defaults in a file of the first
+// The columns each later schema added, or their defaults in an older file
 // that is read as it is.
-constexpr const char* kAddedColumns[] = {"'', ''", "firmware, scheduler"};
+std::string addedColumns(int64_t version)
+{
+    return std::string(version >= 2 ? "firmware, scheduler" : "'', ''") +
+           (version >= 3 ? ", stopped" : ", 0");
+}
 
 }  // namespace
 
@@ -501,8 +506,8 @@ std::optional<int64_t> ResultStore::insertRun(const RunSummary& summary, const s
         m_db,
         "INSERT INTO runs (startedAt, kind, drive, comparisonKey, settings, hostName, kernel, "
         "machineIdHash, fsType, mountOptions, model, transport, link, shape, storageDescription, "
-        "source, report, json, firmware, scheduler) VALUES "
-        "(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
+        "source, report, json, firmware, scheduler, stopped) VALUES "
+        "(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
     insert.bind(summary.startedAt)
         .bind(summary.kind)
         .bind(summary.drive)
@@ -522,7 +527,8 @@ std::optional<int64_t> ResultStore::insertRun(const RunSummary& summary, const s
         .bind(report)
         .bind(json)
         .bind(s.firmware)
-        .bind(s.scheduler);
+        .bind(s.scheduler)
+        .bind(int64_t{summary.stopped});
     if (insert.step() != SQLITE_DONE) return failed();
     const int64_t id = sqlite3_last_insert_rowid(m_db);
     Statement figure(m_db, "INSERT OR REPLACE INTO figures VALUES (?,?,?,?,?,?,?,?,?)");
@@ -542,7 +548,7 @@ std::vector<KeptRun> ResultStore::select(const std::string& where, const std::st
 {
     std::vector<KeptRun> found;
     if (!m_db) return found;
-    const std::string sql = std::string("SELECT ") + kRunColumns + kAddedColumns[m_version >= 2] +
+    const std::string sql = std::string("SELECT ") + kRunColumns + addedColumns(m_version) +
                             " FROM runs" + where + " ORDER BY startedAt DESC, id DESC";
     Statement query(m_db, sql.c_str());
     if (!where.empty()) {
@@ -576,6 +582,7 @@ std::vector<KeptRun> ResultStore::select(const std::string& where, const std::st
                                    &r.storage.firmware,
                                    &r.storage.scheduler})
             *field = query.text(c++);
+        r.stopped = query.integer(c) != 0;
         found.push_back(std::move(run));
     }
     if (status != SQLITE_DONE) notice("cannot read the history " + m_path + ": " + errorOf(m_db));

@@ -22,8 +22,10 @@ std::optional<Spread> spreadOf(const std::vector<RunSummary>& repeats, const std
                                const std::string& figure)
 {
     std::vector<double> values;
+    // A stopped run's figures are no measure of how alike full runs come out.
     for (const RunSummary& run : repeats)
-        if (const RunFigure* f = findFigure(run, test, figure)) values.push_back(f->value);
+        if (const RunFigure* f = findFigure(run, test, figure); f && !run.stopped)
+            values.push_back(f->value);
     if (values.size() < 2) return std::nullopt;
     const double median = medianOf(values);
     if (median == 0) return std::nullopt;

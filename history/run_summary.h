@@ -57,6 +57,9 @@ struct RunSummary {
     StorageIdentity storage;
     std::string comparisonKey;
     std::vector<RunFigure> figures;
+    // Stopped before its end: its figures are what it measured until then,
+    // never a baseline's spread.
+    bool stopped = false;
 };
 
 // The summary of one run's JSON; nullopt with the reason in `error` when the

@@ -95,7 +95,7 @@ void HistoryDialog::showRuns()
         auto* item =
             new QTreeWidgetItem(&m_listRuns,
                                 {QStringLiteral("#%1").arg(run->id), localStartText(r.startedAt),
-                                 kindText(r.kind), fromStd(listedPath(r.drive)),
+                                 runKindText(r), fromStd(listedPath(r.drive)),
                                  fromStd(withControlsEscaped(r.hostName)),
                                  fromStd(withControlsEscaped(r.storage.description)),
                                  fromStd(headlineText(r)), verdictsText(r)});
@@ -255,7 +255,8 @@ void HistoryDialog::showChart()
         history.unit = fromStd(figure->unit);
         history.runs.push_back(
             {QDateTime::fromString(fromStd(run->summary.startedAt), Qt::ISODate), figure->value,
-             run->summary.comparisonKey != charted.back().first->summary.comparisonKey,
+             run->summary.stopped ||
+                 run->summary.comparisonKey != charted.back().first->summary.comparisonKey,
              picked.count(run->id) > 0});
     }
     m_chart.setHistory(std::move(history));

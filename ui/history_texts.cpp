@@ -47,6 +47,13 @@ QString kindText(const std::string& kind)
     return QCoreApplication::translate("velmora::HistoryDialog", entry->caption.data());
 }
 
+QString runKindText(const RunSummary& run)
+{
+    if (!run.stopped) return kindText(run.kind);
+    return kindText(run.kind) + QLatin1Char(' ') +
+           QCoreApplication::translate("velmora::HistoryDialog", "(stopped)");
+}
+
 QString verdictsText(const RunSummary& run)
 {
     QStringList verdicts;
@@ -62,7 +69,7 @@ QString comparedRunLine(const Comparison& comparison, size_t run, const RunSumma
     QString line = fromStd(comparison.labels[run]) + QStringLiteral("  ") +
                    localStartText(summary.startedAt) + QStringLiteral("  ") +
                    fromStd(withControlsEscaped(summary.hostName)) + QStringLiteral("  ") +
-                   kindText(summary.kind) + QStringLiteral("  ") +
+                   runKindText(summary) + QStringLiteral("  ") +
                    fromStd(withControlsEscaped(summary.storage.description));
     if (run == comparison.baseline)
         line += QStringLiteral(" (") +
@@ -91,7 +98,7 @@ QString listText(const std::vector<const KeptRun*>& runs)
     for (const KeptRun* run : runs) {
         const RunSummary& r = run->summary;
         text += padded(QStringLiteral("#%1").arg(run->id), 6) + localStartText(r.startedAt) +
-                QStringLiteral("  ") + padded(kindText(r.kind), 16) + fromStd(listedPath(r.drive)) +
+                QStringLiteral("  ") + padded(runKindText(r), 16) + fromStd(listedPath(r.drive)) +
                 QStringLiteral("  ") + fromStd(withControlsEscaped(r.hostName)) +
                 QStringLiteral("  ") + fromStd(withControlsEscaped(r.storage.description)) +
                 QStringLiteral("\n      ") + fromStd(headlineText(r)) + QStringLiteral("  (") +

@@ -21,6 +21,8 @@ namespace velmora {
 // The stored UTC time in local time, "2026-12-17 11:00"; as stored when it is no time.
 QString localStartText(const std::string& startedAt);
 QString kindText(const std::string& kind);
+// The run's kind, "(stopped)" after it where it was stopped before its end.
+QString runKindText(const RunSummary& run);
 // The tests' cache verdicts, each once: "bypassed, unverified".
 QString verdictsText(const RunSummary& run);
 // "#12  2026-12-17 11:00  ann-laptop  Classic  ext4 on sda1", and what it is to the comparison.

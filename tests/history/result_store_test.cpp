@@ -141,8 +141,8 @@ TEST_F(ResultStoreTest, MovesADamagedFileAsideAndStartsAgain)
     }
 }
 
-// A history of the first schema (no firmware or scheduler) takes the second
-// in place, its runs kept.
+// A history of the first schema (no firmware, scheduler or stopped mark)
+// takes the later ones in place, its runs kept.
 TEST_F(ResultStoreTest, AnOlderSchemaIsMigratedWithItsRuns)
 {
     const Json run = test::classicRunFixture();
@@ -155,7 +155,7 @@ TEST_F(ResultStoreTest, AnOlderSchemaIsMigratedWithItsRuns)
     ASSERT_EQ(sqlite3_exec(
                   db,
                   "ALTER TABLE runs DROP COLUMN firmware; ALTER TABLE runs DROP COLUMN scheduler; "
-                  "PRAGMA user_version=1",
+                  "ALTER TABLE runs DROP COLUMN stopped; PRAGMA user_version=1",
                   nullptr, nullptr, nullptr),
               SQLITE_OK);
     sqlite3_close(db);
