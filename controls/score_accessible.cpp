@@ -49,8 +49,14 @@ QString ScoreAccessible::text(QAccessible::Text kind) const
         const QString set = widget()->accessibleName();
         return set.isEmpty() ? button()->caption() : set;
     }
-    case QAccessible::Value:
-    case QAccessible::Description: return button()->figureText();
+    case QAccessible::Value: return button()->figureText();
+    case QAccessible::Description: {
+        // The figure, then what the window says of it (a cache verdict, an earlier run).
+        const QString said = widget()->accessibleDescription();
+        const QString figure = button()->figureText();
+        return said.isEmpty() || figure.isEmpty() ? figure + said
+                                                  : figure + QStringLiteral(". ") + said;
+    }
     default: return QAccessibleWidget::text(kind);
     }
 }

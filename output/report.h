@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/classic/classic_run.h"
+#include "engine/storage/cache_verdict.h"
 #include "output/version.h"
 
 namespace velmora {
@@ -35,6 +36,18 @@ ReportFigures reportFiguresOf(RunHost& scores, TestTable tests = classicTests())
 // copySizeText are the selected size list texts or empty.
 std::string buildReport(const ReportFigures& figures, const std::string& driveRoot,
                         const std::string& sizeText, const std::string& copySizeText);
+
+// A test whose figure the report shows, with its cache verdict.
+struct ReportVerdict {
+    std::string test;  // the button's caption: "Read"
+    CacheJudgement cache;
+};
+
+// The lines that follow the 13 when a figure may not be the drive's: a
+// heading, then each test whose verdict is not "bypassed" with that verdict
+// and the reason's first words, every line ending in CR LF. Nothing when
+// every verdict is "bypassed".
+std::string verdictLines(const std::vector<ReportVerdict>& verdicts);
 
 // The report with Linux line ends, as the runner prints it and the history keeps it.
 std::string withNewlines(const std::string& crlfText);

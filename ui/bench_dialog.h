@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -128,8 +129,15 @@ private:
     std::string buildCurrentReport();
     // Keeps a run that has ended in the history, with its report.
     void keepRun(RunOutcome& outcome);
+    // The tests of a run starting lose their marks; those of a run ended
+    // take their verdicts.
+    void clearVerdicts(uint32_t mask);
+    void takeVerdicts(const RunOutcome& outcome);
+    void showVerdict(ScoreId id);
 
     ClassicSettings m_runSettings;  // of the run going on, or the last one
+    // The cache verdict of each figure shown, from the run that measured it.
+    std::map<ScoreId, CacheJudgement> m_verdicts;
     // One per row of the test table, in its order; made before the lists so
     // that they come first among the dialog's children.
     std::vector<std::unique_ptr<ScoreButton>> m_scoreButtons;

@@ -68,9 +68,15 @@ std::string BenchDialog::buildCurrentReport()
 {
     const ReportFigures figures = reportFiguresOf(*this, m_options.tests);
     const DriveItem* drive = m_comboDrive.currentDrive();
+    std::vector<ReportVerdict> verdicts;
+    for (const TestRow& row : m_options.tests) {
+        if (const auto verdict = m_verdicts.find(row.score); verdict != m_verdicts.end())
+            verdicts.push_back({std::string(row.caption), verdict->second});
+    }
     return buildReport(figures, drive ? drive->rootPath : std::string(),
                        m_comboSize.currentText().toStdString(),
-                       m_comboCopySize.currentText().toStdString());
+                       m_comboCopySize.currentText().toStdString()) +
+           verdictLines(verdicts);
 }
 
 void BenchDialog::onCopyReport()

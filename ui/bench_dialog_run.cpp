@@ -5,12 +5,14 @@
 // The run side of the main dialog: the request a press takes from the
 // lists, the run on the worker, and the window as the run's host.
 
+#include "engine/platform/printable_text.h"
 #include "engine/platform/tick_source.h"
 #include "kinds/classic/classic_json.h"
 #include "output/report.h"
 #include "ui/bench_dialog.h"
 #include "ui/dialog_tables.h"
 #include "ui/size_list.h"
+#include "ui/verdict_texts.h"
 #include "ui/window_history.h"
 
 namespace velmora {
@@ -19,6 +21,7 @@ void BenchDialog::startRun(uint32_t mask)
 {
     if (isBusy()) return;
     m_runSettings = takeSettings(mask);
+    clearVerdicts(mask);
     const RunRequest request = takeRequest();
     startOnWorker<RunOutcome>(
         [this, request] {
@@ -35,11 +38,46 @@ void BenchDialog::startRun(uint32_t mask)
 
 void BenchDialog::keepRun(RunOutcome& outcome)
 {
+    takeVerdicts(outcome);
     // The units as the report shows the scores: the switch may change during a run.
     ClassicSettings settings = m_runSettings;
     settings.unitsOpsPerMin = m_radioOpsPerMin.isChecked();
     keepRunInHistory(m_options.depth.sustained.history.storePath, outcome,
                      ClassicJson(settings, outcome, *this), withNewlines(buildCurrentReport()));
+}
+
+void BenchDialog::clearVerdicts(uint32_t mask)
+{
+    for (const TestRow& row : m_options.tests) {
+        if (isComposite(row) || (row.maskBit & mask) == 0) continue;
+        m_verdicts.erase(row.score);
+        showVerdict(row.score);
+    }
+}
+
+void BenchDialog::takeVerdicts(const RunOutcome& outcome)
+{
+    for (const TestRecord& test : outcome.tests) {
+        m_verdicts[test.score] = test.cache;
+        showVerdict(test.score);
+    }
+}
+
+// The mark on the button, and its words in the hint and for screen readers.
+void BenchDialog::showVerdict(ScoreId id)
+{
+    const auto verdict = m_verdicts.find(id);
+    const bool marked =
+        verdict != m_verdicts.end() && verdict->second.verdict != CacheVerdict::Bypassed;
+    ScoreButton& button = scoreButton(id);
+    button.setCacheMark(marked);
+    const QString words =
+        marked ? tr("Cache %1: %2")
+                     .arg(cacheVerdictText(verdict->second.verdict),
+                          QString::fromStdString(withControlsEscaped(verdict->second.reason)))
+               : QString();
+    button.setAccessibleDescription(words);
+    m_tip.addTool(&button, words, hintTextColor(), -1, -1);
 }
 
 // What the lists show when a test is pressed.

@@ -1,0 +1,17 @@
+// SPDX-FileCopyrightText: 2026 The VELMORA developers
+//
+// SPDX-License-Identifier: MIT
+
+#pragma once
+// The engine's cache verdicts and their reasons in the window's language.
+
+#include <QString>
+
+#include "engine/storage/cache_verdict.h"
+
+namespace velmora {
+
+// "bypassed", "not bypassed", "unverified", translated.
+QString cacheVerdictText(CacheVerdict verdict);
+
+}  // namespace velmora
