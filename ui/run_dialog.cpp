@@ -7,6 +7,9 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QMessageBox>
+
+#include <algorithm>
 
 #include "controls/icon_button.h"
 #include "output/version.h"
@@ -15,11 +18,23 @@
 
 namespace velmora {
 
+namespace {
+
+// Every window that runs tests, on the window's thread.
+std::vector<RunDialog*>& runDialogs()
+{
+    static std::vector<RunDialog*> dialogs;
+    return dialogs;
+}
+
+}  // namespace
+
 RunDialog::RunDialog(QWidget* parent, Qt::WindowFlags flags, RunOnClose onClose)
     : QDialog(parent, flags),
       m_onClose(onClose),
       m_colours(windowColoursFor(QApplication::palette()))
 {
+    runDialogs().push_back(this);
     setPalette(windowPaletteFor(m_colours, QApplication::palette()));
     // A window with a palette of its own is not told of the desktop's; the
     // application is.
@@ -52,7 +67,29 @@ void RunDialog::colourIconButtons()
 
 // Reached only after the dialog's own destructor has ended its run; the
 // worker's own destructor stops and joins one left by mistake.
-RunDialog::~RunDialog() = default;
+RunDialog::~RunDialog()
+{
+    std::erase(runDialogs(), this);
+}
+
+bool RunDialog::mayStartRun()
+{
+    if (isBusy()) return false;
+    const auto running =
+        std::find_if(runDialogs().begin(), runDialogs().end(),
+                     [this](const RunDialog* d) { return d != this && d->isBusy(); });
+    if (running == runDialogs().end()) return true;
+    auto* box = new QMessageBox(
+        QMessageBox::Information, windowTitle(),
+        tr("A run goes on in \"%1\". One run at a time, so that each figure is the drive's "
+           "alone: wait for it to end, or stop it there.")
+            .arg((*running)->windowTitle()),
+        QMessageBox::Ok, this);
+    box->setObjectName(QStringLiteral("runRefused"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
+    return false;
+}
 
 void RunDialog::endRunBeforeDestruction()
 {

@@ -37,6 +37,10 @@ public:
     ~RunDialog() override;
 
     bool isBusy() const { return m_worker.busy(); }
+    // Whether a run may start here: none goes on in this window nor in any
+    // other (one run at a time, so that each figure is the drive's alone). A
+    // run in another window is named in a box saying why nothing started.
+    bool mayStartRun();
     // Keeps the event loop running until the current run (if any) has ended.
     void waitForRunToEnd() { m_worker.waitForEnd(); }
 
