@@ -17,7 +17,6 @@ void IconButton::setCaptionIcon(const QString& caption, const QPixmap& icon)
     storeCaption(caption);
     m_icon = icon;
     setAccessibleName(this->caption());  // what a screen reader says for the button
-    update();  // a caption that follows a state shows at once, wherever the pointer is
 }
 
 QSize IconButton::sizeHint() const

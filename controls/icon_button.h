@@ -25,9 +25,8 @@ public:
 
     explicit IconButton(QWidget* parent = nullptr);
 
-    // Stores caption and icon, shown at the next paint, which it asks for; a
-    // null caption or icon draws nothing. The caption is also the button's
-    // accessible name.
+    // Stores caption and icon without repainting; a null caption or icon draws
+    // nothing. The caption is also the button's accessible name.
     void setCaptionIcon(const QString& caption, const QPixmap& icon);
     // The face, light blue unless a window's colours say otherwise; the
     // caption takes the palette's button text.

@@ -86,11 +86,15 @@ public:
     void onDepth();
     // Opens the sustained write's window over this one, on the selected drive.
     void onSustained();
-    // Opens the history window over this one, on the selected drive's runs.
+    // Opens the history window beside this one, on the selected drive's runs.
     void onHistory();
+    // Opens the help at its first page.
+    void onHelp();
 
-    // The background's context menu, with the queue-depth and about entries.
+    // The background's context menu: the other windows and the about entry.
     std::unique_ptr<QMenu> createContextMenu();
+    // The Tools button's menu: the other windows and the help.
+    std::unique_ptr<QMenu> createToolsMenu();
 
     ScoreButton& scoreButton(ScoreId id);
 
@@ -117,6 +121,9 @@ private:
     void sizeAndCentreWindow();
     void centreOnScreen();
     void connectCommands();
+    // The entries of both menus that open the other windows.
+    void addWindowEntries(QMenu& menu);
+    void onTools();
     // The drive, size and copy-size lists.
     std::array<QComboBox*, 3> lists();
     // Screen readers: names of the lists and radios, the score buttons' units.
@@ -150,6 +157,7 @@ private:
     IconButton m_btnVersion;
     IconButton m_btnCopyText;
     IconButton m_btnDepth;
+    IconButton m_btnTools;  // a menu of the other windows and the help
 
     BenchDialogOptions m_options;
     std::unique_ptr<DepthDialog> m_depthDlg;          // made when first opened

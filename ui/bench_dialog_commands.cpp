@@ -16,6 +16,8 @@
 #include "res/strings.h"
 #include "ui/bench_dialog.h"
 #include "ui/dialog_tables.h"
+#include "ui/help_window.h"
+#include "ui/window_keys.h"
 
 namespace velmora {
 
@@ -32,6 +34,8 @@ void BenchDialog::connectCommands()
     connect(&m_btnVersion, &QAbstractButton::clicked, this, &BenchDialog::onVersion);
     connect(&m_btnPrint, &QAbstractButton::clicked, this, &BenchDialog::onPrintReport);
     connect(&m_btnDepth, &QAbstractButton::clicked, this, &BenchDialog::onDepth);
+    connect(&m_btnTools, &QAbstractButton::clicked, this, &BenchDialog::onTools);
+    addWindowKeys(*this, nullptr, QStringLiteral("README.md"));
 }
 
 // The score buttons and the lists; the radios and the icon buttons stay
@@ -98,8 +102,9 @@ void BenchDialog::onDepth()
 {
     if (isBusy()) return;  // one run at a time on the drive
     if (!m_depthDlg) m_depthDlg = std::make_unique<DepthDialog>(this, m_options.depth);
-    m_depthDlg->setDrive(m_comboDrive.currentDrive());
-    m_depthDlg->open();
+    if (!m_depthDlg->isBusy())
+        m_depthDlg->setDrives(m_comboDrive.drives(), m_comboDrive.currentDrive());
+    showOwnWindow(*m_depthDlg);
 }
 
 void BenchDialog::onSustained()
@@ -115,17 +120,67 @@ void BenchDialog::onHistory()
                       m_comboDrive.currentDrive());
 }
 
+void BenchDialog::onHelp()
+{
+    openHelp(this, QStringLiteral("README.md"));
+}
+
+namespace {
+
+// The other windows, as both menus list them: what opens each (none: its
+// window has not come yet, and the entry is shown disabled), and whether it
+// opens while this window runs.
+struct WindowEntry {
+    const char* text;
+    void (BenchDialog::*open)();
+    bool duringRun;
+};
+
+constexpr WindowEntry kWindowEntries[] = {
+    {QT_TRANSLATE_NOOP("velmora::BenchDialog", "Queue depth..."), &BenchDialog::onDepth, false},
+    {QT_TRANSLATE_NOOP("velmora::BenchDialog", "Sustained write..."), &BenchDialog::onSustained,
+     false},
+    {QT_TRANSLATE_NOOP("velmora::BenchDialog", "Capacity check..."), nullptr, false},
+    {QT_TRANSLATE_NOOP("velmora::BenchDialog", "History..."), &BenchDialog::onHistory, true},
+    {QT_TRANSLATE_NOOP("velmora::BenchDialog", "Drive information..."), nullptr, true},
+};
+
+}  // namespace
+
+void BenchDialog::addWindowEntries(QMenu& menu)
+{
+    for (const WindowEntry& entry : kWindowEntries) {
+        QAction* action = menu.addAction(tr(entry.text));
+        action->setEnabled(entry.open && (entry.duringRun || !isBusy()));
+        if (entry.open) connect(action, &QAction::triggered, this, entry.open);
+    }
+}
+
 std::unique_ptr<QMenu> BenchDialog::createContextMenu()
 {
     auto menu = std::make_unique<QMenu>(this);
-    QAction* depth = menu->addAction(tr("Queue depth..."), this, &BenchDialog::onDepth);
-    depth->setEnabled(!isBusy());
-    QAction* sustained = menu->addAction(tr("Sustained write..."), this, &BenchDialog::onSustained);
-    sustained->setEnabled(!isBusy());
-    menu->addAction(tr("History..."), this, &BenchDialog::onHistory);
+    addWindowEntries(*menu);
     const QString aboutText = loadResourceString(kStringAboutMenu);
     if (!aboutText.isEmpty()) menu->addAction(aboutText, this, &BenchDialog::onVersion);
     return menu;
+}
+
+std::unique_ptr<QMenu> BenchDialog::createToolsMenu()
+{
+    auto menu = std::make_unique<QMenu>(this);
+    addWindowEntries(*menu);
+    menu->addSeparator();
+    QAction* help = menu->addAction(tr("Help"), this, &BenchDialog::onHelp);
+    help->setShortcut(QKeySequence::HelpContents);
+    return menu;
+}
+
+// The menu under the button, as a menu bar's opens.
+void BenchDialog::onTools()
+{
+    const std::unique_ptr<QMenu> menu = createToolsMenu();
+    menu->setObjectName(QStringLiteral("toolsMenu"));
+    menu->exec(m_btnTools.mapToGlobal(QPoint(0, m_btnTools.height())));
 }
 
 // On the background, and from the keyboard anywhere (Shift+F10, the Menu

@@ -19,7 +19,7 @@ namespace velmora {
 
 void BenchDialog::startRun(uint32_t mask)
 {
-    if (isBusy()) return;
+    if (!mayStartRun()) return;
     m_runSettings = takeSettings(mask);
     clearVerdicts(mask);
     const RunRequest request = takeRequest();
@@ -71,11 +71,10 @@ void BenchDialog::showVerdict(ScoreId id)
         verdict != m_verdicts.end() && verdict->second.verdict != CacheVerdict::Bypassed;
     ScoreButton& button = scoreButton(id);
     button.setCacheMark(marked);
-    const QString words =
-        marked ? tr("Cache %1: %2")
-                     .arg(cacheVerdictText(verdict->second.verdict),
-                          QString::fromStdString(withControlsEscaped(verdict->second.reason)))
-               : QString();
+    const QString words = marked ? tr("Cache %1: %2")
+                                       .arg(cacheVerdictText(verdict->second.verdict),
+                                            reasonText(verdict->second.reason))
+                                 : QString();
     button.setAccessibleDescription(words);
     m_tip.addTool(&button, words, hintTextColor(), -1, -1);
 }

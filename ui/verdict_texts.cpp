@@ -6,6 +6,8 @@
 
 #include <QCoreApplication>
 
+#include "engine/platform/printable_text.h"
+
 namespace velmora {
 
 QString cacheVerdictText(CacheVerdict verdict)
@@ -19,6 +21,11 @@ QString cacheVerdictText(CacheVerdict verdict)
         return QCoreApplication::translate("velmora::VerdictTexts", "unverified");
     }
     return {};
+}
+
+QString reasonText(const std::string& reason)
+{
+    return QString::fromStdString(withControlsEscaped(reason));
 }
 
 }  // namespace velmora

@@ -29,7 +29,7 @@ constexpr uint32_t kShortestIntervalMs = 10;
 constexpr size_t kAimedSamples = kFewestSamplesToTell + kFewestSamplesToTell / 3;
 
 // The next interval: the one asked for, or shorter while the rest of the
-// phase, at the speed of the last interval and within the time left, would
+// phase, at the fastest speed seen so far and within the time left, would
 // leave it with fewer than kAimedSamples samples (a fast drive writes a few
 // GiB within seconds). The first is the shortest: no speed is known.
 uint32_t nextIntervalMs(uint32_t askedMs, const std::vector<SustainedSample>& samples,
@@ -37,7 +37,8 @@ uint32_t nextIntervalMs(uint32_t askedMs, const std::vector<SustainedSample>& sa
 {
     if (samples.size() >= kAimedSamples) return askedMs;
     if (samples.empty()) return std::min(askedMs, kShortestIntervalMs);
-    const double mbPerSec = samples.back().mbPerSec;
+    double mbPerSec = 0;
+    for (const SustainedSample& sample : samples) mbPerSec = std::max(mbPerSec, sample.mbPerSec);
     uint64_t leftMs = msLeft;
     if (mbPerSec > 0)
         leftMs = std::min(leftMs,
@@ -105,6 +106,7 @@ void SustainedBody::write(TransferSetup& setup)
     m_outcome.samples.reserve(intervals);
     if (m_settings.readBack) m_outcome.readSamples.reserve(intervals);
     m_scope->testStarting(kTestName, 1, 1);
+    m_host.writeStarting(m_outcome.targetBytes);
     const DeviceCounters before = m_scope->deviceCounters();
     const uint64_t targetBlocks = m_outcome.targetBytes / kMiB;
     uint64_t readBlocks = 0;

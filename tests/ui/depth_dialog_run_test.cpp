@@ -229,7 +229,8 @@ TEST_F(DepthDialogRunTest, PresetRunsAndMixReachTheRunAndItsReport)
     // 1000 MiB transfers; the median the middle one.
     EXPECT_NEAR(depth.figuresOf(kScoreSeq1mQ8T1Read)->mbPerSec, 1000.0 * 1048576 / 0.2 / 1e6, 0.01);
     EXPECT_EQ(depth.scoreButton(kScoreSeq1mQ8T1Read).accessibleDescription(),
-              QStringLiteral("Median of 3 runs: 3495 to 10486 MB/s"));
+              QStringLiteral("Median of 3 runs: %1 to %2 MB/s")
+                  .arg(QLocale().toString(3495), QLocale().toString(10486)));
 
     const std::string report = depth.buildCurrentReport();
     EXPECT_NE(report.find("\r\nRuns     3 per test, the median shown\r\n"), std::string::npos)

@@ -165,12 +165,29 @@ TEST_F(DialogStateTest, BackgroundColourAndMenuEntries)
     EXPECT_EQ(QColor(face.pixel(400, 10)), QColor(242, 255, 255));
     EXPECT_EQ(QColor(face.pixel(5, 200)), QColor(242, 255, 255));
 
+    // The other windows, those yet to come disabled, then the about entry;
+    // the Tools button's menu lists the same windows and then the help.
     const std::unique_ptr<QMenu> menu = dlg.createContextMenu();
-    ASSERT_EQ(menu->actions().size(), 4);
-    EXPECT_EQ(menu->actions().front()->text(), QStringLiteral("Queue depth..."));
-    EXPECT_EQ(menu->actions().at(1)->text(), QStringLiteral("Sustained write..."));
-    EXPECT_EQ(menu->actions().at(2)->text(), QStringLiteral("History..."));
+    const std::unique_ptr<QMenu> tools = dlg.createToolsMenu();
+    const std::vector<std::pair<QString, bool>> windows{
+        {QStringLiteral("Queue depth..."), true},
+        {QStringLiteral("Sustained write..."), true},
+        {QStringLiteral("Capacity check..."), false},
+        {QStringLiteral("History..."), true},
+        {QStringLiteral("Drive information..."), false}};
+    ASSERT_EQ(menu->actions().size(), static_cast<qsizetype>(windows.size() + 1));
+    ASSERT_EQ(tools->actions().size(), static_cast<qsizetype>(windows.size() + 2));
+    for (size_t i = 0; i < windows.size(); ++i) {
+        for (const QMenu* listing : {menu.get(), tools.get()}) {
+            const QAction* entry = listing->actions().at(static_cast<qsizetype>(i));
+            EXPECT_EQ(entry->text(), windows[i].first);
+            EXPECT_EQ(entry->isEnabled(), windows[i].second) << entry->text().toStdString();
+        }
+    }
     EXPECT_EQ(menu->actions().back()->text(), QString::fromUtf8("バージョン情報 VELMORA(&A)..."));
+    EXPECT_TRUE(tools->actions().at(static_cast<qsizetype>(windows.size()))->isSeparator());
+    EXPECT_EQ(tools->actions().back()->text(), QStringLiteral("Help"));
+    EXPECT_EQ(tools->actions().back()->shortcut(), QKeySequence(Qt::Key_F1));
 }
 
 // The background menu opens from the keyboard too, whichever control has the

@@ -149,7 +149,7 @@ TEST_F(SustainedDialogTest, OpensFromTheMenuAndFromTheQueueDepthWindow)
 {
     SustainedDialog& window = openFromMenu();
     EXPECT_TRUE(window.isVisible());
-    EXPECT_EQ(window.windowModality(), Qt::WindowModal);
+    EXPECT_EQ(window.windowModality(), Qt::NonModal);
     EXPECT_EQ(window.windowTitle(), QStringLiteral("VELMORA - Sustained write"));
     EXPECT_TRUE(window.findChild<QLabel*>(QStringLiteral("m_labelDrive"))
                     ->text()
