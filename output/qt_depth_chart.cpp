@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QFontMetricsF>
+#include <QLocale>
 #include <QPainter>
 
 namespace velmora {
@@ -50,7 +51,7 @@ void drawPanel(QPainter& painter, const QRectF& plot, const std::vector<DepthCha
         painter.setPen(colours.text);
         painter.drawText(QRectF(plot.left() + widthPx + 4, y, plot.width(), barPx),
                          Qt::AlignLeft | Qt::AlignVCenter,
-                         QString::number(value, 'f', value < 100 ? 1 : 0));
+                         QLocale().toString(value, 'f', value < 100 ? 1 : 0));
     }
     painter.setPen(QPen(colours.text, 1));
     painter.drawLine(plot.bottomLeft(), plot.topLeft());
@@ -65,7 +66,9 @@ void paintDepthChart(QPainter& painter, const QRectF& area, const std::vector<De
     beginChart(painter, area, colours);
     painter.setPen(colours.text);
     if (rows.empty()) {
-        painter.drawText(area, Qt::AlignCenter, chartText("No results yet: press a test or ALL."));
+        painter.drawText(area, Qt::AlignCenter,
+                         chartText(QT_TRANSLATE_NOOP("velmora::DepthChart",
+                                                     "No results yet: press a test or ALL.")));
         painter.restore();
         return;
     }
@@ -87,9 +90,10 @@ void paintDepthChart(QPainter& painter, const QRectF& area, const std::vector<De
                                 labelsPx + 4, pitch),
                          Qt::AlignRight | Qt::AlignVCenter, label);
     }
-    drawPanel(painter, speed, rows, &DepthChartRow::mbPerSec, chartText("MB/s"), colours.write,
-              colours);
-    drawPanel(painter, latency, rows, &DepthChartRow::p99LatencyUs, chartText("p99 latency (µs)"),
+    drawPanel(painter, speed, rows, &DepthChartRow::mbPerSec,
+              chartText(QT_TRANSLATE_NOOP("velmora::DepthChart", "MB/s")), colours.write, colours);
+    drawPanel(painter, latency, rows, &DepthChartRow::p99LatencyUs,
+              chartText(QT_TRANSLATE_NOOP("velmora::DepthChart", "p99 latency (µs)")),
               colours.temperature, colours);
     painter.restore();
 }

@@ -110,7 +110,9 @@ void drawAxes(QPainter& painter, const Axes& axes, const SustainedRunOutcome& ou
     for (double g = 0; g <= axes.maxGiB + 1e-9; g += xStep)
         drawColumnGridLine(painter, plot, axes.at(g, 0).x(), tickText(g, xStep), colours);
     const double seconds = outcome.samples.empty() ? 0 : outcome.samples.back().endMs / 1000.0;
-    drawPlotFrame(painter, plot, chartText("GiB written (in %1 s)").arg(secondsText(seconds)),
+    drawPlotFrame(painter, plot,
+                  chartText(QT_TRANSLATE_NOOP("velmora::SustainedChart", "GiB written (in %1 s)"))
+                      .arg(secondsText(seconds)),
                   colours);
     painter.drawText(QRectF(plot.left() - kLeftPx + 4, plot.top() - kTopPx + 4, 200, kTextPx + 6),
                      Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("MB/s"));
@@ -172,7 +174,7 @@ void drawTemperatures(QPainter& painter, const Axes& axes, const SustainedRunOut
         painter.drawText(QRectF(axes.plot.left() + 4, y - kTextPx - 4, axes.plot.width() - 8,
                                 kTextPx + 4),
                          Qt::AlignRight | Qt::AlignBottom,
-                         chartText("%1 warning %2 °C")
+                         chartText(QT_TRANSLATE_NOOP("velmora::SustainedChart", "%1 warning %2 °C"))
                              .arg(QString::fromStdString(outcome.sensors[i].label))
                              .arg(std::lround(warning)));
     }
@@ -196,8 +198,12 @@ void drawCacheEnd(QPainter& painter, const Axes& axes, const SustainedRunOutcome
     if (!f.cacheEndInterval) {
         const QString text =
             f.tooFewIntervals
-                ? chartText("too short to find a cache: %1 samples").arg(outcome.samples.size())
-                : chartText("no cache exhaustion within %1 GiB").arg(gibText(axes.maxGiB));
+                ? chartText(QT_TRANSLATE_NOOP("velmora::SustainedChart",
+                                              "too short to find a cache: %1 samples"))
+                      .arg(outcome.samples.size())
+                : chartText(QT_TRANSLATE_NOOP("velmora::SustainedChart",
+                                              "no cache exhaustion within %1 GiB"))
+                      .arg(gibText(axes.maxGiB));
         painter.drawText(QRectF(axes.plot.left() + 6, axes.plot.top() + 4, axes.plot.width() - 12,
                                 kTextPx + 6),
                          Qt::AlignLeft | Qt::AlignVCenter, text);
@@ -211,11 +217,13 @@ void drawCacheEnd(QPainter& painter, const Axes& axes, const SustainedRunOutcome
     painter.setPen(colour);
     painter.drawText(QRectF(x + 4, axes.plot.top() + 4, axes.plot.right() - x - 8, kTextPx + 6),
                      Qt::AlignLeft | Qt::AlignVCenter,
-                     chartText("cache end: %1 GiB").arg(gibText(gibOf(f.cacheBytes))));
-    painter.drawText(
-        QRectF(x + 4, y - kTextPx - 6, axes.plot.right() - x - 8, kTextPx + 4),
-        Qt::AlignRight | Qt::AlignBottom,
-        chartText("after the cache: %1 MB/s").arg(std::lround(f.afterCacheMbPerSec.value_or(0))));
+                     chartText(QT_TRANSLATE_NOOP("velmora::SustainedChart", "cache end: %1 GiB"))
+                         .arg(gibText(gibOf(f.cacheBytes))));
+    painter.drawText(QRectF(x + 4, y - kTextPx - 6, axes.plot.right() - x - 8, kTextPx + 4),
+                     Qt::AlignRight | Qt::AlignBottom,
+                     chartText(QT_TRANSLATE_NOOP("velmora::SustainedChart",
+                                                 "after the cache: %1 MB/s"))
+                         .arg(std::lround(f.afterCacheMbPerSec.value_or(0))));
 }
 
 void drawLegend(QPainter& painter, const Axes& axes, const SustainedRunOutcome& outcome,
@@ -223,11 +231,16 @@ void drawLegend(QPainter& painter, const Axes& axes, const SustainedRunOutcome& 
 {
     const qreal y = axes.plot.top() - kTopPx / 2;
     qreal x =
-        drawLegendEntry(painter, axes.plot.left(), y, colours.write, chartText("Write"), colours);
+        drawLegendEntry(painter, axes.plot.left(), y, colours.write,
+                        chartText(QT_TRANSLATE_NOOP("velmora::SustainedChart", "Write")), colours);
     if (!outcome.readSamples.empty())
-        x = drawLegendEntry(painter, x, y, colours.read, chartText("Read back"), colours);
+        x = drawLegendEntry(painter, x, y, colours.read,
+                            chartText(QT_TRANSLATE_NOOP("velmora::SustainedChart", "Read back")),
+                            colours);
     if (hasTemperatures(outcome))
-        drawLegendEntry(painter, x, y, colours.temperature, chartText("Temperature"), colours);
+        drawLegendEntry(painter, x, y, colours.temperature,
+                        chartText(QT_TRANSLATE_NOOP("velmora::SustainedChart", "Temperature")),
+                        colours);
 }
 
 }  // namespace

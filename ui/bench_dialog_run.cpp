@@ -67,14 +67,15 @@ void BenchDialog::takeVerdicts(const RunOutcome& outcome)
 void BenchDialog::showVerdict(ScoreId id)
 {
     const auto verdict = m_verdicts.find(id);
-    const bool marked =
-        verdict != m_verdicts.end() && verdict->second.verdict != CacheVerdict::Bypassed;
+    const bool known = verdict != m_verdicts.end();
+    const bool marked = known && verdict->second.verdict != CacheVerdict::Bypassed;
     ScoreButton& button = scoreButton(id);
     button.setCacheMark(marked);
     const QString words = marked ? tr("Cache %1: %2")
                                        .arg(cacheVerdictText(verdict->second.verdict),
                                             reasonText(verdict->second.reason))
-                                 : QString();
+                          : known ? provenText(verdict->second)
+                                  : QString();
     button.setAccessibleDescription(words);
     m_tip.addTool(&button, words, hintTextColor(), -1, -1);
 }

@@ -135,6 +135,7 @@ void DepthDialog::showFigure(Score& score)
         description << tr("Cache %1: %2")
                            .arg(cacheVerdictText(score.cache.verdict),
                                 reasonText(score.cache.reason));
+    else if (score.figures && score.cache.provenShare) description << provenText(score.cache);
     m_tip.addTool(score.button.get(), description.join(QLatin1Char('\n')), hintTextColor(), -1, -1);
     score.button->setAccessibleDescription(description.join(QStringLiteral(". ")));
 }
@@ -252,11 +253,15 @@ void DepthDialog::onSaveReport()
     dialog->open();
 }
 
+// The latest run's, also while it goes on.
 std::vector<DepthChartRow> DepthDialog::chartRows() const
 {
+    unsigned latest = 0;
+    for (const Score& score : m_scores)
+        if (score.figures) latest = std::max(latest, score.run);
     std::vector<DepthChartRow> rows;
     for (const Score& score : m_scores) {
-        if (isComposite(*score.row) || !score.figures || score.run != m_reportedRun) continue;
+        if (isComposite(*score.row) || !score.figures || score.run != latest) continue;
         rows.push_back({fromStd(std::string(score.row->caption)), score.figures->mbPerSec,
                         score.figures->p99LatencyUs,
                         score.cache.verdict != CacheVerdict::Bypassed});

@@ -153,6 +153,7 @@ void DepthDialog::testFinished(const DepthTestRecord& record)
         score->cache = record.cache;
         score->run = m_runNumber;
         showFigure(*score);
+        showChart();
     });
 }
 

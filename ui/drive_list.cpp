@@ -68,6 +68,12 @@ QString elideDriveItem(const QString& text, const QFontMetrics& metrics, int wid
     return shown.isEmpty() ? kEllipsis : shown;  // no room even for the ellipsis
 }
 
+QString driveItemText(const DriveItem& drive)
+{
+    return QString::fromStdString(listedPath(drive.rootPath)) + QStringLiteral(" (") +
+           kindText(drive.kind) + QLatin1Char(')');
+}
+
 DriveList::DriveList(QWidget* parent) : QComboBox(parent)
 {
     connect(this, &QComboBox::currentIndexChanged, this, &DriveList::describeCurrentItem);
@@ -84,9 +90,7 @@ void DriveList::setDrives(std::vector<DriveItem> drives, int currentIndex)
         });
         if (!listed) m_drives.push_back(folder);
     }
-    for (const DriveItem& drive : m_drives)
-        addItem(QString::fromStdString(listedPath(drive.rootPath)) + QStringLiteral(" (") +
-                kindText(drive.kind) + QLatin1Char(')'));
+    for (const DriveItem& drive : m_drives) addItem(driveItemText(drive));
     if (m_otherFolder) addItem(tr("Other folder…"));
     setCurrentIndex(currentIndex);
     m_chosenIndex = currentIndex;

@@ -24,6 +24,9 @@ namespace velmora {
 // kind is treated as a path.
 QString elideDriveItem(const QString& text, const QFontMetrics& metrics, int widthPx);
 
+// "PATH (KIND)" as the list shows a drive: its path escaped, its kind translated.
+QString driveItemText(const DriveItem& drive);
+
 class DriveList : public QComboBox {
     Q_OBJECT
 

@@ -8,6 +8,7 @@
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QRadioButton>
 
 #include <algorithm>
 
@@ -63,6 +64,11 @@ void RunDialog::followDesktopPalette()
 void RunDialog::colourIconButtons()
 {
     for (IconButton* button : findChildren<IconButton*>()) button->setFaceColor(m_colours.iconFace);
+    // A radio's circle is drawn from the window's colour and the field's: on
+    // a dark palette both lighter than the window, or an unchecked one is
+    // dark on dark.
+    for (QRadioButton* radio : findChildren<QRadioButton*>())
+        radio->setPalette(radioPaletteFor(m_colours, palette()));
 }
 
 // Reached only after the dialog's own destructor has ended its run; the

@@ -65,7 +65,8 @@ protected:
     // The colours the window draws with, light or dark as the desktop's
     // palette is; the window's palette follows them, for its children too.
     const WindowColours& colours() const { return m_colours; }
-    // Gives the icon buttons their face; called once the controls exist.
+    // Gives the icon buttons their face and the radios their circles' colours;
+    // called once the controls exist.
     void colourIconButtons();
 
     // The one rule for the worker's lifetime: every dialog that runs tests

@@ -23,6 +23,7 @@
 #include "res/fonts.h"
 #include "res/icons.h"
 #include "ui/dialog_tables.h"
+#include "ui/drive_list.h"
 #include "ui/size_list.h"
 #include "ui/window_history.h"
 #include "ui/window_keys.h"
@@ -190,8 +191,7 @@ void SustainedDialog::setDrive(const DriveItem* drive)
 // loses its middle, and the hint names it whole.
 void SustainedDialog::showDrive()
 {
-    const QString whole =
-        m_drive ? QString::fromStdString(listedPath(m_drive->itemText())) : QString();
+    const QString whole = m_drive ? driveItemText(*m_drive) : QString();
     const QString label = tr("Drive: %1");
     const int room = m_labelDrive.width() -
                      m_labelDrive.fontMetrics().horizontalAdvance(label.arg(QString())) - 4;

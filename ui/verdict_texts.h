@@ -3,7 +3,10 @@
 // SPDX-License-Identifier: MIT
 
 #pragma once
-// The engine's cache verdicts and their reasons in the window's language.
+// The engine's cache verdicts, their reasons and the run's messages in the
+// window's language. The engine words them in English (the reports and the
+// runner stay so); the window knows their wordings and translates each part,
+// the paths, names and figures in them as they are.
 
 #include <string>
 
@@ -15,8 +18,14 @@ namespace velmora {
 
 // "bypassed", "not bypassed", "unverified", translated.
 QString cacheVerdictText(CacheVerdict verdict);
-// A verdict's reason as the engine words it, in the window's language where
-// its wording is known, its control characters escaped.
+// A verdict's reason, its control characters escaped: translated where its
+// wording is known, as it is otherwise.
 QString reasonText(const std::string& reason);
+// "Proven by the drive's own counters: 98%" for a figure they proved; empty
+// for one they did not.
+QString provenText(const CacheJudgement& cache);
+// A message of a run's end (a failure, a cache mark, a refusal for want of
+// room), translated the same way.
+QString messageText(const QString& message);
 
 }  // namespace velmora
