@@ -18,6 +18,7 @@
 #include "engine/platform/platform_file.h"
 #include "engine/platform/sleep_inhibitor.h"
 #include "engine/platform/tick_source.h"
+#include "engine/storage/drive_health.h"
 
 namespace velmora {
 
@@ -41,6 +42,7 @@ struct CliContext {
     // threads; VELMORA_DEPTH_ENGINE=threads in the environment asks for threads.
     DepthEngineChoice depthEngine = DepthEngineChoice::Automatic;
     SleepInhibitor* sleepInhibitor = nullptr;  // keeps the machine awake during a run
+    DriveHealthSource* driveHealth = nullptr;  // reads the drives' health; nullptr: not read
     // Where runs are kept and read back; empty: nowhere (VELMORA_NO_HISTORY=1, no home).
     std::string historyPath;
     // Why runs that should be kept cannot be, where the history has no place:

@@ -68,6 +68,12 @@ UsageError setNoSave(CliOptions& options, const std::string&)
     return std::nullopt;
 }
 
+UsageError setShowSerial(CliOptions& options, const std::string&)
+{
+    options.showSerial = true;
+    return std::nullopt;
+}
+
 UsageError setOpenMetrics(CliOptions& options, const std::string& value)
 {
     if (value.empty()) return "--openmetrics needs the name of a file";
@@ -143,6 +149,7 @@ constexpr OptionEntry kOptions[] = {
     {"--list-drives", false, setListDrives},
     {"--remove-leftovers", false, setRemoveLeftovers},
     {"--no-save", false, setNoSave},
+    {"--show-serial", false, setShowSerial},
     {"--openmetrics", true, setOpenMetrics},
     {"--history", false, setHistory},
     {"--show", true, setShow},
@@ -237,7 +244,8 @@ bool readsHistory(const CliOptions& options)
 }
 
 // --baseline, --threshold, --across-keys and --csv belong to --compare, all
-// but --csv also to a run with --baseline; --no-save and --openmetrics to a run.
+// but --csv also to a run with --baseline; --no-save, --show-serial and
+// --openmetrics to a run.
 std::optional<std::string> historyMisuse(const CliOptions& options,
                                          const std::vector<std::string>& given)
 {
@@ -248,7 +256,7 @@ std::optional<std::string> historyMisuse(const CliOptions& options,
         const bool afterRun = aRun && name != "--csv";
         if (comparing && options.compare.empty() && !(afterRun && options.baseline))
             return name + " needs --compare" + (afterRun ? ", or --baseline with a run" : "");
-        if ((name == "--no-save" || name == "--openmetrics") && !aRun)
+        if ((name == "--no-save" || name == "--show-serial" || name == "--openmetrics") && !aRun)
             return name + " applies to a run";
     }
     if (!options.compare.empty() && options.compare.size() + (options.baseline ? 1 : 0) < 2)
@@ -404,6 +412,9 @@ std::string usageText()
         "                    nothing but VELMORA.* files; nothing else is touched\n"
         "  --no-save         do not keep this run in the history (nor does\n"
         "                    VELMORA_NO_HISTORY=1 in the environment)\n"
+        "  --show-serial     keep the drives' serial numbers in the run's JSON and\n"
+        "                    lines (else only a hash of each: a serial identifies a\n"
+        "                    person's device)\n"
         "  --openmetrics FILE\n"
         "                    also write the run's figures to FILE as OpenMetrics text,\n"
         "                    for node_exporter's textfile collector (name it NAME.prom)\n"
@@ -430,6 +441,14 @@ std::string usageText()
     for (const RunKind* kind : kinds)
         if (!kind->outputHelp.empty()) usage += "\n" + std::string(kind->outputHelp) + "\n";
     return usage +
+           "\n"
+           "After a run that tested, stderr gives the drives under the directory (\"drive:\"\n"
+           "model, serial hash, firmware, capacity, interface; \"health:\" what the drive\n"
+           "reports through udisks2 or smartctl, or why it cannot be read; \"warnings:\"),\n"
+           "for the sustained write what the drive's own data-written counter says of it\n"
+           "(\"drive-side proof:\"), and the conditions (\"conditions:\" fill level,\n"
+           "discard, write cache, the work file's blocks); then what earlier runs left in\n"
+           "the drive's root.\n"
            "\n"
            "Every run that tested is kept in the history, $XDG_DATA_HOME/velmora/\n"
            "results.sqlite3 (by default under ~/.local/share), after its output.\n"

@@ -22,6 +22,7 @@ struct CliOptions {
     bool listDrives = false;
     bool removeLeftovers = false;
     bool help = false;
+    bool showSerial = false;  // --show-serial: a run keeps the drives' serials, not only hashes
 
     // --profile's kind (without it the first registered: the classic tests)
     // and its settings: their defaults with the kind's options applied.

@@ -16,8 +16,8 @@
 #include "history/keep_run.h"
 #include "history/result_store.h"
 #include "history/run_comparison.h"
+#include "history/run_file.h"
 #include "output/json/json_values.h"
-#include "output/json/run_file.h"
 #include "output/json/run_json.h"
 
 namespace velmora {
@@ -143,7 +143,9 @@ Json comparisonJson(const Comparison& c, const std::vector<ComparedRun>& runs)
                         {"storage", r.storage.description},
                         {"comparisonKey", r.comparisonKey},
                         {"stopped", r.stopped},
-                        {"otherKey", static_cast<bool>(c.otherKey[i])}});
+                        {"otherKey", static_cast<bool>(c.otherKey[i])},
+                        {"conditions", r.conditions.known ? Json(r.conditions.text) : Json()},
+                        {"conditionsUnknown", static_cast<bool>(c.conditionsUnknown[i])}});
     }
     json["runs"] = list;
     Json figures = Json::array();
@@ -178,7 +180,9 @@ void printComparison(const Comparison& c, const std::vector<ComparedRun>& runs, 
             << "  " << withControlsEscaped(r.hostName) << "  " << r.kind << "  "
             << withControlsEscaped(r.storage.description) << (r.stopped ? "  (stopped)" : "")
             << (i == c.baseline ? "  (baseline)" : "")
-            << (c.otherKey[i] ? "  (measured something else)" : "") << '\n';
+            << (c.otherKey[i] ? "  (measured something else)" : "")
+            << (r.conditions.known ? "  " + withControlsEscaped(r.conditions.text) : "")
+            << (c.conditionsUnknown[i] ? "  (conditions unknown)" : "") << '\n';
     }
     out << '\n' << comparisonTableText(c);
     out << "\n! worse than " << withControlsEscaped(c.labels[c.baseline]) << " by more than "
@@ -196,11 +200,16 @@ int compareWithFirst(const CliOptions& options, const std::vector<ComparedRun>& 
     const Comparison comparison = compareRuns(runs, 0, options.thresholdPercent, repeats);
     if (comparison.keysDiffer() && !options.acrossKeys) {
         context.err << kProgramName
-                    << ": these runs measured different things (kind, settings, drive model or "
-                    << "storage); --across-keys compares them anyway\n";
-        for (size_t i = 0; i < runs.size(); ++i)
+                    << ": these runs measured different things (kind, settings, drive model, "
+                    << "storage or conditions); --across-keys compares them anyway\n";
+        for (size_t i = 0; i < runs.size(); ++i) {
+            const ConditionsSummary& conditions = runs[i].summary.conditions;
             context.err << "  " << withControlsEscaped(comparison.labels[i]) << ": "
-                        << withControlsEscaped(runs[i].summary.comparisonKey) << '\n';
+                        << withControlsEscaped(runs[i].summary.comparisonKey) << " | "
+                        << (conditions.known ? withControlsEscaped(conditions.text)
+                                             : std::string("conditions unknown"))
+                        << '\n';
+        }
         return kExitFailed;
     }
     if (asJson) out << jsonText(comparisonJson(comparison, runs)) << '\n';

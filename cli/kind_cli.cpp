@@ -16,6 +16,8 @@ int runKindProfile(const CliOptions& options, CliContext& context)
                                     context.tick,
                                     context.cancel,
                                     context.sleepInhibitor,
+                                    context.driveHealth,
+                                    options.showSerial,
                                     context.progress ? &context.err : nullptr,
                                     context.depthEngine,
                                     context.copySeconds};

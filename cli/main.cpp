@@ -14,6 +14,7 @@
 #include <string>
 
 #include "cli/cli_app.h"
+#include "cli/health/system_drive_health.h"
 #include "cli/sd_bus_inhibitor.h"
 #include "engine/platform/stop_signals.h"
 #include "engine/platform/tick_source.h"
@@ -55,11 +56,21 @@ int main(int argc, char** argv)
     context.cancelExitStatus = velmora::StopSignals::exitStatus;
     context.progress = isatty(STDERR_FILENO) == 1;
     context.listDrives = velmora::systemDriveChoices;
+    // For the test suite only, so no option and in no help: copy tests shorter than their ten
+    // seconds, for the tests of what comes around the copies rather than of their length. Such
+    // figures do not compare with a real run's.
+    if (const char* seconds = std::getenv("VELMORA_TEST_COPY_SECONDS")) {
+        const unsigned long shorter = std::strtoul(seconds, nullptr, 10);
+        if (shorter >= 1 && shorter < context.copySeconds)
+            context.copySeconds = static_cast<uint32_t>(shorter);
+    }
     if (const char* engine = std::getenv("VELMORA_DEPTH_ENGINE");
         engine && std::string(engine) == "threads")
         context.depthEngine = velmora::DepthEngineChoice::Threads;
     velmora::SdBusInhibitor sleepInhibitor;
     context.sleepInhibitor = &sleepInhibitor;
+    velmora::SystemDriveHealth driveHealth;
+    context.driveHealth = &driveHealth;
     if (!velmora::historyDisabled()) {
         context.historyPath = velmora::defaultHistoryPath();
         if (context.historyPath.empty())

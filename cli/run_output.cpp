@@ -11,6 +11,7 @@
 #include "cli/history_cli.h"
 #include "cli/openmetrics_cli.h"
 #include "cli/run_support.h"
+#include "output/drive_text.h"
 
 namespace velmora {
 
@@ -70,6 +71,9 @@ int finishRun(const CliOptions& options, const std::string& driveRoot, KindRun& 
     const std::string runText = runJson(driveRoot, end, json);
     const std::string report = end.tested ? reportText(run, context, !options.json) : std::string();
     context.out << (options.json ? runText + '\n' : report);
+    if (!options.json && end.tested) {
+        for (const std::string& line : driveFactLines(end)) context.err << line << '\n';
+    }
     printLeftovers(end.leftovers, end.driveRoot, context);
     const int status = finish(context, complete ? kExitOk : kExitFailed);
     if (end.tested) keepRun(options, runText, report, context);

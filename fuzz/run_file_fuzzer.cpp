@@ -15,8 +15,8 @@
 
 #include "engine/platform/printable_text.h"
 #include "history/history_text.h"
+#include "history/run_file.h"
 #include "history/run_limits.h"
-#include "output/json/run_file.h"
 
 namespace {
 

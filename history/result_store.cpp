@@ -12,13 +12,15 @@
 #include <atomic>
 #include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "engine/platform/utc_text.h"
 
 namespace velmora {
 
@@ -105,16 +107,6 @@ bool isDamage(int code)
 {
     const int primary = code & 0xff;
     return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
-}
-
-std::string utcStamp()
-{
-    const std::time_t now = std::time(nullptr);
-    std::tm utc{};
-    gmtime_r(&now, &utc);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
-    return text;
 }
 
 bool makeFolders(const std::string& path)
@@ -461,7 +453,8 @@ bool ResultStore::moveAside()
     const FolderLock lock(m_realPath.substr(0, m_realPath.rfind('/') + 1));
     const NameAt now = lookAtName(m_realPath);
     if (now.kind != NameAt::Kind::RegularFile || now.identity != m_identity) return true;
-    const std::optional<std::string> aside = moveAsideUnique(m_realPath, utcStamp());
+    const std::optional<std::string> aside =
+        moveAsideUnique(m_realPath, utcText(std::chrono::system_clock::now(), "%Y%m%dT%H%M%SZ"));
     if (!aside) {
         notice("the history " + m_path + " is damaged (" + m_damage +
                ") and cannot be moved aside: " + std::strerror(errno));
@@ -583,6 +576,7 @@ std::vector<KeptRun> ResultStore::select(const std::string& where, const std::st
                                    &r.storage.scheduler})
             *field = query.text(c++);
         r.stopped = query.integer(c) != 0;
+        r.conditions = conditionsOfRunText(run.json);
         found.push_back(std::move(run));
     }
     if (status != SQLITE_DONE) notice("cannot read the history " + m_path + ": " + errorOf(m_db));

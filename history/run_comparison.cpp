@@ -18,14 +18,16 @@ struct Spread {
     double percent = 0;  // the range over the median
 };
 
-std::optional<Spread> spreadOf(const std::vector<RunSummary>& repeats, const std::string& test,
+std::optional<Spread> spreadOf(const std::vector<RunSummary>& repeats,
+                               const ConditionsSummary& conditions, const std::string& test,
                                const std::string& figure)
 {
     std::vector<double> values;
     // A stopped run's figures are no measure of how alike full runs come out.
-    for (const RunSummary& run : repeats)
-        if (const RunFigure* f = findFigure(run, test, figure); f && !run.stopped)
-            values.push_back(f->value);
+    for (const RunSummary& run : repeats) {
+        if (run.stopped || conditionsDiffer(run.conditions, conditions)) continue;
+        if (const RunFigure* f = findFigure(run, test, figure)) values.push_back(f->value);
+    }
     if (values.size() < 2) return std::nullopt;
     const double median = medianOf(values);
     if (median == 0) return std::nullopt;
@@ -68,14 +70,18 @@ Comparison compareRuns(const std::vector<ComparedRun>& runs, size_t baseline,
     comparison.baseline = baseline;
     comparison.thresholdPercent = thresholdPercent;
     if (runs.empty() || baseline >= runs.size()) return comparison;
-    const std::string& baseKey = runs[baseline].summary.comparisonKey;
+    const RunSummary& base = runs[baseline].summary;
     for (const ComparedRun& run : runs) {
         comparison.labels.push_back(run.label);
-        comparison.otherKey.push_back(run.summary.comparisonKey != baseKey);
+        comparison.otherKey.push_back(run.summary.comparisonKey != base.comparisonKey ||
+                                      conditionsDiffer(run.summary.conditions, base.conditions));
+        comparison.conditionsUnknown.push_back(conditionsUnknown(run.summary.conditions,
+                                                                 base.conditions));
     }
     comparison.figures = figureRows(runs, baseline);
     for (ComparedFigure& row : comparison.figures) {
-        const std::optional<Spread> spread = spreadOf(repeats, row.test, row.figure);
+        const std::optional<Spread> spread =
+            spreadOf(repeats, base.conditions, row.test, row.figure);
         if (spread) row.spreadPercent = spread->percent;
         const RunFigure* base = findFigure(runs[baseline].summary, row.test, row.figure);
         for (size_t i = 0; i < runs.size(); ++i) {

@@ -36,14 +36,18 @@ struct Comparison {
     std::vector<std::string> labels;
     size_t baseline = 0;
     double thresholdPercent = 10;
-    std::vector<bool> otherKey;  // per run: its comparison key is not the baseline's
+    // Per run: its comparison key or its known conditions are not the baseline's.
+    std::vector<bool> otherKey;
+    // Per run: it or the baseline does not say its conditions (a run kept before they were recorded).
+    std::vector<bool> conditionsUnknown;
     std::vector<ComparedFigure> figures;
 
     bool keysDiffer() const;
     bool anyRegressed() const;
 };
 
-// `repeats`: the kept runs with the baseline's key, for the spread.
+// `repeats`: the kept runs with the baseline's key, for the spread (those of
+// other known conditions are left out).
 Comparison compareRuns(const std::vector<ComparedRun>& runs, size_t baseline,
                        double thresholdPercent, const std::vector<RunSummary>& repeats = {});
 

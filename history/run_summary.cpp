@@ -192,6 +192,7 @@ std::optional<RunSummary> summarizeRun(const Json& run, std::string* error)
     summary.storage = storageOf(run.contains("storage") ? run["storage"] : Json::object());
     summary.comparisonKey = summary.kind + ' ' + summary.settings + " | " + summary.storage.model +
                             " | " + summary.storage.shape;
+    summary.conditions = conditionsOfRun(run);
     kindFigures(run, *kind, summary);
     for (const RunFigure& f : summary.figures)
         if (const std::optional<std::string> wrong = implausibleFigure(f)) return fail(*wrong);

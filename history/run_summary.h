@@ -14,6 +14,8 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "history/run_conditions_summary.h"
+
 namespace velmora {
 
 // Which figure of which test: "read" "kbPerSec" in KB/s.
@@ -56,6 +58,8 @@ struct RunSummary {
     std::string settings;  // what the kind measured with, as compact JSON
     StorageIdentity storage;
     std::string comparisonKey;
+    // Compared beside the key: runs of other conditions measured something else.
+    ConditionsSummary conditions;
     std::vector<RunFigure> figures;
     // Stopped before its end: its figures are what it measured until then,
     // never a baseline's spread.

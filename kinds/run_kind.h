@@ -26,6 +26,7 @@
 #include "engine/platform/tick_source.h"
 #include "engine/run/run_end.h"
 #include "engine/run/run_frame.h"
+#include "engine/storage/drive_health.h"
 #include "kinds/kind_setting.h"
 #include "output/json/run_json.h"
 
@@ -67,6 +68,8 @@ struct KindRunContext {
     TickSource& tick;
     const std::atomic<bool>* cancel = nullptr;
     SleepInhibitor* sleepInhibitor = nullptr;
+    DriveHealthSource* driveHealth = nullptr;  // reads the drives' health; nullptr: not read
+    bool keepSerial = false;           // the drives' serials kept in the run, not only their hashes
     std::ostream* progress = nullptr;  // where each test's start is told; nullptr: nowhere
     DepthEngineChoice depthEngine = DepthEngineChoice::Automatic;
     uint32_t copySeconds = 10;  // the classic copy tests' length
@@ -106,8 +109,11 @@ protected:
     // The frame's setting, as the runner's context gives it.
     RunSetting frameSetting() const
     {
-        return {m_context.files, m_context.tick, m_context.cancel, nullptr,
-                m_context.sleepInhibitor};
+        RunSetting setting{m_context.files, m_context.tick, m_context.cancel, nullptr,
+                           m_context.sleepInhibitor};
+        setting.driveHealth = m_context.driveHealth;
+        setting.keepSerial = m_context.keepSerial;
+        return setting;
     }
 
     const Settings m_settings;

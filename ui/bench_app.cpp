@@ -4,6 +4,8 @@
 
 #include "ui/bench_app.h"
 
+#include <signal.h>
+
 #include "res/fonts.h"
 #include "res/strings.h"
 #include "ui/bench_dialog.h"
@@ -13,7 +15,13 @@
 
 namespace velmora {
 
-BenchApp::BenchApp(int& argc, char** argv) : QApplication(argc, argv) {}
+BenchApp::BenchApp(int& argc, char** argv) : QApplication(argc, argv)
+{
+    // A display server that goes away mid-run closes the window's socket; a write to it
+    // must fail and let the run stop and remove its files, not kill the program where
+    // it stands.
+    signal(SIGPIPE, SIG_IGN);
+}
 
 int BenchApp::initInstance(BenchDialogOptions options,
                            const std::function<void(BenchDialog&)>& beforeShow)

@@ -28,9 +28,8 @@ void BenchDialog::startRun(uint32_t mask)
             FileOps& files = m_options.files ? *m_options.files : m_systemFiles;
             TickSource& tick = m_options.tick ? *m_options.tick : m_systemTick;
             RunEnvironment environment{
-                {files, tick, cancelFlag(), m_options.probeStack, m_options.sleepInhibitor},
-                m_options.copySeconds,
-                m_options.tests};
+                frameSetting(files, tick, m_options.probeStack, m_options.sleepInhibitor),
+                m_options.copySeconds, m_options.tests};
             return runBenchmark(*this, request, m_runSettings, environment);
         },
         [this](RunOutcome& outcome) { keepRun(outcome); });

@@ -57,7 +57,7 @@ void DepthDialog::startRun(uint32_t mask)
             FileOps& files = m_options.files ? *m_options.files : m_systemFiles;
             TickSource& tick = m_options.tick ? *m_options.tick : m_systemTick;
             DepthRunEnvironment environment{
-                {files, tick, cancelFlag(), m_options.probeStack, m_options.sleepInhibitor}};
+                frameSetting(files, tick, m_options.probeStack, m_options.sleepInhibitor)};
             environment.engineFactory = m_options.engineFactory;
             environment.tests = m_options.tests;
             return runDepthBenchmark(*this, request, m_runSettings, environment);

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 
+#include "cli/health/system_drive_health.h"
 #include "controls/icon_button.h"
 #include "output/version.h"
 #include "ui/dialog_keys.h"
@@ -107,6 +108,24 @@ void RunDialog::endRun()
 {
     if (m_onClose == RunOnClose::Stop) m_worker.stop();
     m_worker.waitForEnd();
+}
+
+void RunDialog::runReadingDrives(const std::function<void()>& run)
+{
+    // Made here, so its blocking calls and its bus connection are the worker's.
+    SystemDriveHealth health;
+    m_runDriveHealth = &health;
+    run();
+    m_runDriveHealth = nullptr;
+}
+
+RunSetting RunDialog::frameSetting(FileOps& files, TickSource& tick,
+                                   StorageStack (*probeStack)(const std::string& directory),
+                                   SleepInhibitor* sleepInhibitor) const
+{
+    RunSetting setting{files, tick, cancelFlag(), probeStack, sleepInhibitor};
+    setting.driveHealth = m_runDriveHealth;
+    return setting;
 }
 
 void RunDialog::done(int result)

@@ -21,6 +21,8 @@
 #include <QPointer>
 
 #include "controls/hint_window.h"
+#include "engine/run/run_frame.h"
+#include "engine/storage/drive_health.h"
 #include "ui/dialog_tables.h"
 #include "ui/run_result_box.h"
 #include "ui/run_worker.h"
@@ -81,6 +83,12 @@ protected:
     // box tells what the run's end has to tell.
     template <typename Outcome>
     void startOnWorker(std::function<Outcome()> run, std::function<void(Outcome&)> finished);
+    // In `run`, on the worker: the frame's setting of the window's run, with
+    // what the window measures through and the drives' health, read through
+    // the system's readers made on the worker for this run alone.
+    RunSetting frameSetting(FileOps& files, TickSource& tick,
+                            StorageStack (*probeStack)(const std::string& directory),
+                            SleepInhibitor* sleepInhibitor) const;
     // From `finished`: keeps the run (if it is one to keep) in the history at
     // storePath with the report the window gives of it, on the worker; what
     // could not be kept goes into the run's box.
@@ -115,6 +123,8 @@ protected:
 
 private:
     void endRun();
+    // On the worker: `run` with the drives' health readers of its own.
+    void runReadingDrives(const std::function<void()>& run);
     // Keeps the run asked for by `finished`, then tells of its end.
     void keepThenTell(const std::shared_ptr<RunEnd>& end);
     void tellRunEnded(const RunEnd& end);
@@ -126,14 +136,15 @@ private:
 
     QPointer<QWidget> m_focusBeforeRun;  // the window's focus when a run disabled the controls
     bool m_controlsEnabled = true;       // false from a run's disabling them to its enabling them
-    std::optional<WindowRunToKeep> m_toKeep;  // asked by the ended run's `finished`
+    std::optional<WindowRunToKeep> m_toKeep;        // asked by the ended run's `finished`
+    DriveHealthSource* m_runDriveHealth = nullptr;  // the worker's, while its run goes on
 };
 
 template <typename Outcome>
 void RunDialog::startOnWorker(std::function<Outcome()> run, std::function<void(Outcome&)> finished)
 {
     auto outcome = std::make_shared<Outcome>();
-    m_worker.start([outcome, run] { *outcome = run(); },
+    m_worker.start([this, outcome, run] { runReadingDrives([&] { *outcome = run(); }); },
                    [this, outcome, finished] {
                        setWindowTitle(idleTitle());
                        finished(*outcome);

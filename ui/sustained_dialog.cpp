@@ -226,7 +226,7 @@ void SustainedDialog::onStart()
             FileOps& files = m_options.files ? *m_options.files : m_systemFiles;
             TickSource& tick = m_options.tick ? *m_options.tick : m_systemTick;
             SustainedRunEnvironment env{
-                {files, tick, cancelFlag(), m_options.probeStack, m_options.sleepInhibitor}};
+                frameSetting(files, tick, m_options.probeStack, m_options.sleepInhibitor)};
             env.engineFactory = m_options.engineFactory;
             env.sysRoot = m_options.sysRoot;
             return runSustainedWrite(*this, request, m_runSettings, env);

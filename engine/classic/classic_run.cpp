@@ -96,6 +96,7 @@ void ClassicBody::run(const RunScope& scope)
     m_scope = &scope;
     // A work file that cannot be made or removed shows in the tests that use it.
     (void)m_ws.createWorkFile();
+    scope.noteWorkFileBlocks();
     runDriveTests(m_sizeMb);
     recomputeComposites(true);
     (void)m_ws.deleteWorkFile();  // a work file left behind fails the directory's removal

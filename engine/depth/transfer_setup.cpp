@@ -35,6 +35,7 @@ bool TransferSetup::openWorkFile()
         return false;
     }
     m_created = true;
+    m_scope.noteWorkFileBlocks();
     m_file = workspace().files().open(path, Access::ReadWrite, Disposition::OpenExisting, true);
     if (m_file.valid()) return true;
     m_scope.fail(path, m_file.error(), "Cannot open the work file " + path);

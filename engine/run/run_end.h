@@ -8,10 +8,13 @@
 // left. A kind's outcome is this and its own records.
 
 #include <chrono>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/run/drive_records.h"
 #include "engine/run/leftovers.h"
+#include "engine/storage/run_conditions.h"
 #include "engine/storage/storage_stack.h"
 
 namespace velmora {
@@ -31,7 +34,11 @@ struct RunEnd {
     bool tested = false;                                // the work directory was made
     bool cancelled = false;                             // stopped before its end
     std::vector<RunFailure> failures;
-    StorageStack storage;   // under the work directory, once it was made
+    StorageStack storage;  // under the work directory, once it was made
+    // The disks under it, their identity and health; and the conditions the
+    // run met there. Both read once the storage is known.
+    std::vector<DriveRecord> drives;
+    std::optional<RunConditions> conditions;
     std::string driveRoot;  // where the work directory was to be made, once started
     // What earlier runs left in the drive root, looked for at the end of a
     // run that was not stopped.

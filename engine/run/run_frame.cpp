@@ -57,6 +57,23 @@ void RunScope::fail(const std::string& path, Errno error, const std::string& mes
     m_end.failures.push_back(runLevelFailure(path, error, message));
 }
 
+DriveReading RunScope::driveReading() const
+{
+    if (!m_setting) return {};
+    return {m_setting->sysRoot, m_setting->driveHealth, m_setting->keepSerial};
+}
+
+void RunScope::noteWorkFileBlocks() const
+{
+    if (!m_end.conditions || m_end.conditions->workFileBlocks != WorkFileBlocks::Unknown) return;
+    m_end.conditions->workFileBlocks = workFileBlocksOf(m_workspace.workFilePath());
+}
+
+void RunScope::proveDriveWrites(uint64_t bytesWritten) const
+{
+    velmora::proveDriveWrites(m_end.drives, driveReading(), bytesWritten);
+}
+
 std::optional<std::string> RunScope::spaceShortage(uint64_t neededBytes,
                                                    const std::string& purpose) const
 {
@@ -71,7 +88,7 @@ void runInFrame(const std::string& driveRoot, Workspace& workspace, RunControls&
     end.startedAt = std::chrono::system_clock::now();
     end.driveRoot = driveRoot;
     workspace.setCancelFlag(setting.cancel);
-    RunScope scope(workspace, end, controls);
+    RunScope scope(workspace, end, controls, &setting);
     const SleepLock awake(setting.sleepInhibitor);
     controls.enableControls(false);
     if (body.prepare(scope) && makeWorkDirectory(scope)) {
@@ -80,6 +97,8 @@ void runInFrame(const std::string& driveRoot, Workspace& workspace, RunControls&
         end.storage =
             setting.probeStack ? setting.probeStack(directory) : probeStorageStack(directory);
         scope.storageKnown();
+        end.conditions = readRunConditions(directory, end.storage, setting.sysRoot);
+        end.drives = readDriveRecords(end.storage, scope.driveReading());
         body.run(scope);
     }
     removeWorkDirectory(scope);

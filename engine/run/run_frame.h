@@ -19,6 +19,7 @@
 #include "engine/run/run_end.h"
 #include "engine/run/workspace.h"
 #include "engine/storage/device_counters.h"
+#include "engine/storage/drive_health.h"
 #include "engine/storage/storage_stack.h"
 
 namespace velmora {
@@ -51,13 +52,19 @@ struct RunSetting {
     // Keeps the machine from sleeping from the start of the run to its end,
     // also when a test fails or the run is stopped; nullptr: no lock.
     SleepInhibitor* sleepInhibitor = nullptr;
+    // Reads the drives' health at the start (and after the writes of a kind
+    // that proves them); nullptr: the drives' health is not read.
+    DriveHealthSource* driveHealth = nullptr;
+    bool keepSerial = false;  // the drives' serials kept in the run, not only their hashes
+    SystemRoot sysRoot{};     // where /sys lies: tests give a fixture tree
 };
 
 // The body's view of the frame while it runs.
 class RunScope {
 public:
-    RunScope(Workspace& workspace, RunEnd& end, RunControls& controls)
-        : m_workspace(workspace), m_end(end), m_controls(controls)
+    RunScope(Workspace& workspace, RunEnd& end, RunControls& controls,
+             const RunSetting* setting = nullptr)
+        : m_workspace(workspace), m_end(end), m_controls(controls), m_setting(setting)
     {
     }
 
@@ -82,11 +89,20 @@ public:
     DeviceCounters deviceCounters() const { return watchDeviceCounters(m_bottomDevices); }
     // The storage is known: its bottom devices are the ones counted.
     void storageKnown() { m_bottomDevices = bottomDevices(m_end.storage); }
+    // Before the run's first write into the work file: whether its blocks
+    // are fresh. The first call counts.
+    void noteWorkFileBlocks() const;
+    // After a write of `bytesWritten` through to the drive: the drives'
+    // health again and what their own counters say of it.
+    void proveDriveWrites(uint64_t bytesWritten) const;
+    // How this run reads its drives.
+    DriveReading driveReading() const;
 
 private:
     Workspace& m_workspace;
     RunEnd& m_end;
     RunControls& m_controls;
+    const RunSetting* m_setting;
     std::vector<std::string> m_bottomDevices;
 };
 

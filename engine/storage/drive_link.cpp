@@ -36,19 +36,6 @@ constexpr double kMostGbits = 1e3;          // SATA speed, Gbit/s
 constexpr double kMostGigatransfers = 1e3;  // PCIe rate, GT/s
 constexpr double kMostLanes = 64;
 
-// The nearest ancestor of `directory` (itself included) holding `attribute`,
-// without leaving /sys/devices.
-std::string ancestorWith(const SysReader& reader, std::string directory, const char* attribute)
-{
-    const std::string top = reader.resolveInSys(reader.sysPath("devices"));
-    for (int step = 0; step < kMaxAncestors && !top.empty() && directory.size() > top.size();
-         ++step) {
-        if (SysReader::exists(directory + "/" + attribute)) return directory;
-        directory = parentDirectory(directory);
-    }
-    return {};
-}
-
 std::string numberText(double value, const char* format)
 {
     char text[32];
@@ -59,7 +46,7 @@ std::string numberText(double value, const char* format)
 // USB: the device's negotiated speed in Mbit/s and the version it was made for.
 std::optional<DriveLink> usbLink(const SysReader& reader, const std::string& diskDirectory)
 {
-    const std::string device = ancestorWith(reader, diskDirectory, "speed");
+    const std::string device = reader.ancestorWith(diskDirectory, "speed");
     if (device.empty()) return std::nullopt;
     const std::optional<double> mbits =
         leadingNumber(SysReader::readAttribute(device + "/speed"), kMostMbits);
@@ -147,7 +134,7 @@ std::string generation(double gigatransfers)
 
 std::optional<DriveLink> pcieLink(const SysReader& reader, const std::string& diskDirectory)
 {
-    const std::string function = ancestorWith(reader, diskDirectory, "current_link_speed");
+    const std::string function = reader.ancestorWith(diskDirectory, "current_link_speed");
     if (function.empty()) return std::nullopt;
     const std::optional<double> speed =
         leadingNumber(SysReader::readAttribute(function + "/current_link_speed"),

@@ -7,21 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/joined_text.h"
 #include "engine/storage/storage_stack.h"
 
 namespace velmora {
 namespace {
-
-std::string joined(const std::vector<std::string>& parts, const char* separator)
-{
-    std::string text;
-    for (const std::string& part : parts) {
-        if (part.empty()) continue;
-        if (!text.empty()) text += separator;
-        text += part;
-    }
-    return text;
-}
 
 std::string dmDetails(const BlockDevice& device)
 {

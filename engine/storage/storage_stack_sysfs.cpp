@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <charconv>
 
 #include "engine/platform/paths.h"
 
@@ -22,6 +23,8 @@ constexpr size_t kAttributeMaxLength = 256;
 // Real stacks are a handful of devices deep; anything deeper is a broken tree.
 constexpr unsigned kMaxDepth = 16;
 constexpr size_t kMaxDevices = 64;
+// A disk sits a dozen directories below /sys/devices at most.
+constexpr int kMaxAncestors = 24;
 
 std::string trimmed(const std::string& text)
 {
@@ -107,6 +110,15 @@ std::string SysReader::readAttribute(const std::string& path)
     return line;
 }
 
+std::optional<uint64_t> SysReader::readNumber(const std::string& path)
+{
+    const std::string text = readAttribute(path);
+    uint64_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size()) return {};
+    return value;
+}
+
 std::optional<bool> SysReader::readFlag(const std::string& path)
 {
     const std::string value = readAttribute(path);
@@ -146,6 +158,17 @@ std::string SysReader::resolveInSys(const std::string& path) const
 std::string SysReader::systemView(const std::string& resolved) const
 {
     return resolved.substr(std::min(m_root.size(), resolved.size()));
+}
+
+std::string SysReader::ancestorWith(std::string directory, const char* attribute) const
+{
+    const std::string top = resolveInSys(sysPath("devices"));
+    for (int step = 0; step < kMaxAncestors && !top.empty() && directory.size() > top.size();
+         ++step) {
+        if (exists(directory + "/" + attribute)) return directory;
+        directory = parentDirectory(directory);
+    }
+    return {};
 }
 
 const MountEntry* findMountOf(const std::vector<MountEntry>& mounts, const std::string& path)

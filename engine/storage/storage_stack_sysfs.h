@@ -7,6 +7,7 @@
 // down the block devices. Everything here is bounded: a file is read up to a
 // size, a chain down to a depth, so no tree, however broken, makes it hang.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -30,6 +31,8 @@ public:
     // A sysfs attribute: its first line, trimmed; "" when it is missing,
     // too long or holds control characters.
     static std::string readAttribute(const std::string& path);
+    // A whole decimal number; nullopt for anything else.
+    static std::optional<uint64_t> readNumber(const std::string& path);
     // A "0"/"1" attribute; nullopt for anything else.
     static std::optional<bool> readFlag(const std::string& path);
     // The names in a directory, sorted; none when it cannot be listed.
@@ -41,6 +44,9 @@ public:
     std::string resolveInSys(const std::string& path) const;
     // A resolved path as the system itself names it: the root cut off.
     std::string systemView(const std::string& resolved) const;
+    // The nearest ancestor of a resolved `directory` (itself included) that
+    // holds `attribute`, without leaving /sys/devices; "" when none does.
+    std::string ancestorWith(std::string directory, const char* attribute) const;
 
 private:
     std::string m_root;  // resolved; "" for the real system

@@ -114,6 +114,7 @@ void SustainedBody::write(TransferSetup& setup)
     // I/O) must reach the drive too, or a failure there would pass unseen.
     const bool written = phase(setup, DepthDirection::Write, targetBlocks, m_outcome.samples) &&
                          setup.flushWorkFile();
+    if (written) m_scope->proveDriveWrites(m_writtenBlocks * kMiB);
     if (written && m_settings.readBack && !m_outcome.cancelled) {
         phase(setup, DepthDirection::Read, std::min(m_writtenBlocks, targetBlocks),
               m_outcome.readSamples);

@@ -53,7 +53,6 @@ struct SustainedRunEnvironment : RunSetting {
     std::optional<uint64_t> seed{};  // of the data; none: a fresh one
     DepthEngineChoice engine = DepthEngineChoice::Automatic;
     DepthEngineFactory* engineFactory = nullptr;  // tests: where the transfers are made
-    SystemRoot sysRoot{};                         // where /sys lies: tests give a fixture tree
 };
 
 struct SustainedRunOutcome : RunEnd {

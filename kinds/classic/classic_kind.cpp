@@ -161,8 +161,7 @@ const RunKind kClassic{
         "figure may not be the drive's (see docs/cache-verdicts.md). With\n"
         "--json, stdout gets the JSON object instead (also when the work directory\n"
         "could not be made) and these lines are left out. When stderr is a terminal,\n"
-        "it also shows the test running and its place, e.g. \"Random Read (3/8)\".\n"
-        "After the run, stderr names what earlier runs left in the drive's root.",
+        "it also shows the test running and its place, e.g. \"Random Read (3/8)\".",
     .settings = kSettings,
     .figures = kFigures,
     .defaults = defaultSettings<ClassicSettings>,

@@ -6,28 +6,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include <chrono>
-#include <ctime>
-
+#include "engine/platform/utc_text.h"
+#include "output/json/health_json.h"
 #include "output/json/host_identity.h"
 #include "output/json/storage_json.h"
 
 namespace velmora {
-
-namespace {
-
-// ISO 8601 in UTC to the second: "2026-12-17T13:19:08Z".
-std::string utcText(std::chrono::system_clock::time_point time)
-{
-    const std::time_t seconds = std::chrono::system_clock::to_time_t(time);
-    std::tm utc{};
-    gmtime_r(&seconds, &utc);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
-    return text;
-}
-
-}  // namespace
 
 Json failuresJson(const std::vector<RunFailure>& failures)
 {
@@ -72,6 +56,7 @@ std::string runJson(const std::string& driveRoot, const RunEnd& end, const RunJs
     run["cancelled"] = end.cancelled;
     parts.writeFacts(run);
     if (end.tested) run["storage"] = storageJson(end.storage);
+    if (end.tested) setDriveFacts(run, end);
     parts.writeRecords(run);
     run["failures"] = failuresJson(end.failures);
     run["leftovers"] = leftoversJson(end.leftovers);

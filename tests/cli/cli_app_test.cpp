@@ -12,6 +12,7 @@
 #include "cli_dirs.h"
 #include "json_reader.h"
 #include "tests/support/fakes.h"
+#include "tests/support/text_lines.h"
 
 namespace velmora {
 namespace {
@@ -121,10 +122,9 @@ TEST_F(CliAppTest, ReportOnStdoutResultLinesOnStderr)
     EXPECT_EQ(std::count(report.begin(), report.end(), '\n'), 13);
     EXPECT_EQ(report.find('\r'), std::string::npos);
     EXPECT_NE(report.find("Drive " + m_dir.path() + "\nDrive Size 1MB\n"), std::string::npos);
-    std::istringstream lines(m_err.str());
-    std::string line;
     std::vector<std::string> starts;
-    while (std::getline(lines, line)) starts.push_back(line.substr(0, line.find(' ')));
+    for (const std::string& line : test::linesBesideDriveFacts(m_err.str()))
+        starts.push_back(line.substr(0, line.find(' ')));
     EXPECT_EQ(starts, (std::vector<std::string>{"Write", "Read", "2K"})) << m_err.str();
     EXPECT_NE(m_err.str().find(" ops/min "), std::string::npos);
     EXPECT_EQ(m_err.str().find("cache not bypassed"), std::string::npos);

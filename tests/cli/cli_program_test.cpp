@@ -35,6 +35,7 @@ using test::runProgram;
 using test::SignalPlan;
 using test::treeSnapshot;
 
+using test::linesBesideDriveFacts;
 using test::linesOf;
 
 // The bytes of a base64 text (standard alphabet, padded).
@@ -139,7 +140,7 @@ TEST(CliProgram, DriveTestsPrintAConsistentReportAndLeaveTheDirectoryAsItWas)
     EXPECT_EQ(numbers(report[11]), (std::vector<long>{0, 0, 0, 0, 0}));
 
     // stderr is no terminal here: the result lines only, no progress.
-    const auto results = linesOf(run.err);
+    const auto results = linesBesideDriveFacts(run.err);
     ASSERT_EQ(results.size(), 4u) << run.err;
     EXPECT_EQ(results[0], "Write " + std::to_string(drive[2]) + " KB/s");
     EXPECT_EQ(results[1], "Read " + std::to_string(drive[1]) + " KB/s");
@@ -252,7 +253,7 @@ TEST(CliProgram, LeftoversAreNamedAfterARunAndRemovedOnlyWhenAsked)
     const ProgramResult run =
         runProgram({"--drive", dir.path(), "--size", "1", "--tests", "write"});
     ASSERT_EQ(run.exitStatus, 0) << run.err;
-    const auto lines = linesOf(run.err);
+    const auto lines = linesBesideDriveFacts(run.err);
     ASSERT_EQ(lines.size(), 3u) << run.err;
     EXPECT_EQ(lines[1], "velmora-cli: left by an earlier run: " + leftover + " (1 file, 3 MB)");
     EXPECT_EQ(lines[2],

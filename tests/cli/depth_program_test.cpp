@@ -28,6 +28,7 @@ using test::runProgram;
 using test::treeSnapshot;
 using test::workFileMade;
 
+using test::linesBesideDriveFacts;
 using test::linesOf;
 
 // The numbers after a row's caption.
@@ -71,7 +72,7 @@ TEST(DepthProgram, TablePrintsEveryDirectionOfEachTestAndLeavesNothing)
                 table[4] == "MB/s: 10^6 bytes per second. Engine: threads.")
         << table[4];
 
-    const auto results = linesOf(run.err);
+    const auto results = linesBesideDriveFacts(run.err);
     ASSERT_EQ(results.size(), 6u) << run.err;
     EXPECT_EQ(results[0].rfind("SEQ1M Q1T1 Read ", 0), 0u) << results[0];
     EXPECT_EQ(results[5].rfind("RND4K Q1T1 Mix ", 0), 0u) << results[5];

@@ -21,6 +21,7 @@
 #include "engine/platform/base64.h"
 #include "program_run.h"
 #include "tests/support/child_process.h"
+#include "tests/support/short_copies.h"
 
 namespace velmora {
 namespace {
@@ -337,6 +338,7 @@ TEST_F(HistoryProgram, TwoRunnersEndingTogetherAreBothKept)
     for (const std::string& drive : {m_drive.path(), otherDrive.path()}) {
         test::ChildOptions options;
         options.argv = {cliProgramPath(), "--drive", drive, "--size", "10", "--tests", "2k"};
+        options.extraEnv = {test::kShortCopies};
         runners.push_back(std::make_unique<test::ChildProcess>(options));
     }
     for (auto& runner : runners) {

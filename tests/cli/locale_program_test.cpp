@@ -48,8 +48,8 @@ std::string fixedText(const std::string& text)
     return fixed;
 }
 
-// Every member's path with its type, and every string's fixed text: what
-// must not change with the locale. An array item shaped as the one before it
+// Every member's path with its type, and every string's fixed text but a
+// verdict's reason: what must not change with the locale. An array item shaped as the one before it
 // adds nothing: how many buckets a latency histogram fills differs between
 // two runs, as the figures do.
 void jsonShape(const json& value, const std::string& path, std::vector<std::string>& out)
@@ -64,6 +64,10 @@ void jsonShape(const json& value, const std::string& path, std::vector<std::stri
             if (shape != previous) out.insert(out.end(), shape.begin(), shape.end());
             previous = std::move(shape);
         }
+    } else if (value.is_string() && path.ends_with("/cache/reason")) {
+        // Why a verdict holds names what the drive's counters saw, which other
+        // processes' I/O on the disk changes from one run to the next.
+        out.push_back(path + " string");
     } else if (value.is_string()) {
         out.push_back(path + " = \"" + fixedText(value.get<std::string>()) + "\"");
     } else {

@@ -6,7 +6,7 @@
 // what is too large, too deep, not JSON or holds a figure no run makes is
 // refused with the reason, whatever the bytes.
 
-#include "output/json/run_file.h"
+#include "history/run_file.h"
 
 #include <sys/stat.h>
 

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "tests/support/child_process.h"
+#include "tests/support/test_bus.h"
 
 namespace velmora::test {
 
@@ -23,15 +24,14 @@ public:
     // Empty when both run; else what went wrong.
     const std::string& problem() const { return m_problem; }
     // "DBUS_SYSTEM_BUS_ADDRESS=unix:path=..." for the programs under test.
-    std::string addressAssignment() const { return "DBUS_SYSTEM_BUS_ADDRESS=" + m_address; }
+    std::string addressAssignment() const { return m_bus.addressAssignment(); }
     // What the stand-in has said so far, after reading it for up to waitMs.
     const std::string& login1Said(int waitMs = 0);
     bool waitForLogin1(const std::string& words, int limitMs);
 
 private:
-    std::string m_address;
+    TestBus m_bus;
     std::string m_problem;
-    std::unique_ptr<ChildProcess> m_daemon;
     std::unique_ptr<ChildProcess> m_login1;
 };
 

@@ -20,6 +20,8 @@
 #include "tests/support/built_path.h"
 #include "tests/support/child_process.h"
 #include "tests/support/scratch_dir.h"
+#include "tests/support/test_bus.h"
+#include "tests/support/text_lines.h"
 
 namespace velmora::test {
 namespace {
@@ -131,23 +133,20 @@ TEST(SleepLock, WithoutBusOrLogindRunsAsBeforeAndSaysNothing)
                          (window ? ", window" : ", runner"));
             ScratchDir scratch;
             ASSERT_TRUE(scratch.made());
-            std::optional<ChildProcess> daemon;
-            const std::string socket = scratch.path() + "/system_bus_socket";
+            std::optional<TestBus> bus;
             if (busRuns) {
-                ChildOptions bus;
-                bus.argv = {"/usr/bin/dbus-daemon", "--nofork", "--nopidfile", "--session",
-                            "--address=unix:path=" + socket};
-                daemon.emplace(bus);
-                ASSERT_TRUE(daemon->pumpUntil(
-                    [&] { return !ScratchDir::treeOf(scratch.path()).empty(); }, 10000));
+                bus.emplace(scratch.path());
+                ASSERT_TRUE(bus->problem().empty()) << bus->problem();
             }
             ScratchDir drive;
             ASSERT_TRUE(drive.made());
             ChildOptions options;
             options.argv =
                 window ? windowArgs(drive.path(), "write") : runner(drive.path(), "write", "1");
-            options.extraEnv = {"DBUS_SYSTEM_BUS_ADDRESS=unix:path=" + socket,
-                                "QT_QPA_PLATFORM=offscreen"};
+            options.extraEnv = {
+                bus ? bus->addressAssignment()
+                    : "DBUS_SYSTEM_BUS_ADDRESS=unix:path=" + scratch.path() + "/system_bus_socket",
+                "QT_QPA_PLATFORM=offscreen"};
             ChildProcess program(options);
             if (window) {
                 ASSERT_TRUE(program.pumpUntil(
@@ -158,10 +157,12 @@ TEST(SleepLock, WithoutBusOrLogindRunsAsBeforeAndSaysNothing)
             const ChildResult result = program.wait(120);
 
             EXPECT_EQ(result.exitStatus, window ? 128 + SIGTERM : 0) << result.err;
-            for (const char* word : {"bus", "Bus", "login", "inhibit", "Inhibit", "sleep"})
-                EXPECT_EQ(result.err.find(word), std::string::npos) << result.err;
+            // The drive lines may say that no drive service answered on the bus.
+            for (const std::string& line : linesBesideDriveFacts(result.err)) {
+                for (const char* word : {"bus", "Bus", "login", "inhibit", "Inhibit", "sleep"})
+                    EXPECT_EQ(line.find(word), std::string::npos) << result.err;
+            }
             EXPECT_TRUE(drive.tree().empty());
-            if (daemon) daemon->signal(SIGTERM);
         }
     }
 }

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <fstream>
@@ -71,7 +73,12 @@ private:
     void loop(const std::string& command)
     {
         ChildOptions options;
-        options.argv = {"/usr/bin/setsid", "/bin/sh", "-c", "while :; do " + command + "; done"};
+        // The child leads a process group of its own (ChildProcess makes it a session's
+        // leader), which the destructor ends; a test killed before then leaves no loop, since
+        // each goes on only while the test's process lives.
+        options.argv = {
+            "/bin/sh", "-c",
+            "while kill -0 " + std::to_string(getpid()) + " 2>/dev/null; do " + command + "; done"};
         m_loops.push_back(std::make_unique<ChildProcess>(options));
         if (!m_loops.back()->started()) m_why = "cannot start " + command;
     }

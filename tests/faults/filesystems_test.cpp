@@ -19,10 +19,11 @@
 #include <cstring>
 #include <iostream>
 #include <map>
-#include <sstream>
 
 #include "mounted_fs.h"
 #include "runner.h"
+#include "tests/support/short_copies.h"
+#include "tests/support/text_lines.h"
 #include "tree_state.h"
 
 namespace velmora::faults {
@@ -31,13 +32,7 @@ namespace {
 #define SKIP_UNLESS_MOUNTED(fs) \
     if (!(fs).mounted()) GTEST_SKIP() << (fs).name() << " not mounted: " << (fs).why()
 
-std::vector<std::string> linesOf(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
+using test::linesOf;
 
 bool contains(const std::string& text, const std::string& part)
 {
@@ -80,12 +75,14 @@ uint64_t freeBytes(const std::string& dir)
     return uint64_t{info.f_bavail} * info.f_frsize;
 }
 
-// Runs the runner to its end, reading the file system's free space as often
-// as it can meanwhile; *lowestFreeBytes is the least it saw.
+// Runs the runner to its end, its copy tests short, reading the file system's
+// free space as often as it can meanwhile; *lowestFreeBytes is the least it saw.
 ChildResult runWatchingFreeSpace(const std::vector<std::string>& args, const std::string& dir,
                                  uint64_t* lowestFreeBytes)
 {
-    ChildProcess runner(runnerOptions(args));
+    ChildOptions options = runnerOptions(args);
+    options.extraEnv.push_back(test::kShortCopies);
+    ChildProcess runner(std::move(options));
     *lowestFreeBytes = freeBytes(dir);
     const auto limit = std::chrono::steady_clock::now() + std::chrono::minutes(2);
     while (!runner.outputClosed() && std::chrono::steady_clock::now() < limit) {
@@ -371,7 +368,7 @@ TEST(FaultFileSystems, LoopDeviceWithoutDirectIoMarksEveryResultNotBypassed)
 
 class FaultFileSystemKinds : public ::testing::TestWithParam<KindCase> {};
 
-// The drive tests and one copy test on each kind of file system: the run
+// The drive tests and one short copy test on each kind of file system: the run
 // works, every result is marked "cache not bypassed" where the file system
 // refused unbuffered I/O or keeps its files in memory, "cache unverified" on
 // FUSE (fusefat, where the kernel has no vfat), none on the images on their
@@ -395,11 +392,11 @@ TEST_P(FaultFileSystemKinds, RunWorksAndMarksResultsWhereTheCacheIsNotBypassed)
     // does first; that failure is shown, so the test is left out there.
     const std::string tests = fs.name() == "vfat (fusefat)" ? "write,read,rread,2k" : "disk,2k";
 
-    const ChildResult run =
-        runRunner({"--drive", fs.mountPoint(), "--size", "1", "--tests", tests});
+    const ChildResult run = runRunner({"--drive", fs.mountPoint(), "--size", "1", "--tests", tests},
+                                      {test::kShortCopies});
     EXPECT_EQ(run.exitStatus, 0) << run.err;
     EXPECT_EQ(linesOf(run.out).size(), 13u) << run.out;
-    const std::vector<std::string> results = linesOf(run.err);
+    const std::vector<std::string> results = test::linesBesideDriveFacts(run.err);
     EXPECT_EQ(results.size(), tests == "disk,2k" ? 5u : 4u) << run.err;
     for (const std::string& line : results) {
         if (!mark.empty()) {

@@ -22,6 +22,7 @@
 #include "mounted_fs.h"
 #include "runner.h"
 #include "tests/support/scratch_dir.h"
+#include "tests/support/short_copies.h"
 #include "tree_state.h"
 
 namespace velmora::faults {
@@ -205,7 +206,8 @@ TEST(FaultInterference, DecoysAndPlantedLinksInTheRootAreLeftUntouched)
     const TreeState rootBefore = TreeState::of(root);
     const TreeState victimBefore = TreeState::of(victim);
 
-    const ChildResult run = runRunner({"--drive", root, "--size", "1", "--tests", "write,read,2k"});
+    const ChildResult run = runRunner({"--drive", root, "--size", "1", "--tests", "write,read,2k"},
+                                      {test::kShortCopies});
     EXPECT_EQ(run.exitStatus, 0) << run.err;
     EXPECT_EQ(treeDifference(rootBefore, TreeState::of(root)), "");
     EXPECT_EQ(treeDifference(victimBefore, TreeState::of(victim)), "");

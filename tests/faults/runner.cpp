@@ -22,9 +22,12 @@ ChildOptions runnerOptions(const std::vector<std::string>& args)
     return options;
 }
 
-ChildResult runRunner(const std::vector<std::string>& args)
+ChildResult runRunner(const std::vector<std::string>& args,
+                      const std::vector<std::string>& extraEnv)
 {
-    ChildProcess child(runnerOptions(args));
+    ChildOptions options = runnerOptions(args);
+    options.extraEnv.insert(options.extraEnv.end(), extraEnv.begin(), extraEnv.end());
+    ChildProcess child(std::move(options));
     return child.wait(120);
 }
 

@@ -26,8 +26,9 @@ std::string runnerPath();
 // The runner with args, stderr on a pipe, as the test's own user.
 ChildOptions runnerOptions(const std::vector<std::string>& args);
 
-// Runs the runner to its end (limit: two minutes).
-ChildResult runRunner(const std::vector<std::string>& args);
+// Runs the runner to its end (limit: two minutes), extraEnv added to its environment.
+ChildResult runRunner(const std::vector<std::string>& args,
+                      const std::vector<std::string>& extraEnv = {});
 
 // The JSON object the runner printed; nullopt (and the reason in *error) if none.
 std::optional<test::json> runnerJson(const ChildResult& result, std::string* error);

@@ -24,6 +24,7 @@
 #include "mounted_fs.h"
 #include "runner.h"
 #include "tests/support/scratch_dir.h"
+#include "tests/support/short_copies.h"
 #include "tree_state.h"
 
 namespace velmora::faults {
@@ -176,7 +177,10 @@ TEST(FaultSignals, ASecondSignalWhileCleaningUpKeepsTheFirstStatusAndLeavesNothi
         test::ScratchDir root;
         ASSERT_TRUE(root.made());
         const TreeState before = TreeState::of(root.path());
-        ChildProcess runner(fullRunOptions(root.path()));
+        // Short copy tests: 32K is reached without waiting through the whole of 2K.
+        ChildOptions options = fullRunOptions(root.path());
+        options.extraEnv.push_back(test::kShortCopies);
+        ChildProcess runner(std::move(options));
         ASSERT_TRUE(waitForLine(runner, c.progress)) << runner.err();
         runner.signal(c.first);
         if (c.gapMs < 0) {

@@ -42,6 +42,13 @@ struct DisplayLoss {
 
 const DisplayLoss kLosses[] = {
     {"the X server ends", [](VirtualDisplay& display, pid_t) { display.end(); }},
+    // What the kernel sends a process whose write meets a socket the server has
+    // closed, before the window's reader has seen the end.
+    {"a write meets the closed socket, then the X server ends",
+     [](VirtualDisplay& display, pid_t window) {
+         kill(window, SIGPIPE);
+         display.end();
+     }},
     // --sync: the window's X requests may still be on their way when its run
     // has made the work file.
     {"the window is killed (xdotool windowkill)",

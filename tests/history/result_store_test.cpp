@@ -40,6 +40,8 @@ TEST_F(ResultStoreTest, KeepsRunsAndGivesThemBackNewestFirst)
     const Json older = test::classicRunFixture(1000, "2026-12-17T10:00:00Z");
     const Json newer = test::classicRunFixture(2000, "2026-12-17T11:00:00Z");
     Json elsewhere = test::depthRunFixture();
+    elsewhere["conditions"] = {
+        {"fillPercent", 91.5}, {"fillBand", "over75"}, {"writeCache", "write back"}};
     elsewhere["drive"] = "/home/ann";
     const auto olderId = store.keep(summaryOf(older), kFromRunner, "report 1\n", older.dump());
     const auto newerId = store.keep(summaryOf(newer), kFromWindow, "report 2\n", newer.dump());
@@ -64,6 +66,12 @@ TEST_F(ResultStoreTest, KeepsRunsAndGivesThemBackNewestFirst)
     ASSERT_NE(findFigure(kept->summary, "read", "kbPerSec"), nullptr);
     EXPECT_DOUBLE_EQ(findFigure(kept->summary, "read", "kbPerSec")->value, 2000);
     EXPECT_EQ(kept->summary.figures.size(), summaryOf(newer).figures.size());
+    EXPECT_FALSE(kept->summary.conditions.known) << "a run without conditions";
+    // A kept run's conditions come back from its JSON.
+    const ConditionsSummary conditions = store.run(*elsewhereId)->summary.conditions;
+    EXPECT_TRUE(conditions.known);
+    EXPECT_EQ(conditions.fillBand, "over75");
+    EXPECT_EQ(conditions.text, "91 % full (over 75 %), write cache write back");
 
     EXPECT_EQ(store.runsWithKey(summaryOf(older).comparisonKey).size(), 2u);
     EXPECT_TRUE(store.remove(*olderId));

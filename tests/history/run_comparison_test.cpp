@@ -113,5 +113,41 @@ TEST(RunComparison, RunsOfAnotherKeyAreMarkedAndTheirOwnFiguresKept)
     EXPECT_FALSE(rowOf(c, "kbPerSec").values[0]);
 }
 
+// A run's conditions join its key: another fill band or write cache is
+// another key; a run that does not say its conditions (kept before they were
+// recorded) shares the key, marked; repeats of other conditions give no spread.
+TEST(RunComparison, ConditionsJoinTheKeyAndUnknownOnesAreMarked)
+{
+    auto at = [](const std::string& label, double mbPerSec, const char* band, const char* cache) {
+        test::Json run = test::depthRunFixture(mbPerSec, 900);
+        if (band)
+            run["conditions"] = {{"fillPercent", 50}, {"fillBand", band}, {"writeCache", cache}};
+        return ComparedRun{label, *summarizeRun(run, nullptr)};
+    };
+    const Comparison c = compareRuns(
+        {at("base", 500, "under25", "write back"), at("same", 500, "under25", "write back"),
+         at("fuller", 500, "over75", "write back"), at("through", 500, "under25", "write through"),
+         at("kept before", 500, nullptr, nullptr)},
+        0, 10);
+    EXPECT_EQ(c.otherKey, (std::vector<bool>{false, false, true, true, false}));
+    EXPECT_EQ(c.conditionsUnknown, (std::vector<bool>{false, false, false, false, true}));
+    EXPECT_EQ(c.figures.front().values.size(), 5u);
+
+    // Against a baseline that does not say, every run is marked and none is another key.
+    const Comparison unknown = compareRuns({at("kept before", 500, nullptr, nullptr),
+                                            at("fuller", 500, "over75", "write back")},
+                                           0, 10);
+    EXPECT_EQ(unknown.otherKey, (std::vector<bool>{false, false}));
+    EXPECT_EQ(unknown.conditionsUnknown, (std::vector<bool>{true, true}));
+
+    std::vector<RunSummary> repeats;
+    for (double mbPerSec : {300.0, 700.0})
+        repeats.push_back(at("", mbPerSec, "over75", "write back").summary);
+    const Comparison spread = compareRuns({at("base", 500, "under25", "write back"),
+                                           at("again", 510, "under25", "write back")},
+                                          0, 10, repeats);
+    EXPECT_FALSE(rowOf(spread, "mbPerSec").spreadPercent) << "repeats of other conditions";
+}
+
 }  // namespace
 }  // namespace velmora

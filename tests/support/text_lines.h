@@ -22,6 +22,22 @@ inline std::vector<std::string> linesOf(const std::string& text)
     return lines;
 }
 
+// The runner's stderr lines but those it gives of the drives and the
+// conditions after a run ("drive:", "health:", "warnings:", "drive-side
+// proof:", "conditions:"), for a test about the other lines.
+inline std::vector<std::string> linesBesideDriveFacts(const std::string& text)
+{
+    std::vector<std::string> lines;
+    for (const std::string& line : linesOf(text)) {
+        bool fact = false;
+        for (const char* label :
+             {"drive: ", "health: ", "warnings: ", "drive-side proof: ", "conditions: "})
+            fact = fact || line.rfind(label, 0) == 0;
+        if (!fact) lines.push_back(line);
+    }
+    return lines;
+}
+
 // A report's lines; each must end in CR LF.
 inline std::vector<std::string> crLfLines(const std::string& report)
 {

@@ -2,7 +2,7 @@
 //
 // SPDX-License-Identifier: MIT
 
-#include "output/json/run_file.h"
+#include "history/run_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
