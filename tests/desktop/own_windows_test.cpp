@@ -62,10 +62,25 @@ Sizes sizesOf(const std::string& line)
             std::stoi(words[n - 1])};
 }
 
-// The program on a 1366×768 screen (a small laptop's) under openbox, with a
-// home of its own and one drive: the directory given.
+// A screen and Qt's scale on it; the sizes a user gives a window, in the
+// window's own (unscaled) pixels.
+struct Screen {
+    const char* name;
+    int width, height;
+    int scale;
+    int smallWidth, smallHeight, largeWidth, largeHeight;
+};
+
+// A small laptop's screen at 100 %, and a 1920×1080 one at 200 %.
+const Screen kLaptop{"1366x768 at 100 %", 1366, 768, 1, 800, 520, 1300, 700};
+const Screen kScaled{"1920x1080 at 200 %", 1920, 1080, 2, 760, 480, 950, 520};
+
+// The program on a screen under openbox, with a home of its own and one
+// drive: the directory given.
 class OwnWindowsTest : public ::testing::Test {
 protected:
+    virtual const Screen& screen() const { return kLaptop; }
+
     void SetUp() override
     {
         for (const char* tool : {"Xvfb", "xdotool", "xclip", "openbox", "xprop"}) {
@@ -73,7 +88,8 @@ protected:
                 GTEST_SKIP() << tool << " is not installed (scripts/test installs it)";
         }
         ASSERT_TRUE(m_home.made());
-        m_server = std::make_unique<VirtualDisplay>("1366x768x24");
+        m_server = std::make_unique<VirtualDisplay>(std::to_string(screen().width) + "x" +
+                                                    std::to_string(screen().height) + "x24");
         if (!m_server->ready()) GTEST_SKIP() << "Xvfb does not start here: " << m_server->err();
         setenv("DISPLAY", m_server->name().c_str(), 1);
         m_environment = {"DISPLAY=" + m_server->name(),
@@ -83,7 +99,11 @@ protected:
                          "XDG_CACHE_HOME=" + m_home.path() + "/cache",
                          "XDG_RUNTIME_DIR=" + m_home.path(),
                          "QT_QPA_PLATFORM=xcb",
+                         "QT_SCALE_FACTOR=" + std::to_string(screen().scale),
                          "ASAN_OPTIONS=detect_leaks=0"};
+        // VELMORA_TEST_SHOTS=DIR keeps each window's picture at each size.
+        if (const char* shots = getenv("VELMORA_TEST_SHOTS"))
+            m_environment.push_back(std::string("VELMORA_TEST_SHOTS=") + shots);
         m_windowManager = start({"openbox", "--sm-disable"});
         // openbox owns the screen once it names itself on the root window.
         for (int i = 0; i < 50 && !managed(); ++i)
@@ -197,8 +217,9 @@ protected:
     Sizes resize(const std::string& title, int width, int height)
     {
         const size_t from = m_program->out().size();
-        runCommand({"xdotool", "windowsize", windowId(title), std::to_string(width),
-                    std::to_string(height)});
+        runCommand({"xdotool", "windowsize", windowId(title),
+                    std::to_string(width * screen().scale),
+                    std::to_string(height * screen().scale)});
         std::string last;
         m_program->pumpUntil(
             [&] {
@@ -236,10 +257,16 @@ const OwnWindow kOwnWindows[] = {
     {"History...", &kHistory, "ctrl+w"},
 };
 
-// Each opens from Tools fitting the small screen, grows and shrinks with its
-// chart as the user sizes it, and goes with the key.
-TEST_F(OwnWindowsTest, EachOpensFromToolsFitsTheScreenAndItsChartFollowsItsSize)
+class OwnWindowsOnScreens : public OwnWindowsTest, public ::testing::WithParamInterface<Screen> {
+protected:
+    const Screen& screen() const override { return GetParam(); }
+};
+
+// Each opens from Tools fitting the screen, grows and shrinks with its chart
+// as the user sizes it, and goes with the key.
+TEST_P(OwnWindowsOnScreens, EachOpensFromToolsFitsTheScreenAndItsChartFollowsItsSize)
 {
+    const Screen& on = screen();
     ASSERT_TRUE(m_drive.made());
     startWindows(m_drive.path());
     for (const OwnWindow& own : kOwnWindows) {
@@ -247,22 +274,30 @@ TEST_F(OwnWindowsTest, EachOpensFromToolsFitsTheScreenAndItsChartFollowsItsSize)
         openFromTools(own.entry);
         ASSERT_FALSE(waitFor("shown " + *own.title).empty()) << m_program->out();
         const Sizes first = sizesOf(waitFor("resized " + *own.title));
-        EXPECT_LE(first.width, 1366);
-        EXPECT_LE(first.height, 768 - 60) << "room for the title bar and a panel";
+        EXPECT_LE(first.width * on.scale, on.width);
+        EXPECT_LE(first.height * on.scale, on.height - 60) << "room for the title bar and a panel";
 
-        const Sizes small = resize(*own.title, 800, 520);
-        const Sizes large = resize(*own.title, 1300, 700);
-        EXPECT_EQ(small.width, 800);
-        EXPECT_EQ(small.height, 520);
-        EXPECT_EQ(large.width, 1300);
-        EXPECT_EQ(large.height, 700);
-        EXPECT_GE(large.chartWidth - small.chartWidth, 200) << "the chart takes the width";
+        const Sizes small = resize(*own.title, on.smallWidth, on.smallHeight);
+        const Sizes large = resize(*own.title, on.largeWidth, on.largeHeight);
+        EXPECT_EQ(small.width, on.smallWidth);
+        EXPECT_EQ(small.height, on.smallHeight);
+        EXPECT_EQ(large.width, on.largeWidth);
+        EXPECT_EQ(large.height, on.largeHeight);
+        // The History's chart has half the width beside its table.
+        EXPECT_GE(large.chartWidth - small.chartWidth, (on.largeWidth - on.smallWidth) / 3)
+            << "the chart takes the width";
         EXPECT_GT(large.chartHeight, small.chartHeight) << "and the height";
 
         key(*own.title, own.closeKey);
         EXPECT_FALSE(waitFor("hidden " + *own.title, 5000).empty()) << own.closeKey;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Screens, OwnWindowsOnScreens, ::testing::Values(kLaptop, kScaled),
+                         [](const ::testing::TestParamInfo<Screen>& info) {
+                             return info.param.scale == 1 ? std::string("Laptop100")
+                                                          : std::string("FullHd200");
+                         });
 
 // A sustained write runs while the History opens beside it from the main
 // window; a second run is refused with the reason. Start reads Stop at once,
