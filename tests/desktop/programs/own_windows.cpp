@@ -221,10 +221,17 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsSet("VELMORA_TEST_DARK")) {
         QApplication::setStyle(QStringLiteral("Fusion"));
         QPalette dark(QColor(53, 53, 53));
+        for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+            for (QPalette::ColorRole role :
+                 {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+                dark.setColor(group, role, QColor(240, 240, 240));
+            dark.setColor(group, QPalette::Base, QColor(35, 35, 35));
+        }
+        // A theme's disabled texts: dimmer than the others.
         for (QPalette::ColorRole role :
              {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-            dark.setColor(role, QColor(240, 240, 240));
-        dark.setColor(QPalette::Base, QColor(35, 35, 35));
+            dark.setColor(QPalette::Disabled, role, QColor(130, 130, 130));
+        dark.setColor(QPalette::Disabled, QPalette::Base, QColor(45, 45, 45));
         QApplication::setPalette(dark);
     }
     Watch watch(qEnvironmentVariable("VELMORA_TEST_SHOTS"));
