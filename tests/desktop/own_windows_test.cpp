@@ -34,6 +34,7 @@ const std::string kMain = "VELMORA";
 const std::string kDepth = "VELMORA - Queue depth";
 const std::string kSustained = "VELMORA - Sustained write";
 const std::string kHistory = "VELMORA - History";
+const std::string kHelp = "VELMORA - Help";
 
 bool onPath(const std::string& program)
 {
@@ -92,15 +93,15 @@ protected:
                                                     std::to_string(screen().height) + "x24");
         if (!m_server->ready()) GTEST_SKIP() << "Xvfb does not start here: " << m_server->err();
         setenv("DISPLAY", m_server->name().c_str(), 1);
-        m_environment = {"DISPLAY=" + m_server->name(),
-                         "HOME=" + m_home.path(),
+        m_environment = {"DISPLAY=" + m_server->name(), "HOME=" + m_home.path(),
                          "XDG_CONFIG_HOME=" + m_home.path() + "/config",
                          "XDG_DATA_HOME=" + m_home.path() + "/data",
                          "XDG_CACHE_HOME=" + m_home.path() + "/cache",
-                         "XDG_RUNTIME_DIR=" + m_home.path(),
-                         "QT_QPA_PLATFORM=xcb",
+                         "XDG_RUNTIME_DIR=" + m_home.path(), "QT_QPA_PLATFORM=xcb",
                          "QT_SCALE_FACTOR=" + std::to_string(screen().scale),
-                         "ASAN_OPTIONS=detect_leaks=0"};
+                         "ASAN_OPTIONS=detect_leaks=0",
+                         // The runs are kept in the test's home, as a user's are.
+                         "VELMORA_NO_HISTORY=0"};
         // VELMORA_TEST_SHOTS=DIR keeps each window's picture at each size.
         if (const char* shots = getenv("VELMORA_TEST_SHOTS"))
             m_environment.push_back(std::string("VELMORA_TEST_SHOTS=") + shots);
@@ -178,10 +179,12 @@ protected:
         return {words[words.size() - 2], words.back()};
     }
 
+    // The window of the title, also while a run adds its step to it: "TITLE (4/12)".
     static std::string windowId(const std::string& title)
     {
-        const ChildResult found = runCommand({"timeout", "20", "xdotool", "search", "--sync",
-                                              "--onlyvisible", "--name", "^" + title + "$"});
+        const ChildResult found =
+            runCommand({"timeout", "20", "xdotool", "search", "--sync", "--onlyvisible", "--name",
+                        "^" + title + "( \\(.*\\))?$"});
         return found.out.substr(0, found.out.find('\n'));
     }
 
@@ -231,6 +234,8 @@ protected:
         return sizesOf(last);
     }
 
+    std::vector<std::string> copiedReportOfARunOn(const std::string& drive);
+
     std::string clipboard() const
     {
         return runCommand({"timeout", "10", "xclip", "-o", "-selection", "clipboard"}).out;
@@ -263,7 +268,7 @@ protected:
 };
 
 // Each opens from Tools fitting the screen, grows and shrinks with its chart
-// as the user sizes it, and goes with the key.
+// as the user sizes it, opens the help with F1 and goes with the key.
 TEST_P(OwnWindowsOnScreens, EachOpensFromToolsFitsTheScreenAndItsChartFollowsItsSize)
 {
     const Screen& on = screen();
@@ -288,6 +293,9 @@ TEST_P(OwnWindowsOnScreens, EachOpensFromToolsFitsTheScreenAndItsChartFollowsIts
             << "the chart takes the width";
         EXPECT_GT(large.chartHeight, small.chartHeight) << "and the height";
 
+        key(*own.title, "F1");
+        EXPECT_FALSE(waitFor("shown " + kHelp, 5000).empty()) << "F1";
+        key(kHelp, "Escape");
         key(*own.title, own.closeKey);
         EXPECT_FALSE(waitFor("hidden " + *own.title, 5000).empty()) << own.closeKey;
     }
@@ -301,7 +309,7 @@ INSTANTIATE_TEST_SUITE_P(Screens, OwnWindowsOnScreens, ::testing::Values(kLaptop
 
 // A sustained write runs while the History opens beside it from the main
 // window; a second run is refused with the reason. Start reads Stop at once,
-// under the pointer, and Stop ends the write.
+// under the pointer, and Stop ends the write, which is kept marked stopped.
 TEST_F(OwnWindowsTest, ASustainedWriteRunsWhileTheHistoryOpensAndASecondRunIsRefused)
 {
     ASSERT_TRUE(m_drive.made());
@@ -334,6 +342,11 @@ TEST_F(OwnWindowsTest, ASustainedWriteRunsWhileTheHistoryOpensAndASecondRunIsRef
 
     click(kSustained, "m_btnStart");
     EXPECT_FALSE(waitFor("run ended " + kSustained, 30000).empty()) << m_program->err();
+
+    // The stopped write is kept, and listed as stopped.
+    const ChildResult listed = start({builtPath("cli/velmora-cli"), "--history"})->wait(60);
+    EXPECT_NE(listed.out.find("stopped"), std::string::npos)
+        << listed.out << listed.err << m_program->out();
 }
 
 // A 1 GiB write on this machine's disk: the bar moves and ends full, and the
@@ -364,51 +377,67 @@ TEST_F(OwnWindowsTest, ASustainedWritesBarEndsFullAndItsSamplesSuffice)
     EXPECT_TRUE(std::is_sorted(values.begin(), values.end()));
 }
 
-// The main window's copied report: its 13 lines from a drive past the cache,
-// and after them the tests a loop device's page cache served with the
-// verdict, from a plain mount -o loop. ReadWrite runs the Write and Read tests.
+// The main window's copied report after a ReadWrite run (the Write and Read
+// tests) on the drive, as its lines.
+std::vector<std::string> OwnWindowsTest::copiedReportOfARunOn(const std::string& drive)
+{
+    startWindows(drive);
+    click(kMain, "m_btnDisk");
+    if (waitFor("run ended " + kMain, 120000).empty()) return {"no run: " + m_program->err()};
+    // The box after the run takes the keys once the window manager has given it the focus.
+    if (const std::string box = waitFor("box ", 2000); !box.empty()) {
+        for (int i = 0; i < 10 && waitFor("hidden " + kMain, 500).empty(); ++i)
+            runCommand({"xdotool", "key", "Return"});
+    }
+    click(kMain, "m_btnCopyText");
+    std::string copied;
+    for (int i = 0; i < 50 && copied.rfind("***** VELMORA Ver ", 0) != 0; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        copied = clipboard();
+    }
+    if (copied.empty()) copied = m_program->out();
+    m_program.reset();
+    std::vector<std::string> lines;
+    std::istringstream in(copied);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+std::string joined(const std::vector<std::string>& lines)
+{
+    std::string text;
+    for (const std::string& line : lines) text += line + "\n";
+    return text;
+}
+
+// The copied report: its 13 lines from a drive past the cache (this
+// machine's disk, ext4 on a loop device with direct I/O), and after them the
+// tests the page cache under a plain mount -o loop served, with the verdict.
 TEST_F(OwnWindowsTest, TheCopiedReportNamesTheTestsTheCacheServed)
 {
-    struct Drive {
+    ASSERT_TRUE(m_drive.made());
+    const std::vector<std::string> onDisk = copiedReportOfARunOn(m_drive.path());
+    EXPECT_EQ(onDisk.size(), 13u) << joined(onDisk);
+
+    struct Loop {
         const char* name;
         bool directLoop;
-        bool verdictLines;
     };
-    for (const Drive drive : {Drive{"ext4 on a loop device with direct I/O", true, false},
-                              Drive{"ext4 on a plain mount -o loop", false, true}}) {
-        SCOPED_TRACE(drive.name);
+    for (const Loop loop : {Loop{"ext4 on a loop device with direct I/O", true},
+                            Loop{"ext4 on a plain mount -o loop", false}}) {
+        SCOPED_TRACE(loop.name);
         faults::FsRequest request;
-        request.directLoop = drive.directLoop;
+        request.directLoop = loop.directLoop;
         faults::MountedFileSystem fs(request);
         if (!fs.mounted()) GTEST_SKIP() << fs.name() << " not mounted: " << fs.why();
-        struct Ends {  // before the file system is unmounted, also when a check fails
-            std::unique_ptr<ChildProcess>& program;
-            ~Ends() { program.reset(); }
-        } ends{m_program};
-        startWindows(fs.mountPoint());
-        click(kMain, "m_btnDisk");
-        ASSERT_FALSE(waitFor("run ended " + kMain, 120000).empty()) << m_program->err();
-        if (const std::string box = waitFor("box ", 2000); !box.empty()) {
-            runCommand({"xdotool", "key", "Return"});
-            waitFor("hidden ", 5000);
+        const std::vector<std::string> lines = copiedReportOfARunOn(fs.mountPoint());
+        if (loop.directLoop) {
+            EXPECT_EQ(lines.size(), 13u) << joined(lines);
+            continue;
         }
-
-        click(kMain, "m_btnCopyText");
-        std::string copied;
-        for (int i = 0; i < 50 && copied.rfind("***** VELMORA Ver ", 0) != 0; ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            copied = clipboard();
-        }
-        std::vector<std::string> lines;
-        std::istringstream in(copied);
-        for (std::string line; std::getline(in, line);) lines.push_back(line);
-        if (!drive.verdictLines) {
-            EXPECT_EQ(lines.size(), 13u) << copied;
-        } else {
-            ASSERT_GT(lines.size(), 14u) << copied;
-            EXPECT_EQ(lines[13], "Cache verdicts other than bypassed:\r");
-            EXPECT_NE(copied.find("\n  Read: "), std::string::npos) << copied;
-        }
+        ASSERT_GT(lines.size(), 14u) << joined(lines);
+        EXPECT_EQ(lines[13], "Cache verdicts other than bypassed:\r");
+        EXPECT_NE(joined(lines).find("\n  Read: "), std::string::npos) << joined(lines);
     }
 }
 

@@ -16,7 +16,7 @@
 //   window: painted TITLE MEMBER CAPTION an icon button was painted with this caption
 //   window: resized TITLE W H chart W H  a window of our own and its chart
 //   window: saved PATH                   a picture of the window, at each resize
-//   window: box TITLE NAME               a message box showed
+//   window: box TITLE NAME: TEXT         a message box showed
 //   window: run ended TITLE
 //   window: samples N                    the sustained write's samples, at its end
 //   window: summary TEXT                 its summary's first line naming the write cache
@@ -122,7 +122,11 @@ private:
     {
         say(QStringLiteral("shown ") + window.windowTitle());
         if (auto* box = qobject_cast<QMessageBox*>(&window))
-            say(QStringLiteral("box %1 %2").arg(box->windowTitle(), box->objectName()));
+            say(QStringLiteral("box %1 %2: %3")
+                    .arg(box->windowTitle(), box->objectName(),
+                         (box->text() + QLatin1Char(' ') + box->informativeText() +
+                          QLatin1Char(' ') + box->detailedText())
+                             .simplified()));
         if (auto* menu = qobject_cast<QMenu*>(&window))
             QTimer::singleShot(0, menu, [menu] { sayEntries(*menu); });
         else QTimer::singleShot(0, &window, [&window] { sayPlaces(window); });
