@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -71,6 +72,11 @@ struct Screen {
     int scale;
     int smallWidth, smallHeight, largeWidth, largeHeight;
 };
+
+void PrintTo(const Screen& screen, std::ostream* out)
+{
+    *out << screen.name;
+}
 
 // A small laptop's screen at 100 %, and a 1920×1080 one at 200 %.
 const Screen kLaptop{"1366x768 at 100 %", 1366, 768, 1, 800, 520, 1300, 700};
