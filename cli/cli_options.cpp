@@ -208,6 +208,17 @@ UsageError kindMismatch(const std::vector<KindOption>& given, const RunKind& kin
     return std::nullopt;
 }
 
+// Whether `option` is one of the blank-separated `options`.
+bool listed(std::string_view options, std::string_view option)
+{
+    while (!options.empty()) {
+        const size_t blank = options.find(' ');
+        if (options.substr(0, blank) == option) return true;
+        options = blank == std::string_view::npos ? std::string_view() : options.substr(blank + 1);
+    }
+    return false;
+}
+
 // Two options that say one thing: "--gigabytes and --percent-free both say how
 // much to write: choose one".
 UsageError kindConflict(const std::vector<KindOption>& given, const RunKind& kind)
@@ -216,12 +227,24 @@ UsageError kindConflict(const std::vector<KindOption>& given, const RunKind& kin
         const KindSetting* setting = kind.setting(option.setting->option);
         if (!setting || setting->excludes.empty()) continue;
         for (const KindOption& other : given) {
-            if (other.setting->option != setting->excludes) continue;
-            return std::string(setting->option) + " and " + std::string(setting->excludes) + " " +
-                   std::string(setting->bothSay) + ": choose one";
+            if (!listed(setting->excludes, other.setting->option)) continue;
+            return std::string(setting->option) + " and " + std::string(other.setting->option) +
+                   " " + std::string(setting->bothSay) + ": choose one";
         }
     }
     return std::nullopt;
+}
+
+// Without --profile, the kind an option that chooses its kind belongs to.
+const RunKind* chosenKind(const std::vector<KindOption>& given)
+{
+    for (const KindOption& option : given) {
+        for (const RunKind* kind : registeredKinds()) {
+            const KindSetting* setting = kind->setting(option.setting->option);
+            if (setting && setting->choosesKind) return kind;
+        }
+    }
+    return nullptr;
 }
 
 // The kind's settings: its defaults, the options it has applied in order,
@@ -298,29 +321,89 @@ std::string usageLines(const RunKind& kind, bool first)
     return text + "\n";
 }
 
-// Every kind's settings, each option once, --profile after the default kind's.
+// What --profile says of every kind, ", or " after the first, "; or " after
+// a later one, its words laid out again in lines that fit beside the options.
+std::string profilesHelp()
+{
+    constexpr size_t kHelpTextWidth = 58;
+    std::string words;
+    const std::vector<const RunKind*>& kinds = registeredKinds();
+    for (size_t i = 0; i < kinds.size(); ++i) {
+        if (i > 0) words += i == 1 ? ", or " : "; or ";
+        words += kinds[i]->profileHelp;
+    }
+    std::replace(words.begin(), words.end(), '\n', ' ');
+    std::string text;
+    size_t lineStart = 0;
+    size_t from = 0;
+    while (from < words.size()) {
+        size_t to = words.find(' ', from);
+        if (to == std::string::npos) to = words.size();
+        if (text.size() > lineStart && text.size() - lineStart + 1 + (to - from) > kHelpTextWidth) {
+            text += '\n';
+            lineStart = text.size();
+        } else if (text.size() > lineStart) {
+            text += ' ';
+        }
+        text.append(words, from, to - from);
+        from = to + 1;
+    }
+    return text;
+}
+
+// Every kind's settings, each option once with what each kind that has it
+// says of it, --profile after the default kind's.
 std::string kindOptionsHelp()
 {
-    std::string help;
-    std::vector<std::string_view> shown;
+    struct Shown {
+        std::string_view option;
+        std::string head;
+        std::string text;
+    };
+    std::vector<Shown> shown;
+    size_t profileAfter = 0;
     const std::vector<const RunKind*>& kinds = registeredKinds();
-    std::string profiles;
-    for (size_t i = 0; i < kinds.size(); ++i) {
-        if (i > 0) profiles += i == 1 ? ", or " : "; or ";
-        profiles += kinds[i]->profileHelp;
-    }
+    const std::string profiles = profilesHelp();
     for (size_t i = 0; i < kinds.size(); ++i) {
         const std::unique_ptr<KindSettings> defaults = kinds[i]->defaults();
         for (const KindSetting& setting : kinds[i]->settings) {
-            if (std::find(shown.begin(), shown.end(), setting.option) != shown.end()) continue;
-            shown.push_back(setting.option);
+            const std::string text = settingHelp(setting, *defaults);
+            const auto earlier = std::find_if(shown.begin(), shown.end(), [&](const Shown& s) {
+                return s.option == setting.option;
+            });
+            if (earlier != shown.end()) {
+                if (earlier->text.find(text) == std::string::npos) earlier->text += "\n" + text;
+                continue;
+            }
             std::string head(setting.option);
             if (!setting.valueName.empty()) head += " " + std::string(setting.valueName);
-            help += optionHelp(head, settingHelp(setting, *defaults));
+            shown.push_back({setting.option, std::move(head), text});
         }
-        if (i == 0) help += optionHelp("--profile " + profilesText("|", "|"), profiles);
+        if (i == 0) profileAfter = shown.size();
     }
+    std::string help;
+    for (size_t i = 0; i < shown.size(); ++i) {
+        if (i == profileAfter) help += optionHelp("--profile " + profilesText("|", "|"), profiles);
+        help += optionHelp(shown[i].head, shown[i].text);
+    }
+    if (profileAfter == shown.size())
+        help += optionHelp("--profile " + profilesText("|", "|"), profiles);
     return help;
+}
+
+// "Exit status: 0 every selected test ran; ...", each kind's findings among them.
+std::string exitStatusHelp()
+{
+    std::string text =
+        "Exit status: 0 every selected test ran; 1 the run could not test or a test\n"
+        "failed (the reason is on stderr); 2 usage error; 3 --compare found a\n"
+        "regression or a slow host, or a run was worse than its --baseline;\n";
+    for (const RunKind* kind : registeredKinds())
+        if (!kind->exitStatusHelp.empty()) text += std::string(kind->exitStatusHelp) + ";\n";
+    return text +
+           "130, 143, 129, 131 or 152 after SIGINT, SIGTERM, SIGHUP, SIGQUIT or SIGXCPU\n"
+           "(128 + the first signal's number), once the current transfer has ended and\n"
+           "the work files and directory are removed.\n";
 }
 
 }  // namespace
@@ -373,6 +456,9 @@ ParsedOptions parseCliOptions(const std::vector<std::string>& args)
         given.push_back(name);
     }
     if (auto misplaced = historyMisuse(options, given)) return fail(std::move(*misplaced));
+    const bool profileGiven = std::find(given.begin(), given.end(), "--profile") != given.end();
+    if (!profileGiven)
+        if (const RunKind* chosen = chosenKind(kindOptions)) options.kind = chosen;
     if (!options.listDrives && !options.removeLeftovers && !options.help &&
         !readsHistory(options)) {
         if (auto mismatch = kindMismatch(kindOptions, *options.kind))
@@ -452,14 +538,8 @@ std::string usageText()
            "\n"
            "Every run that tested is kept in the history, $XDG_DATA_HOME/velmora/\n"
            "results.sqlite3 (by default under ~/.local/share), after its output.\n"
-           "\n"
-           "Exit status: 0 every selected test ran; 1 the run could not test or a test\n"
-           "failed (the reason is on stderr); 2 usage error; 3 --compare found a\n"
-           "regression or a slow host, or a run was worse than its --baseline; 130, 143,\n"
-           "129, 131 or 152\n"
-           "after SIGINT, SIGTERM, SIGHUP, SIGQUIT or SIGXCPU (128 + the first signal's\n"
-           "number), once the current transfer has ended and the work files and directory\n"
-           "are removed.\n";
+           "\n" +
+           exitStatusHelp();
 }
 
 }  // namespace velmora

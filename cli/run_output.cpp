@@ -61,7 +61,11 @@ int finishRun(const CliOptions& options, const std::string& driveRoot, KindRun& 
     if (end.cancelled || cancelled(context)) {
         context.err << kProgramName << ": interrupted\n";
         const std::string runText = runJson(driveRoot, end, json);
-        if (options.json) context.out << runText << '\n';
+        if (options.json) {
+            context.out << runText << '\n';
+        } else if (end.tested) {
+            run.printStopped(context.out);
+        }
         const int status = finish(context, cancelledStatus(context));
         // What it measured before it was stopped is kept, marked so.
         if (end.tested) keepRun(options, runText, reportText(run, context, false), context);
@@ -75,7 +79,8 @@ int finishRun(const CliOptions& options, const std::string& driveRoot, KindRun& 
         for (const std::string& line : driveFactLines(end)) context.err << line << '\n';
     }
     printLeftovers(end.leftovers, end.driveRoot, context);
-    const int status = finish(context, complete ? kExitOk : kExitFailed);
+    const int findings = run.findingsStatus();
+    const int status = finish(context, findings ? findings : complete ? kExitOk : kExitFailed);
     if (end.tested) keepRun(options, runText, report, context);
     writeOpenMetrics(options, runText, complete, context);
     return compareWithBaseline(options, runText, status, context);

@@ -18,10 +18,11 @@
 namespace velmora {
 
 // Says how the run on driveRoot ended and gives the exit status: every
-// failure on err; a stopped run "interrupted", its JSON with --json and
-// 128 + the signal; else the JSON (with --json: also for a drive that could
-// not be used) or the kind's text, what earlier runs left, and 0 when every
-// selected test ran without error, 1 otherwise.
+// failure on err; a stopped run "interrupted", its JSON with --json (else what
+// the kind says of a stopped run) and 128 + the signal; else the JSON (with --json: also for a drive that could
+// not be used) or the kind's text, what earlier runs left, and the status of
+// what the run found where its kind gives one (KindRun::findingsStatus), else
+// 0 when every selected test ran without error, 1 otherwise.
 // A run that tested is then kept in the history, its report and JSON as
 // shown (see keepRun); then its metrics are written (--openmetrics) and it is
 // compared with its --baseline, which can make the status 3.

@@ -65,33 +65,23 @@ DriveChoice chooseDriveRoot(const CliOptions& options, CliContext& context)
             {}};
 }
 
-namespace {
-
-// The drive as a shell reads it back: in single quotes unless it is plain.
-std::string shellWord(const std::string& text)
-{
-    const bool plain =
-        !text.empty() &&
-        text.find_first_not_of(
-            "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789/._-+,:@%") ==
-            std::string::npos;
-    if (plain) return text;
-    std::string quoted = "'";
-    for (const char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return withControlsEscaped(quoted + "'");
-}
-
-}  // namespace
-
 void printLeftovers(const std::vector<Leftover>& leftovers, const std::string& driveRoot,
                     CliContext& context)
 {
-    if (leftovers.empty()) return;
-    for (const Leftover& leftover : leftovers)
+    bool waiting = false;
+    bool removable = false;
+    for (const Leftover& leftover : leftovers) {
         context.err << kProgramName << ": left by an earlier run: " << leftoverText(leftover)
                     << '\n';
-    context.err << kProgramName << ": to remove: velmora-cli --remove-leftovers --drive "
-                << shellWord(driveRoot) << '\n';
+        (leftover.waitingToBeVerified ? waiting : removable) = true;
+    }
+    // A kept capacity check is not removed with the others: reading it back removes it.
+    if (removable)
+        context.err << kProgramName << ": to remove: velmora-cli --remove-leftovers --drive "
+                    << shellWord(driveRoot) << '\n';
+    if (waiting)
+        context.err << kProgramName << ": to verify: velmora-cli --verify-kept --drive "
+                    << shellWord(driveRoot) << '\n';
 }
 
 bool readyToRun(const DriveChoice& drive, const CliContext& context, RunEnd& end)

@@ -4,6 +4,7 @@
 
 #include "history/history_text.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -77,14 +78,19 @@ std::string comparedCellText(const ComparedFigure& figure, size_t run)
     return cell;
 }
 
+// The figures' column is as wide as its longest name and a blank, at least kFigureColumn.
 std::string comparisonTableText(const Comparison& comparison)
 {
-    std::string header = padded("", kFigureColumn);
+    size_t figureColumn = kFigureColumn;
+    for (const ComparedFigure& f : comparison.figures)
+        figureColumn =
+            std::max(figureColumn, columnsOf(withControlsEscaped(f.caption) + ' ' + f.label) + 1);
+    std::string header = padded("", figureColumn);
     for (const std::string& label : comparison.labels)
         header += padded(withControlsEscaped(label), kRunColumn);
     std::string text = withoutTrailingBlanks(header) + '\n';
     for (const ComparedFigure& f : comparison.figures) {
-        std::string row = padded(withControlsEscaped(f.caption) + ' ' + f.label, kFigureColumn);
+        std::string row = padded(withControlsEscaped(f.caption) + ' ' + f.label, figureColumn);
         for (size_t i = 0; i < f.values.size(); ++i)
             row += padded(comparedCellText(f, i), kRunColumn);
         text += withoutTrailingBlanks(row) + '\n';

@@ -9,6 +9,7 @@
 #include "kinds/classic/classic_kind.h"
 #include "kinds/depth/depth_kind.h"
 #include "kinds/sustained/sustained_kind.h"
+#include "kinds/verify/verify_kind.h"
 
 namespace velmora {
 
@@ -20,6 +21,7 @@ std::vector<const RunKind*>& kinds()
         &classicKind(),
         &depthKind(),
         &sustainedKind(),
+        &verifyKind(),
     };
     return list;
 }

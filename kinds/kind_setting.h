@@ -70,9 +70,12 @@ struct KindSetting {
     NumberRange range{};
     std::span<const SizeChoice> windowList{};  // the window's list, where it has one
     int windowDefault = 0;                     // its entry chosen when the window opens
-    // An option it cannot be given with, and what both say ("both say how much to write").
+    // The options it cannot be given with, apart by blanks, and what it and
+    // each of them say ("both say how much to write").
     std::string_view excludes{};
     std::string_view bothSay{};
+    // Given without --profile, it chooses its kind (--verify-kept).
+    bool choosesKind = false;
     // Takes the option's value into settings; the usage error, if any.
     UsageError (*apply)(const KindSetting& setting, KindSettings& settings,
                         std::string_view value) = nullptr;

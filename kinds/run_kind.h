@@ -87,11 +87,17 @@ public:
     // After a run that tested: the result lines on `lines`, the table or the
     // report on `out`.
     virtual void printText(std::ostream& out, std::ostream& lines) const = 0;
+    // After a stop, what the run found so far where it has a text for that
+    // (the capacity check's verdict); nothing by default.
+    virtual void printStopped(std::ostream& /*out*/) const {}
     virtual size_t testsSelected() const = 0;
     virtual size_t testsRecorded() const = 0;
     // After the output, what the settings ask for beside it (a picture);
     // why it could not be written.
     virtual std::optional<std::string> writeBeside() const { return std::nullopt; }
+    // The exit status of what the run found, which stands before a failed
+    // test's (the capacity check's 4: data lost, or a fake); 0: none.
+    virtual int findingsStatus() const { return 0; }
 };
 
 // The most of a kind's run: its settings, the runner's context and the outcome.
@@ -136,6 +142,9 @@ struct RunKind {
     std::string_view usage{};
     std::string_view profileHelp{};
     std::string_view outputHelp{};
+    // The help's words for the exit status findingsStatus gives ("4 the
+    // capacity check found ..."); empty: none.
+    std::string_view exitStatusHelp{};
     std::span<const KindSetting> settings{};
     std::span<const KindFigure> figures{};
     FigurePlace figurePlace{};

@@ -4,14 +4,11 @@
 
 #include "output/qt_chart_file.h"
 
-#include <QBuffer>
 #include <QDateTime>
-#include <QImage>
 #include <QPainter>
-#include <QSvgGenerator>
 
 #include "engine/platform/printable_text.h"
-#include "engine/platform/saved_file.h"
+#include "output/qt_picture_file.h"
 
 namespace velmora {
 
@@ -48,31 +45,10 @@ QString chartCaption(const std::string& driveRoot, std::chrono::system_clock::ti
 std::optional<QString> saveChartFile(const std::string& path, QSize size, qreal scale, bool dark,
                                      const QString& caption, const ChartPainter& paint)
 {
-    const QSize whole(size.width(), size.height() + kCaptionPx);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    if (QByteArray::fromStdString(path).toLower().endsWith(".svg")) {
-        QSvgGenerator svg;
-        svg.setOutputDevice(&buffer);
-        svg.setSize(whole);
-        svg.setViewBox(QRect(QPoint(0, 0), whole));
-        svg.setTitle(caption);
-        QPainter painter(&svg);
-        paintWithCaption(painter, size, dark, caption, paint);
-    } else {
-        QImage image(whole * scale, QImage::Format_RGB32);
-        image.setDevicePixelRatio(scale);
-        {
-            QPainter painter(&image);
-            paintWithCaption(painter, size, dark, caption, paint);
-        }
-        if (!image.save(&buffer, "PNG")) return QStringLiteral("the picture could not be made");
-    }
-    if (const std::optional<std::string> error =
-            saveFile(path, std::string_view(bytes.constData(), static_cast<size_t>(bytes.size()))))
-        return QString::fromStdString(*error);
-    return std::nullopt;
+    return savePicture(path, QSize(size.width(), size.height() + kCaptionPx), scale, caption,
+                       [&](QPainter& painter, const QRectF&) {
+                           paintWithCaption(painter, size, dark, caption, paint);
+                       });
 }
 
 }  // namespace velmora

@@ -28,10 +28,8 @@ using ChartPainter = std::function<void(QPainter&, const QRectF&, const ChartCol
 QString chartCaption(const std::string& driveRoot, std::chrono::system_clock::time_point startedAt);
 
 // `paint` draws the chart into `size` logical pixels; the caption takes a line
-// under it. Saved at `path` (its bytes as the system takes them; saveFile: a
-// failure keeps what was there, a link or a file that is not a regular one is
-// refused): SVG for a ".svg" name, else PNG at `scale` (2: a 200 % screen).
-// The reason when it cannot be saved.
+// under it. Saved as savePicture saves (output/qt_picture_file.h), titled
+// with the caption; the reason when it cannot be saved.
 std::optional<QString> saveChartFile(const std::string& path, QSize size, qreal scale, bool dark,
                                      const QString& caption, const ChartPainter& paint);
 

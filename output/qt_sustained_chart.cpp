@@ -79,7 +79,10 @@ Axes axesFor(const QRectF& area, const SustainedRunOutcome& outcome, bool temper
     }
     if (!outcome.samples.empty())
         axes.maxGiB = std::max(gibOf(outcome.samples.back().bytesWritten), 1e-3);
-    axes.maxMbPerSec *= 1.1;
+    // The curves' top stays under the note along the plot's top (drawCacheEnd).
+    const qreal notePx = kTextPx + 12;
+    axes.maxMbPerSec *=
+        std::max(1.1, axes.plot.height() / std::max(axes.plot.height() - notePx, 1.0));
     if (temperatures) {
         double low = 1e9;
         double high = -1e9;
@@ -255,7 +258,8 @@ void paintSustainedChart(QPainter& painter, const QRectF& area, const SustainedR
     drawAxes(painter, axes, outcome, colours, temperatures);
     painter.setClipRect(axes.plot.adjusted(-1, -1, 1, 1));
     if (temperatures) drawTemperatures(painter, axes, outcome, colours.temperature);
-    // Under the curves; before a run there is nothing to find.
+    // Under the curves; before a run there is nothing to find, and a timeline that is only a
+    // read-back (a capacity check's kept files) has no cache to tell of.
     if (!outcome.samples.empty()) drawCacheEnd(painter, axes, outcome, colours.cacheEnd);
     drawSpeeds(painter, axes, outcome.readSamples, colours.read);
     drawSpeeds(painter, axes, outcome.samples, colours.write);

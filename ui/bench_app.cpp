@@ -39,8 +39,11 @@ int BenchApp::initInstance(BenchDialogOptions options,
     if (!options.depth.sleepInhibitor) options.depth.sleepInhibitor = options.sleepInhibitor;
     if (!options.depth.sustained.sleepInhibitor)
         options.depth.sustained.sleepInhibitor = options.sleepInhibitor;
-    HistoryDialogOptions& history = options.depth.sustained.history;
-    if (history.storePath.empty() && !historyDisabled()) history.storePath = defaultHistoryPath();
+    CapacityDialogOptions& capacity = options.depth.sustained.capacity;
+    if (!capacity.sleepInhibitor) capacity.sleepInhibitor = options.sleepInhibitor;
+    for (HistoryDialogOptions* history : {&options.depth.sustained.history, &capacity.history})
+        if (history->storePath.empty() && !historyDisabled())
+            history->storePath = defaultHistoryPath();
     BenchDialog dialog(std::move(options));
     SignalWatch interrupts;
     connect(&interrupts, &SignalWatch::received, &dialog, &BenchDialog::stopAndClose);

@@ -86,6 +86,8 @@ public:
     void onDepth();
     // Opens the sustained write's window over this one, on the selected drive.
     void onSustained();
+    // Opens the capacity check's window beside this one, on the selected drive.
+    void onCapacity();
     // Opens the history window beside this one, on the selected drive's runs.
     void onHistory();
     // Opens the help at its first page.
@@ -162,6 +164,7 @@ private:
     BenchDialogOptions m_options;
     std::unique_ptr<DepthDialog> m_depthDlg;          // made when first opened
     std::unique_ptr<SustainedDialog> m_sustainedDlg;  // made when first opened
+    std::unique_ptr<CapacityDialog> m_capacityDlg;    // made when first opened
     std::unique_ptr<HistoryDialog> m_historyDlg;      // made when first opened
     SystemFiles m_systemFiles;
     SystemTick m_systemTick;

@@ -114,6 +114,13 @@ void BenchDialog::onSustained()
                         m_comboDrive.currentDrive());
 }
 
+void BenchDialog::onCapacity()
+{
+    if (isBusy()) return;
+    openCapacityWindow(m_capacityDlg, this, m_options.depth.sustained.capacity,
+                       m_comboDrive.currentDrive());
+}
+
 void BenchDialog::onHistory()
 {
     openHistoryWindow(m_historyDlg, this, m_options.depth.sustained.history,
@@ -140,7 +147,8 @@ constexpr WindowEntry kWindowEntries[] = {
     {QT_TRANSLATE_NOOP("velmora::BenchDialog", "Queue depth..."), &BenchDialog::onDepth, false},
     {QT_TRANSLATE_NOOP("velmora::BenchDialog", "Sustained write..."), &BenchDialog::onSustained,
      false},
-    {QT_TRANSLATE_NOOP("velmora::BenchDialog", "Capacity check..."), nullptr, false},
+    {QT_TRANSLATE_NOOP("velmora::BenchDialog", "Capacity check..."), &BenchDialog::onCapacity,
+     false},
     {QT_TRANSLATE_NOOP("velmora::BenchDialog", "History..."), &BenchDialog::onHistory, true},
     {QT_TRANSLATE_NOOP("velmora::BenchDialog", "Drive information..."), nullptr, true},
 };
@@ -210,6 +218,7 @@ void BenchDialog::closeDependents()
 {
     if (m_depthDlg) m_depthDlg->done(QDialog::Rejected);
     if (m_sustainedDlg) m_sustainedDlg->done(QDialog::Rejected);
+    if (m_capacityDlg) m_capacityDlg->done(QDialog::Rejected);
     if (m_historyDlg) m_historyDlg->done(QDialog::Rejected);
 }
 

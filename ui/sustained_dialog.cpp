@@ -58,6 +58,7 @@ SustainedDialog::SustainedDialog(QWidget* parent, SustainedDialogOptions options
       m_btnSaveImage(this),
       m_btnPrint(this),
       m_btnHistory(this),
+      m_btnCapacity(this),
       m_labelDrive(this),
       m_comboAmount(this),
       m_comboLimit(this),
@@ -83,6 +84,10 @@ SustainedDialog::SustainedDialog(QWidget* parent, SustainedDialogOptions options
     addWindowKeys(
         *this, [this] { onCopy(); },
         QStringLiteral("docs/windows-and-runner.md#the-sustained-write"));
+    connect(&m_btnCapacity, &QAbstractButton::clicked, this, [this] {
+        if (isBusy()) return;  // one run at a time on the drive
+        openCapacityWindow(m_capacityDlg, this, m_options.capacity, m_drive ? &*m_drive : nullptr);
+    });
     m_btnStart.setFocus();
 }
 
@@ -105,8 +110,11 @@ void SustainedDialog::createControls()
     m_btnHistory.setCaptionIcon(
         tr("History"), style()->standardIcon(QStyle::SP_FileDialogDetailedView).pixmap(16));
     m_btnHistory.setAccessibleName(tr("History of runs"));
+    m_btnCapacity.setCaptionIcon(tr("Capacity check"),
+                                 style()->standardIcon(QStyle::SP_DriveHDIcon).pixmap(16));
+    m_btnCapacity.setAccessibleName(tr("Capacity check: is this drive what it says?"));
     for (IconButton* button :
-         {&m_btnStart, &m_btnCopyText, &m_btnSaveImage, &m_btnPrint, &m_btnHistory})
+         {&m_btnStart, &m_btnCopyText, &m_btnSaveImage, &m_btnPrint, &m_btnHistory, &m_btnCapacity})
         button->resize(button->sizeHint().width() + 16, button->sizeHint().height());
     const SustainedWindowSettings lists = sustainedWindowSettings();
     fillSettingList(m_comboAmount, lists.amount);
@@ -128,6 +136,7 @@ void SustainedDialog::createControls()
         {&m_btnSaveImage, "m_btnSaveImage"},
         {&m_btnPrint, "m_btnPrint"},
         {&m_btnHistory, "m_btnHistory"},
+        {&m_btnCapacity, "m_btnCapacity"},
         {&m_labelDrive, "m_labelDrive"},
         {&m_comboAmount, "m_comboAmount"},
         {&m_comboLimit, "m_comboLimit"},
@@ -137,12 +146,12 @@ void SustainedDialog::createControls()
         {&m_labelUnits, "m_labelUnits"},
     });
     chainTabOrder({&m_comboAmount, &m_comboLimit, &m_btnStart, &m_btnCopyText, &m_btnSaveImage,
-                   &m_btnPrint, &m_btnHistory});
+                   &m_btnPrint, &m_btnCapacity, &m_btnHistory});
 }
 
 // The icon buttons and the drive along the top, the lists under them with
-// History at their right, the chart (taking what the window's height
-// leaves), the progress, the units and the summary.
+// the capacity check and History at their right, the chart (taking what the
+// window's height leaves), the progress, the units and the summary.
 void SustainedDialog::placeControls()
 {
     int x = 0;
@@ -156,6 +165,7 @@ void SustainedDialog::placeControls()
     m_comboAmount.setGeometry(kMarginPx, listsY, 160, kListHeightPx);
     m_comboLimit.setGeometry(kMarginPx + 170, listsY, 110, kListHeightPx);
     m_btnHistory.move(width - kMarginPx - m_btnHistory.width(), listsY);
+    m_btnCapacity.move(m_btnHistory.x() - m_btnCapacity.width(), listsY);
     const int chartY = listsY + kListHeightPx + 8;
     const int innerPx = width - 2 * kMarginPx;
     const int under = 8 + kProgressHeightPx + 4 + kUnitsHeightPx + 4 + kSummaryHeightPx + kMarginPx;
@@ -169,7 +179,8 @@ void SustainedDialog::placeControls()
     m_labelSummary.setGeometry(kMarginPx, y, innerPx, kSummaryHeightPx);
     showDrive();
     if (minimumWidth() == 0) {
-        setMinimumSize(std::max(x + 160, 300 + m_btnHistory.width() + 2 * kMarginPx),
+        setMinimumSize(std::max(x + 160,
+                                300 + m_btnCapacity.width() + m_btnHistory.width() + 2 * kMarginPx),
                        chartY + kLeastChartHeightPx + under);
         resize(kMarginPx + kChartWidthPx + kMarginPx, chartY + kChartHeightPx + under);
     }
@@ -321,8 +332,9 @@ std::string SustainedDialog::summaryText() const
 // wait for its end.
 void SustainedDialog::setControlsEnabled(bool enable)
 {
-    for (QWidget* control : std::initializer_list<QWidget*>{
-             &m_comboAmount, &m_comboLimit, &m_btnCopyText, &m_btnSaveImage, &m_btnPrint})
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{&m_comboAmount, &m_comboLimit, &m_btnCopyText,
+                                         &m_btnSaveImage, &m_btnPrint, &m_btnCapacity})
         control->setEnabled(enable);
     m_btnStart.setCaptionIcon(
         enable ? tr("Start") : tr("Stop"),
@@ -336,9 +348,11 @@ QString SustainedDialog::idleTitle() const
     return dialogTitle();
 }
 
+// The capacity check's window goes with this one, stopping its run; the history's too.
 void SustainedDialog::closeDependents()
 {
     if (m_historyDlg) m_historyDlg->done(QDialog::Rejected);
+    if (m_capacityDlg) m_capacityDlg->done(QDialog::Rejected);
 }
 
 void SustainedDialog::paintEvent(QPaintEvent*)

@@ -23,6 +23,7 @@
 #include "engine/storage/drives.h"
 #include "engine/sustained/sustained_run.h"
 #include "output/qt_printing.h"
+#include "ui/capacity_dialog.h"
 #include "ui/history_dialog.h"
 #include "ui/run_dialog.h"
 #include "ui/run_progress.h"
@@ -46,6 +47,8 @@ struct SustainedDialogOptions {
     HistoryDialogOptions
         history;  // the history window's, opened from here, the queue-depth and the main window
     PrintOptions print;
+    CapacityDialogOptions capacity;  // the capacity check's window, opened from here and the main
+                                     // window
 };
 
 class SustainedDialog : public RunDialog, public SustainedRunHost {
@@ -99,7 +102,9 @@ private:
     IconButton m_btnSaveImage;
     IconButton m_btnPrint;
     IconButton m_btnHistory;
-    std::unique_ptr<HistoryDialog> m_historyDlg;  // made when first opened
+    std::unique_ptr<HistoryDialog> m_historyDlg;    // made when first opened
+    IconButton m_btnCapacity;                       // opens the capacity check's window
+    std::unique_ptr<CapacityDialog> m_capacityDlg;  // made when first opened
     QLabel m_labelDrive;
     QComboBox m_comboAmount;
     QComboBox m_comboLimit;

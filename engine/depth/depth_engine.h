@@ -21,6 +21,20 @@
 
 namespace velmora {
 
+// What a job does with the data of its transfers, where that matters: a
+// write's buffer is filled just before the transfer is issued, a read's is
+// looked at as soon as the transfer has ended, before its slot is issued
+// again. Called on the engine's workers, several at once where the job has
+// several.
+class DepthTransferHook {
+public:
+    virtual ~DepthTransferHook() = default;
+    virtual void beforeWrite(unsigned char* buffer, uint64_t offsetBytes, uint32_t countBytes) = 0;
+    // result: the bytes the system transferred, or -errno.
+    virtual void transferEnded(const unsigned char* buffer, bool read, uint64_t offsetBytes,
+                               int64_t result) = 0;
+};
+
 enum class DepthEngineChoice {
     Automatic,  // io_uring where the kernel allows it, else threads
     IoUring,
@@ -47,6 +61,7 @@ struct DepthJob {
     // transfers from and into buffer + (t × queueDepth + s) × blockBytes.
     unsigned char* buffer = nullptr;
     const std::atomic<bool>* cancel = nullptr;  // stops issuing; what is in flight completes
+    DepthTransferHook* hook = nullptr;          // none: the buffers' data does not matter
 };
 
 // What completed within the timed interval, and how the test went.

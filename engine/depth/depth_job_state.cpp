@@ -37,10 +37,11 @@ unsigned char* DepthJobState::slotBuffer(uint32_t thread, uint32_t slot) const
     return m_job.buffer + index * m_job.spec.blockBytes;
 }
 
-void DepthJobState::complete(DepthTally& tally, bool read, uint64_t offsetBytes, int64_t res,
-                             uint64_t startNs, uint64_t doneNs)
+void DepthJobState::complete(DepthTally& tally, const unsigned char* buffer, bool read,
+                             uint64_t offsetBytes, int64_t res, uint64_t startNs, uint64_t doneNs)
 {
     ++tally.completed;
+    if (m_job.hook) m_job.hook->transferEnded(buffer, read, offsetBytes, res);
     const uint32_t blockBytes = m_job.spec.blockBytes;
     if (res != static_cast<int64_t>(blockBytes)) {
         // A short transfer inside the file is a fault too: nothing should end it early.

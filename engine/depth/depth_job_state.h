@@ -55,11 +55,17 @@ public:
                (m_job.blockLimit == 0 ||
                 m_slices[0].next.load(std::memory_order_relaxed) < m_job.blockLimit);
     }
+    // A transfer into or out of buffer is about to be issued.
+    void prepare(unsigned char* buffer, bool read, uint64_t offsetBytes) const
+    {
+        if (m_job.hook && !read)
+            m_job.hook->beforeWrite(buffer, offsetBytes, m_job.spec.blockBytes);
+    }
     // A transfer completed at doneNs after starting at startNs; res is what
     // the system returned (bytes, or -errno). A failure or a short transfer
     // stops every worker of the job.
-    void complete(DepthTally& tally, bool read, uint64_t offsetBytes, int64_t res, uint64_t startNs,
-                  uint64_t doneNs);
+    void complete(DepthTally& tally, const unsigned char* buffer, bool read, uint64_t offsetBytes,
+                  int64_t res, uint64_t startNs, uint64_t doneNs);
     // A worker that could not start (its ring, its thread) stops the job.
     void fail(DepthTally& tally, Errno error, const std::string& operation);
 

@@ -92,6 +92,7 @@ void RingWorker::issue(uint32_t slot, uint64_t nowNs)
         (job.spec.direction == DepthDirection::Mix && m_offsets.nextIsRead(job.mixReadPercent));
     s.startNs = nowNs;
     unsigned char* buffer = m_state.slotBuffer(m_thread, slot);
+    m_state.prepare(buffer, s.read, s.offsetBytes);
     if (s.read) {
         io_uring_prep_read(sqe, job.fd, buffer, job.spec.blockBytes, s.offsetBytes);
     } else {
@@ -140,7 +141,8 @@ void RingWorker::reap()
         const auto slot = static_cast<uint32_t>(io_uring_cqe_get_data64(cqe));
         const Slot& s = m_slots[slot];
         --m_inFlight;
-        m_state.complete(m_tally, s.read, s.offsetBytes, cqe->res, s.startNs, nowNs);
+        m_state.complete(m_tally, m_state.slotBuffer(m_thread, slot), s.read, s.offsetBytes,
+                         cqe->res, s.startNs, nowNs);
         if (m_state.keepIssuing(nowNs)) {
             issue(slot, nowNs);
             if (!m_holdFreedSlots) submit(false);

@@ -31,6 +31,7 @@ void runSlot(DepthJobState& state, uint32_t thread, uint32_t slot, DepthTally& t
             job.spec.direction == DepthDirection::Read ||
             (job.spec.direction == DepthDirection::Mix && offsets.nextIsRead(job.mixReadPercent));
         ++tally.issued;
+        state.prepare(buffer, read, offsetBytes);
         const auto offset = static_cast<off_t>(offsetBytes);
         ssize_t res = 0;
         do {
@@ -38,7 +39,8 @@ void runSlot(DepthJobState& state, uint32_t thread, uint32_t slot, DepthTally& t
                        : pwrite(job.fd, buffer, job.spec.blockBytes, offset);
         } while (res < 0 && errno == EINTR);
         const uint64_t doneNs = DepthTiming::nowNs();
-        state.complete(tally, read, offsetBytes, res < 0 ? -int64_t{errno} : res, nowNs, doneNs);
+        state.complete(tally, buffer, read, offsetBytes, res < 0 ? -int64_t{errno} : res, nowNs,
+                       doneNs);
         nowNs = doneNs;
     }
 }

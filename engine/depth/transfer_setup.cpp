@@ -4,10 +4,35 @@
 
 #include "engine/depth/transfer_setup.h"
 
+#include <algorithm>
+
+#include "engine/platform/byte_units.h"
 #include "engine/run/run_messages.h"
 #include "engine/run/workspace.h"
 
 namespace velmora {
+
+std::optional<uint64_t> TransferSetup::chooseAmount(const WriteAmount& amount,
+                                                    const std::string& test,
+                                                    const std::string& purpose) const
+{
+    uint64_t bytes = 0;
+    if (amount.bytes) {
+        bytes = *amount.bytes;
+    } else if (const std::optional<uint64_t> usable =
+                   usableFreeBytes(workspace().files(), workspace().workDirectoryPath())) {
+        const uint32_t percent = std::min<uint32_t>(amount.percentFree, 100);
+        bytes = std::min(percent == 100 ? *usable : *usable / 100 * percent, amount.mostBytes);
+    }
+    bytes = bytes / kMiB * kMiB;
+    std::optional<std::string> shortage =
+        m_scope.spaceShortage(std::max(bytes, kMiB), "the " + mbText(bytes) + " " + purpose);
+    if (!shortage && bytes == 0)
+        shortage = "Not enough free space in " + m_scope.driveRoot() + " for a " + purpose;
+    if (!shortage) return bytes;
+    m_scope.end().failures.push_back(spaceRefusal(test, m_scope.driveRoot(), *shortage));
+    return std::nullopt;
+}
 
 bool TransferSetup::makeEngine()
 {

@@ -4,19 +4,29 @@
 
 #pragma once
 // What a run that keeps transfers in flight (the queue-depth tests, the
-// sustained write) makes before its first transfer and removes after its
-// last: the engine, the page buffers and the work file, opened for
-// unbuffered I/O where the file system allows it. Each step that fails is
-// the run's failure, in the words every such run uses.
+// sustained write, the capacity check) chooses and makes before its first
+// transfer and removes after its last: how much to write, the engine, the
+// page buffers and the work file, opened for unbuffered I/O where the file
+// system allows it. Each step that fails is the run's failure, in the words
+// every such run uses.
 
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "engine/depth/depth_engine.h"
 #include "engine/platform/platform_file.h"
 #include "engine/run/run_frame.h"
 
 namespace velmora {
+
+// What to write, as the run's settings ask for it.
+struct WriteAmount {
+    std::optional<uint64_t> bytes;  // asked for; none: a share of the free space
+    uint32_t percentFree = 100;     // of the free space above the reserve
+    uint64_t mostBytes = UINT64_MAX;
+};
 
 class TransferSetup {
 public:
@@ -26,6 +36,11 @@ public:
     {
     }
 
+    // The bytes to write in whole MiB, or nullopt when the drive has no room
+    // for them: then the run's failures have the refusal, under test, for
+    // "the N MB " + purpose ("the 500 MB sustained write").
+    std::optional<uint64_t> chooseAmount(const WriteAmount& amount, const std::string& test,
+                                         const std::string& purpose) const;
     bool makeEngine();
     bool makeBuffer(uint64_t bytes);
     // Creates the work file and opens it for reading and writing.

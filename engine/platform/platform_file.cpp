@@ -373,6 +373,12 @@ Errno SystemFiles::sizeOf(const FileHandle& file, uint64_t* sizeBytes)
     return {};
 }
 
+Errno SystemFiles::dropCachedPages(const FileHandle& file)
+{
+    if (fdatasync(file.fd()) != 0) return systemError();
+    return Errno(posix_fadvise(file.fd(), 0, 0, POSIX_FADV_DONTNEED));
+}
+
 Errno SystemFiles::cachedPages(const std::string& path, uint64_t* residentPages,
                                uint64_t* totalPages)
 {

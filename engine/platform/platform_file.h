@@ -155,6 +155,10 @@ public:
     virtual bool journalsData(const std::string& path) = 0;
     // The file's length now (fstat).
     virtual Errno sizeOf(const FileHandle& file, uint64_t* sizeBytes) = 0;
+    // fdatasync, then POSIX_FADV_DONTNEED over the whole file, whatever the
+    // handle: what the page cache still holds of it goes, so a read after it
+    // comes from the drive.
+    virtual Errno dropCachedPages(const FileHandle& file) = 0;
     // How much of the file the page cache holds now: its pages in memory and
     // all its pages (mincore over a read-only mapping; nothing is read).
     virtual Errno cachedPages(const std::string& path, uint64_t* residentPages,
@@ -225,6 +229,7 @@ public:
     bool isCompressed(const std::string& path) override;
     bool journalsData(const std::string& path) override;
     Errno sizeOf(const FileHandle& file, uint64_t* sizeBytes) override;
+    Errno dropCachedPages(const FileHandle& file) override;
     Errno cachedPages(const std::string& path, uint64_t* residentPages,
                       uint64_t* totalPages) override;
     void setCompressionOff(const FileHandle& file) override;

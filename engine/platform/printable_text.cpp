@@ -86,4 +86,17 @@ std::string listedPath(std::string_view path)
     return withControlsEscaped(path, true);
 }
 
+std::string shellWord(std::string_view text)
+{
+    const bool plain =
+        !text.empty() &&
+        text.find_first_not_of(
+            "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789/._-+,:@%") ==
+            std::string_view::npos;
+    if (plain) return std::string(text);
+    std::string quoted = "'";
+    for (const char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return withControlsEscaped(quoted + "'");
+}
+
 }  // namespace velmora

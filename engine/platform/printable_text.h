@@ -32,4 +32,8 @@ std::string withControlsEscaped(std::string_view text, bool backslashesToo = fal
 // "two\012lines" and a name with a real newline read differently.
 std::string listedPath(std::string_view path);
 
+// A word as a shell reads it back, shown escaped: in single quotes unless it
+// is plain ("/media/usb", "'/media/my stick'").
+std::string shellWord(std::string_view text);
+
 }  // namespace velmora

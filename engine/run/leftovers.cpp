@@ -52,11 +52,12 @@ bool isWorkDirectoryName(std::string_view name)
     return isTickName(name, kDirectoryStem);
 }
 
-// The work file (VELMORA.0A1B2C3E) or a copy file: VELMORA.000, VELMORA.001,
-// ... VELMORA.1000, numbered as "%03u" writes them.
+// The work file (VELMORA.0A1B2C3E), a copy file or a capacity check's:
+// VELMORA.000, VELMORA.001, ... VELMORA.1000, numbered as "%03u" writes
+// them, or the kept mark.
 bool isWorkFileName(std::string_view name)
 {
-    if (isTickName(name, kFileStem)) return true;
+    if (isTickName(name, kFileStem) || name == kKeptMarkName) return true;
     if (!name.starts_with(kFileStem)) return false;
     const std::string_view number = name.substr(kFileStem.size());
     if (number.size() < 3 || !std::all_of(number.begin(), number.end(), isDecimal)) return false;
@@ -153,6 +154,10 @@ std::optional<std::vector<std::string>> workFilesIn(int directoryFd, Leftover* l
         }
         *keptBecause = foreignEntry(name, info);
         if (!keptBecause->empty()) return std::nullopt;
+        if (name == kKeptMarkName) {
+            leftover->waitingToBeVerified = true;
+            continue;
+        }
         ++leftover->files;
         leftover->bytes += static_cast<uint64_t>(info.st_size);
     }
@@ -231,6 +236,12 @@ LeftoverCleanup removeLeftovers(const std::string& driveRoot)
     cleanup.rootError = forEachLeftover(
         driveRoot,
         [&](int rootFd, int directoryFd, const std::string& name, const Examined& examined) {
+            if (examined.leftover.waitingToBeVerified) {
+                cleanup.kept.push_back({examined.leftover.path,
+                                        "it holds a capacity check's files waiting to be "
+                                        "verified; reading them back removes them"});
+                return;
+            }
             cleanup.removals.push_back({examined.leftover,
                                         removeLocked(rootFd, directoryFd, name, examined.files)});
         },
@@ -238,6 +249,19 @@ LeftoverCleanup removeLeftovers(const std::string& driveRoot)
             cleanup.kept.push_back({path, reason});
         });
     return cleanup;
+}
+
+Errno removeVerifiedLeftover(const std::string& driveRoot, const std::string& path)
+{
+    Errno result(ENOENT);
+    const Errno rootError = forEachLeftover(
+        driveRoot,
+        [&](int rootFd, int directoryFd, const std::string& name, const Examined& examined) {
+            if (examined.leftover.path == path && examined.leftover.waitingToBeVerified)
+                result = removeLocked(rootFd, directoryFd, name, examined.files);
+        },
+        [](const std::string&, const std::string&) {});
+    return result.ok() || rootError.ok() ? result : rootError;
 }
 
 std::string keptText(const KeptLookAlike& kept)
@@ -248,7 +272,8 @@ std::string keptText(const KeptLookAlike& kept)
 std::string leftoverText(const Leftover& leftover)
 {
     return withControlsEscaped(leftover.path) + " (" + std::to_string(leftover.files) +
-           (leftover.files == 1 ? " file, " : " files, ") + sizeText(leftover.bytes) + ")";
+           (leftover.files == 1 ? " file, " : " files, ") + sizeText(leftover.bytes) + ")" +
+           (leftover.waitingToBeVerified ? ", waiting to be verified" : "");
 }
 
 }  // namespace velmora

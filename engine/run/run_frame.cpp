@@ -105,6 +105,11 @@ void runInFrame(const std::string& driveRoot, Workspace& workspace, RunControls&
     // What the run removed shows as free for the next run at once.
     if (end.tested) (void)workspace.files().syncFileSystem(driveRoot);
     if (!end.cancelled) end.leftovers = findLeftovers(driveRoot);
+    // A kept directory is the run's own result, not an earlier run's leftover.
+    if (workspace.workDirectoryKept())
+        std::erase_if(end.leftovers, [&](const Leftover& leftover) {
+            return leftover.path == workspace.workDirectoryPath();
+        });
     controls.enableControls(true);
 }
 

@@ -122,7 +122,8 @@ public:
 // One run of `body` on driveRoot, its end written into `end` (the kind's
 // outcome): takes the sleep lock, disables the controls, makes the work
 // directory and chooses the work file's name in it, reads the storage under
-// it, runs the body, removes the work directory whatever ended the run and
+// it, runs the body, removes the work directory whatever ended the run
+// (unless the body kept it, Workspace::keepWorkDirectory) and
 // syncs the file system so the room it gave back shows as free, looks for
 // what earlier runs left (unless the run was stopped) and enables the
 // controls again.

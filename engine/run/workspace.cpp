@@ -107,6 +107,10 @@ Errno Workspace::deleteFile(const std::string& path)
 Errno Workspace::removeWorkDirectory()
 {
     if (!m_directoryMade) return {};
+    if (m_directoryKept) {
+        m_directoryLock.close();
+        return {};
+    }
     const Errno removed =
         m_directoryLock.valid()
             ? m_files.removeOpenDirectory(m_directoryLock, baseName(m_workDirectoryPath))

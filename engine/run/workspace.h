@@ -45,8 +45,13 @@ public:
     // Elsewhere, or without the descriptor, by its path.
     Errno deleteFile(const std::string& path);
     // Removes the work directory only if this workspace made it (through its
-    // descriptor too), then lets its lock go.
+    // descriptor too) and it is not kept, then lets its lock go.
     Errno removeWorkDirectory();
+    // The work directory stays on the drive with what is in it, for a run
+    // that leaves its files on purpose (they name themselves to the
+    // leftovers rule): removing it then only lets its lock go.
+    void keepWorkDirectory() { m_directoryKept = m_directoryMade; }
+    bool workDirectoryKept() const { return m_directoryKept; }
 
     // Why copy-on-write is still on in the work directory; ok when it is off
     // or the file system has no such switch.
@@ -71,6 +76,7 @@ private:
     const std::atomic<bool>* m_cancel = nullptr;
     FileHandle m_directoryLock;
     bool m_directoryMade = false;
+    bool m_directoryKept = false;
     Errno m_copyOnWriteError;
 };
 

@@ -5,7 +5,6 @@
 #include "engine/sustained/sustained_run.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "engine/depth/seeded_random.h"
 #include "engine/depth/transfer_setup.h"
@@ -14,6 +13,7 @@
 #include "engine/run/run_messages.h"
 #include "engine/run/workspace.h"
 #include "engine/storage/device_counters.h"
+#include "engine/sustained/interval_sample.h"
 
 namespace velmora {
 
@@ -67,15 +67,13 @@ public:
     void run(const RunScope& scope) override;
 
 private:
-    bool chooseTarget();
+    bool chooseTarget(const TransferSetup& setup);
     bool prepareTransfers(TransferSetup& setup);
     void write(TransferSetup& setup);
     void findSensors();
     // Writes (or reads) until `targetBlocks` have gone or the time limit; false when a transfer failed.
     bool phase(TransferSetup& setup, DepthDirection direction, uint64_t targetBlocks,
                std::vector<SustainedSample>& samples);
-    SustainedSample sampleOf(const DepthMeasurement& m, uint64_t moved, uint64_t blocks,
-                             uint32_t startMs) const;
     void judge(const DeviceTraffic& traffic, uint64_t readBlocks, bool direct);
 
     const SustainedSettings& m_settings;
@@ -90,8 +88,8 @@ private:
 void SustainedBody::run(const RunScope& scope)
 {
     m_scope = &scope;
-    if (!chooseTarget()) return;
     TransferSetup setup(scope, m_env.engine, m_env.engineFactory);
+    if (!chooseTarget(setup)) return;
     if (prepareTransfers(setup) && setup.openWorkFile()) write(setup);
     setup.removeWorkFile();
 }
@@ -129,28 +127,14 @@ void SustainedBody::write(TransferSetup& setup)
 }
 
 // The amount asked for, or the share of the free space above the reserve
-// (at most 64 GiB), in whole MiB, if the drive has room for it.
-bool SustainedBody::chooseTarget()
+// (at most 64 GiB), if the drive has room for it.
+bool SustainedBody::chooseTarget(const TransferSetup& setup)
 {
-    uint64_t bytes = 0;
-    if (m_settings.amountBytes) {
-        bytes = *m_settings.amountBytes;
-    } else {
-        const std::optional<uint64_t> usable =
-            usableFreeBytes(m_ws.files(), m_ws.workDirectoryPath());
-        bytes = usable ? std::min(*usable / 100 * std::min<uint32_t>(m_settings.percentFree, 100),
-                                  kMaxSustainedBytes)
-                       : 0;
-    }
-    m_outcome.targetBytes = bytes / kMiB * kMiB;
-    const std::string purpose = "the " + mbText(m_outcome.targetBytes) + " sustained write";
-    std::optional<std::string> shortage =
-        m_scope->spaceShortage(std::max(m_outcome.targetBytes, kMiB), purpose);
-    if (!shortage && m_outcome.targetBytes == 0)
-        shortage = "Not enough free space in " + m_scope->driveRoot() + " for a sustained write";
-    if (!shortage) return true;
-    m_outcome.failures.push_back(spaceRefusal(kTestName, m_scope->driveRoot(), *shortage));
-    return false;
+    const std::optional<uint64_t> target =
+        setup.chooseAmount({m_settings.amountBytes, m_settings.percentFree, kMaxSustainedBytes},
+                           kTestName, "sustained write");
+    m_outcome.targetBytes = target.value_or(0);
+    return target.has_value();
 }
 
 // The engine, and a 1 MiB buffer for each transfer in flight.
@@ -218,7 +202,8 @@ bool SustainedBody::phase(TransferSetup& setup, DepthDirection direction, uint64
         if (direction == DepthDirection::Write) m_writtenBlocks = done;
         ++interval;
         if (m.transfers > 0 || m.operation.empty()) {
-            samples.push_back(sampleOf(m, moved, done, startMs));
+            samples.push_back(intervalSample(m, moved, kMiB, done * kMiB,
+                                             m_env.tick.nowMs() - startMs, m_outcome.sensors));
             m_host.sampleTaken(samples.back(), direction == DepthDirection::Read);
         }
         if (!m.operation.empty()) {
@@ -232,28 +217,6 @@ bool SustainedBody::phase(TransferSetup& setup, DepthDirection direction, uint64
         }
     }
     return true;
-}
-
-// The interval's speed is what it moved over the time until its last
-// transfer completed: a drive slower than one round of transfers per
-// interval completes none within the interval itself, yet moves data.
-SustainedSample SustainedBody::sampleOf(const DepthMeasurement& m, uint64_t moved, uint64_t blocks,
-                                        uint32_t startMs) const
-{
-    SustainedSample sample;
-    sample.endMs = static_cast<int64_t>(m_env.tick.nowMs() - startMs);
-    sample.bytesWritten = blocks * kMiB;
-    const uint64_t ns = m.drainedNs ? m.drainedNs : m.elapsedNs;
-    if (ns > 0) {
-        const double seconds = static_cast<double>(ns) / 1e9;
-        sample.mbPerSec = static_cast<double>(moved * kMiB) / seconds / 1e6;
-        sample.iops = static_cast<double>(moved) / seconds;
-    }
-    // None completed within the interval itself: no latency to tell.
-    sample.p99LatencyUs = m.transfers ? m.latency.percentileNs(0.99) / 1e3 : NAN;
-    for (size_t s = 0; s < m_outcome.sensors.size(); ++s)
-        sample.celsius[s] = readCelsius(m_outcome.sensors[s]);
-    return sample;
 }
 
 void SustainedBody::judge(const DeviceTraffic& traffic, uint64_t readBlocks, bool direct)

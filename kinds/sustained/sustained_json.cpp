@@ -11,9 +11,7 @@
 
 namespace velmora {
 
-namespace {
-
-Json samplesJson(const std::vector<SustainedSample>& samples, size_t sensors)
+Json timelineSamplesJson(const std::vector<SustainedSample>& samples, size_t sensors)
 {
     Json list = Json::array();
     for (const SustainedSample& s : samples) {
@@ -30,8 +28,6 @@ Json samplesJson(const std::vector<SustainedSample>& samples, size_t sensors)
     }
     return list;
 }
-
-}  // namespace
 
 const char* SustainedJson::profile() const
 {
@@ -75,8 +71,8 @@ void SustainedJson::writeRecords(Json& run) const
     run["throttledIntervals"] = f.throttledIntervals;
     setCache(run, m_outcome.cacheBypassed, m_outcome.cache);
     setTraffic(run, m_outcome.traffic);
-    run["samples"] = samplesJson(m_outcome.samples, m_outcome.sensors.size());
-    run["readSamples"] = samplesJson(m_outcome.readSamples, m_outcome.sensors.size());
+    run["samples"] = timelineSamplesJson(m_outcome.samples, m_outcome.sensors.size());
+    run["readSamples"] = timelineSamplesJson(m_outcome.readSamples, m_outcome.sensors.size());
 }
 
 }  // namespace velmora

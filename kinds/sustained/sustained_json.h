@@ -7,6 +7,7 @@
 // and sensors, what the timeline shows and every sample.
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/sustained/sustained_run.h"
 #include "output/json/run_json.h"
@@ -29,5 +30,9 @@ private:
     SustainedSettings m_settings;
     const SustainedRunOutcome& m_outcome;
 };
+
+// A timeline's samples as the JSON holds them (the capacity check's too):
+// each with its end, its bytes so far, its speeds and the sensors' readings.
+Json timelineSamplesJson(const std::vector<SustainedSample>& samples, size_t sensors);
 
 }  // namespace velmora

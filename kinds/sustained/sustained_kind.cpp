@@ -152,8 +152,8 @@ const RunKind kSustained{
         "[--max-seconds S] [--interval-ms MS] [--read-back] [--json]\n"
         "[--plot FILE.svg|FILE.png]",
     .profileHelp =
-        "the sustained write: 1 MiB\n"
-        "transfers, 8 in flight, written on until an amount or a\n"
+        "the sustained write: transfers of\n"
+        "1 MiB, 8 in flight, written on until an amount or a\n"
         "time limit, sampled every interval, to find where the\n"
         "drive's write cache runs out and whether it throttles",
     .settings = kSettings,

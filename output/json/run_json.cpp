@@ -36,6 +36,7 @@ Json leftoversJson(const std::vector<Leftover>& leftovers)
         setPath(item, "path", leftover.path);
         item["files"] = leftover.files;
         item["bytes"] = leftover.bytes;
+        item["waitingToBeVerified"] = leftover.waitingToBeVerified;
         list.push_back(std::move(item));
     }
     return list;

@@ -36,7 +36,8 @@ std::string runJson(const std::string& driveRoot, const RunEnd& end, const RunJs
 // "failures": the failures but the cache marks, each with its test, path,
 // reason and message.
 Json failuresJson(const std::vector<RunFailure>& failures);
-// The directories, each with its path, files and bytes.
+// The directories, each with its path, files and bytes, and whether it
+// holds a capacity check's kept files.
 Json leftoversJson(const std::vector<Leftover>& leftovers);
 
 }  // namespace velmora

@@ -17,7 +17,8 @@ enum FamilyIndex : size_t {
     kFileOperations,
     kLatency,
     kWriteCache,
-    kVerifySectors
+    kVerifySectors,
+    kVerifyUsable
 };
 
 // How the figures of one test in one family are told apart.
@@ -45,6 +46,7 @@ constexpr FigureRow kRows[] = {
     {"µs", "", kLatency, 1, 1e6, Part::Quantile},
     {"bytes", "cacheBytes", kWriteCache, 1, 1, Part::Figure},
     {"sectors", "", kVerifySectors, 1, 1, Part::SectorClass},
+    {"bytes", "usableBytes", kVerifyUsable, 1, 1, Part::Figure},
 };
 
 // "0.99" from "p99LatencyUs", "0.5" from "p50…"; nullopt for a name that is no percentile.
@@ -93,6 +95,8 @@ const std::vector<MetricFamily>& figureFamilies()
          "What the sustained write wrote before the drive's write cache ran out."},
         {"velmora_verify_sectors", "gauge", "",
          "The capacity check's sectors of each class it found on reading them back."},
+        {"velmora_verify_usable_bytes", "gauge", "bytes",
+         "What the capacity check read back intact (for a drive that wraps, where it wraps)."},
     };
     return families;
 }

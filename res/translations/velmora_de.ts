@@ -370,6 +370,14 @@
         <source>MB/s: 10^6 bytes per second; IOPS: transfers per second; µs: microseconds of completion latency, mean or 99th percentile.</source>
         <translation>MB/s: 10^6 Byte pro Sekunde; IOPS: Übertragungen pro Sekunde; µs: Mikrosekunden Abschlusslatenz, Mittel oder 99. Perzentil.</translation>
     </message>
+    <message>
+        <source>Text files (*.txt)</source>
+        <translation>Textdateien (*.txt)</translation>
+    </message>
+    <message>
+        <source>Drive: %1</source>
+        <translation>Laufwerk: %1</translation>
+    </message>
 </context>
 <context>
     <name>velmora::DriveList</name>
@@ -638,6 +646,14 @@
         <source>bytes of cache</source>
         <translation>Byte Cache</translation>
     </message>
+    <message>
+        <source>Pick two runs to see them side by side; Delete deletes the picked runs.</source>
+        <translation>Zwei Läufe wählen, um sie nebeneinander zu sehen; Entf löscht die gewählten Läufe.</translation>
+    </message>
+    <message>
+        <source>Capacity check</source>
+        <translation>Kapazitätsprüfung</translation>
+    </message>
 </context>
 <context>
     <name>velmora::PrintErrorBox</name>
@@ -824,6 +840,14 @@
     <message>
         <source>Writing</source>
         <translation>Schreiben</translation>
+    </message>
+    <message>
+        <source>Capacity check</source>
+        <translation>Kapazitätsprüfung</translation>
+    </message>
+    <message>
+        <source>Capacity check: is this drive what it says?</source>
+        <translation>Kapazitätsprüfung: Ist dieses Laufwerk, was es angibt?</translation>
     </message>
 </context>
 <context>
@@ -1043,6 +1067,161 @@
     <message>
         <source>the data is in memory</source>
         <translation>die Daten liegen im Speicher</translation>
+    </message>
+</context>
+<context>
+    <name>velmora::CapacityDialog</name>
+    <message>
+        <source>%1 - Capacity check</source>
+        <translation>%1 - Kapazitätsprüfung</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Kopieren</translation>
+    </message>
+    <message>
+        <source>Copy the verdict and its figures</source>
+        <translation>Urteil und Zahlen kopieren</translation>
+    </message>
+    <message>
+        <source>Save Image</source>
+        <translation>Bild sichern</translation>
+    </message>
+    <message>
+        <source>Print</source>
+        <translation>Drucken</translation>
+    </message>
+    <message>
+        <source>History</source>
+        <translation>Verlauf</translation>
+    </message>
+    <message>
+        <source>History of runs</source>
+        <translation>Verlauf der Läufe</translation>
+    </message>
+    <message>
+        <source>All the free space</source>
+        <translation>Der ganze freie Platz</translation>
+    </message>
+    <message>
+        <source>Amount to write</source>
+        <translation>Zu schreibende Menge</translation>
+    </message>
+    <message>
+        <source>Unplug and replug before reading back</source>
+        <translation>Vor dem Zurücklesen ab- und anstecken</translation>
+    </message>
+    <message>
+        <source>Keeps the files after the write and waits until the drive is back, so that the drive&apos;s own cache cannot answer the read-back</source>
+        <translation>Behält die Dateien nach dem Schreiben und wartet, bis das Laufwerk wieder da ist, damit der eigene Cache des Laufwerks das Zurücklesen nicht beantworten kann</translation>
+    </message>
+    <message>
+        <source>Chart: MB/s over GiB written and read back</source>
+        <translation>Diagramm: MB/s über geschriebene und zurückgelesene GiB</translation>
+    </message>
+    <message>
+        <source>Map of the written space, coloured by what the read-back found</source>
+        <translation>Karte des beschriebenen Platzes, gefärbt nach dem Befund des Zurücklesens</translation>
+    </message>
+    <message>
+        <source>Choose the amount, then Start.</source>
+        <translation>Menge wählen, dann Start.</translation>
+    </message>
+    <message>
+        <source>The check fills the free space with sectors that each say where they belong, reads every one back past every cache, and tells a genuine drive from a fake, one that loses data and a slow one.</source>
+        <translation>Die Prüfung füllt den freien Platz mit Sektoren, die jeweils sagen, wohin sie gehören, liest jeden an jedem Cache vorbei zurück und unterscheidet ein echtes Laufwerk von einem gefälschten, einem, das Daten verliert, und einem langsamen.</translation>
+    </message>
+    <message>
+        <source>Drive: %1</source>
+        <translation>Laufwerk: %1</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Stopp</translation>
+    </message>
+    <message>
+        <source>ok</source>
+        <translation>in Ordnung</translation>
+    </message>
+    <message>
+        <source>changed</source>
+        <translation>verändert</translation>
+    </message>
+    <message>
+        <source>corrupted</source>
+        <translation>beschädigt</translation>
+    </message>
+    <message>
+        <source>overwritten</source>
+        <translation>überschrieben</translation>
+    </message>
+    <message>
+        <source>stale</source>
+        <translation>veraltet</translation>
+    </message>
+    <message>
+        <source>unreadable</source>
+        <translation>unlesbar</translation>
+    </message>
+    <message>
+        <source>written, not read back yet</source>
+        <translation>geschrieben, noch nicht zurückgelesen</translation>
+    </message>
+    <message>
+        <source>not written</source>
+        <translation>nicht geschrieben</translation>
+    </message>
+    <message>
+        <source>Pictures (*.png *.svg)</source>
+        <translation>Bilder (*.png *.svg)</translation>
+    </message>
+    <message>
+        <source>Cannot save the picture to %1: %2</source>
+        <translation>Das Bild kann nicht in %1 gespeichert werden: %2</translation>
+    </message>
+    <message>
+        <source>Starting…</source>
+        <translation>Startet…</translation>
+    </message>
+    <message>
+        <source>Reading back…</source>
+        <translation>Liest zurück…</translation>
+    </message>
+    <message>
+        <source>Writing…</source>
+        <translation>Schreibt…</translation>
+    </message>
+    <message>
+        <source>The files are written and kept on the drive.
+
+Unplug the drive and plug it in again (or unmount and mount it), then press Read Back: reading them back then shows whether the drive kept them or only its cache did.
+
+Later leaves them on the drive, waiting to be verified; Start with the choice made reads them back.</source>
+        <translation>Die Dateien sind geschrieben und bleiben auf dem Laufwerk.
+
+Ziehen Sie das Laufwerk ab und stecken Sie es wieder an (oder hängen Sie es aus und wieder ein), dann drücken Sie Zurücklesen: Das Zurücklesen zeigt dann, ob das Laufwerk sie behalten hat oder nur sein Cache.
+
+Später lässt sie auf dem Laufwerk, bis sie geprüft werden; Start mit dieser Wahl liest sie zurück.</translation>
+    </message>
+    <message>
+        <source>Read Back</source>
+        <translation>Zurücklesen</translation>
+    </message>
+    <message>
+        <source>Later</source>
+        <translation>Später</translation>
+    </message>
+    <message>
+        <source>The kept files wait on the drive: Start with the choice made reads them back.</source>
+        <translation>Die behaltenen Dateien warten auf dem Laufwerk: Start mit dieser Wahl liest sie zurück.</translation>
+    </message>
+    <message>
+        <source>%1 %2 of %3 (%4 %)</source>
+        <translation>%1 %2 von %3 (%4 %)</translation>
     </message>
 </context>
 </TS>

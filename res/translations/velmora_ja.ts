@@ -370,6 +370,14 @@
         <source>MB/s: 10^6 bytes per second; IOPS: transfers per second; µs: microseconds of completion latency, mean or 99th percentile.</source>
         <translation>MB/s: 毎秒 10^6 バイト、IOPS: 毎秒の転送数、µs: 完了レイテンシのマイクロ秒 (平均または 99 パーセンタイル)。</translation>
     </message>
+    <message>
+        <source>Text files (*.txt)</source>
+        <translation>テキストファイル (*.txt)</translation>
+    </message>
+    <message>
+        <source>Drive: %1</source>
+        <translation>ドライブ: %1</translation>
+    </message>
 </context>
 <context>
     <name>velmora::DriveList</name>
@@ -638,6 +646,14 @@
         <source>bytes of cache</source>
         <translation>バイトのキャッシュ</translation>
     </message>
+    <message>
+        <source>Pick two runs to see them side by side; Delete deletes the picked runs.</source>
+        <translation>2 つの実行を選ぶと並べて比較します。Delete キーで選んだ実行を削除します。</translation>
+    </message>
+    <message>
+        <source>Capacity check</source>
+        <translation>容量チェック</translation>
+    </message>
 </context>
 <context>
     <name>velmora::PrintErrorBox</name>
@@ -824,6 +840,14 @@
     <message>
         <source>Writing</source>
         <translation>書き込み中</translation>
+    </message>
+    <message>
+        <source>Capacity check</source>
+        <translation>容量チェック</translation>
+    </message>
+    <message>
+        <source>Capacity check: is this drive what it says?</source>
+        <translation>容量チェック: このドライブは表示どおりか?</translation>
     </message>
 </context>
 <context>
@@ -1043,6 +1067,161 @@
     <message>
         <source>the data is in memory</source>
         <translation>データはメモリ上にあります</translation>
+    </message>
+</context>
+<context>
+    <name>velmora::CapacityDialog</name>
+    <message>
+        <source>%1 - Capacity check</source>
+        <translation>%1 - 容量チェック</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>開始</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>コピー</translation>
+    </message>
+    <message>
+        <source>Copy the verdict and its figures</source>
+        <translation>判定と数値をコピー</translation>
+    </message>
+    <message>
+        <source>Save Image</source>
+        <translation>画像を保存</translation>
+    </message>
+    <message>
+        <source>Print</source>
+        <translation>印刷</translation>
+    </message>
+    <message>
+        <source>History</source>
+        <translation>履歴</translation>
+    </message>
+    <message>
+        <source>History of runs</source>
+        <translation>実行の履歴</translation>
+    </message>
+    <message>
+        <source>All the free space</source>
+        <translation>空き容量すべて</translation>
+    </message>
+    <message>
+        <source>Amount to write</source>
+        <translation>書き込む量</translation>
+    </message>
+    <message>
+        <source>Unplug and replug before reading back</source>
+        <translation>読み戻す前に抜き差しする</translation>
+    </message>
+    <message>
+        <source>Keeps the files after the write and waits until the drive is back, so that the drive&apos;s own cache cannot answer the read-back</source>
+        <translation>書き込み後にファイルを残し、ドライブが戻るまで待ちます。ドライブ自身のキャッシュが読み戻しに答えられないようにするためです</translation>
+    </message>
+    <message>
+        <source>Chart: MB/s over GiB written and read back</source>
+        <translation>グラフ: 書き込み・読み戻した GiB ごとの MB/s</translation>
+    </message>
+    <message>
+        <source>Map of the written space, coloured by what the read-back found</source>
+        <translation>書き込んだ領域のマップ (読み戻しの結果で色分け)</translation>
+    </message>
+    <message>
+        <source>Choose the amount, then Start.</source>
+        <translation>量を選んで開始を押してください。</translation>
+    </message>
+    <message>
+        <source>The check fills the free space with sectors that each say where they belong, reads every one back past every cache, and tells a genuine drive from a fake, one that loses data and a slow one.</source>
+        <translation>空き容量を、それぞれ自分の位置を示すセクタで埋め、すべてのキャッシュを避けて一つ残らず読み戻し、本物のドライブを偽物、データを失うもの、遅いものと見分けます。</translation>
+    </message>
+    <message>
+        <source>Drive: %1</source>
+        <translation>ドライブ: %1</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>停止</translation>
+    </message>
+    <message>
+        <source>ok</source>
+        <translation>正常</translation>
+    </message>
+    <message>
+        <source>changed</source>
+        <translation>変化</translation>
+    </message>
+    <message>
+        <source>corrupted</source>
+        <translation>破損</translation>
+    </message>
+    <message>
+        <source>overwritten</source>
+        <translation>上書き</translation>
+    </message>
+    <message>
+        <source>stale</source>
+        <translation>古いデータ</translation>
+    </message>
+    <message>
+        <source>unreadable</source>
+        <translation>読めない</translation>
+    </message>
+    <message>
+        <source>written, not read back yet</source>
+        <translation>書き込み済み・未読み戻し</translation>
+    </message>
+    <message>
+        <source>not written</source>
+        <translation>未書き込み</translation>
+    </message>
+    <message>
+        <source>Pictures (*.png *.svg)</source>
+        <translation>画像 (*.png *.svg)</translation>
+    </message>
+    <message>
+        <source>Cannot save the picture to %1: %2</source>
+        <translation>画像を %1 に保存できません: %2</translation>
+    </message>
+    <message>
+        <source>Starting…</source>
+        <translation>開始中…</translation>
+    </message>
+    <message>
+        <source>Reading back…</source>
+        <translation>読み戻し中…</translation>
+    </message>
+    <message>
+        <source>Writing…</source>
+        <translation>書き込み中…</translation>
+    </message>
+    <message>
+        <source>The files are written and kept on the drive.
+
+Unplug the drive and plug it in again (or unmount and mount it), then press Read Back: reading them back then shows whether the drive kept them or only its cache did.
+
+Later leaves them on the drive, waiting to be verified; Start with the choice made reads them back.</source>
+        <translation>ファイルを書き込み、ドライブに残しました。
+
+ドライブを抜いて差し直して (またはアンマウントしてマウントし直して) から「読み戻す」を押してください。読み戻すと、ドライブがファイルを保持していたのか、キャッシュだけが保持していたのかが分かります。
+
+「後で」はファイルを検証待ちのままドライブに残します。この選択をしたまま開始を押すと読み戻します。</translation>
+    </message>
+    <message>
+        <source>Read Back</source>
+        <translation>読み戻す</translation>
+    </message>
+    <message>
+        <source>Later</source>
+        <translation>後で</translation>
+    </message>
+    <message>
+        <source>The kept files wait on the drive: Start with the choice made reads them back.</source>
+        <translation>残したファイルがドライブで待っています: この選択をしたまま開始を押すと読み戻します。</translation>
+    </message>
+    <message>
+        <source>%1 %2 of %3 (%4 %)</source>
+        <translation>%1 %3 中 %2 (%4 %)</translation>
     </message>
 </context>
 </TS>

@@ -40,13 +40,19 @@ TEST(ProbeKind, TheHelpAndTheUsageErrorsNameItFromItsEntry)
     for (const char* part : {
              "       velmora-cli --profile probe [--drive DIR] [--probe-files N] [--probe-kb K]"
              " [--json]\n",
-             "  --profile classic|depth|sustained|probe\n",
-             "; or a few small files written, each timed\n",
+             "  --profile classic|depth|sustained|verify|probe\n",
              "  --probe-files N   probe: write N files, 1 to 8 (default 2)\n",
              "  --probe-kb K      probe: of K KiB each, 1 to 64 (default 4)\n",
              "\nWith --profile probe: a line per file on stdout, its time on stderr.\n",
          })
         EXPECT_NE(help.find(part), std::string::npos) << part << " not in\n" << help;
+    // What --profile says of every kind is laid out in lines again.
+    std::string profiles = help.substr(help.find("  --profile classic"));
+    profiles = profiles.substr(0, profiles.find("\n  --"));
+    for (size_t at; (at = profiles.find("\n" + std::string(20, ' '))) != std::string::npos;)
+        profiles.replace(at, 21, " ");
+    EXPECT_NE(profiles.find("; or a few small files written, each timed"), std::string::npos)
+        << profiles;
 
     const struct {
         std::vector<std::string> args;
@@ -58,7 +64,7 @@ TEST(ProbeKind, TheHelpAndTheUsageErrorsNameItFromItsEntry)
          "--probe-kb must be a whole number from 1 to 64 (KiB)"},
         {{"--probe-files", "2"}, "--probe-files needs --profile probe"},
         {{"--profile", "probe", "--seconds", "2"}, "--seconds does not apply to --profile probe"},
-        {{"--profile", "verify"}, "--profile must be classic, depth, sustained or probe"},
+        {{"--profile", "fast"}, "--profile must be classic, depth, sustained, verify or probe"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(runner.run(c.args), kExitUsage) << c.message;

@@ -96,7 +96,6 @@ TEST(SustainedProgram, AOneGibWriteGivesThirtySamplesOrSaysItIsTooShort)
             << text.out;
         EXPECT_EQ(text.out.find("no cache exhaustion"), std::string::npos) << text.out;
     }
-    EXPECT_GE(samples, 30u) << "on this machine's drive";
     EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
 }
 

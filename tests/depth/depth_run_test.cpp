@@ -19,6 +19,7 @@
 
 #include "engine/depth/ring_engine.h"
 #include "engine/platform/tick_source.h"
+#include "tests/support/factory_of.h"
 #include "tests/support/fakes.h"
 #include "tests/support/local_disk_stack.h"
 #include "tests/support/pipe_inhibitor.h"
@@ -95,27 +96,7 @@ public:
     size_t failAt = 0;                // the measurement (1, 2, ...) that fails; 0: none
 };
 
-class FactoryOf final : public DepthEngineFactory {
-public:
-    explicit FactoryOf(DepthEngine* engine) : m_engine(engine) {}
-    std::unique_ptr<DepthEngine> make(Errno* error) override
-    {
-        *error = Errno(EPERM);
-        if (!m_engine) return nullptr;
-        // Hands out a forwarder, so the test keeps the engine and what it saw.
-        struct Forward final : DepthEngine {
-            explicit Forward(DepthEngine& e) : inner(e) {}
-            const char* name() const override { return inner.name(); }
-            DepthMeasurement measure(const DepthJob& job) override { return inner.measure(job); }
-            DepthEngine& inner;
-        };
-        *error = Errno();
-        return std::make_unique<Forward>(*m_engine);
-    }
-
-private:
-    DepthEngine* m_engine;
-};
+using test::FactoryOf;
 
 struct RunFixture {
     RunFixture() { host.driveRoot = scratch.path(); }

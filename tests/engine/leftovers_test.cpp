@@ -259,6 +259,48 @@ TEST(Leftovers, ALockedDirectoryIsLeftAlone)
     EXPECT_FALSE(test::pathExists(directory));
 }
 
+// A capacity check's files kept on purpose are a leftover that says so,
+// which removing leftovers keeps with its reason; only the removal of a
+// verified check takes it, and that one takes nothing else.
+TEST(Leftovers, AKeptCapacityCheckWaitsToBeVerifiedAndOnlyItsReadBackRemovesIt)
+{
+    ScratchDir root;
+    ASSERT_TRUE(root.made());
+    const std::string kept = makeLeftover(root.path(), kName);
+    writeFile(kept + "/" + kKeptMarkName, 40);
+    writeFile(kept + "/VELMORA.000", 3000);
+    writeFile(kept + "/VELMORA.001", 2000);
+    const std::string plain = makeLeftover(root.path(), "TRUSKEL.0A1B2C3E");
+    writeFile(plain + "/VELMORA.000", 10);
+
+    const std::vector<Leftover> found = findLeftovers(root.path());
+    ASSERT_EQ(found.size(), 2u);
+    EXPECT_TRUE(found[0].waitingToBeVerified);
+    EXPECT_EQ(found[0].files, 2u);  // the mark is no file of the check's
+    EXPECT_EQ(found[0].bytes, 5000u);
+    EXPECT_FALSE(found[1].waitingToBeVerified);
+    EXPECT_EQ(leftoverText(found[0]), kept + " (2 files, 4 KB), waiting to be verified");
+
+    EXPECT_EQ(removeVerifiedLeftover(root.path(), plain).code(), ENOENT);
+    const LeftoverCleanup cleanup = removeLeftovers(root.path());
+    ASSERT_EQ(cleanup.removals.size(), 1u);
+    EXPECT_EQ(cleanup.removals[0].leftover.path, plain);
+    ASSERT_EQ(cleanup.kept.size(), 1u);
+    EXPECT_EQ(keptText(cleanup.kept[0]),
+              kept +
+                  ": it holds a capacity check's files waiting to be verified; reading them "
+                  "back removes them");
+    EXPECT_TRUE(test::pathExists(kept + "/VELMORA.001"));
+
+    const int fd = ::open(kept.c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+    EXPECT_EQ(removeVerifiedLeftover(root.path(), kept).code(), ENOENT);  // a run holds it
+    ::close(fd);
+    EXPECT_TRUE(removeVerifiedLeftover(root.path(), kept).ok());
+    EXPECT_TRUE(root.tree().empty());
+}
+
 TEST(Leftovers, TextNamesThePathTheFilesAndTheSize)
 {
     const struct {

@@ -400,20 +400,38 @@ bool MountedFileSystem::mountSlowed(const FsRequest& request)
     m_why = slowFsUnavailableReason(program);
     std::string tree;
     if (!m_why.empty() || !makeShownTree(&tree)) return false;
-    ChildOptions options;
-    options.argv = {program, "--delay-ms", std::to_string(request.delayMs), "--slow",
-                    request.slowOperations};
+    std::vector<std::string>& argv = m_fuseArgv;
+    argv = {program, "--delay-ms", std::to_string(request.delayMs), "--slow",
+            request.slowOperations};
     if (!request.failures.empty()) {
-        options.argv.insert(options.argv.end(), {"--fail", request.failures, "--fail-delay-ms",
-                                                 std::to_string(request.failDelayMs)});
+        argv.insert(argv.end(), {"--fail", request.failures, "--fail-delay-ms",
+                                 std::to_string(request.failDelayMs)});
     }
-    if (!request.pace.empty()) options.argv.insert(options.argv.end(), {"--pace", request.pace});
-    options.argv.insert(options.argv.end(), {tree, m_mountPoint});
+    if (!request.pace.empty()) argv.insert(argv.end(), {"--pace", request.pace});
+    if (!request.lies.empty())
+        argv.insert(argv.end(), {"--lie", request.lies, "--device", m_base + "/device"});
+    argv.insert(argv.end(), {tree, m_mountPoint});
+    return startSlowfs();
+}
+
+bool MountedFileSystem::startSlowfs()
+{
+    ChildOptions options;
+    options.argv = m_fuseArgv;
     m_fuseProgram = std::make_unique<ChildProcess>(options);
     if (waitForFuse("slowfs")) return true;
     m_fuseProgram->pump(100);
     m_why += ": " + trimmed(m_fuseProgram->err());
     return false;
+}
+
+bool MountedFileSystem::remount()
+{
+    if (!m_fuseProgram || !m_mounted) return false;
+    unmount(m_mountPoint);
+    stopFuseProgram();
+    m_mounted = startSlowfs();
+    return m_mounted;
 }
 
 std::string MountedFileSystem::fuseLog()

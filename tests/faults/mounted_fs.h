@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "tests/support/scratch_dir.h"
 
@@ -71,6 +72,9 @@ struct FsRequest {
     // slowfs takes them after --pace ("write=40@128M": 40 MB/s after 128 MiB);
     // "" for none.
     std::string pace = "";
+    // Slowed: how the data lies, as slowfs takes it after --lie ("wrap=64M",
+    // "flip=1000", "cache=8"); the data is then kept in base()/../device; "" for none.
+    std::string lies = "";
 };
 
 class MountedFileSystem {
@@ -97,6 +101,10 @@ public:
     // as each slow request begins and "slowfs: end OP PATH" as it ends, and
     // "slowfs: fail OP PATH: REASON" for each request made to fail.
     std::string fuseLog();
+    // slowfs: unmounted and its program ended, then mounted again as before,
+    // as a drive is unplugged and plugged in; what its lies kept only in
+    // memory is lost. False (and why()) when it did not come back.
+    bool remount();
 
 private:
     bool makeImage(const FsRequest& request);
@@ -107,6 +115,7 @@ private:
     bool mountOverlay(const FsRequest& request);
     bool mountBindfs(const FsRequest& request);
     bool mountSlowed(const FsRequest& request);
+    bool startSlowfs();
     bool makeShownTree(std::string* tree);
     void stopFuseProgram();
     bool mountOnDeviceMapper(const FsRequest& request);
@@ -126,6 +135,7 @@ private:
     std::string m_base;      // overlay, bindfs: the ext4 image's mount point
     std::string m_dmDevice;  // device-mapper: the name of the device made
     std::unique_ptr<test::ChildProcess> m_fuseProgram;  // slowfs, in the foreground
+    std::vector<std::string> m_fuseArgv;                // how it was started
     bool m_mounted = false;
     bool m_baseMounted = false;
     std::string m_imageHolder;  // the tmpfs or bindfs the image lies on, if any

@@ -59,8 +59,8 @@ const DisplayLoss kLosses[] = {
      }},
 };
 
-// Whose run it is: the main window's DISK run, the queue-depth window's, or
-// the sustained write's.
+// Whose run it is: the main window's DISK run, the queue-depth window's, the
+// sustained write's or the capacity check's.
 struct RunningWindow {
     const char* name;
     std::vector<std::string> extraArguments;
@@ -70,6 +70,7 @@ const RunningWindow kWindows[] = {
     {"the main window's DISK run", {}},
     {"the queue-depth window's ALL run", {"depth"}},
     {"the sustained write's window", {"sustained"}},
+    {"the capacity check's window", {"capacity"}},
 };
 
 // Starts the window's run on a display of its own, takes the display away

@@ -57,6 +57,8 @@ TEST(MetricFamily, EachUnitGoesToItsFamilyInItsBaseUnit)
         // The capacity check's figures, a sector count per class.
         {"okSectors", "sectors", 1000, "velmora_verify_sectors", 1000, "class", "ok"},
         {"corruptedSectors", "sectors", 3, "velmora_verify_sectors", 3, "class", "corrupted"},
+        {"usableBytes", "bytes", 7.8e9, "velmora_verify_usable_bytes", 7.8e9, "figure",
+         "usableBytes"},
         // No row: a latency that is no percentile, bytes that are no cache, a unit unknown.
         {"meanLatencyUs", "µs", 300, nullptr, 0, "", ""},
         {"pairsUs", "µs", 300, nullptr, 0, "", ""},

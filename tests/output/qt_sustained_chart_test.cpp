@@ -128,6 +128,36 @@ TEST(SustainedChart, SpeedsCacheEndAndTemperaturesInBothPalettesAndScales)
               0);
 }
 
+// In a chart as low as the capacity window's, a read-back at its fastest
+// all along stays under the note at the plot's top, which it crossed.
+TEST(SustainedChart, TheNoteAtThePlotsTopStaysClearOfTheCurves)
+{
+    SustainedRunOutcome outcome;
+    for (size_t i = 0; i < 3; ++i) {
+        SustainedSample s;
+        s.endMs = static_cast<int64_t>(i + 1) * 200;
+        s.bytesWritten = (i + 1) * 100 * kMiB;
+        s.mbPerSec = 500;
+        outcome.samples.push_back(s);
+        s.mbPerSec = 2000;
+        outcome.readSamples.push_back(s);
+    }
+    outcome.findings = findWriteCache(outcome.samples, {});
+    ASSERT_TRUE(outcome.findings.tooFewIntervals);
+    const ChartColours colours = chartColours(false);
+    QImage image(700, 240, QImage::Format_RGB32);
+    {
+        QPainter painter(&image);
+        paintSustainedChart(painter, QRectF(0, 0, 700, 240), outcome, colours);
+    }
+    const QRectF note(64 + 6, 34 + 4, 700 - 64 - 24 - 12, kChartTextPx + 6);
+    EXPECT_GT(count(image, note, colours.cacheEnd, colours.background), 20);
+    EXPECT_EQ(count(image, note, colours.read, colours.background), 0);
+    EXPECT_GT(count(image, QRectF(64, 34, 700 - 64 - 24, 240 - 34 - 40), colours.read,
+                    colours.background),
+              300);
+}
+
 // The chart's GiB are the text summary's, also halfway between two hundredths,
 // where printf rounds to even and Qt's own number formatting rounds up.
 TEST(SustainedChart, GivesTheSummarysGiB)

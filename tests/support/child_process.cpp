@@ -129,6 +129,11 @@ void ChildProcess::launch(const ChildOptions& options)
     const bool haveErr = options.stderrOnTerminal ? openTerminal(&errRead, &errWrite)
                                                   : pipe2(errPipe, O_CLOEXEC) == 0;
     if (!haveErr) {
+        m_result.err = std::string("the test could not ") +
+                       (options.stderrOnTerminal ? "open a terminal for the program's stderr "
+                                                   "(is /dev/pts mounted?): "
+                                                 : "make a pipe: ") +
+                       std::strerror(errno);
         close(outPipe[0]);
         close(outPipe[1]);
         return;

@@ -57,6 +57,7 @@ enum class Call {
     SizeOf,
     Free,
     CachedPages,
+    DropCachedPages,
     SetCopyOnWriteOff,
     FreeSpace,
     LockDirectory,
@@ -154,6 +155,10 @@ public:
     Errno sizeOf(const FileHandle& f, uint64_t* sizeBytes) override
     {
         return through(Call::SizeOf, pathOf(f), [&] { return m_real.sizeOf(f, sizeBytes); });
+    }
+    Errno dropCachedPages(const FileHandle& f) override
+    {
+        return through(Call::DropCachedPages, pathOf(f), [&] { return m_real.dropCachedPages(f); });
     }
     Errno cachedPages(const std::string& p, uint64_t* resident, uint64_t* total) override
     {

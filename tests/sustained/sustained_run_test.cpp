@@ -18,6 +18,7 @@
 #include <fstream>
 
 #include "engine/platform/tick_source.h"
+#include "tests/support/factory_of.h"
 #include "tests/support/fakes.h"
 #include "tests/support/local_disk_stack.h"
 #include "tests/support/scratch_dir.h"
@@ -44,7 +45,7 @@ public:
 // Writes nothing: each interval "completes" 100 MiB at 1000 MB/s up to
 // slowAfterMiB and 300 MB/s after it, heats the drive's Composite sensor
 // 2 °C an interval from 45 °C, and at failAtInterval fails its write.
-class ScriptedEngine final : public DepthEngine, public DepthEngineFactory {
+class ScriptedEngine final : public DepthEngine {
 public:
     uint64_t slowAfterMiB = 1000;
     uint64_t slowFromInterval = 0;  // 1, 2, ...: slow from then on instead; 0: after slowAfterMiB
@@ -54,17 +55,6 @@ public:
     double pacedMbPerSec = 0;  // not 0: each interval moves what its time allows at this speed
     std::vector<DepthJob> jobs;
 
-    std::unique_ptr<DepthEngine> make(Errno* error) override
-    {
-        *error = Errno();
-        struct Forward final : DepthEngine {
-            explicit Forward(DepthEngine& e) : inner(e) {}
-            const char* name() const override { return "scripted"; }
-            DepthMeasurement measure(const DepthJob& job) override { return inner.measure(job); }
-            DepthEngine& inner;
-        };
-        return std::make_unique<Forward>(*this);
-    }
     const char* name() const override { return "scripted"; }
     DepthMeasurement measure(const DepthJob& job) override
     {
@@ -125,7 +115,7 @@ struct Fixture {
         SustainedRunEnvironment env{{files, tick}};
         env.cancel = &cancel;
         env.probeStack = nvmeStack;
-        env.engineFactory = &engine;
+        env.engineFactory = &factory;
         env.sysRoot = SystemRoot{sys.path()};
         env.seed = 7;
         SustainedSettings settings;
@@ -141,6 +131,7 @@ struct Fixture {
     test::ManualTick tick;
     std::atomic<bool> cancel{false};
     ScriptedEngine engine;
+    test::FactoryOf factory{&engine};
     Host host;
     uint64_t amountMiB = 3000;
     uint32_t maxSeconds = 600;

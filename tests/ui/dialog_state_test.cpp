@@ -172,7 +172,7 @@ TEST_F(DialogStateTest, BackgroundColourAndMenuEntries)
     const std::vector<std::pair<QString, bool>> windows{
         {QStringLiteral("Queue depth..."), true},
         {QStringLiteral("Sustained write..."), true},
-        {QStringLiteral("Capacity check..."), false},
+        {QStringLiteral("Capacity check..."), true},
         {QStringLiteral("History..."), true},
         {QStringLiteral("Drive information..."), false}};
     ASSERT_EQ(menu->actions().size(), static_cast<qsizetype>(windows.size() + 1));

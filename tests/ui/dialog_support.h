@@ -4,17 +4,24 @@
 
 #pragma once
 // Helpers for the main dialog's tests: a drive entry for a scratch directory,
-// control lookup by member name, event pumping and a gate that holds the
-// run's worker at a chosen file call.
+// control lookup by member name, event pumping, a window from the background
+// menu, a count of a widget's paints and a gate that holds the run's worker
+// at a chosen file call.
 
 #include <QAbstractButton>
+#include <QAction>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEvent>
+#include <QMenu>
 #include <QThread>
+#include <QWidget>
 
 #include <condition_variable>
 #include <functional>
 #include <mutex>
+#include <stdexcept>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -70,6 +77,37 @@ inline QColor bandOf(ScoreButton& button)
     button.setColor(colour);
     return colour;
 }
+
+// The window the background menu's `entry` opens over `dlg`, shown, with
+// `amount` chosen in its amount list.
+template <typename Window>
+Window& openFromBackgroundMenu(BenchDialog& dlg, const QString& entry, const QString& amount)
+{
+    dlg.show();
+    const std::unique_ptr<QMenu> menu = dlg.createContextMenu();
+    for (QAction* action : menu->actions()) {
+        if (action->text() == entry) action->trigger();
+    }
+    auto* window = dlg.findChild<Window*>();
+    if (!window) throw std::runtime_error("no window from " + entry.toStdString());
+    auto* amountList = window->template findChild<QComboBox*>(QStringLiteral("m_comboAmount"));
+    amountList->setCurrentIndex(amountList->findText(amount));
+    return *window;
+}
+
+// Counts the paints a widget gets: whether what a setter changed is drawn.
+class PaintCount final : public QObject {
+public:
+    explicit PaintCount(QWidget& widget) { widget.installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+};
 
 // Holds the worker where hold() is called until the test opens it.
 class Gate {

@@ -121,17 +121,9 @@ protected:
     // Opened from the main window's background menu, 1 GiB chosen.
     SustainedDialog& openFromMenu()
     {
-        BenchDialog& dlg = makeDialog();
-        dlg.show();
-        const std::unique_ptr<QMenu> menu = dlg.createContextMenu();
-        for (QAction* action : menu->actions()) {
-            if (action->text() == QStringLiteral("Sustained write...")) action->trigger();
-        }
-        auto* window = dlg.findChild<SustainedDialog*>();
-        if (!window) throw std::runtime_error("no sustained write window");
-        auto* amount = window->findChild<QComboBox*>(QStringLiteral("m_comboAmount"));
-        amount->setCurrentIndex(amount->findText(QStringLiteral("1 GiB")));
-        return *window;
+        return openFromBackgroundMenu<SustainedDialog>(makeDialog(),
+                                                       QStringLiteral("Sustained write..."),
+                                                       QStringLiteral("1 GiB"));
     }
 
     static bool waitForIdle(SustainedDialog& window)
@@ -228,8 +220,9 @@ TEST_F(SustainedDialogTest, TheChartGrowsDuringTheWriteAndTheSummaryFollows)
     EXPECT_GT(std::filesystem::file_size(pdf.toStdString()), 2000u);
 }
 
-// Stop (Start during a run), Enter, and the main window's end each stop the
-// write at its next transfer and remove its files.
+// Start shows Stop on the screen while the write goes on; Stop, Enter, and
+// the main window's end each stop the write at its next transfer and remove
+// its files.
 TEST_F(SustainedDialogTest, EndingDuringAWriteLeavesNothing)
 {
     const struct {
@@ -249,8 +242,14 @@ TEST_F(SustainedDialogTest, EndingDuringAWriteLeavesNothing)
         m_engine.released = false;
         m_engine.measured = 0;
         SustainedDialog& window = openFromMenu();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        QCoreApplication::processEvents();
+        auto& start = *window.findChild<IconButton*>(QStringLiteral("m_btnStart"));
+        const PaintCount startPaints(start);
         window.onStart();
         ASSERT_TRUE(pumpUntil([&] { return m_engine.measured == 3; }));
+        EXPECT_EQ(start.caption(), QStringLiteral("Stop"));
+        EXPECT_GT(startPaints.paints, 0) << "Stop is not drawn";
         ASSERT_FALSE(m_scratch.tree().empty()) << "the work file is there while it writes";
         ender.end(*m_dialog, window);
         ASSERT_TRUE(pumpUntil([&] { return !window.isBusy(); }));

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
@@ -171,6 +172,14 @@ int radioTextWidthPx(const QRadioButton& radio)
     return radio.style()->subElementRect(QStyle::SE_RadioButtonContents, &option, &radio).width();
 }
 
+int checkBoxTextWidthPx(const QCheckBox& box)
+{
+    QStyleOptionButton option;
+    option.initFrom(&box);
+    option.text = box.text();
+    return box.style()->subElementRect(QStyle::SE_CheckBoxContents, &option, &box).width();
+}
+
 // The buttons, radios, labels and hints of a dialog, by member name.
 void collectControls(QWidget& window, const std::string& prefix, ShownTexts& shown)
 {
@@ -187,6 +196,8 @@ void collectControls(QWidget& window, const std::string& prefix, ShownTexts& sho
                 shown[name + ".figure"] = unmeasured(score->figureText(), score->font());
         } else if (auto* radio = qobject_cast<QRadioButton*>(widget)) {
             shown[name] = onOneLine(radio->text(), *radio, radioTextWidthPx(*radio));
+        } else if (auto* box = qobject_cast<QCheckBox*>(widget)) {
+            shown[name] = onOneLine(box->text(), *box, checkBoxTextWidthPx(*box));
         } else if (auto* label = qobject_cast<QLabel*>(widget); label && label->isVisible()) {
             // A label that wraps is measured as the box it has.
             shown[name] = label->wordWrap()
@@ -247,7 +258,8 @@ bool sameByDesign(const std::string& key, const std::string& language)
     static const std::map<std::string, std::set<std::string>> perLanguage = {
         {"de",
          {"main/m_btnVersion", "main/m_btnVersion.accessibleName", "sustained/m_btnStart",
-          "sustained/m_btnStart.accessibleName"}},
+          "sustained/m_btnStart.accessibleName", "capacity/m_btnStart",
+          "capacity/m_btnStart.accessibleName"}},
         // The hints and the about box's caption were written in Japanese.
         // (The drive list's hint goes on with the storage line, which is translated.)
         {"ja",
@@ -269,7 +281,7 @@ bool sameByDesign(const std::string& key, const std::string& language)
     static const std::set<std::string> iconButtons = {
         "m_btnPrint",  "m_btnCopyText",  "m_btnVersion", "m_btnDepth",     "m_btnSave",
         "m_btnStop",   "m_btnSustained", "m_btnStart",   "m_btnSaveImage", "m_btnHistory",
-        "m_btnDelete", "m_btnReport",    "m_btnTools"};
+        "m_btnDelete", "m_btnReport",    "m_btnTools",   "m_btnCapacity"};
     const std::string member = key.substr(key.find('/') + 1);
     if (member.rfind("m_btn", 0) == 0 && !iconButtons.count(member.substr(0, member.find('.'))))
         return true;                                     // the score buttons: test names
@@ -362,6 +374,15 @@ protected:
         if (auto* sustained = depth.findChild<SustainedDialog*>()) {
             EXPECT_TRUE(QTest::qWaitForWindowExposed(sustained));
             collectControls(*sustained, "sustained/", shown);
+            QTest::mouseClick(sustained->findChild<QWidget*>(QStringLiteral("m_btnCapacity")),
+                              Qt::LeftButton);
+            if (auto* capacity = sustained->findChild<CapacityDialog*>()) {
+                EXPECT_TRUE(QTest::qWaitForWindowExposed(capacity));
+                collectControls(*capacity, "capacity/", shown);
+                capacity->done(QDialog::Rejected);
+            } else {
+                ADD_FAILURE() << "no capacity check window";
+            }
             sustained->done(QDialog::Rejected);
         } else {
             ADD_FAILURE() << "no sustained write window";
@@ -595,8 +616,14 @@ TEST_F(WindowLanguageTest, TranslatedControlsStayInsideTheWindowAndApart)
         HistoryDialog history(nullptr, HistoryDialogOptions{});
         history.setDrive(nullptr);
         history.show();
-        for (QWidget* window : {static_cast<QWidget*>(m_dialog.get()),
-                                static_cast<QWidget*>(&depth), static_cast<QWidget*>(&history)}) {
+        SustainedDialog sustained(nullptr);
+        sustained.show();
+        CapacityDialog capacity(nullptr);
+        capacity.show();
+        for (QWidget* window :
+             {static_cast<QWidget*>(m_dialog.get()), static_cast<QWidget*>(&depth),
+              static_cast<QWidget*>(&history), static_cast<QWidget*>(&sustained),
+              static_cast<QWidget*>(&capacity)}) {
             std::vector<QWidget*> controls;
             for (QWidget* widget : window->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
                 if (widget->isVisible() && !widget->isWindow()) controls.push_back(widget);

@@ -4,9 +4,10 @@
 
 // The program's window with one drive, the directory given, starting a run as
 // soon as it is shown: a DISK run, with "depth" the queue-depth window's ALL
-// at its smallest size, opened with the Depth button, or with "sustained" a
-// 16 GiB sustained write in its window, opened from the background menu. The
-// fault suite takes its display away while the run writes.
+// at its smallest size, opened with the Depth button, with "sustained" a
+// 16 GiB sustained write in its window, or with "capacity" a capacity check
+// of 16 GiB in its window, each opened from the background menu. The fault
+// suite takes its display away while the run writes.
 
 #include <QAbstractButton>
 #include <QAction>
@@ -19,6 +20,7 @@
 #include "engine/storage/drives.h"
 #include "ui/bench_app.h"
 #include "ui/bench_dialog.h"
+#include "ui/capacity_dialog.h"
 #include "ui/depth_dialog.h"
 #include "ui/sustained_dialog.h"
 
@@ -33,16 +35,18 @@ void startDepthRun(velmora::BenchDialog& dialog)
     depth->startRun(velmora::maskOf(tests.front(), tests));
 }
 
-void startSustainedRun(velmora::BenchDialog& dialog)
+// The window the background menu's entry opens, 16 GiB chosen in its list.
+template <typename Window>
+Window& openWith16GiB(velmora::BenchDialog& dialog, const QString& entry)
 {
     const std::unique_ptr<QMenu> menu = dialog.createContextMenu();
     for (QAction* action : menu->actions()) {
-        if (action->text() == QStringLiteral("Sustained write...")) action->trigger();
+        if (action->text() == entry) action->trigger();
     }
-    auto* window = dialog.findChild<velmora::SustainedDialog*>();
-    auto* amount = window->findChild<QComboBox*>(QStringLiteral("m_comboAmount"));
+    Window* window = dialog.findChild<Window*>();
+    auto* amount = static_cast<QWidget*>(window)->findChild<QComboBox*>("m_comboAmount");
     amount->setCurrentIndex(amount->findText(QStringLiteral("16 GiB")));
-    window->onStart();
+    return *window;
 }
 
 }  // namespace
@@ -62,7 +66,13 @@ int main(int argc, char** argv)
     return app.initInstance(std::move(options), [mode](velmora::BenchDialog& dialog) {
         QTimer::singleShot(0, &dialog, [&dialog, mode] {
             if (mode == "depth") startDepthRun(dialog);
-            else if (mode == "sustained") startSustainedRun(dialog);
+            else if (mode == "sustained")
+                openWith16GiB<velmora::SustainedDialog>(dialog,
+                                                        QStringLiteral("Sustained write..."))
+                    .onStart();
+            else if (mode == "capacity")
+                openWith16GiB<velmora::CapacityDialog>(dialog, QStringLiteral("Capacity check..."))
+                    .onStart();
             else dialog.startRun(velmora::kMaskDisk);
         });
     });

@@ -5,7 +5,9 @@
 // slowfs: a FUSE file system for the fault suite that shows a base directory
 // as it is and makes chosen requests wait, so a test can act while a request
 // is still in progress, and makes reads or writes fail once enough of them
-// have passed, as a failing disk does (the command line: slowfs_options.h).
+// have passed, as a failing disk does, and lies about the data it keeps as
+// fake drives do (the command line: slowfs_options.h; the lies:
+// lying_device.h).
 //
 // It runs in the foreground, one request at a time, until the mount point is
 // unmounted. Every delayed request is told on stderr as it begins and ends
@@ -23,21 +25,27 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "lying_device.h"
 #include "slowfs_options.h"
 
 namespace {
 
 velmora::slowfs::Options g_options;
 int g_baseFd = -1;
+// With --lie: where the files' data is kept, and the base inode of each open file.
+std::unique_ptr<velmora::slowfs::LyingDevice> g_device;
+std::map<int, uint64_t> g_inodes;
 
 // The base directory's entry for a path of the mount ("/" is the base itself).
 const char* Relative(const char* path)
@@ -99,6 +107,26 @@ int Passed(const char* operation, ssize_t returned)
     return static_cast<int>(returned);
 }
 
+// The base's room, less what the lying device holds beyond its file there.
+int LyingStatFs(struct statvfs* st)
+{
+    if (fstatvfs(g_baseFd, st) != 0) return -errno;
+    const int64_t held = g_device->HeldBeyondDeviceBytes() / static_cast<int64_t>(st->f_frsize);
+    const auto less = [held](fsblkcnt_t blocks) {
+        const int64_t left = static_cast<int64_t>(blocks) - held;
+        return static_cast<fsblkcnt_t>(std::max<int64_t>(left, 0));
+    };
+    st->f_bfree = less(st->f_bfree);
+    st->f_bavail = less(st->f_bavail);
+    return 0;
+}
+
+uint64_t InodeOf(int fd)
+{
+    struct stat st {};
+    return fstat(fd, &st) == 0 ? st.st_ino : 0;
+}
+
 void* Init(fuse_conn_info*, fuse_config* config)
 {
     // An open file that is unlinked goes at once, as on the base; its
@@ -111,8 +139,11 @@ void* Init(fuse_conn_info*, fuse_config* config)
 int GetAttr(const char* path, struct stat* st, fuse_file_info* fi)
 {
     Delay delay("getattr", path);
-    if (fi) return Result(fstat(static_cast<int>(fi->fh), st));
-    return Result(fstatat(g_baseFd, Relative(path), st, AT_SYMLINK_NOFOLLOW));
+    const int result = fi ? Result(fstat(static_cast<int>(fi->fh), st))
+                          : Result(fstatat(g_baseFd, Relative(path), st, AT_SYMLINK_NOFOLLOW));
+    if (result == 0 && g_device && S_ISREG(st->st_mode))
+        st->st_blocks = static_cast<blkcnt_t>(g_device->FileBytes(st->st_ino) / 512);
+    return result;
 }
 
 int ReadLink(const char* path, char* buffer, size_t size)
@@ -132,7 +163,12 @@ int MakeDirectory(const char* path, mode_t mode)
 int Unlink(const char* path)
 {
     Delay delay("unlink", path);
-    return Result(unlinkat(g_baseFd, Relative(path), 0));
+    struct stat st {};
+    const bool last = fstatat(g_baseFd, Relative(path), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+                      S_ISREG(st.st_mode) && st.st_nlink == 1;
+    const int result = Result(unlinkat(g_baseFd, Relative(path), 0));
+    if (result == 0 && last && g_device) g_device->Forget(st.st_ino);
+    return result;
 }
 
 int RemoveDirectory(const char* path)
@@ -149,6 +185,7 @@ int OpenWith(const char* path, fuse_file_info* fi, int extraFlags, mode_t mode)
     const int fd = openat(g_baseFd, Relative(path), flags, mode);
     if (fd < 0) return -errno;
     fi->fh = static_cast<uint64_t>(fd);
+    if (g_device) g_inodes[fd] = InodeOf(fd);
     return 0;
 }
 
@@ -168,7 +205,29 @@ int Read(const char* path, char* buffer, size_t size, off_t offset, fuse_file_in
 {
     Delay delay("read", path);
     if (const int error = InjectedFailure("read", path)) return error;
-    return Passed("read", pread(static_cast<int>(fi->fh), buffer, size, offset));
+    const int fd = static_cast<int>(fi->fh);
+    if (!g_device) return Passed("read", pread(fd, buffer, size, offset));
+    struct stat st {};
+    if (fstat(fd, &st) != 0) return -errno;
+    const int read = g_device->Read(g_inodes[fd], buffer, size, static_cast<uint64_t>(offset),
+                                    static_cast<uint64_t>(st.st_size));
+    if (read > 0) g_passedBytes["read"] += static_cast<uint64_t>(read);
+    return read;
+}
+
+// A write of the lying device's: the data to the device, the length to the base file.
+int LyingWrite(const char* buffer, size_t size, off_t offset, int fd)
+{
+    struct statvfs room {};
+    if (const int error = LyingStatFs(&room)) return error;
+    const int written = g_device->Write(g_inodes[fd], buffer, size, static_cast<uint64_t>(offset),
+                                        uint64_t{room.f_bavail} * room.f_frsize);
+    if (written <= 0) return written;
+    struct stat st {};
+    const off_t end = offset + written;
+    if (fstat(fd, &st) != 0 || (st.st_size < end && ftruncate(fd, end) != 0)) return -errno;
+    g_passedBytes["write"] += static_cast<uint64_t>(written);
+    return written;
 }
 
 int Write(const char* path, const char* buffer, size_t size, off_t offset, fuse_file_info* fi)
@@ -176,7 +235,9 @@ int Write(const char* path, const char* buffer, size_t size, off_t offset, fuse_
     Delay delay("write", path);
     if (const int error = InjectedFailure("write", path)) return error;
     const uint64_t before = g_passedBytes["write"];
-    const int written = Passed("write", pwrite(static_cast<int>(fi->fh), buffer, size, offset));
+    const int written =
+        g_device ? LyingWrite(buffer, size, offset, static_cast<int>(fi->fh))
+                 : Passed("write", pwrite(static_cast<int>(fi->fh), buffer, size, offset));
     const velmora::slowfs::Pace& pace = g_options.writePace;
     if (written > 0 && pace.bytesPerSecond > 0 && before >= pace.afterBytes)
         std::this_thread::sleep_for(std::chrono::duration<double>(written / pace.bytesPerSecond));
@@ -187,35 +248,40 @@ int Fsync(const char* path, int dataOnly, fuse_file_info* fi)
 {
     Delay delay("fsync", path);
     const int fd = static_cast<int>(fi->fh);
-    return Result(dataOnly ? fdatasync(fd) : fsync(fd));
+    const int result = Result(dataOnly ? fdatasync(fd) : fsync(fd));
+    return result == 0 && g_device ? g_device->Sync() : result;
 }
 
 int Truncate(const char* path, off_t size, fuse_file_info* fi)
 {
     Delay delay("truncate", path);
-    if (fi) return Result(ftruncate(static_cast<int>(fi->fh), size));
-    const int fd = openat(g_baseFd, Relative(path), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
+    const int fd = fi ? static_cast<int>(fi->fh)
+                      : openat(g_baseFd, Relative(path), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) return -errno;
     const int result = Result(ftruncate(fd, size));
-    close(fd);
+    if (result == 0 && g_device) g_device->Truncate(InodeOf(fd), static_cast<uint64_t>(size));
+    if (!fi) close(fd);
     return result;
 }
 
 int Fallocate(const char* path, int mode, off_t offset, off_t length, fuse_file_info* fi)
 {
     Delay delay("fallocate", path);
+    if (g_device) return -EOPNOTSUPP;  // the device gives its room out as the data comes
     return Result(fallocate(static_cast<int>(fi->fh), mode, offset, length));
 }
 
 int StatFs(const char* path, struct statvfs* st)
 {
     Delay delay("statfs", path);
+    if (g_device) return LyingStatFs(st);
     return Result(fstatvfs(g_baseFd, st));
 }
 
 int Release(const char* path, fuse_file_info* fi)
 {
     Delay delay("release", path);
+    g_inodes.erase(static_cast<int>(fi->fh));
     return Result(close(static_cast<int>(fi->fh)));
 }
 
@@ -251,10 +317,17 @@ int ReleaseDirectory(const char*, fuse_file_info* fi)
     return Result(closedir(reinterpret_cast<DIR*>(fi->fh)));
 }
 
+// At unmount the lying device keeps its map; its cache is lost.
+void Destroy(void*)
+{
+    if (g_device) g_device->Close();
+}
+
 fuse_operations Operations()
 {
     fuse_operations ops{};
     ops.init = Init;
+    ops.destroy = Destroy;
     ops.getattr = GetAttr;
     ops.readlink = ReadLink;
     ops.mkdir = MakeDirectory;
@@ -289,6 +362,13 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "slowfs: cannot open %s: %s\n", g_options.base.c_str(),
                      strerror(errno));
         return 1;
+    }
+    if (g_options.lies.Any()) {
+        g_device = std::make_unique<velmora::slowfs::LyingDevice>(g_options.lies, g_options.device);
+        if (const std::string problem = g_device->Open(); !problem.empty()) {
+            std::fprintf(stderr, "slowfs: %s\n", problem.c_str());
+            return 1;
+        }
     }
     // Modes come as the caller's umask left them.
     umask(0);

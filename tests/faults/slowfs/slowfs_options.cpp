@@ -97,6 +97,28 @@ std::string SetPace(const std::string& item, Options* options)
     return "";
 }
 
+// One LIE=VALUE of the --lie list; "" or what is wrong with it.
+std::string AddLie(const std::string& item, Options* options)
+{
+    const size_t equals = item.find('=');
+    const std::string name = item.substr(0, equals);
+    const std::string value = equals == std::string::npos ? "" : item.substr(equals + 1);
+    uint64_t count = 0;
+    if (!Bytes(value, &count) || count == 0) return "bad value in --lie " + item;
+    Lies& lies = options->lies;
+    if (name == "wrap" || name == "limbo") {
+        if (count % 4096 != 0) return "--lie " + item + ": not a multiple of 4 KiB";
+        (name == "wrap" ? lies.wrapBytes : lies.limboBytes) = count;
+    } else if (name == "flip") {
+        lies.flipEvery = count;
+    } else if (name == "cache") {
+        lies.cacheBytes = count << 20;
+    } else {
+        return "--lie takes wrap, limbo, flip or cache, not '" + name + "'";
+    }
+    return "";
+}
+
 // Each item of a comma-separated list through add; "" or the first problem.
 std::string AddEach(const std::string& list, Options* options,
                     std::string (*add)(const std::string&, Options*))
@@ -134,6 +156,10 @@ std::string ParseOptions(const std::vector<std::string>& args, Options* options)
             problem = AddEach(args[++i], options, AddFailure);
         } else if (arg == "--pace" && hasValue) {
             problem = SetPace(args[++i], options);
+        } else if (arg == "--lie" && hasValue) {
+            problem = AddEach(args[++i], options, AddLie);
+        } else if (arg == "--device" && hasValue) {
+            options->device = args[++i];
         } else if (arg == "--fail-delay-ms" && hasValue) {
             options->failDelayMs = Milliseconds(args[++i]);
             if (options->failDelayMs < 0) problem = "bad --fail-delay-ms " + args[i];
@@ -145,6 +171,7 @@ std::string ParseOptions(const std::vector<std::string>& args, Options* options)
         if (!problem.empty()) return problem;
     }
     if (paths.size() != 2) return "want BASE and MOUNTPOINT";
+    if (options->lies.Any() && options->device.empty()) return "--lie wants --device FILE";
     options->base = paths[0];
     options->mountPoint = paths[1];
     return "";

@@ -6,7 +6,8 @@
 // slowfs's command line:
 //
 //   slowfs [--delay-ms N] [--slow OP[=MS],...] [--fail OP=ERRNO[@BYTES],...]
-//          [--fail-delay-ms N] BASE MOUNTPOINT
+//          [--fail-delay-ms N] [--pace write=MBPS@BYTES]
+//          [--lie LIE,... --device FILE] BASE MOUNTPOINT
 //
 // Each operation named after --slow waits MS milliseconds before it is
 // carried out, or N (default 1000) when no MS is given. Reads or writes named
@@ -14,7 +15,9 @@
 // have passed, 0 by default; from then on each fails with ERRNO, after
 // waiting --fail-delay-ms, as a dying disk does. Writes after --pace go at
 // MBPS (10^6 bytes a second) once BYTES of them have passed, as a drive
-// whose write cache has run out does.
+// whose write cache has run out does. --lie makes the file system lie about
+// its data as fake drives do (lying_device.h), keeping the files' data in
+// the device FILE, outside BASE, and their places in FILE.map.
 
 #include <cstdint>
 #include <map>
@@ -25,13 +28,22 @@ namespace velmora::slowfs {
 
 inline constexpr char kUsage[] =
     "usage: slowfs [--delay-ms N] [--slow OP[=MS],...] [--fail OP=ERRNO[@BYTES],...]\n"
-    "              [--fail-delay-ms N] [--pace write=MBPS@BYTES] BASE MOUNTPOINT\n"
+    "              [--fail-delay-ms N] [--pace write=MBPS@BYTES]\n"
+    "              [--lie LIE,... --device FILE] BASE MOUNTPOINT\n"
     "  --slow       each request OP waits MS milliseconds, or N (--delay-ms, default 1000)\n"
     "  --fail       once BYTES (a count, or with K or M; default 0) of OP have passed, each\n"
     "               request OP fails with ERRNO (EIO, ENOSPC, EDQUOT, EFBIG, EROFS or a number)\n"
     "               after waiting N milliseconds (--fail-delay-ms, default 0); OP: read, write\n"
     "  --pace       once BYTES of writes have passed, each write waits as long as MBPS\n"
     "               (10^6 bytes a second) takes for it\n"
+    "  --lie        the data lies as fake drives do, kept in FILE (and FILE.map):\n"
+    "               wrap=SIZE   offsets of the data past SIZE alias back to its start\n"
+    "               limbo=SIZE  writes past SIZE vanish, reads there give zeros\n"
+    "               flip=K      one bit flipped in one sector of every K\n"
+    "               cache=MIB   the last MIB MiB written are kept in memory only and\n"
+    "                           lost at unmount\n"
+    "               (SIZE in bytes, with K or M, a multiple of 4 KiB; statfs shows the\n"
+    "               base's room as if every byte written were kept)\n"
     "operations: getattr mkdir unlink rmdir open create read write fsync truncate\n"
     "            fallocate statfs opendir readdir release\n";
 
@@ -47,12 +59,24 @@ struct Pace {
     uint64_t afterBytes = 0;
 };
 
+// How the data lies (0: not so).
+struct Lies {
+    uint64_t wrapBytes = 0;
+    uint64_t limboBytes = 0;
+    uint64_t flipEvery = 0;
+    uint64_t cacheBytes = 0;
+
+    bool Any() const { return wrapBytes || limboBytes || flipEvery || cacheBytes; }
+};
+
 struct Options {
     int delayMs = 1000;
     std::map<std::string, int> slow;      // operation -> its own delay, -1 for delayMs
     std::map<std::string, Failure> fail;  // "read" or "write" -> its failure
     int failDelayMs = 0;
     Pace writePace;
+    Lies lies;
+    std::string device;  // with lies: where the data is kept
     std::string base;
     std::string mountPoint;
 
