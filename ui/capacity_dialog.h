@@ -91,6 +91,7 @@ protected:
     void setControlsEnabled(bool enable) override;
     QString idleTitle() const override;
     void closeDependents() override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void createControls();

@@ -35,6 +35,7 @@ const std::string kMain = "VELMORA";
 const std::string kDepth = "VELMORA - Queue depth";
 const std::string kSustained = "VELMORA - Sustained write";
 const std::string kHistory = "VELMORA - History";
+const std::string kCapacity = "VELMORA - Capacity check";
 const std::string kHelp = "VELMORA - Help";
 
 bool onPath(const std::string& program)
@@ -80,7 +81,7 @@ void PrintTo(const Screen& screen, std::ostream* out)
 
 // A small laptop's screen at 100 %, and a 1920×1080 one at 200 %.
 const Screen kLaptop{"1366x768 at 100 %", 1366, 768, 1, 800, 520, 1300, 700};
-const Screen kScaled{"1920x1080 at 200 %", 1920, 1080, 2, 760, 480, 950, 520};
+const Screen kScaled{"1920x1080 at 200 %", 1920, 1080, 2, 760, 500, 950, 530};
 
 // The program on a screen under openbox, with a home of its own and one
 // drive: the directory given.
@@ -266,6 +267,7 @@ const OwnWindow kOwnWindows[] = {
     {"Queue depth...", &kDepth, "ctrl+w"},
     {"Sustained write...", &kSustained, "Escape"},
     {"History...", &kHistory, "ctrl+w"},
+    {"Capacity check...", &kCapacity, "ctrl+w"},
 };
 
 class OwnWindowsOnScreens : public OwnWindowsTest, public ::testing::WithParamInterface<Screen> {

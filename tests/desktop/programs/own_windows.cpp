@@ -46,6 +46,7 @@
 #include "controls/icon_button.h"
 #include "ui/bench_app.h"
 #include "ui/bench_dialog.h"
+#include "ui/capacity_dialog.h"
 #include "ui/depth_dialog.h"
 #include "ui/drive_list.h"
 #include "ui/history_dialog.h"
@@ -115,7 +116,8 @@ private:
     {
         return qobject_cast<const velmora::DepthDialog*>(&widget) ||
                qobject_cast<const velmora::SustainedDialog*>(&widget) ||
-               qobject_cast<const velmora::HistoryDialog*>(&widget);
+               qobject_cast<const velmora::HistoryDialog*>(&widget) ||
+               qobject_cast<const velmora::CapacityDialog*>(&widget);
     }
 
     void shown(QWidget& window)
