@@ -82,9 +82,9 @@ public:
     void onCopyReport();
     void onPrintReport();
     void onVersion();
-    // Opens the queue-depth dialog over this one, on the selected drive.
+    // Opens the queue-depth window beside this one, on the selected drive.
     void onDepth();
-    // Opens the sustained write's window over this one, on the selected drive.
+    // Opens the sustained write's window beside this one, on the selected drive.
     void onSustained();
     // Opens the capacity check's window beside this one, on the selected drive.
     void onCapacity();
