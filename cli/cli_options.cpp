@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "kinds/kind_registry.h"
+#include "kinds/repeat_settings.h"
 
 namespace velmora {
 
@@ -78,6 +79,19 @@ UsageError setOpenMetrics(CliOptions& options, const std::string& value)
 {
     if (value.empty()) return "--openmetrics needs the name of a file";
     options.openMetricsPath = value;
+    return std::nullopt;
+}
+
+UsageError setCard(CliOptions& options, const std::string& value)
+{
+    if (value.empty()) return "--card needs the name of a file";
+    options.cardPath = value;
+    return std::nullopt;
+}
+
+UsageError setCardDark(CliOptions& options, const std::string&)
+{
+    options.cardDark = true;
     return std::nullopt;
 }
 
@@ -151,6 +165,8 @@ constexpr OptionEntry kOptions[] = {
     {"--no-save", false, setNoSave},
     {"--show-serial", false, setShowSerial},
     {"--openmetrics", true, setOpenMetrics},
+    {"--card", true, setCard},
+    {"--card-dark", false, setCardDark},
     {"--history", false, setHistory},
     {"--show", true, setShow},
     {"--compare", true, setCompare},
@@ -194,15 +210,20 @@ UsageError checkKindOption(const KindOption& option)
 }
 
 // An option of another kind than the one run: "--seconds needs --profile
-// depth" for the default kind, else "--tests does not apply to --profile depth".
+// depth" for the default kind, else "--tests does not apply to --profile depth",
+// with the reason a kind of one run gives where the option would repeat it.
 UsageError kindMismatch(const std::vector<KindOption>& given, const RunKind& kind)
 {
     const RunKind* defaultKind = registeredKinds().front();
     for (const KindOption& option : given) {
         if (kind.setting(option.setting->option)) continue;
         const std::string name(option.setting->option);
-        if (&kind != defaultKind)
-            return name + " does not apply to --profile " + std::string(kind.profile);
+        if (&kind != defaultKind) {
+            const std::string why = isRepeatOption(name) && !kind.oneRun.empty()
+                                        ? ": " + std::string(kind.oneRun)
+                                        : std::string();
+            return name + " does not apply to --profile " + std::string(kind.profile) + why;
+        }
         return name + " needs --profile " + std::string(option.owner->profile);
     }
     return std::nullopt;
@@ -268,7 +289,7 @@ bool readsHistory(const CliOptions& options)
 
 // --baseline, --threshold, --across-keys and --csv belong to --compare, all
 // but --csv also to a run with --baseline; --no-save, --show-serial and
-// --openmetrics to a run.
+// --openmetrics to a run; --card to a run or --show.
 std::optional<std::string> historyMisuse(const CliOptions& options,
                                          const std::vector<std::string>& given)
 {
@@ -281,6 +302,9 @@ std::optional<std::string> historyMisuse(const CliOptions& options,
             return name + " needs --compare" + (afterRun ? ", or --baseline with a run" : "");
         if ((name == "--no-save" || name == "--show-serial" || name == "--openmetrics") && !aRun)
             return name + " applies to a run";
+        const bool card = name == "--card" || name == "--card-dark";
+        if (card && !aRun && options.showId == 0) return name + " applies to a run or --show";
+        if (name == "--card-dark" && options.cardPath.empty()) return "--card-dark needs --card";
     }
     if (!options.compare.empty() && options.compare.size() + (options.baseline ? 1 : 0) < 2)
         return "--compare needs two runs, or one and --baseline";
@@ -376,7 +400,9 @@ std::string kindOptionsHelp()
                 continue;
             }
             std::string head(setting.option);
-            if (!setting.valueName.empty()) head += " " + std::string(setting.valueName);
+            if (!setting.valueName.empty())
+                head += setting.valueOptional ? " [" + std::string(setting.valueName) + "]"
+                                              : " " + std::string(setting.valueName);
             shown.push_back({setting.option, std::move(head), text});
         }
         if (i == 0) profileAfter = shown.size();
@@ -438,6 +464,8 @@ ParsedOptions parseCliOptions(const std::vector<std::string>& args)
         if (equals != std::string::npos) {
             if (!takesValue) return fail(name + " takes no value");
             value = arg.substr(equals + 1);
+        } else if (takesValue && kindOption.setting && kindOption.setting->valueOptional) {
+            if (i + 1 < args.size() && !args[i + 1].starts_with("-")) value = args[++i];
         } else if (takesValue) {
             if (i + 1 == args.size()) return fail(name + " needs a value");
             value = args[++i];
@@ -477,9 +505,10 @@ std::string usageText()
     for (size_t i = 0; i < kinds.size(); ++i) usage += usageLines(*kinds[i], i == 0);
     usage +=
         "       any run:    [--openmetrics FILE] [--baseline X [--threshold PCT]]\n"
+        "                   [--card FILE.png [--card-dark]]\n"
         "       velmora-cli --remove-leftovers [--drive DIR]\n"
         "       velmora-cli --history [--drive DIR] [--json]\n"
-        "       velmora-cli --show ID [--json]\n"
+        "       velmora-cli --show ID [--json] [--card FILE.png [--card-dark]]\n"
         "       velmora-cli --compare A B... [--baseline X] [--threshold PCT]\n"
         "                   [--across-keys] [--json | --csv]\n"
         "\n"
@@ -504,12 +533,17 @@ std::string usageText()
         "  --openmetrics FILE\n"
         "                    also write the run's figures to FILE as OpenMetrics text,\n"
         "                    for node_exporter's textfile collector (name it NAME.prom)\n"
+        "  --card FILE       also draw the run's result card into FILE, a PNG picture\n"
+        "                    at 200 % that carries the run's whole JSON: --compare\n"
+        "                    takes it as the JSON file\n"
+        "  --card-dark       the card in dark colours\n"
         "  --history         list the kept runs, newest first (of --drive's directory\n"
         "                    when given): id, date, kind, storage, figures, verdicts\n"
         "  --show ID         print a kept run's report as it was (--json: its JSON)\n"
         "  --compare A B...  each test's figures of the runs side by side, with the\n"
         "                    change against the baseline: A, B, X are ids from\n"
-        "                    --history or JSON files of velmora-cli --json.\n"
+        "                    --history, JSON files of velmora-cli --json or result\n"
+        "                    cards (--card).\n"
         "                    JSON files of more than one host (or in more than one\n"
         "                    directory, as results/HOST/RUN.json) without\n"
         "                    --baseline compare as a fleet: grouped by what they\n"

@@ -42,6 +42,10 @@ struct CliOptions {
     // After a run: its figures for Prometheus into this file (--openmetrics);
     // with --baseline, the run compared against that.
     std::string openMetricsPath;
+    // After a run, or of --show's run: its result card into this file
+    // (--card), in dark colours with --card-dark.
+    std::string cardPath;
+    bool cardDark = false;
 };
 
 struct ParsedOptions {

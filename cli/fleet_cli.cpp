@@ -12,6 +12,7 @@
 #include "cli/run_support.h"
 #include "history/fleet_comparison.h"
 #include "history/fleet_text.h"
+#include "output/json/interval_json.h"
 #include "output/json/json_values.h"
 #include "output/json/run_json.h"
 
@@ -83,6 +84,8 @@ Json fleetJson(const FleetComparison& fleet, const std::vector<LoadedRun>& runs)
                                {"minimum", f.minimum},
                                {"maximum", f.maximum},
                                {"spreadPercent", optionalJson(f.spreadPercent)},
+                               {"intervals", intervalsJson(f.intervals)},
+                               {"significant", significanceJson(f.significant)},
                                {"flagged", f.flagged}});
         }
         Json pooled = Json::array();

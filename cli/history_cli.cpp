@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "cli/card_cli.h"
 #include "cli/fleet_cli.h"
 #include "cli/run_support.h"
 #include "engine/platform/printable_text.h"
@@ -17,6 +18,7 @@
 #include "history/result_store.h"
 #include "history/run_comparison.h"
 #include "history/run_file.h"
+#include "output/json/interval_json.h"
 #include "output/json/json_values.h"
 #include "output/json/run_json.h"
 
@@ -30,17 +32,6 @@ void sayNotices(const ResultStore& store, CliContext& context)
         context.err << kProgramName << ": " << notice << '\n';
 }
 
-std::string verdictsText(const RunSummary& run)
-{
-    std::string text;
-    for (const RunFigure& f : run.figures) {
-        if (f.verdict.empty() || text.find(f.verdict) != std::string::npos) continue;
-        if (!text.empty()) text += ", ";
-        text += f.verdict;
-    }
-    return text;
-}
-
 Json figuresJson(const RunSummary& run)
 {
     Json figures = Json::array();
@@ -51,7 +42,8 @@ Json figuresJson(const RunSummary& run)
                            {"unit", f.unit},
                            {"value", f.value},
                            {"higherIsBetter", f.higherIsBetter},
-                           {"verdict", f.verdict}});
+                           {"verdict", f.verdict},
+                           {"interval", f.interval ? intervalJson(*f.interval) : Json()}});
     }
     return figures;
 }
@@ -144,6 +136,7 @@ Json comparisonJson(const Comparison& c, const std::vector<ComparedRun>& runs)
                         {"comparisonKey", r.comparisonKey},
                         {"stopped", r.stopped},
                         {"otherKey", static_cast<bool>(c.otherKey[i])},
+                        {"singleRuns", static_cast<bool>(c.singleRuns[i])},
                         {"conditions", r.conditions.known ? Json(r.conditions.text) : Json()},
                         {"conditionsUnknown", static_cast<bool>(c.conditionsUnknown[i])}});
     }
@@ -164,6 +157,8 @@ Json comparisonJson(const Comparison& c, const std::vector<ComparedRun>& runs)
         row["changePercent"] = optionals(f.changePercent);
         row["spreadPercent"] = f.spreadPercent ? Json(*f.spreadPercent) : Json();
         row["beyondSpread"] = f.beyondSpread;
+        row["intervals"] = intervalsJson(f.intervals);
+        row["significant"] = significanceJson(f.significant);
         row["regressed"] = f.regressed;
         figures.push_back(row);
     }
@@ -181,13 +176,18 @@ void printComparison(const Comparison& c, const std::vector<ComparedRun>& runs, 
             << withControlsEscaped(r.storage.description) << (r.stopped ? "  (stopped)" : "")
             << (i == c.baseline ? "  (baseline)" : "")
             << (c.otherKey[i] ? "  (measured something else)" : "")
+            << (c.singleRuns[i] ? "  (single runs: no interval)" : "")
             << (r.conditions.known ? "  " + withControlsEscaped(r.conditions.text) : "")
             << (c.conditionsUnknown[i] ? "  (conditions unknown)" : "") << '\n';
     }
     out << '\n' << comparisonTableText(c);
     out << "\n! worse than " << withControlsEscaped(c.labels[c.baseline]) << " by more than "
-        << figureText(c.thresholdPercent)
-        << "%; * a change larger than the spread of the kept runs measuring the same\n";
+        << figureText(c.thresholdPercent) << '%'
+        << (c.anyIntervals() ? " and, where both have an interval, significantly;\n" : "; ")
+        << "* a change larger than the spread of the kept runs measuring the same\n";
+    if (c.anyIntervals())
+        out << "s significant: the two runs' 95% intervals lie apart; ~ not significant: they "
+               "overlap;\nsingle runs: no interval, compared by the threshold alone\n";
 }
 
 // The runs against the first, as JSON or text on `out`; the exit status.
@@ -256,7 +256,7 @@ int runHistoryList(const CliOptions& options, CliContext& context)
                         << "  " << withControlsEscaped(r.storage.description)
                         << (r.stopped ? "  (stopped)" : "") << '\n'
                         << "      " << headlineText(r) << "  ("
-                        << withControlsEscaped(verdictsText(r)) << ")\n";
+                        << withControlsEscaped(cacheVerdictsText(r)) << ")\n";
         }
         if (runs.empty())
             context.err << kProgramName << ": no runs kept in " << store.path() << '\n';
@@ -275,7 +275,7 @@ int runShow(const CliOptions& options, CliContext& context)
         return finish(context, kExitFailed);
     }
     context.out << (options.json ? run->json + '\n' : shownReport(run->report));
-    return finish(context, kExitOk);
+    return finish(context, writeCard(options, run->json, kExitOk, context));
 }
 
 int runCompare(const CliOptions& options, CliContext& context)

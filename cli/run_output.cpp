@@ -8,6 +8,7 @@
 
 #include <sstream>
 
+#include "cli/card_cli.h"
 #include "cli/history_cli.h"
 #include "cli/openmetrics_cli.h"
 #include "cli/run_support.h"
@@ -79,11 +80,14 @@ int finishRun(const CliOptions& options, const std::string& driveRoot, KindRun& 
         for (const std::string& line : driveFactLines(end)) context.err << line << '\n';
     }
     printLeftovers(end.leftovers, end.driveRoot, context);
+    for (const std::string& notice : end.notices)
+        context.err << kProgramName << ": " << notice << '\n';
     const int findings = run.findingsStatus();
     const int status = finish(context, findings ? findings : complete ? kExitOk : kExitFailed);
     if (end.tested) keepRun(options, runText, report, context);
     writeOpenMetrics(options, runText, complete, context);
-    return compareWithBaseline(options, runText, status, context);
+    return writeCard(options, runText, compareWithBaseline(options, runText, status, context),
+                     context);
 }
 
 }  // namespace velmora

@@ -51,11 +51,13 @@ QString ScoreAccessible::text(QAccessible::Text kind) const
     }
     case QAccessible::Value: return button()->figureText();
     case QAccessible::Description: {
-        // The figure, then what the window says of it (a cache verdict, an earlier run).
+        // The figure, then what the window says of it (its interval over
+        // repeated runs, a cache verdict, that it is left from an earlier run).
         const QString said = widget()->accessibleDescription();
         const QString figure = button()->figureText();
-        return said.isEmpty() || figure.isEmpty() ? figure + said
-                                                  : figure + QStringLiteral(". ") + said;
+        // An interval's words begin with the figure themselves: said once.
+        if (said.isEmpty() || figure.isEmpty()) return figure + said;
+        return said.startsWith(figure) ? said : figure + QStringLiteral(". ") + said;
     }
     default: return QAccessibleWidget::text(kind);
     }

@@ -36,6 +36,7 @@ void fillFigure(FleetFigure& row, const std::vector<FleetRun>& runs,
     for (const size_t i : group) {
         const RunFigure* f = findFigure(runs[i].summary, row.test, row.figure);
         row.values.push_back(f ? std::optional<double>(f->value) : std::nullopt);
+        row.intervals.push_back(f ? f->interval : std::nullopt);
         if (f) present.push_back(f->value);
     }
     if (present.empty()) return;
@@ -45,13 +46,18 @@ void fillFigure(FleetFigure& row, const std::vector<FleetRun>& runs,
     row.maximum = *high;
     if (row.median != 0)
         row.spreadPercent = (row.maximum - row.minimum) / std::fabs(row.median) * 100;
-    for (const std::optional<double>& value : row.values) {
+    for (size_t j = 0; j < row.values.size(); ++j) {
+        const std::optional<double>& value = row.values[j];
+        std::optional<bool> significant;
+        if (const std::optional<ConfidenceInterval>& interval = row.intervals[j])
+            significant = row.median < interval->low || row.median > interval->high;
+        row.significant.push_back(significant);
         bool worse = false;
         if (value && row.median != 0) {
             const double change = (*value - row.median) / std::fabs(row.median) * 100;
             worse = (row.higherIsBetter ? -change : change) > thresholdPercent;
         }
-        row.flagged.push_back(worse);
+        row.flagged.push_back(worse && significant != false);
     }
 }
 

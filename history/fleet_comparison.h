@@ -32,8 +32,15 @@ struct FleetFigure : FigureName {
     double minimum = 0;
     double maximum = 0;
     std::optional<double>
-        spreadPercent;          // (maximum - minimum) over the median; none for a median of 0
-    std::vector<bool> flagged;  // worse than the median by more than the threshold
+        spreadPercent;  // (maximum - minimum) over the median; none for a median of 0
+    // Per run, a repeated test's 95 % interval; none for a single run.
+    std::vector<std::optional<ConfidenceInterval>> intervals;
+    // Per run with an interval: whether it leaves out the fleet's median, so
+    // that the run differs from it significantly; none for a single run.
+    std::vector<std::optional<bool>> significant;
+    // Worse than the median by more than the threshold and, for a run with
+    // an interval, significantly.
+    std::vector<bool> flagged;
 };
 
 // A queue-depth test's latency over every transfer of the group's runs.

@@ -67,6 +67,7 @@ std::string testBlock(const FleetComparison& fleet, const FleetGroup& group,
         for (const FleetFigure* f : figures) {
             std::string cell = f->values[j] ? figureText(*f->values[j]) : "-";
             if (f->flagged[j]) cell += " !";
+            if (f->significant[j] == false) cell += " ~";
             row += padded(cell, kCellColumn);
         }
         text += line(row);
@@ -105,6 +106,15 @@ std::string groupText(const FleetComparison& fleet, const FleetGroup& group)
     return text;
 }
 
+bool anyInterval(const FleetComparison& fleet)
+{
+    for (const FleetGroup& group : fleet.groups)
+        for (const FleetFigure& f : group.figures)
+            for (const auto& interval : f.intervals)
+                if (interval) return true;
+    return false;
+}
+
 // A CSV field: escaped as a terminal's text is (a CSV file is read on one
 // too), quoted where it must be, and a text that a spreadsheet would take for
 // a formula or pass over (= + - @ TAB CR first) kept as text.
@@ -133,6 +143,10 @@ std::string fleetText(const FleetComparison& fleet)
     for (const FleetGroup& group : fleet.groups) text += groupText(fleet, group) + '\n';
     text += "! worse than the fleet's median by more than " + figureText(fleet.thresholdPercent) +
             "%; spread: (highest - lowest) / median\n";
+    if (anyInterval(fleet))
+        text +=
+            "~ its runs' 95% interval holds the fleet's median: no significant difference, "
+            "never flagged;\nruns without an interval are flagged by the threshold alone\n";
     const std::vector<std::string> slow = fleet.slowHosts();
     text += "Slow hosts: " + (slow.empty() ? std::string("none") : joined(slow)) + '\n';
     return text;

@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
+#include "engine/platform/joined_text.h"
 #include "engine/platform/printable_text.h"
 
 namespace velmora {
@@ -38,19 +40,22 @@ std::string withoutTrailingBlanks(std::string text)
     return text;
 }
 
-std::string figureText(double value)
-{
-    const int decimals = std::fabs(value) >= 1000 ? 0 : std::fabs(value) >= 10 ? 1 : 2;
-    char text[64];
-    std::snprintf(text, sizeof text, "%.*f", decimals, value);
-    return text;
-}
-
 std::string changeText(double change)
 {
     char text[64];
     std::snprintf(text, sizeof text, "%+.1f%%", change);
     return text;
+}
+
+std::string cacheVerdictsText(const RunSummary& run)
+{
+    std::vector<std::string> listed;
+    for (const RunFigure& f : run.figures) {
+        if (!f.verdict.empty() &&
+            std::find(listed.begin(), listed.end(), f.verdict) == listed.end())
+            listed.push_back(f.verdict);
+    }
+    return joined(listed, ", ");
 }
 
 std::string headlineText(const RunSummary& run)
@@ -64,6 +69,11 @@ std::string headlineText(const RunSummary& run)
         ++shown;
         if (!text.empty()) text += ", ";
         text += withControlsEscaped(f.caption) + ' ' + figureText(f.value) + ' ' + f.label;
+        if (f.interval && f.value != 0)
+            text +=
+                " \u00B1" +
+                figureText((f.interval->high - f.interval->low) / 2 / std::fabs(f.value) * 100) +
+                '%';
     }
     return text;
 }
@@ -73,8 +83,11 @@ std::string comparedCellText(const ComparedFigure& figure, size_t run)
     if (!figure.values[run]) return "-";
     std::string cell = figureText(*figure.values[run]);
     if (figure.changePercent[run]) cell += ' ' + changeText(*figure.changePercent[run]);
-    if (figure.regressed[run]) cell += " !";
-    if (figure.beyondSpread[run]) cell += figure.regressed[run] ? "*" : " *";
+    std::string marks;
+    if (figure.regressed[run]) marks += '!';
+    if (figure.beyondSpread[run]) marks += '*';
+    if (figure.significant[run]) marks += *figure.significant[run] ? 's' : '~';
+    if (!marks.empty()) cell += ' ' + marks;
     return cell;
 }
 

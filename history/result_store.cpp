@@ -28,7 +28,7 @@ namespace {
 
 // Each schema version's step from the one before; the file's user_version
 // says how many it has taken.
-constexpr std::array<const char*, 3> kMigrations{
+constexpr std::array<const char*, 4> kMigrations{
     R"(CREATE TABLE runs (
          id INTEGER PRIMARY KEY,
          startedAt TEXT NOT NULL, kind TEXT NOT NULL, drive TEXT NOT NULL,
@@ -47,6 +47,10 @@ constexpr std::array<const char*, 3> kMigrations{
        CREATE INDEX runsByKey ON runs (comparisonKey, startedAt);)",
     R"(ALTER TABLE runs ADD COLUMN firmware TEXT NOT NULL DEFAULT '';
        ALTER TABLE runs ADD COLUMN scheduler TEXT NOT NULL DEFAULT '';)",
+    // A repeated test's 95 % interval and its count of runs; null without one.
+    R"(ALTER TABLE figures ADD COLUMN ci95Low REAL;
+       ALTER TABLE figures ADD COLUMN ci95High REAL;
+       ALTER TABLE figures ADD COLUMN runs INTEGER;)",
     R"(ALTER TABLE runs ADD COLUMN stopped INTEGER NOT NULL DEFAULT 0;)",
 };
 static_assert(kMigrations.size() == ResultStore::kSchemaVersion);
@@ -79,6 +83,11 @@ public:
         sqlite3_bind_double(m_statement, ++m_bound, value);
         return *this;
     }
+    Statement& bindNull()
+    {
+        sqlite3_bind_null(m_statement, ++m_bound);
+        return *this;
+    }
     // SQLITE_ROW, SQLITE_DONE or an error.
     int step() { return m_statement ? sqlite3_step(m_statement) : SQLITE_ERROR; }
     // Ready to be bound and stepped again.
@@ -97,6 +106,10 @@ public:
     }
     int64_t integer(int column) const { return sqlite3_column_int64(m_statement, column); }
     double real(int column) const { return sqlite3_column_double(m_statement, column); }
+    bool isNull(int column) const
+    {
+        return sqlite3_column_type(m_statement, column) == SQLITE_NULL;
+    }
 
 private:
     sqlite3_stmt* m_statement = nullptr;
@@ -154,8 +167,12 @@ constexpr const char* kRunColumns =
 std::string addedColumns(int64_t version)
 {
     return std::string(version >= 2 ? "firmware, scheduler" : "'', ''") +
-           (version >= 3 ? ", stopped" : ", 0");
+           (version >= 4 ? ", stopped" : ", 0");
 }
+// The figures' columns, with the third schema's intervals or none in an older file.
+constexpr const char* kFigureColumns[] = {
+    "test, caption, figure, unit, label, value, higherIsBetter, verdict, NULL, NULL, NULL",
+    "test, caption, figure, unit, label, value, higherIsBetter, verdict, ci95Low, ci95High, runs"};
 
 }  // namespace
 
@@ -524,12 +541,22 @@ std::optional<int64_t> ResultStore::insertRun(const RunSummary& summary, const s
         .bind(int64_t{summary.stopped});
     if (insert.step() != SQLITE_DONE) return failed();
     const int64_t id = sqlite3_last_insert_rowid(m_db);
-    Statement figure(m_db, "INSERT OR REPLACE INTO figures VALUES (?,?,?,?,?,?,?,?,?)");
+    Statement figure(m_db,
+                     "INSERT OR REPLACE INTO figures (runId, test, caption, figure, unit, label, "
+                     "value, higherIsBetter, verdict, ci95Low, ci95High, runs) VALUES "
+                     "(?,?,?,?,?,?,?,?,?,?,?,?)");
     for (const RunFigure& f : summary.figures) {
         figure.reset();
         figure.bind(id).bind(f.test).bind(f.caption).bind(f.figure).bind(f.unit).bind(f.label).bind(
             f.value);
         figure.bind(static_cast<int64_t>(f.higherIsBetter)).bind(f.verdict);
+        if (f.interval) {
+            figure.bind(f.interval->low)
+                .bind(f.interval->high)
+                .bind(static_cast<int64_t>(f.interval->runs));
+        } else {
+            figure.bindNull().bindNull().bindNull();
+        }
         if (figure.step() != SQLITE_DONE) return failed();
     }
     if (sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) return failed();
@@ -580,17 +607,20 @@ std::vector<KeptRun> ResultStore::select(const std::string& where, const std::st
         found.push_back(std::move(run));
     }
     if (status != SQLITE_DONE) notice("cannot read the history " + m_path + ": " + errorOf(m_db));
-    Statement figures(
-        m_db,
-        "SELECT test, caption, figure, unit, label, value, higherIsBetter, verdict FROM figures "
-        "WHERE runId = ? ORDER BY rowid");
+    const std::string figureSql = std::string("SELECT ") + kFigureColumns[m_version >= 3] +
+                                  " FROM figures WHERE runId = ? ORDER BY rowid";
+    Statement figures(m_db, figureSql.c_str());
     for (KeptRun& run : found) {
         figures.reset();
         figures.bind(run.id);
         while (figures.step() == SQLITE_ROW) {
             const FigureName name{figures.text(0), figures.text(1), figures.text(2),
                                   figures.text(3), figures.text(4), figures.integer(6) != 0};
-            run.summary.figures.push_back({name, figures.real(5), figures.text(7)});
+            RunFigure figure{name, figures.real(5), figures.text(7)};
+            if (!figures.isNull(8))
+                figure.interval = ConfidenceInterval{figures.real(8), figures.real(9),
+                                                     static_cast<uint32_t>(figures.integer(10))};
+            run.summary.figures.push_back(std::move(figure));
         }
     }
     return found;

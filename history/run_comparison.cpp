@@ -56,6 +56,11 @@ bool Comparison::keysDiffer() const
     return std::find(otherKey.begin(), otherKey.end(), true) != otherKey.end();
 }
 
+bool Comparison::anyIntervals() const
+{
+    return std::find(singleRuns.begin(), singleRuns.end(), false) != singleRuns.end();
+}
+
 bool Comparison::anyRegressed() const
 {
     return std::any_of(figures.begin(), figures.end(), [](const ComparedFigure& f) {
@@ -77,6 +82,9 @@ Comparison compareRuns(const std::vector<ComparedRun>& runs, size_t baseline,
                                       conditionsDiffer(run.summary.conditions, base.conditions));
         comparison.conditionsUnknown.push_back(conditionsUnknown(run.summary.conditions,
                                                                  base.conditions));
+        comparison.singleRuns.push_back(
+            std::none_of(run.summary.figures.begin(), run.summary.figures.end(),
+                         [](const RunFigure& f) { return f.interval.has_value(); }));
     }
     comparison.figures = figureRows(runs, baseline);
     for (ComparedFigure& row : comparison.figures) {
@@ -94,8 +102,13 @@ Comparison compareRuns(const std::vector<ComparedRun>& runs, size_t baseline,
             // Beyond the spread: further from the baseline than the repeats lie apart.
             row.beyondSpread.push_back(change && spread &&
                                        std::fabs(f->value - base->value) > spread->range);
+            row.intervals.push_back(f ? f->interval : std::nullopt);
+            std::optional<bool> significant;
+            if (i != baseline && f && base && f->interval && base->interval)
+                significant = intervalsApart(*f->interval, *base->interval);
+            row.significant.push_back(significant);
             const double worse = change ? (row.higherIsBetter ? -*change : *change) : 0;
-            row.regressed.push_back(worse > thresholdPercent);
+            row.regressed.push_back(worse > thresholdPercent && significant != false);
         }
     }
     return comparison;

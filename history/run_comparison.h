@@ -5,7 +5,9 @@
 #pragma once
 // Runs side by side: each test's figures, the change of each against a
 // baseline, whether that change is larger than the runs of the same key
-// spread among themselves, and whether it is a regression beyond a threshold.
+// spread among themselves, whether the two runs' 95 % intervals say it is
+// significant (they lie apart), and whether it is a regression: worse by
+// more than a threshold and, where both runs were repeated, significant.
 
 #include <optional>
 #include <string>
@@ -29,7 +31,14 @@ struct ComparedFigure : FigureName {
     std::optional<double> spreadPercent;
     // Further from the baseline than those kept runs lie apart (max - min).
     std::vector<bool> beyondSpread;
-    std::vector<bool> regressed;  // worse than the baseline by more than the threshold
+    // Per run, a repeated test's 95 % interval; none for a single run.
+    std::vector<std::optional<ConfidenceInterval>> intervals;
+    // Against the baseline, where both have an interval: whether the two lie
+    // apart; none for the baseline and where either is a single run.
+    std::vector<std::optional<bool>> significant;
+    // Worse than the baseline by more than the threshold, and, where both
+    // have an interval, significantly.
+    std::vector<bool> regressed;
 };
 
 struct Comparison {
@@ -40,10 +49,14 @@ struct Comparison {
     std::vector<bool> otherKey;
     // Per run: it or the baseline does not say its conditions (a run kept before they were recorded).
     std::vector<bool> conditionsUnknown;
+    // Per run: no figure of it has an interval, so it compares as one run.
+    std::vector<bool> singleRuns;
     std::vector<ComparedFigure> figures;
 
     bool keysDiffer() const;
     bool anyRegressed() const;
+    // Some figure of some run has an interval.
+    bool anyIntervals() const;
 };
 
 // `repeats`: the kept runs with the baseline's key, for the spread (those of

@@ -16,6 +16,7 @@
 
 #include "engine/platform/descriptor.h"
 #include "engine/platform/error_text.h"
+#include "output/card_chunk.h"
 #include "output/json/json_values.h"
 #include "output/json/latency_json.h"
 
@@ -25,6 +26,8 @@ namespace {
 
 const std::string kTooLarge =
     "larger than " + std::to_string(kMaxRunFileBytes >> 20) + " MB, which no run's JSON is";
+// A result card holds the JSON and its picture.
+constexpr size_t kMaxReadBytes = kMaxRunFileBytes + kMaxCardPictureBytes;
 
 // The file's bytes up to the limit, or nullopt with why not.
 std::optional<std::string> boundedBytes(const std::string& path, std::string& error)
@@ -49,7 +52,7 @@ std::optional<std::string> boundedBytes(const std::string& path, std::string& er
             return std::nullopt;
         }
         if (got == 0) return bytes;
-        if (bytes.size() + static_cast<size_t>(got) > kMaxRunFileBytes) {
+        if (bytes.size() + static_cast<size_t>(got) > kMaxReadBytes) {
             error = kTooLarge;
             return std::nullopt;
         }
@@ -75,6 +78,19 @@ Json shallowDocument(std::string_view bytes, int& deepest)
 
 std::optional<RunFile> runFileOf(std::string_view bytes, std::string& error)
 {
+    if (isPng(bytes)) {
+        if (bytes.size() > kMaxReadBytes) {
+            error = kTooLarge;
+            return std::nullopt;
+        }
+        std::string why;
+        const std::optional<std::string> json = runJsonOfCard(bytes, why);
+        if (!json) {
+            error = why;
+            return std::nullopt;
+        }
+        return runFileOf(*json, error);
+    }
     if (bytes.size() > kMaxRunFileBytes) {
         error = kTooLarge;
         return std::nullopt;

@@ -33,7 +33,8 @@ struct RunFile {
 std::optional<RunFile> runFileOf(std::string_view bytes, std::string& error);
 
 // The run in the file at `path` (a pipe or /dev/stdin too); nullopt with the
-// reason in `error`, which does not name the file.
+// reason in `error`, which does not name the file. A result card (PNG) gives
+// the run it carries.
 std::optional<RunFile> readRunFile(const std::string& path, std::string& error);
 
 }  // namespace velmora

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/platform/base64.h"
 #include "history/run_limits.h"
@@ -109,6 +110,23 @@ std::optional<double> valueOf(const Json& run, const Json& test, const std::stri
     return entry.is_number() ? std::optional<double>(entry.get<double>()) : std::nullopt;
 }
 
+// A repeated test's interval of one figure, where its JSON holds one that
+// makes sense: "intervals": {"mbPerSec": {"ci95Low", "ci95High", "runs"}}.
+std::optional<ConfidenceInterval> intervalOf(const Json& test, const std::string& figure)
+{
+    if (!test.is_object() || !test.contains("intervals")) return std::nullopt;
+    const Json& intervals = test["intervals"];
+    if (!intervals.is_object() || !intervals.contains(figure)) return std::nullopt;
+    const Json& interval = intervals[figure];
+    const std::optional<double> low = numberOf(interval, "ci95Low");
+    const std::optional<double> high = numberOf(interval, "ci95High");
+    const std::optional<double> runs = numberOf(interval, "runs");
+    if (!low || !high || !runs || !std::isfinite(*low) || !std::isfinite(*high) || *low > *high ||
+        *runs < 2 || *runs > 1000)
+        return std::nullopt;
+    return ConfidenceInterval{*low, *high, static_cast<uint32_t>(*runs)};
+}
+
 // One test's figures, each the first of its name the kind's entry finds.
 void addTestFigures(const Json& run, const Json& test, const RunFigure& base, const RunKind& kind,
                     RunSummary& summary)
@@ -127,6 +145,7 @@ void addTestFigures(const Json& run, const Json& test, const RunFigure& base, co
         added.label = figure.label;
         added.value = *value;
         added.higherIsBetter = figure.higherIsBetter;
+        added.interval = intervalOf(test, added.figure);
         summary.figures.push_back(added);
     }
 }

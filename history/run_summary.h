@@ -14,6 +14,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "engine/run/confidence_interval.h"
 #include "history/run_conditions_summary.h"
 
 namespace velmora {
@@ -33,6 +34,8 @@ struct FigureName {
 struct RunFigure : FigureName {
     double value = 0;
     std::string verdict;  // the test's cache verdict: "bypassed", "not bypassed", "unverified"
+    // A repeated test's 95 % interval over its runs; none for a single run.
+    std::optional<ConfidenceInterval> interval{};
 };
 
 // The storage a run measured, as far as a comparison cares.

@@ -61,6 +61,9 @@ struct NumberRange {
 struct KindSetting {
     std::string_view option{};     // "--seconds"
     std::string_view valueName{};  // the help's "S"; empty for a switch, which takes no value
+    // The value may be left out ("--until-stable" or "--until-stable 5"):
+    // `apply` then gets an empty one.
+    bool valueOptional = false;
     // The help's text after the option, lines apart by '\n'; "{range}" stands
     // for "1 to 3600", "{default}" for the record's default.
     std::string_view help{};

@@ -36,6 +36,9 @@
 #define QT_TRANSLATE_NOOP(scope, x) x
 #endif
 
+class QPainter;
+class QRectF;
+
 namespace velmora {
 
 // One figure of each test of a kind, and where the kind's JSON holds it.
@@ -142,12 +145,19 @@ struct RunKind {
     std::string_view usage{};
     std::string_view profileHelp{};
     std::string_view outputHelp{};
+    // Why a kind without --runs is not repeated, said where one asks for it:
+    // "the sustained write is one long run"; empty: nothing.
+    std::string_view oneRun{};
     // The help's words for the exit status findingsStatus gives ("4 the
     // capacity check found ..."); empty: none.
     std::string_view exitStatusHelp{};
     std::span<const KindSetting> settings{};
     std::span<const KindFigure> figures{};
     FigurePlace figurePlace{};
+    // Its chart on a run's result card, drawn from the run's JSON into
+    // `area` (a build with Qt's); nullptr: the kind has none.
+    void (*paintCardChart)(QPainter& painter, const QRectF& area, const Json& run,
+                           bool dark) = nullptr;
     // Its settings record, every setting at its default.
     std::unique_ptr<KindSettings> (*defaults)() = nullptr;
     // Once every option is applied, what follows from them together; nullptr: nothing.

@@ -29,6 +29,12 @@ struct ChartColours {
 ChartColours chartColours(bool dark);
 
 inline constexpr qreal kChartTextPx = 11;
+// The room about a chart's plot: its value labels left, its legend over it,
+// its column labels and title under it.
+inline constexpr qreal kPlotLeftPx = 64;
+inline constexpr qreal kPlotRightPx = 24;
+inline constexpr qreal kPlotTopPx = 34;
+inline constexpr qreal kPlotBottomPx = 40;
 
 // A tick step of 1, 2 or 5 × 10^k giving about `ticks` steps over `range`.
 double niceStep(double range, int ticks);

@@ -17,13 +17,10 @@ namespace velmora {
 
 namespace {
 
-constexpr qreal kLeftPx = 64;
-constexpr qreal kRightPx = 24;
-constexpr qreal kTopPx = 34;
 constexpr qreal kLegendLinePx = kChartTextPx + 5;  // a second line of the legend
-constexpr qreal kBottomPx = 40;
 constexpr qreal kPointPx = 3.5;
 constexpr qreal kRingPx = 7;
+constexpr qreal kCapPx = 4;  // half an error bar's cap
 constexpr qint64 kMinute = 60;
 constexpr qint64 kHour = 60 * kMinute;
 constexpr qint64 kDay = 24 * kHour;
@@ -40,20 +37,36 @@ QString otherKeyText()
     return QCoreApplication::translate("velmora::HistoryChart", "measured something else");
 }
 
+// The entry for the error bars, when some runs were repeated.
+QString intervalText()
+{
+    return QCoreApplication::translate("velmora::HistoryChart", "95 % interval of the runs");
+}
+
 bool anyOtherKey(const FigureHistory& history)
 {
     return std::any_of(history.runs.begin(), history.runs.end(),
                        [](const ChartedRun& run) { return run.otherKey; });
 }
 
-// Whether the legend's two entries need two lines in the plot's width.
+bool anyInterval(const FigureHistory& history)
+{
+    return std::any_of(history.runs.begin(), history.runs.end(),
+                       [](const ChartedRun& run) { return run.interval.has_value(); });
+}
+
+// Whether the legend's entries need two lines in the plot's width: the
+// figure's on the first, the others after it.
 bool legendOnTwoLines(const QPainter& painter, const QRectF& area, const FigureHistory& history)
 {
-    if (!anyOtherKey(history)) return false;
+    const bool intervals = anyInterval(history);
+    const bool otherKeys = anyOtherKey(history);
+    if (!intervals && !otherKeys) return false;
     const QFontMetricsF metrics(painter.font());
-    const qreal needed = 20 + metrics.horizontalAdvance(history.title) + 14 + 20 +
-                         metrics.horizontalAdvance(otherKeyText());
-    return needed > area.width() - kLeftPx - kRightPx;
+    qreal needed = 20 + metrics.horizontalAdvance(history.title);
+    if (intervals) needed += 14 + 16 + metrics.horizontalAdvance(intervalText());
+    if (otherKeys) needed += 14 + 20 + metrics.horizontalAdvance(otherKeyText());
+    return needed > area.width() - kPlotLeftPx - kPlotRightPx;
 }
 
 // Seconds since the epoch onto the plot, with a little room either side.
@@ -74,8 +87,8 @@ struct TimeAxes {
 TimeAxes axesFor(const QRectF& area, const FigureHistory& history, bool twoLegendLines)
 {
     TimeAxes axes;
-    axes.plot = area.adjusted(kLeftPx, kTopPx + (twoLegendLines ? kLegendLinePx : 0), -kRightPx,
-                              -kBottomPx);
+    axes.plot = area.adjusted(kPlotLeftPx, kPlotTopPx + (twoLegendLines ? kLegendLinePx : 0),
+                              -kPlotRightPx, -kPlotBottomPx);
     if (history.runs.empty()) return axes;
     qint64 first = history.runs.front().startedAt.toSecsSinceEpoch();
     qint64 last = first;
@@ -83,6 +96,7 @@ TimeAxes axesFor(const QRectF& area, const FigureHistory& history, bool twoLegen
         first = std::min(first, run.startedAt.toSecsSinceEpoch());
         last = std::max(last, run.startedAt.toSecsSinceEpoch());
         axes.maxValue = std::max(axes.maxValue, run.value);
+        if (run.interval) axes.maxValue = std::max(axes.maxValue, run.interval->second);
     }
     // Runs a few minutes apart spread over the plot rather than meet in its middle.
     const qint64 room = std::max<qint64>((last - first) / 20, kMinute);
@@ -123,14 +137,27 @@ void drawAxes(QPainter& painter, const TimeAxes& axes, const FigureHistory& hist
     const double step = niceStep(axes.maxValue, 5);
     for (double v = 0; v <= axes.maxValue + 1e-9; v += step) {
         drawValueGridLine(painter, axes.plot, axes.at(axes.from, v).y(), tickText(v, step),
-                          area.left(), kLeftPx - 6, colours);
+                          area.left(), kPlotLeftPx - 6, colours);
     }
     if (!history.runs.empty()) drawTimeTicks(painter, axes, colours);
     drawPlotFrame(painter, axes.plot,
                   QCoreApplication::translate("velmora::HistoryChart", "Run started (local time)"),
                   colours);
-    painter.drawText(QRectF(area.left() + 4, area.top() + 4, kLeftPx - 8, kChartTextPx + 6),
+    painter.drawText(QRectF(area.left() + 4, area.top() + 4, kPlotLeftPx - 8, kChartTextPx + 6),
                      Qt::AlignLeft | Qt::AlignVCenter, history.unit);
+}
+
+// From the interval's low end to its high end, with a cap at either.
+void drawErrorBar(QPainter& painter, const TimeAxes& axes, const ChartedRun& run,
+                  const ChartColours& colours)
+{
+    const qint64 at = run.startedAt.toSecsSinceEpoch();
+    const QPointF low = axes.at(at, run.interval->first);
+    const QPointF high = axes.at(at, run.interval->second);
+    painter.setPen(QPen(colours.text, 1));
+    painter.drawLine(low, high);
+    painter.drawLine(low - QPointF(kCapPx, 0), low + QPointF(kCapPx, 0));
+    painter.drawLine(high - QPointF(kCapPx, 0), high + QPointF(kCapPx, 0));
 }
 
 void drawRuns(QPainter& painter, const TimeAxes& axes, const FigureHistory& history,
@@ -144,6 +171,8 @@ void drawRuns(QPainter& painter, const TimeAxes& axes, const FigureHistory& hist
     painter.setPen(QPen(colours.write, 1.5));
     painter.setBrush(Qt::NoBrush);
     painter.drawPath(path);
+    for (const ChartedRun& run : history.runs)
+        if (run.interval) drawErrorBar(painter, axes, run, colours);
     for (const ChartedRun& run : history.runs) {
         const QPointF point = axes.at(run.startedAt.toSecsSinceEpoch(), run.value);
         painter.setPen(QPen(colours.write, 1.5));
@@ -162,16 +191,27 @@ void drawRuns(QPainter& painter, const TimeAxes& axes, const FigureHistory& hist
 void drawLegend(QPainter& painter, const TimeAxes& axes, const FigureHistory& history,
                 const ChartColours& colours, bool twoLines)
 {
-    qreal y = axes.plot.top() - kTopPx / 2 - (twoLines ? kLegendLinePx : 0);
+    qreal y = axes.plot.top() - kPlotTopPx / 2 - (twoLines ? kLegendLinePx : 0);
     const QString title =
         painter.fontMetrics().elidedText(history.title, Qt::ElideMiddle,
                                          static_cast<int>(axes.plot.width() - 24));
     qreal x = drawLegendEntry(painter, axes.plot.left(), y, colours.write, title, colours);
-    if (!anyOtherKey(history)) return;
+    if (!anyInterval(history) && !anyOtherKey(history)) return;
     if (twoLines) {
         x = axes.plot.left();
         y += kLegendLinePx;
     }
+    if (anyInterval(history)) {
+        painter.setPen(QPen(colours.text, 1));
+        painter.drawLine(QPointF(x + 8, y - kChartTextPx / 2),
+                         QPointF(x + 8, y + kChartTextPx / 2));
+        const QString text = intervalText();
+        painter.drawText(QRectF(x + 16, y - kChartTextPx, axes.plot.right() - x - 16,
+                                2 * kChartTextPx),
+                         Qt::AlignLeft | Qt::AlignVCenter, text);
+        x += 16 + painter.fontMetrics().horizontalAdvance(text) + 14;
+    }
+    if (!anyOtherKey(history)) return;
     painter.setPen(QPen(colours.write, 1.5));
     painter.setBrush(colours.background);
     painter.drawEllipse(QPointF(x + 8, y), kPointPx, kPointPx);

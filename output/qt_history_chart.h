@@ -5,8 +5,11 @@
 #pragma once
 // One figure over the kept runs, drawn with QPainter: a point per run at the
 // time it started (the axis in local time), joined oldest to newest; runs that
-// measured something else drawn hollow, the runs picked in the list ringed.
+// measured something else drawn hollow, the runs picked in the list ringed, a
+// repeated run's 95 % interval an error bar through its point.
 
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include <QDateTime>
@@ -24,6 +27,8 @@ struct ChartedRun {
     double value = 0;
     bool otherKey = false;  // its comparison key is not the newest charted run's
     bool picked = false;
+    // A repeated run's 95 % interval, drawn as an error bar; none for a single run.
+    std::optional<std::pair<double, double>> interval{};
 };
 
 struct FigureHistory {

@@ -20,11 +20,7 @@ namespace velmora {
 namespace {
 
 constexpr qreal kTextPx = kChartTextPx;
-constexpr qreal kLeftPx = 64;
-constexpr qreal kRightPx = 24;      // without a temperature axis
-constexpr qreal kRightAxisPx = 52;  // with one
-constexpr qreal kTopPx = 34;
-constexpr qreal kBottomPx = 40;
+constexpr qreal kRightAxisPx = 52;  // right of the plot with a temperature axis
 
 // The chart's words in the window's language; the runner's pictures keep them as written.
 QString chartText(const char* text)
@@ -69,8 +65,8 @@ bool hasTemperatures(const SustainedRunOutcome& outcome)
 Axes axesFor(const QRectF& area, const SustainedRunOutcome& outcome, bool temperatures)
 {
     Axes axes;
-    axes.plot =
-        area.adjusted(kLeftPx, kTopPx, -(temperatures ? kRightAxisPx : kRightPx), -kBottomPx);
+    axes.plot = area.adjusted(kPlotLeftPx, kPlotTopPx,
+                              -(temperatures ? kRightAxisPx : kPlotRightPx), -kPlotBottomPx);
     for (const auto* samples : {&outcome.samples, &outcome.readSamples}) {
         for (const SustainedSample& s : *samples) {
             axes.maxGiB = std::max(axes.maxGiB, gibOf(s.bytesWritten));
@@ -107,7 +103,7 @@ void drawAxes(QPainter& painter, const Axes& axes, const SustainedRunOutcome& ou
     const QRectF& plot = axes.plot;
     const double yStep = niceStep(axes.maxMbPerSec, 5);
     for (double v = 0; v <= axes.maxMbPerSec + 1e-9; v += yStep)
-        drawValueGridLine(painter, plot, axes.at(0, v).y(), tickText(v, yStep), 0, kLeftPx - 6,
+        drawValueGridLine(painter, plot, axes.at(0, v).y(), tickText(v, yStep), 0, kPlotLeftPx - 6,
                           colours);
     const double xStep = niceStep(axes.maxGiB, 8);
     for (double g = 0; g <= axes.maxGiB + 1e-9; g += xStep)
@@ -117,7 +113,8 @@ void drawAxes(QPainter& painter, const Axes& axes, const SustainedRunOutcome& ou
                   chartText(QT_TRANSLATE_NOOP("velmora::SustainedChart", "GiB written (in %1 s)"))
                       .arg(secondsText(seconds)),
                   colours);
-    painter.drawText(QRectF(plot.left() - kLeftPx + 4, plot.top() - kTopPx + 4, 200, kTextPx + 6),
+    painter.drawText(QRectF(plot.left() - kPlotLeftPx + 4, plot.top() - kPlotTopPx + 4, 200,
+                            kTextPx + 6),
                      Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("MB/s"));
     if (!temperatures) return;
     const double cStep = niceStep(axes.maxCelsius - axes.minCelsius, 5);
@@ -127,7 +124,7 @@ void drawAxes(QPainter& painter, const Axes& axes, const SustainedRunOutcome& ou
                          Qt::AlignLeft | Qt::AlignVCenter, tickText(c, cStep));
     }
     painter.setPen(colours.temperature);
-    painter.drawText(QRectF(plot.right() - 100, plot.top() - kTopPx + 4, 100 + kRightAxisPx - 4,
+    painter.drawText(QRectF(plot.right() - 100, plot.top() - kPlotTopPx + 4, 100 + kRightAxisPx - 4,
                             kTextPx + 6),
                      Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("°C"));
 }
@@ -232,7 +229,7 @@ void drawCacheEnd(QPainter& painter, const Axes& axes, const SustainedRunOutcome
 void drawLegend(QPainter& painter, const Axes& axes, const SustainedRunOutcome& outcome,
                 const ChartColours& colours)
 {
-    const qreal y = axes.plot.top() - kTopPx / 2;
+    const qreal y = axes.plot.top() - kPlotTopPx / 2;
     qreal x =
         drawLegendEntry(painter, axes.plot.left(), y, colours.write,
                         chartText(QT_TRANSLATE_NOOP("velmora::SustainedChart", "Write")), colours);

@@ -10,6 +10,7 @@
 #include <locale.h>
 
 #include "engine/platform/printable_text.h"
+#include "output/figure_text.h"
 
 namespace velmora {
 
@@ -120,6 +121,17 @@ std::string verdictLines(const std::vector<ReportVerdict>& verdicts)
         appendLine(out, "  %s: %s (%s)", withControlsEscaped(v.test).c_str(),
                    verdictText(v.cache.verdict), withControlsEscaped(reason).c_str());
     }
+    return out;
+}
+
+std::string reportIntervalLines(const std::vector<ReportInterval>& intervals)
+{
+    if (intervals.empty()) return {};
+    std::string out = "95% intervals of the runs (Student's t of their mean):\r\n";
+    for (const ReportInterval& line : intervals)
+        out += withControlsEscaped(line.test) + ' ' +
+               intervalText(line.figure, line.unit, line.interval) +
+               (line.unsettled ? ", not settled" : "") + "\r\n";
     return out;
 }
 

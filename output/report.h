@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/classic/classic_run.h"
+#include "engine/run/confidence_interval.h"
 #include "engine/storage/cache_verdict.h"
 #include "output/version.h"
 
@@ -48,6 +49,19 @@ struct ReportVerdict {
 // and the reason's first words, every line ending in CR LF. Nothing when
 // every verdict is "bypassed".
 std::string verdictLines(const std::vector<ReportVerdict>& verdicts);
+// One figure of a repeated test, as the lines after the report's 13 show it.
+struct ReportInterval {
+    std::string test;  // the test's caption: "Write", "2K"
+    std::string unit;  // "KB/s", "ops/min"
+    double figure = 0;
+    ConfidenceInterval interval;
+    bool unsettled = false;  // until stable, its runs did not settle
+};
+
+// After the 13 lines, for repeated tests only: a heading and a line per
+// figure, "Write 123456 KB/s, 95% between 120000 and 125000 over 5 runs",
+// each ending in CR LF; empty without intervals.
+std::string reportIntervalLines(const std::vector<ReportInterval>& intervals);
 
 // The report with Linux line ends, as the runner prints it and the history keeps it.
 std::string withNewlines(const std::string& crlfText);

@@ -93,10 +93,14 @@ public:
     // Opens the help at its first page.
     void onHelp();
 
-    // The background's context menu: the other windows and the about entry.
+    // The background's context menu: the other windows, the history, runs per
+    // test, the card and the drive's information.
     std::unique_ptr<QMenu> createContextMenu();
     // The Tools button's menu: the other windows and the help.
     std::unique_ptr<QMenu> createToolsMenu();
+    // How often a press measures each test, as the menu's Runs per test chose.
+    const RepeatPlan& repeatPlan() const { return m_repeatPlan; }
+    void setRepeatPlan(const RepeatPlan& plan) { m_repeatPlan = plan; }
 
     ScoreButton& scoreButton(ScoreId id);
 
@@ -134,6 +138,10 @@ private:
     void describeSelectedDrive();
     void showCopyUnit(bool opsPerMin);
     void showRunUnit(ScoreId id);
+    // Each repeated test's button: its interval in its hint and for screen
+    // readers; the lines "Write: 1,812 KB/s, 95 % ..." for the box.
+    QStringList showIntervals();
+    void addRunsMenu(QMenu& menu);
 
     std::string buildCurrentReport();
     // Keeps a run that has ended in the history, with its report.
@@ -142,11 +150,17 @@ private:
     // take their verdicts.
     void clearVerdicts(uint32_t mask);
     void takeVerdicts(const RunOutcome& outcome);
-    void showVerdict(ScoreId id);
+    void showHint(ScoreId id);
 
     ClassicSettings m_runSettings;  // of the run going on, or the last one
     // The cache verdict of each figure shown, from the run that measured it.
     std::map<ScoreId, CacheJudgement> m_verdicts;
+    RepeatPlan m_repeatPlan;  // the Runs per test the menu chose
+    // Each test's record as its latest run left it: its runs, for the
+    // interval after the report and on its button.
+    std::map<ScoreId, TestRecord> m_lastRecords;
+    // Each figure's interval as its hint gives it; empty for one of a single run.
+    std::map<ScoreId, QString> m_intervalHints;
     // One per row of the test table, in its order; made before the lists so
     // that they come first among the dialog's children.
     std::vector<std::unique_ptr<ScoreButton>> m_scoreButtons;

@@ -5,8 +5,10 @@
 // What the main dialog tells screen readers: the names of its lists and
 // radios, and the unit each score button's figure is in.
 
+#include "kinds/classic/classic_intervals.h"
 #include "res/strings.h"
 #include "ui/bench_dialog.h"
+#include "ui/interval_hint.h"
 #include "ui/screen_reader_label.h"
 
 namespace velmora {
@@ -67,6 +69,27 @@ void BenchDialog::showRunUnit(ScoreId id)
     if (row && row->unit == ScoreUnit::CopyFigure) {
         scoreButton(id).setUnitText(copyUnitText(m_runCopyOpsPerMin));
     }
+}
+
+QStringList BenchDialog::showIntervals()
+{
+    QStringList lines;
+    const bool opsPerMin = m_radioOpsPerMin.isChecked();
+    for (const TestRow& row : m_options.tests) {
+        QString hint;
+        if (const auto found = m_lastRecords.find(row.score); found != m_lastRecords.end()) {
+            const bool ops = row.kind == TestKind::Copy && opsPerMin;
+            const QString unit = row.kind == TestKind::Copy ? copyUnitText(ops) : tr(kUnitKbPerSec);
+            for (const ReportInterval& interval : classicIntervals({&found->second})) {
+                if ((interval.unit == "ops/min") != ops) continue;
+                hint = intervalHint(interval.figure, 0, unit, interval.interval);
+                lines << QStringLiteral("%1: %2").arg(QString::fromStdString(interval.test), hint);
+            }
+        }
+        m_intervalHints[row.score] = hint;
+        showHint(row.score);
+    }
+    return lines;
 }
 
 }  // namespace velmora

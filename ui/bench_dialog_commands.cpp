@@ -6,9 +6,12 @@
 // a run, the units switch, the report, print and about commands, and the
 // rules for accepting and cancelling.
 
+#include <QActionGroup>
 #include <QContextMenuEvent>
 #include <QMenu>
 
+#include "kinds/classic/classic_intervals.h"
+#include "kinds/classic/classic_kind.h"
 #include "output/qt_about_dialog.h"
 #include "output/qt_clipboard.h"
 #include "output/qt_printing.h"
@@ -66,8 +69,10 @@ void BenchDialog::onUnitsClicked()
         if (isComposite(row) && row.unit == ScoreUnit::CopyFigure)
             scoreButton(row.score).setValue(compositeOf(row, m_options.tests, *this));
     }
+    showIntervals();
 }
 
+// The 13 lines, and after them the intervals of the tests whose latest run was repeated.
 std::string BenchDialog::buildCurrentReport()
 {
     const ReportFigures figures = reportFiguresOf(*this, m_options.tests);
@@ -77,10 +82,14 @@ std::string BenchDialog::buildCurrentReport()
         if (const auto verdict = m_verdicts.find(row.score); verdict != m_verdicts.end())
             verdicts.push_back({std::string(row.caption), verdict->second});
     }
+    std::vector<const TestRecord*> records;
+    for (const TestRow* row : singleTestsInRunOrder(m_options.tests))
+        if (const auto found = m_lastRecords.find(row->score); found != m_lastRecords.end())
+            records.push_back(&found->second);
     return buildReport(figures, drive ? drive->rootPath : std::string(),
                        m_comboSize.currentText().toStdString(),
                        m_comboCopySize.currentText().toStdString()) +
-           verdictLines(verdicts);
+           reportIntervalLines(classicIntervals(records)) + verdictLines(verdicts);
 }
 
 void BenchDialog::onCopyReport()
@@ -134,9 +143,8 @@ void BenchDialog::onHelp()
 
 namespace {
 
-// The other windows, as both menus list them: what opens each (none: its
-// window has not come yet, and the entry is shown disabled), and whether it
-// opens while this window runs.
+// The other windows, as both menus list them: what opens each, and whether
+// it opens while this window runs.
 struct WindowEntry {
     const char* text;
     void (BenchDialog::*open)();
@@ -150,7 +158,6 @@ constexpr WindowEntry kWindowEntries[] = {
     {QT_TRANSLATE_NOOP("velmora::BenchDialog", "Capacity check..."), &BenchDialog::onCapacity,
      false},
     {QT_TRANSLATE_NOOP("velmora::BenchDialog", "History..."), &BenchDialog::onHistory, true},
-    {QT_TRANSLATE_NOOP("velmora::BenchDialog", "Drive information..."), nullptr, true},
 };
 
 }  // namespace
@@ -159,8 +166,8 @@ void BenchDialog::addWindowEntries(QMenu& menu)
 {
     for (const WindowEntry& entry : kWindowEntries) {
         QAction* action = menu.addAction(tr(entry.text));
-        action->setEnabled(entry.open && (entry.duringRun || !isBusy()));
-        if (entry.open) connect(action, &QAction::triggered, this, entry.open);
+        action->setEnabled(entry.duringRun || !isBusy());
+        connect(action, &QAction::triggered, this, entry.open);
     }
 }
 
@@ -168,6 +175,9 @@ std::unique_ptr<QMenu> BenchDialog::createContextMenu()
 {
     auto menu = std::make_unique<QMenu>(this);
     addWindowEntries(*menu);
+    addRunsMenu(*menu);
+    const DriveItem* drive = m_comboDrive.currentDrive();
+    addCardAndDriveEntries(*menu, drive ? drive->rootPath : std::string(), m_options.probeStack);
     const QString aboutText = loadResourceString(kStringAboutMenu);
     if (!aboutText.isEmpty()) menu->addAction(aboutText, this, &BenchDialog::onVersion);
     return menu;
@@ -177,6 +187,8 @@ std::unique_ptr<QMenu> BenchDialog::createToolsMenu()
 {
     auto menu = std::make_unique<QMenu>(this);
     addWindowEntries(*menu);
+    const DriveItem* drive = m_comboDrive.currentDrive();
+    addDriveEntry(*menu, drive ? drive->rootPath : std::string(), m_options.probeStack);
     menu->addSeparator();
     QAction* help = menu->addAction(tr("Help"), this, &BenchDialog::onHelp);
     help->setShortcut(QKeySequence::HelpContents);
@@ -189,6 +201,29 @@ void BenchDialog::onTools()
     const std::unique_ptr<QMenu> menu = createToolsMenu();
     menu->setObjectName(QStringLiteral("toolsMenu"));
     menu->exec(m_btnTools.mapToGlobal(QPoint(0, m_btnTools.height())));
+}
+
+// Runs per test: 1 to 9, or until stable; the choice checked. Here, where it
+// moves nothing of the window's own layout.
+void BenchDialog::addRunsMenu(QMenu& menu)
+{
+    QMenu* runs = menu.addMenu(tr("Runs per test"));
+    runs->setObjectName(QStringLiteral("runsMenu"));
+    auto* choices = new QActionGroup(runs);
+    const auto add = [&](const QString& text, const RepeatPlan& plan) {
+        QAction* action = runs->addAction(text);
+        action->setCheckable(true);
+        action->setChecked(plan.runs == m_repeatPlan.runs &&
+                           plan.untilStablePercent == m_repeatPlan.untilStablePercent);
+        choices->addAction(action);
+        connect(action, &QAction::triggered, this, [this, plan] { m_repeatPlan = plan; });
+    };
+    const KindSetting& setting = *classicKind().setting("--runs");
+    for (uint32_t count = setting.range.lowest; count <= setting.range.highest; ++count)
+        add(count == 1 ? tr("1 run") : tr("%1 runs").arg(count), RepeatPlan{count, std::nullopt});
+    runs->addSeparator();
+    add(tr("Until stable (±%1 %)").arg(kDefaultStablePercent),
+        RepeatPlan{1, kDefaultStablePercent});
 }
 
 // On the background, and from the keyboard anywhere (Shift+F10, the Menu

@@ -11,6 +11,7 @@
 #include "output/report.h"
 #include "ui/bench_dialog.h"
 #include "ui/dialog_tables.h"
+#include "ui/interval_hint.h"
 #include "ui/size_list.h"
 #include "ui/verdict_texts.h"
 #include "ui/window_history.h"
@@ -37,7 +38,11 @@ void BenchDialog::startRun(uint32_t mask)
 
 void BenchDialog::keepRun(RunOutcome& outcome)
 {
+    for (const TestRecord& record : outcome.tests) m_lastRecords[record.score] = record;
     takeVerdicts(outcome);
+    const QString intervals = intervalsNotice(showIntervals());
+    if (!intervals.isEmpty())
+        outcome.notices.insert(outcome.notices.begin(), intervals.toStdString());
     // The units as the report shows the scores: the switch may change during a run.
     ClassicSettings settings = m_runSettings;
     settings.unitsOpsPerMin = m_radioOpsPerMin.isChecked();
@@ -50,7 +55,7 @@ void BenchDialog::clearVerdicts(uint32_t mask)
     for (const TestRow& row : m_options.tests) {
         if (isComposite(row) || (row.maskBit & mask) == 0) continue;
         m_verdicts.erase(row.score);
-        showVerdict(row.score);
+        showHint(row.score);
     }
 }
 
@@ -58,25 +63,30 @@ void BenchDialog::takeVerdicts(const RunOutcome& outcome)
 {
     for (const TestRecord& test : outcome.tests) {
         m_verdicts[test.score] = test.cache;
-        showVerdict(test.score);
+        showHint(test.score);
     }
 }
 
-// The mark on the button, and its words in the hint and for screen readers.
-void BenchDialog::showVerdict(ScoreId id)
+// The cache mark on the button, and the figure's interval and cache verdict
+// in its hint and for screen readers.
+void BenchDialog::showHint(ScoreId id)
 {
     const auto verdict = m_verdicts.find(id);
     const bool known = verdict != m_verdicts.end();
     const bool marked = known && verdict->second.verdict != CacheVerdict::Bypassed;
     ScoreButton& button = scoreButton(id);
     button.setCacheMark(marked);
-    const QString words = marked ? tr("Cache %1: %2")
-                                       .arg(cacheVerdictText(verdict->second.verdict),
-                                            reasonText(verdict->second.reason))
-                          : known ? provenText(verdict->second)
-                                  : QString();
-    button.setAccessibleDescription(words);
-    m_tip.addTool(&button, words, hintTextColor(), -1, -1);
+    QStringList words;
+    if (const auto interval = m_intervalHints.find(id);
+        interval != m_intervalHints.end() && !interval->second.isEmpty())
+        words << interval->second;
+    if (marked)
+        words << tr("Cache %1: %2")
+                     .arg(cacheVerdictText(verdict->second.verdict),
+                          reasonText(verdict->second.reason));
+    else if (known && verdict->second.provenShare) words << provenText(verdict->second);
+    button.setAccessibleDescription(words.join(QStringLiteral(". ")));
+    m_tip.addTool(&button, words.join(QLatin1Char('\n')), hintTextColor(), -1, -1);
 }
 
 // What the lists show when a test is pressed.
@@ -94,6 +104,8 @@ ClassicSettings BenchDialog::takeSettings(uint32_t mask) const
     settings.copySizeBytes = selectedValue(m_comboCopySize);
     settings.unitsOpsPerMin = m_radioOpsPerMin.isChecked();
     settings.mask = mask;
+    settings.runsPerTest = m_repeatPlan.runs;
+    settings.untilStablePercent = m_repeatPlan.untilStablePercent;
     return settings;
 }
 

@@ -347,4 +347,9 @@ void openCapacityWindow(std::unique_ptr<CapacityDialog>& window, QWidget* parent
     showOwnWindow(*window);
 }
 
+void CapacityDialog::contextMenuEvent(QContextMenuEvent* event)
+{
+    showCardAndDriveMenu(event, m_drive ? m_drive->rootPath : std::string(), m_options.probeStack);
+}
+
 }  // namespace velmora

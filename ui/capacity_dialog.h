@@ -92,6 +92,8 @@ protected:
     QString idleTitle() const override;
     void closeDependents() override;
     void resizeEvent(QResizeEvent* event) override;
+    // The background's menu: the last run's card, the drive's information.
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     void createControls();

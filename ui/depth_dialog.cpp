@@ -162,6 +162,10 @@ void DepthDialog::createControls()
     for (uint32_t runs = lists.runs.range.lowest; runs <= lists.runs.range.highest; ++runs)
         m_comboRuns.addItem(runs == 1 ? tr("1 run") : tr("%1 runs").arg(runs),
                             QVariant::fromValue(runs));
+    m_comboRuns.addItem(tr("Until ±%1 %").arg(kDefaultStablePercent),
+                        QVariant::fromValue(kRunsUntilStable));
+    m_comboRuns.addItem(tr("Steady state"), QVariant::fromValue(kRunsSteadyState));
+    m_comboRuns.addItem(tr("Preconditioned"), QVariant::fromValue(kRunsSteadyPreconditioned));
     for (const DepthPreset& preset : kDepthPresets) m_comboPreset.addItem(tr(preset.text));
     fillSettingList(m_comboMix, lists.mix);
     m_labelDrive.setText(tr("Drive:"));
@@ -339,16 +343,18 @@ int DepthDialog::placeTests()
 }
 
 // The lists one pixel apart, the radios one pixel apart below them; one
-// width for all, wide enough for the radios' texts. Returns the column's bottom.
+// width for all, wide enough for the radios' texts, the lists as wide as the
+// runs list's ways of repeating need. Returns the column's bottom.
 int DepthDialog::placeRightColumn(int topPx)
 {
     int columnWidthPx = kListWidthPx;
     for (const auto& radio : m_unitRadios)
         columnWidthPx = std::max(columnWidthPx, radio->sizeHint().width());
+    const int listWidthPx = std::max(columnWidthPx, m_comboRuns.sizeHint().width());
     int yPx = topPx;
     for (QComboBox* list :
          {&m_comboSize, &m_comboSeconds, &m_comboRuns, &m_comboPreset, &m_comboMix}) {
-        list->setGeometry(kRightColumnXPx, yPx, columnWidthPx, kListHeightPx);
+        list->setGeometry(kRightColumnXPx, yPx, listWidthPx, kListHeightPx);
         yPx += kListHeightPx + 1;
     }
     yPx += kDepthRadiosGapPx;

@@ -28,6 +28,7 @@
 #include "output/depth_report.h"
 #include "ui/depth_chart_view.h"
 #include "ui/drive_list.h"
+#include "ui/rounds_dialog.h"
 #include "ui/run_dialog.h"
 #include "ui/run_progress.h"
 #include "ui/sustained_dialog.h"
@@ -93,6 +94,8 @@ public:
     ScoreButton& scoreButton(ScoreId id);
     // What the button's test measured last; none before.
     std::optional<DepthFigures> figuresOf(ScoreId id) const;
+    // The steady-state rounds of the latest run in rounds; nullptr before one.
+    RoundsDialog* roundsWindow() const { return m_roundsDlg.get(); }
     // Writes the report into `path` whole, or leaves what was there; the
     // system's reason when it cannot. A name ending in .json gets the latest
     // run's JSON (as the runner writes it), one in .csv a line per test of
@@ -110,6 +113,8 @@ protected:
     void setControlsEnabled(bool enable) override;
     QString idleTitle() const override;
     void closeDependents() override;
+    // The background's menu: the last run's card, the drive's information.
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     // One score button with its table row and what it showed last.
@@ -119,8 +124,9 @@ private:
         int band = -1;  // the band of its test (ALL: none)
         std::optional<DepthFigures> figures{};
         std::vector<DepthFigures> runs{};  // each run's figures, of which `figures` are the medians
-        CacheJudgement cache{};            // of those figures
-        unsigned run = 0;                  // the run that measured them (1, 2, ...)
+        std::optional<SteadyState> steady{};  // in rounds: what the rule found of them
+        CacheJudgement cache{};               // of those figures
+        unsigned run = 0;                     // the run that measured them (1, 2, ...)
     };
     // A band naming a test over its Read and Write buttons.
     struct Band {
@@ -153,6 +159,9 @@ private:
     void showMixBand();
     std::vector<QLabel*> bandLabels();  // the tests' and the Mix row's
     QString runsSpread(const Score& score) const;
+    // The tests measured more than once, "RND4K Q1T1 Read: 1,812 MB/s, 95 % ...".
+    QStringList intervalLines() const;
+    void showRounds();
     void connectCommands();
     void labelForScreenReaders();
     void addHints();
@@ -175,6 +184,7 @@ private:
     std::unique_ptr<SustainedDialog> m_sustainedDlg;  // made when first opened
     IconButton m_btnHistory;
     std::unique_ptr<HistoryDialog> m_historyDlg;  // made when first opened
+    std::unique_ptr<RoundsDialog> m_roundsDlg;    // made after the first run in rounds
     QLabel m_labelDrive;
     DriveList m_comboDrive;  // the main window's drives, and other folders
     QLabel m_bandMix;        // over the Mix row: "Mix R70/W30 (MB/s)"

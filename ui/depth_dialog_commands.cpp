@@ -25,6 +25,7 @@
 #include "ui/depth_dialog.h"
 #include "ui/depth_dialog_tables.h"
 #include "ui/from_std.h"
+#include "ui/interval_hint.h"
 #include "ui/screen_reader_label.h"
 #include "ui/verdict_texts.h"
 #include "ui/window_keys.h"
@@ -102,6 +103,7 @@ void DepthDialog::closeDependents()
 {
     if (m_sustainedDlg) m_sustainedDlg->done(QDialog::Rejected);
     if (m_historyDlg) m_historyDlg->done(QDialog::Rejected);
+    if (m_roundsDlg) m_roundsDlg->done(QDialog::Rejected);
 }
 
 const DepthUnitRow& DepthDialog::checkedUnit() const
@@ -130,7 +132,7 @@ void DepthDialog::showFigure(Score& score)
     const QString spread = runsSpread(score);
     QStringList description;
     if (stale) description << tr("From an earlier run");
-    if (!spread.isEmpty()) description << spread;
+    if (!spread.isEmpty()) description << spread.split(QLatin1Char('\n'));
     if (marked)
         description << tr("Cache %1: %2")
                            .arg(cacheVerdictText(score.cache.verdict),
@@ -140,23 +142,49 @@ void DepthDialog::showFigure(Score& score)
     score.button->setAccessibleDescription(description.join(QStringLiteral(". ")));
 }
 
-// "Median of 3 runs: 3390 to 3512 MB/s" in the checked unit; none for a
-// figure of one run.
+// "Median of 3 runs: 3390 to 3512 MB/s" and the runs' interval, or whether
+// and where the rounds were steady and the steady rounds' interval, in the
+// checked unit; none for a figure of one run.
 QString DepthDialog::runsSpread(const Score& score) const
 {
-    QString hint;
-    if (score.figures && score.runs.size() > 1) {
-        const DepthUnitRow& unit = checkedUnit();
+    if (!score.figures || score.runs.size() < 2) return QString();
+    const DepthUnitRow& unit = checkedUnit();
+    const auto shown = [](double figure) {
+        const ShownFigure f = shownFigure(figure);
+        return QLocale().toString(f.value / std::pow(10.0, f.decimals), 'f', f.decimals);
+    };
+    QStringList hint;
+    if (score.steady) {
+        const SteadyState& steady = *score.steady;
+        hint << (steady.reached ? tr("Steady at round %1").arg(steady.rounds)
+                                : tr("Not steady in %1 rounds").arg(steady.rounds));
+    } else {
         const FigureRange range = rangeOf(score.runs, unit.figure);
-        const auto shown = [](double figure) {
-            const ShownFigure f = shownFigure(figure);
-            return QLocale().toString(f.value / std::pow(10.0, f.decimals), 'f', f.decimals);
-        };
-        hint = tr("Median of %1 runs: %2 to %3 %4")
-                   .arg(score.runs.size())
-                   .arg(shown(range.lowest), shown(range.highest), tr(unit.text));
+        hint << tr("Median of %1 runs: %2 to %3 %4")
+                    .arg(score.runs.size())
+                    .arg(shown(range.lowest), shown(range.highest), tr(unit.text));
     }
-    return hint;
+    const std::vector<DepthFigures> runs = figureRuns(score.runs, score.steady);
+    if (const auto interval = confidenceInterval95(figureValues(runs, unit.figure))) {
+        const double figure = (*score.figures).*unit.figure;
+        hint << intervalHint(figure, shownFigure(figure).decimals, tr(unit.text), *interval,
+                             score.steady ? Repeats::Rounds : Repeats::Runs);
+    }
+    return hint.join(QLatin1Char('\n'));
+}
+
+QStringList DepthDialog::intervalLines() const
+{
+    QStringList lines;
+    for (const Score& score : m_scores) {
+        if (isComposite(*score.row) || score.run != m_runNumber || score.runs.size() < 2) continue;
+        const QString hint = runsSpread(score);
+        lines << QStringLiteral("%1: %2").arg(
+            QString::fromUtf8(score.row->caption.data(),
+                              static_cast<qsizetype>(score.row->caption.size())),
+            hint.section(QLatin1Char('\n'), -1));
+    }
+    return lines;
 }
 
 // Each band names its test and the unit its figures are in: "SEQ1M Q8T1 (MB/s)".
@@ -324,6 +352,12 @@ void DepthDialog::labelForScreenReaders()
             score.row->caption.data(), static_cast<qsizetype>(score.row->caption.size())));
         showFigure(score);
     }
+}
+
+void DepthDialog::contextMenuEvent(QContextMenuEvent* event)
+{
+    const DriveItem* drive = currentDrive();
+    showCardAndDriveMenu(event, drive ? drive->rootPath : std::string(), m_options.probeStack);
 }
 
 }  // namespace velmora

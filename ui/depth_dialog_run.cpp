@@ -16,6 +16,7 @@
 #include "output/json/run_json.h"
 #include "ui/depth_dialog.h"
 #include "ui/depth_dialog_tables.h"
+#include "ui/interval_hint.h"
 #include "ui/size_list.h"
 #include "ui/window_history.h"
 
@@ -42,9 +43,20 @@ void DepthDialog::startRun(uint32_t mask)
     m_runHeader.driveRoot = request.driveRoot.value_or("");
     m_runHeader.sizeText = m_comboSize.currentText().toStdString();
     m_runHeader.secondsText = m_comboSeconds.currentText().toStdString();
-    if (m_runSettings.runsPerTest > 1)
+    if (m_runSettings.steadyState) {
+        m_runHeader.runsText =
+            "in rounds until steady (SNIA PTS), at most 25, the steady "
+            "rounds' average shown";
+        if (m_runSettings.precondition)
+            m_runHeader.runsText += "; preconditioned, the drive not purged";
+    } else if (m_runSettings.untilStablePercent) {
+        m_runHeader.runsText = "until stable within ±" +
+                               std::to_string(*m_runSettings.untilStablePercent) +
+                               "%, at most 9 per test, the median shown";
+    } else if (m_runSettings.runsPerTest > 1) {
         m_runHeader.runsText =
             std::to_string(m_runSettings.runsPerTest) + " per test, the median shown";
+    }
     if (m_runSettings.mixReadPercent) m_runHeader.mixText = m_comboMix.currentText().toStdString();
     ++m_runNumber;
     // Each test is its warm-up and its time, as often as it is measured.
@@ -83,7 +95,15 @@ DepthSettings DepthDialog::takeSettings(uint32_t mask) const
     settings.warmupSeconds = m_options.warmupSeconds;
     settings.mask = mask;
     if (mask & kMaskDepthMix) settings.mixReadPercent = selectedValue(m_comboMix).value_or(70);
-    settings.runsPerTest = selectedValue(m_comboRuns).value_or(1);
+    const uint32_t runs = selectedValue(m_comboRuns).value_or(1);
+    if (runs == kRunsUntilStable) {
+        settings.untilStablePercent = kDefaultStablePercent;
+    } else if (runs == kRunsSteadyState || runs == kRunsSteadyPreconditioned) {
+        settings.steadyState = true;
+        settings.precondition = runs == kRunsSteadyPreconditioned;
+    } else {
+        settings.runsPerTest = runs;
+    }
     return settings;
 }
 
@@ -104,6 +124,12 @@ void DepthDialog::finishRun(DepthRunOutcome& outcome)
         QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toStdString();
     for (Score& score : m_scores) showFigure(score);  // figures of earlier runs now show as stale
     showChart();
+    const QString intervals =
+        intervalsNotice(intervalLines(),
+                        m_runSettings.steadyState ? Repeats::Rounds : Repeats::Runs);
+    if (!intervals.isEmpty())
+        outcome.notices.insert(outcome.notices.begin(), intervals.toStdString());
+    if (m_runSettings.steadyState) showRounds();
     const DepthJson json(m_runSettings, outcome);
     m_lastJson = runJson(outcome.driveRoot, outcome, json);
     keepRunInHistory(m_options.sustained.history.storePath, outcome, json, buildCurrentReport());
@@ -150,11 +176,28 @@ void DepthDialog::testFinished(const DepthTestRecord& record)
         if (!score || isComposite(*score->row)) return;
         score->figures = record.figures;
         score->runs = record.runs;
+        score->steady = record.steady;
         score->cache = record.cache;
         score->run = m_runNumber;
         showFigure(*score);
         showChart();
     });
+}
+
+// The latest run's tests that went in rounds, each drawn round by round.
+void DepthDialog::showRounds()
+{
+    std::vector<ChartedRounds> tests;
+    for (const Score& score : m_scores) {
+        if (!score.steady || score.run != m_runNumber) continue;
+        tests.push_back({QString::fromUtf8(score.row->caption.data(),
+                                           static_cast<qsizetype>(score.row->caption.size())),
+                         figureValues(score.runs, &DepthFigures::iops), *score.steady});
+    }
+    if (tests.empty()) return;
+    if (!m_roundsDlg) m_roundsDlg = std::make_unique<RoundsDialog>(this);
+    m_roundsDlg->setTests(std::move(tests));
+    m_roundsDlg->show();
 }
 
 }  // namespace velmora

@@ -24,6 +24,11 @@ inline QString depthDialogTitle()
         .arg(QString::fromLatin1(kProgramTitle));
 }
 
+// The runs list's entries past 1 to 9 runs: what their items hold in place of a count.
+inline constexpr uint32_t kRunsUntilStable = 100;
+inline constexpr uint32_t kRunsSteadyState = 200;
+inline constexpr uint32_t kRunsSteadyPreconditioned = 201;
+
 // Each test is a block: a band naming it over its Read and Write buttons,
 // two blocks to a line, beside ALL in the first column; below them the Mix
 // row, a button per test under one band.
@@ -104,7 +109,10 @@ inline constexpr const char* kHintDepthSeconds =
                       "How long each test is timed, after a warm-up that is not counted");
 inline constexpr const char* kHintDepthRuns = QT_TRANSLATE_NOOP(
     "velmora::DepthDialog",
-    "How often each test is measured: the median shows, the spread in its hint and the report");
+    "How often each test is measured: the median shows, the spread in its hint and the report\n"
+    "Until ±3 %: until its interval is that narrow, at most 9 runs\n"
+    "Steady state: in rounds until steady by SNIA's rule, at most 25\n"
+    "Preconditioned: the same, after the work file is written twice");
 inline constexpr const char* kHintDepthPreset =
     QT_TRANSLATE_NOOP("velmora::DepthDialog",
                       "Which tests the window shows: Default, or NVMe for fast drives");

@@ -5,12 +5,15 @@
 #include "ui/history_dialog.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QPainter>
 
 #include "res/fonts.h"
 #include "res/icons.h"
+#include "ui/card_saving.h"
 #include "ui/window_keys.h"
 #include "ui/window_palette.h"
 
@@ -230,6 +233,17 @@ void HistoryDialog::keyPressEvent(QKeyEvent* event)
         return;
     }
     QDialog::keyPressEvent(event);
+}
+
+void HistoryDialog::contextMenuEvent(QContextMenuEvent* event)
+{
+    const std::vector<const KeptRun*> picked = pickedRuns();
+    const std::string json = picked.size() == 1 ? picked.front()->json : std::string();
+    QMenu menu(this);
+    QAction* card = menu.addAction(saveCardEntryText(), this,
+                                   [this, json] { offerCardSave(this, json, m_colours.dark); });
+    card->setEnabled(!json.empty());
+    menu.exec(event->globalPos());
 }
 
 void HistoryDialog::paintEvent(QPaintEvent*)

@@ -234,7 +234,8 @@ void HistoryDialog::fillFigureList()
 }
 
 // The chosen figure of the listed runs that have it, oldest first; hollow
-// where a run measured something else than the newest of them.
+// where a run measured something else than the newest of them, with its
+// interval as an error bar where it was repeated.
 void HistoryDialog::showChart()
 {
     const QStringList key = m_comboFigure.currentData().toString().split(QLatin1Char('\n'));
@@ -253,14 +254,18 @@ void HistoryDialog::showChart()
     for (const KeptRun* run : pickedRuns()) picked.insert(run->id);
     for (const auto& [run, figure] : charted) {
         history.title = figureNameText(*figure);
-        history.unit = figure->unit == "bytes" ? QStringLiteral("GiB") : fromStd(figure->unit);
-        const double value =
-            figure->unit == "bytes" ? figure->value / (1024.0 * 1024 * 1024) : figure->value;
-        history.runs.push_back(
-            {QDateTime::fromString(fromStd(run->summary.startedAt), Qt::ISODate), value,
-             run->summary.stopped ||
-                 run->summary.comparisonKey != charted.back().first->summary.comparisonKey,
-             picked.count(run->id) > 0});
+        const bool bytes = figure->unit == "bytes";
+        const double toShown = bytes ? 1.0 / (1024.0 * 1024 * 1024) : 1.0;
+        history.unit = bytes ? QStringLiteral("GiB") : fromStd(figure->unit);
+        ChartedRun point{QDateTime::fromString(fromStd(run->summary.startedAt), Qt::ISODate),
+                         figure->value * toShown,
+                         run->summary.stopped || run->summary.comparisonKey !=
+                                                     charted.back().first->summary.comparisonKey,
+                         picked.count(run->id) > 0};
+        if (figure->interval)
+            point.interval =
+                std::pair{figure->interval->low * toShown, figure->interval->high * toShown};
+        history.runs.push_back(point);
     }
     m_chart.setHistory(std::move(history));
 }

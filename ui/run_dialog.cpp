@@ -4,18 +4,25 @@
 
 #include "ui/run_dialog.h"
 
+#include <nlohmann/json.hpp>
+
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QRadioButton>
 
+#include <QMenu>
 #include <algorithm>
 
 #include "cli/health/system_drive_health.h"
 #include "controls/icon_button.h"
+#include "history/run_card.h"
+#include "output/json/run_json.h"
 #include "output/version.h"
+#include "ui/card_saving.h"
 #include "ui/dialog_keys.h"
+#include "ui/drive_panel.h"
 #include "ui/window_palette.h"
 
 namespace velmora {
@@ -132,6 +139,7 @@ void RunDialog::done(int result)
 {
     m_tip.hideTip();
     closeDependents();
+    if (m_drivePanel) m_drivePanel->close();
     hide();
     endRun();
     QDialog::done(result);
@@ -141,6 +149,59 @@ void RunDialog::keepRunInHistory(const std::string& storePath, const RunEnd& end
                                  const RunJsonParts& json, const std::string& report)
 {
     m_toKeep = windowRunToKeep(storePath, end, json, report);
+    if (end.tested && !end.cancelled)
+        m_lastRunJson = m_toKeep ? m_toKeep->json : runJson(end.driveRoot, end, json);
+}
+
+void RunDialog::addCardAndDriveEntries(QMenu& menu, const std::string& driveRoot,
+                                       StorageStack (*probeStack)(const std::string& directory))
+{
+    QAction* card = menu.addAction(saveCardEntryText(), this, &RunDialog::saveCard);
+    card->setEnabled(!m_lastRunJson.empty());
+    addDriveEntry(menu, driveRoot, probeStack);
+}
+
+void RunDialog::addDriveEntry(QMenu& menu, const std::string& driveRoot,
+                              StorageStack (*probeStack)(const std::string& directory))
+{
+    QAction* drive = menu.addAction(tr("Drive information..."), this,
+                                    [=, this] { showDriveInformation(driveRoot, probeStack); });
+    drive->setEnabled(!isBusy() && !driveRoot.empty());
+}
+
+void RunDialog::showCardAndDriveMenu(QContextMenuEvent* event, const std::string& driveRoot,
+                                     StorageStack (*probeStack)(const std::string& directory))
+{
+    // A pointer on a control leaves it to the control; the keyboard's comes from any.
+    if (event->reason() != QContextMenuEvent::Keyboard && childAt(event->pos())) return;
+    QMenu menu(this);
+    addCardAndDriveEntries(menu, driveRoot, probeStack);
+    menu.exec(event->globalPos());
+}
+
+void RunDialog::saveCard()
+{
+    offerCardSave(this, m_lastRunJson, m_colours.dark);
+}
+
+// The drives are read on the worker: a drive service may take its time to answer.
+void RunDialog::showDriveInformation(const std::string& driveRoot,
+                                     StorageStack (*probeStack)(const std::string& directory))
+{
+    auto facts = std::make_shared<Json>();
+    const bool started = m_worker.start(
+        [driveRoot, probeStack, facts] {
+            SystemDriveHealth health;
+            *facts = driveFactsNow(driveRoot, probeStack, &health);
+        },
+        [this, driveRoot, facts] {
+            if (m_drivePanel) m_drivePanel->close();
+            m_drivePanel =
+                new DrivePanel(this, QString::fromStdString(driveRoot), driveFactsOf(*facts));
+            m_drivePanel->setAttribute(Qt::WA_DeleteOnClose);
+            m_drivePanel->show();
+        });
+    if (!started) QApplication::beep();
 }
 
 // The history may wait for another writer: the window's thread goes on

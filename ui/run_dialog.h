@@ -28,7 +28,9 @@
 #include "ui/run_worker.h"
 #include "ui/window_history.h"
 
+class QContextMenuEvent;
 class QKeyEvent;
+class QMenu;
 
 namespace velmora {
 
@@ -95,6 +97,18 @@ protected:
     void keepRunInHistory(const std::string& storePath, const RunEnd& end, const RunJsonParts& json,
                           const std::string& report);
 
+    // "Save Card..." (the last run's result card) and "Drive information..."
+    // (the drives under `driveRoot` now, read on the worker, through
+    // `probeStack` where given) into a window's menu.
+    void addCardAndDriveEntries(QMenu& menu, const std::string& driveRoot,
+                                StorageStack (*probeStack)(const std::string& directory));
+    // "Drive information..." alone, as the Tools menu has it.
+    void addDriveEntry(QMenu& menu, const std::string& driveRoot,
+                       StorageStack (*probeStack)(const std::string& directory));
+    // A window's background menu of those two alone, where `event` asks for one.
+    void showCardAndDriveMenu(QContextMenuEvent* event, const std::string& driveRoot,
+                              StorageStack (*probeStack)(const std::string& directory));
+
     // For the run's host, called on the worker and carried out on the
     // window's thread while the worker waits.
     void enableControlsFromRun(bool enable);
@@ -128,6 +142,9 @@ private:
     // Keeps the run asked for by `finished`, then tells of its end.
     void keepThenTell(const std::shared_ptr<RunEnd>& end);
     void tellRunEnded(const RunEnd& end);
+    void saveCard();
+    void showDriveInformation(const std::string& driveRoot,
+                              StorageStack (*probeStack)(const std::string& directory));
 
     RunWorker m_worker;
     const RunOnClose m_onClose;
@@ -138,6 +155,8 @@ private:
     bool m_controlsEnabled = true;       // false from a run's disabling them to its enabling them
     std::optional<WindowRunToKeep> m_toKeep;        // asked by the ended run's `finished`
     DriveHealthSource* m_runDriveHealth = nullptr;  // the worker's, while its run goes on
+    std::string m_lastRunJson;  // of the last run that tested, for its card; "" before one
+    QPointer<QDialog> m_drivePanel;
 };
 
 template <typename Outcome>

@@ -129,6 +129,8 @@ void openRunResultBox(QWidget* parent, const RunEnd& outcome)
                                             "Proven by the drive's own counters: %1")
                     .arg(proofs.join(QStringLiteral(", ")));
     }
+    // Before the heading of the list below, which must stay next to it.
+    for (const std::string& notice : outcome.notices) text << fromStd(notice);
     QStringList lines = failureLines(outcome.failures);
     if (!lines.isEmpty())
         text << QCoreApplication::translate("RunResultBox",
@@ -143,7 +145,6 @@ void openRunResultBox(QWidget* parent, const RunEnd& outcome)
         }
         lines << leftoverLines(outcome);
     }
-    for (const std::string& notice : outcome.notices) text << fromStd(notice);
     const QMessageBox::Icon icon =
         outcome.failures.empty() ? QMessageBox::Information : QMessageBox::Warning;
     QMessageBox* box =

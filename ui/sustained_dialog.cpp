@@ -427,4 +427,9 @@ void openSustainedWindow(std::unique_ptr<SustainedDialog>& window, QWidget* pare
     showOwnWindow(*window);
 }
 
+void SustainedDialog::contextMenuEvent(QContextMenuEvent* event)
+{
+    showCardAndDriveMenu(event, m_drive ? m_drive->rootPath : std::string(), m_options.probeStack);
+}
+
 }  // namespace velmora

@@ -83,6 +83,8 @@ protected:
     void setControlsEnabled(bool enable) override;
     QString idleTitle() const override;
     void closeDependents() override;
+    // The background's menu: the last run's card, the drive's information.
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     void createControls();

@@ -11,6 +11,7 @@ closing table.
     fio_depth_figures.py velmora-cpu VELMORA_JSON CPU_FILE
     fio_depth_figures.py velmora-memory VELMORA_JSON
     fio_depth_figures.py summary RESULTS_TSV CPU_TSV ROWS LONG SHORT
+    fio_depth_figures.py sweep RESULTS_TSV CPU_TSV ROWS
 
 A result line is "mbPerSec p50Us p99Us p999Us transfers" of one test's timed
 interval: MB/s in 10^6 bytes per second and the percentiles of the latency
@@ -217,11 +218,37 @@ def summary(tsv_path, cpu_path, rows, long_s, short_s):
         print("  " + verdict)
 
 
+def sweep(tsv_path, cpu_path, rows):
+    """The thread sweep's rows side by side in absolute figures: IOPS, p99 and CPU
+    per transfer of each side, medians over the counted rounds."""
+    runs = load_results(tsv_path)
+    cpu_runs = load_cpu(cpu_path)
+    rounds = sorted({r for (r, _, _) in runs if r > 0})
+    print("the sweep, absolute: IOPS, p99 in µs, CPU µs per transfer (medians; fio: both its runs)")
+    print(f"{'threads':>7}  {'fio IOPS':>9} {'VELMORA':>9} {'q':>6}  {'fio p99':>8} {'VELMORA':>8} {'q':>6}"
+          f"  {'fio CPU':>7} {'VELMORA':>7} {'q':>6}")
+    for row in rows.split(","):
+        counted = [r for r in rounds if all((r, row, s) in runs for s in ("fio1", "velmora", "fio2"))]
+        if not counted:
+            continue
+        block = 4096  # the sweep's rows are 4 KiB transfers
+        fio = [runs[(r, row, s)] for r in counted for s in ("fio1", "fio2")]
+        ours = [runs[(r, row, "velmora")] for r in counted]
+        iops = [median([run["mbps"] for run in side]) * 1e6 / block for side in (fio, ours)]
+        p99 = [median([run["p99"] for run in side]) for side in (fio, ours)]
+        cpu = [median(finite([per_million(cpu_runs, r, row, program) for r in counted]))
+               for program in ("fio", "velmora")]
+        threads = row.split("-")[1].split("t")[1]
+        print(f"{threads:>7}  {iops[0]:9.0f} {iops[1]:9.0f} {ratio(iops[1], iops[0]):6.3f}"
+              f"  {p99[0]:8.0f} {p99[1]:8.0f} {ratio(p99[1], p99[0]):6.3f}"
+              f"  {cell(cpu[0], 7, 2)} {cell(cpu[1], 7, 2)} {cell(ratio(cpu[1], cpu[0]), 6, 3)}")
+
+
 def main():
     command, args = sys.argv[1], sys.argv[2:]
     commands = {"caption": lambda row: print(caption(row)), "fio-line": fio_line,
                 "velmora-line": velmora_line, "fio-cpu": fio_cpu, "velmora-cpu": velmora_cpu,
-                "velmora-memory": velmora_memory, "summary": summary}
+                "velmora-memory": velmora_memory, "summary": summary, "sweep": sweep}
     if command not in commands:
         raise SystemExit(f"unknown command {command}")
     commands[command](*args)

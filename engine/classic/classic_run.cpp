@@ -7,12 +7,15 @@
 #include <algorithm>
 #include <bit>
 #include <cerrno>
+#include <cmath>
+#include <functional>
 #include <string>
 
 #include "engine/classic/bench_workspace.h"
 #include "engine/classic/copy_tests.h"
 #include "engine/classic/drive_tests.h"
 #include "engine/platform/byte_units.h"
+#include "engine/run/confidence_interval.h"
 #include "engine/run/run_messages.h"
 
 namespace velmora {
@@ -46,6 +49,7 @@ public:
         : m_host(host),
           m_mask(settings.mask),
           m_sizeMb(settings.sizeMb.value_or(0)),
+          m_plan(repeatPlanOf(settings)),
           m_env(env),
           m_ws(ws),
           m_outcome(outcome)
@@ -61,18 +65,31 @@ private:
     bool usesChosenCopySize() const;
     bool willRun(const TestRow& test) const;
     int countTestsThatRun() const;
+    // One run of a test: its figures, how it read and wrote, what went wrong.
+    struct MeasuredRun {
+        ClassicRunFigures figures;
+        bool cacheBypassed = true;
+        TestFault fault;
+    };
+    // The test's runs as the plan says, each shown as it ends; false when the
+    // run was stopped.
+    bool measureRuns(const TestRow& test, const std::function<MeasuredRun()>& measure,
+                     const std::function<void(const ClassicRunFigures&)>& show,
+                     std::vector<ClassicRunFigures>& runs, MeasuredRun& last);
     void runDriveTests(uint32_t sizeMb);
     void runCopyTests(bool opsPerMin);
+    void noteUnsettled();
     bool stopRequested() { return m_scope->stopRequested(); }
     std::optional<std::string> copySpaceShortage(const TestRow& test, uint32_t fileBytes);
     void recordRefused(const TestRow& test, const std::string& message);
-    void record(const TestRow& test, uint64_t bytes, uint32_t passes, int32_t elapsedMs,
+    void record(const TestRow& test, const std::vector<ClassicRunFigures>& runs,
                 const TestCacheFacts& cache, const TestFault& fault);
     void recomputeComposites(bool driveTestsOnly);
 
     RunHost& m_host;
     const uint32_t m_mask;
     const uint32_t m_sizeMb;
+    const RepeatPlan m_plan;
     const RunEnvironment& m_env;
     BenchWorkspace& m_ws;
     RunOutcome& m_outcome;
@@ -102,6 +119,7 @@ void ClassicBody::run(const RunScope& scope)
     (void)m_ws.deleteWorkFile();  // a work file left behind fails the directory's removal
     runCopyTests(m_host.unitsOpsPerMin());
     recomputeComposites(false);
+    noteUnsettled();
 }
 
 // Whether a selected copy test takes its file size from the copy-size list.
@@ -150,6 +168,28 @@ void ClassicBody::recordRefused(const TestRow& test, const std::string& message)
     m_outcome.failures.push_back(failure);
 }
 
+// Of several runs, the buttons show each as it ends and then their medians.
+bool ClassicBody::measureRuns(const TestRow& test, const std::function<MeasuredRun()>& measure,
+                              const std::function<void(const ClassicRunFigures&)>& show,
+                              std::vector<ClassicRunFigures>& runs, MeasuredRun& last)
+{
+    std::vector<double> kbPerSec;
+    for (uint32_t run = 1;; ++run) {
+        if (run > 1)
+            m_scope->testStarting(runCaption(test.caption, run, m_plan), m_number, m_count);
+        last = measure();
+        if (stopRequested()) return false;
+        show(last.figures);
+        runs.push_back(last.figures);
+        kbPerSec.push_back(last.figures.kbPerSec);
+        if (last.fault.happened() || !anotherRunDue(m_plan, kbPerSec)) break;
+    }
+    if (runs.size() > 1)
+        show({medianScore(runs, &ClassicRunFigures::kbPerSec),
+              medianScore(runs, &ClassicRunFigures::opsPerMin), 0, 0, 0});
+    return true;
+}
+
 void ClassicBody::runDriveTests(uint32_t sizeMb)
 {
     const std::optional<std::string> shortage =
@@ -158,23 +198,38 @@ void ClassicBody::runDriveTests(uint32_t sizeMb)
     for (const TestRow* test : rowsOfKind(m_env.tests, TestKind::Drive)) {
         if (!willRun(*test)) continue;
         if (stopRequested()) return;
-        m_scope->testStarting(std::string(test->caption), ++m_number, m_count);
+        m_scope->testStarting(runCaption(test->caption, 1, m_plan), ++m_number, m_count);
         if (shortage) {
             recordRefused(*test, *shortage);
             continue;
         }
         const DeviceCounters before = m_scope->deviceCounters();
-        const DriveTestResult result = test->drive(m_ws, sizeMb);
-        if (stopRequested()) return;
-        m_host.setValue(test->score, static_cast<int32_t>(static_cast<uint32_t>(result.kbPerSec)));
+        std::vector<ClassicRunFigures> runs;
+        MeasuredRun last;
+        const auto measure = [&] {
+            const DriveTestResult result = test->drive(m_ws, sizeMb);
+            const auto kbPerSec = static_cast<int32_t>(static_cast<uint32_t>(result.kbPerSec));
+            return MeasuredRun{{kbPerSec, 0, result.bytes, result.passes, result.elapsedMs},
+                               result.cacheBypassed,
+                               result.fault};
+        };
+        const auto show = [&](const ClassicRunFigures& figures) {
+            m_host.setValue(test->score, figures.kbPerSec);
+        };
+        if (!measureRuns(*test, measure, show, runs, last)) return;
         TestCacheFacts cache =
-            workFileFacts(m_ws, result.cacheBypassed, !test->readsWorkFile, test->readsWorkFile);
+            workFileFacts(m_ws, last.cacheBypassed, !test->readsWorkFile, test->readsWorkFile);
         cache.traffic = trafficBetween(before, m_scope->deviceCounters());
-        (test->readsWorkFile ? cache.readBytes : cache.writtenBytes) = result.bytes;
+        uint64_t bytes = 0;
+        int32_t elapsedMs = 0;
+        for (const ClassicRunFigures& run : runs) {
+            bytes += run.bytes;
+            elapsedMs += std::max(run.elapsedMs, 0);
+        }
+        (test->readsWorkFile ? cache.readBytes : cache.writtenBytes) = bytes;
         // The slowest rate the whole-millisecond timing allows.
-        cache.bytesPerSecond =
-            static_cast<double>(result.bytes) * 1000.0 / (std::max(result.elapsedMs, 0) + 1);
-        record(*test, result.bytes, result.passes, result.elapsedMs, cache, result.fault);
+        cache.bytesPerSecond = static_cast<double>(bytes) * 1000.0 / (elapsedMs + 1);
+        record(*test, runs, cache, last.fault);
     }
 }
 
@@ -185,39 +240,75 @@ void ClassicBody::runCopyTests(bool opsPerMin)
         if (stopRequested()) return;
         const uint32_t fileBytes =
             test->copyFileBytes != 0 ? test->copyFileBytes : *m_chosenCopyBytes;
-        m_scope->testStarting(std::string(test->caption), ++m_number, m_count);
+        m_scope->testStarting(runCaption(test->caption, 1, m_plan), ++m_number, m_count);
         if (const auto shortage = copySpaceShortage(*test, fileBytes)) {
             recordRefused(*test, *shortage);
             continue;
         }
         const DeviceCounters before = m_scope->deviceCounters();
-        const CopyResult result = copyTest(m_ws, fileBytes, m_env.copySeconds);
-        if (stopRequested()) return;
-        const uint32_t opsPerMinute = result.operations * 6u;
-        m_host.setPair(test->score, static_cast<int32_t>(result.kbPerSec),
-                       static_cast<int32_t>(opsPerMinute));
-        m_host.setValue(test->score,
-                        static_cast<int32_t>(opsPerMin ? opsPerMinute : result.kbPerSec));
+        std::vector<ClassicRunFigures> runs;
+        MeasuredRun last;
+        uint64_t copies = 0;
+        const auto measure = [&] {
+            const CopyResult result = copyTest(m_ws, fileBytes, m_env.copySeconds);
+            copies += result.copies;
+            return MeasuredRun{
+                {static_cast<int32_t>(result.kbPerSec),
+                 static_cast<int32_t>(result.operations * 6u),
+                 uint64_t{result.copies} * 2u * fileBytes, result.copies, result.elapsedMs},
+                result.cacheBypassed,
+                result.fault};
+        };
+        const auto show = [&](const ClassicRunFigures& figures) {
+            m_host.setPair(test->score, figures.kbPerSec, figures.opsPerMin);
+            m_host.setValue(test->score, opsPerMin ? figures.opsPerMin : figures.kbPerSec);
+        };
+        if (!measureRuns(*test, measure, show, runs, last)) return;
         TestCacheFacts cache;
-        cache.fellBackToBuffered = !result.cacheBypassed;
+        cache.fellBackToBuffered = !last.cacheBypassed;
         cache.traffic = trafficBetween(before, m_scope->deviceCounters());
-        cache.readBytes = uint64_t{result.copies} * fileBytes;
-        cache.writtenBytes = uint64_t{result.copies} * fileBytes;
-        cache.filesMade = uint64_t{result.copies} + 1;
-        record(*test, uint64_t{result.copies} * 2u * fileBytes, result.copies, result.elapsedMs,
-               cache, result.fault);
+        cache.readBytes = copies * fileBytes;
+        cache.writtenBytes = copies * fileBytes;
+        cache.filesMade = copies + runs.size();
+        record(*test, runs, cache, last.fault);
     }
 }
 
-void ClassicBody::record(const TestRow& test, uint64_t bytes, uint32_t passes, int32_t elapsedMs,
+void ClassicBody::record(const TestRow& test, const std::vector<ClassicRunFigures>& runs,
                          const TestCacheFacts& cache, const TestFault& fault)
 {
     const std::string name(test.caption);
     const CacheJudgement judged = judgeCache(m_outcome.storage, cache);
-    m_outcome.tests.push_back(TestRecord{name, test.score, bytes, passes, elapsedMs,
-                                         !cache.fellBackToBuffered, judged, cache.traffic});
+    TestRecord record;
+    record.name = name;
+    record.score = test.score;
+    record.cacheBypassed = !cache.fellBackToBuffered;
+    record.cache = judged;
+    record.traffic = cache.traffic;
+    for (const ClassicRunFigures& run : runs) {
+        record.bytes += run.bytes;
+        record.passes += run.passes;
+        record.elapsedMs += run.elapsedMs;
+    }
+    record.runs = runs;
+    if (m_plan.untilStablePercent && !fault.happened()) {
+        std::vector<double> kbPerSec;
+        for (const ClassicRunFigures& run : runs) kbPerSec.push_back(run.kbPerSec);
+        record.settled = settled(m_plan, kbPerSec);
+    }
+    m_outcome.tests.push_back(record);
     if (fault.happened()) m_outcome.failures.push_back(testFailure(name, fault));
     noteCache(m_outcome, name, judged);
+}
+
+// Until stable, the tests whose runs did not settle are named after the run.
+void ClassicBody::noteUnsettled()
+{
+    std::vector<std::string> unsettled;
+    for (const TestRecord& record : m_outcome.tests)
+        if (record.settled == false) unsettled.push_back(record.name);
+    if (const auto notice = unsettledNotice(m_plan, unsettled))
+        m_outcome.notices.push_back(*notice);
 }
 
 // Once the drive tests are done, the composites of drive tests alone; at the
@@ -237,6 +328,19 @@ void ClassicBody::recomputeComposites(bool driveTestsOnly)
 }
 
 }  // namespace
+
+RepeatPlan repeatPlanOf(const ClassicSettings& settings)
+{
+    return {settings.runsPerTest, settings.untilStablePercent};
+}
+
+int32_t medianScore(const std::vector<ClassicRunFigures>& runs, int32_t ClassicRunFigures::*figure)
+{
+    std::vector<double> values;
+    values.reserve(runs.size());
+    for (const ClassicRunFigures& run : runs) values.push_back(run.*figure);
+    return static_cast<int32_t>(std::lround(medianOf(std::move(values))));
+}
 
 int32_t composite(std::span<const int32_t> values)
 {

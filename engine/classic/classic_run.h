@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/classic/classic_tests.h"
+#include "engine/run/repeat_plan.h"
 #include "engine/run/run_frame.h"
 #include "engine/storage/cache_verdict.h"
 
@@ -36,6 +37,15 @@ public:
     virtual ScorePair getPair(ScoreId id) = 0;
 };
 
+// What one run of a test measured.
+struct ClassicRunFigures {
+    int32_t kbPerSec = 0;
+    int32_t opsPerMin = 0;  // copy tests
+    uint64_t bytes = 0;
+    uint32_t passes = 0;
+    int32_t elapsedMs = 0;
+};
+
 // How one test of a run went, for the runner's JSON and the failure list.
 struct TestRecord {
     std::string name;  // the button's caption: "Write", "Random Read", "2K", ...
@@ -46,6 +56,10 @@ struct TestRecord {
     bool cacheBypassed = true;  // false when the file system refused unbuffered I/O
     CacheJudgement cache;
     DeviceTraffic traffic;  // what the devices at the bottom of the storage moved meanwhile
+    // Each run's figures in the order measured; the score is their median,
+    // bytes, passes and elapsedMs their sums.
+    std::vector<ClassicRunFigures> runs;
+    std::optional<bool> settled;  // until stable: its runs' interval came within bounds
 };
 
 struct RunOutcome : RunEnd {
@@ -62,7 +76,17 @@ struct ClassicSettings {
     // window's run reads its switch when the copy tests start.
     bool unitsOpsPerMin = true;
     uint32_t mask = kMaskAll;  // the tests selected
+    // 1 to kMaxRunsPerTest: each test measured this often in a row, its
+    // median shown.
+    uint32_t runsPerTest = 1;
+    // Each test measured until its interval is within ±this % of its median.
+    std::optional<uint32_t> untilStablePercent;
 };
+
+// The runs a classic run's settings ask for.
+RepeatPlan repeatPlanOf(const ClassicSettings& settings);
+// The median of one figure of a test's runs, rounded as a score is.
+int32_t medianScore(const std::vector<ClassicRunFigures>& runs, int32_t ClassicRunFigures::*figure);
 
 // What a classic run measures with besides the frame's setting.
 struct RunEnvironment : RunSetting {

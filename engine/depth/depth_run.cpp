@@ -20,11 +20,40 @@ namespace velmora {
 namespace {
 
 constexpr uint64_t kNsPerSecond = 1000000000;
+constexpr uint32_t kPreconditionBlockBytes = 128 * 1024;
 
 // The transfer buffers a row needs: one block per slot of every thread.
 uint64_t bufferBytesOf(const TestRow& row)
 {
     return uint64_t{row.depth.threads} * row.depth.queueDepth * row.depth.blockBytes;
+}
+
+double meanOf(std::vector<double> values)
+{
+    double sum = 0;
+    for (const double value : values) sum += value;
+    return values.empty() ? 0 : sum / static_cast<double>(values.size());
+}
+
+// Runs' figures as one: the counts and the timed intervals of `runs` summed,
+// each rate and latency the `combine` of `rateRuns`'.
+DepthFigures combinedFigures(const std::vector<DepthFigures>& runs,
+                             const std::vector<DepthFigures>& rateRuns,
+                             double (*combine)(std::vector<double>))
+{
+    DepthFigures figures;
+    for (const DepthFigures& run : runs) {
+        figures.transfers += run.transfers;
+        figures.bytes += run.bytes;
+        figures.readTransfers += run.readTransfers;
+        figures.elapsedMs += run.elapsedMs;
+    }
+    for (double DepthFigures::*figure :
+         {&DepthFigures::mbPerSec, &DepthFigures::iops, &DepthFigures::meanLatencyUs,
+          &DepthFigures::p50LatencyUs, &DepthFigures::p99LatencyUs, &DepthFigures::p999LatencyUs,
+          &DepthFigures::maxLatencyUs})
+        figures.*figure = combine(figureValues(rateRuns, figure));
+    return figures;
 }
 
 // The queue-depth run's body: the work file written once, then each
@@ -61,6 +90,11 @@ private:
         LatencyHistogram latency;
         std::optional<TestFault> fault;
     };
+    bool measureRun(const TestRow& test, TransferSetup& setup, uint32_t run,
+                    std::vector<DepthFigures>& figures, RunTotals& totals);
+    bool anotherRunDue(const std::vector<DepthFigures>& figures) const;
+    std::string runName(const TestRow& test, uint32_t run) const;
+    void noteUnsettled();
     void record(const TestRow& test, const std::vector<DepthFigures>& runs, const RunTotals& totals,
                 const DeviceTraffic& traffic, bool direct);
     void recordRefused(const TestRow& test, const std::string& message);
@@ -105,6 +139,7 @@ void DepthBody::run(const RunScope& scope)
         }
     }
     setup.removeWorkFile();
+    noteUnsettled();
 }
 
 // The engine, and one buffer for the whole run, as large as the largest test
@@ -124,62 +159,117 @@ bool DepthBody::prepareTransfers(TransferSetup& setup)
 }
 
 // The whole work file written once, untimed, with fresh random data in every
-// MiB, so the read tests read written blocks and not allocated extents.
+// MiB, so the read tests read written blocks and not allocated extents; to
+// precondition, twice in 128 KiB transfers, as the workload-independent
+// preconditioning of SNIA's PTS writes a drive (which is not purged first).
 bool DepthBody::writeWorkFile(TransferSetup& setup)
 {
+    const uint32_t passes = m_settings.precondition ? 2 : 1;
+    const uint32_t blockBytes = m_settings.precondition ? kPreconditionBlockBytes : kMiB;
     unsigned char* buffer = setup.buffer().data();
-    for (uint64_t written = 0; written < m_fileBytes; written += kMiB) {
-        if (stopRequested()) return false;
-        fillRandom(buffer, kMiB, streamSeed(m_outcome.seed, 1 + written / kMiB));
-        uint32_t doneBytes = 0;
-        const Errno error = m_ws.files().write(setup.file(), buffer, kMiB, &doneBytes);
-        if (const Errno failed = writeProgress(error, doneBytes); !failed.ok()) {
-            setup.writeFailed(failed);
-            return false;
+    for (uint32_t pass = 0; pass < passes; ++pass) {
+        if (pass > 0) m_ws.files().seek(setup.file(), 0);
+        for (uint64_t written = 0; written < m_fileBytes; written += kMiB) {
+            if (stopRequested()) return false;
+            fillRandom(buffer, kMiB,
+                       streamSeed(m_outcome.seed, (uint64_t{pass} << 36) + 1 + written / kMiB));
+            for (uint32_t at = 0; at < kMiB; at += blockBytes) {
+                uint32_t doneBytes = 0;
+                const Errno error =
+                    m_ws.files().write(setup.file(), buffer + at, blockBytes, &doneBytes);
+                if (const Errno failed = writeProgress(error, doneBytes); !failed.ok()) {
+                    setup.writeFailed(failed);
+                    return false;
+                }
+            }
         }
     }
+    m_outcome.preconditioned = m_settings.precondition;
     return setup.flushWorkFile();
+}
+
+// Until stable, the tests whose runs did not settle are named after the run.
+void DepthBody::noteUnsettled()
+{
+    std::vector<std::string> unsettled;
+    for (const DepthTestRecord& record : m_outcome.tests)
+        if (record.settled == false) unsettled.push_back(record.name);
+    if (const auto notice = unsettledNotice(repeatPlanOf(m_settings), unsettled))
+        m_outcome.notices.push_back(*notice);
+}
+
+// The stream of a test's run (or round): a run's as the first versions
+// numbered them, a round's apart from every run's.
+uint64_t streamOf(int number, uint32_t run, bool round)
+{
+    const auto test = static_cast<uint64_t>(number);
+    return round ? (uint64_t{1} << 32) + uint64_t{kMostSteadyRounds} * test + run
+                 : uint64_t{kMaxRunsPerTest} * test + run;
+}
+
+// After the runs measured so far: another is due.
+bool DepthBody::anotherRunDue(const std::vector<DepthFigures>& figures) const
+{
+    if (!m_settings.steadyState)
+        return velmora::anotherRunDue(repeatPlanOf(m_settings),
+                                      figureValues(figures, &DepthFigures::mbPerSec));
+    return figures.size() < kMostSteadyRounds &&
+           !steadyStateOf(figureValues(figures, &DepthFigures::iops)).reached;
+}
+
+std::string DepthBody::runName(const TestRow& test, uint32_t run) const
+{
+    if (!m_settings.steadyState) return runCaption(test.caption, run, repeatPlanOf(m_settings));
+    return std::string(test.caption) + ", round " + std::to_string(run) + " of at most " +
+           std::to_string(kMostSteadyRounds);
+}
+
+// One run of the test, its figures and totals added; false when it was stopped.
+bool DepthBody::measureRun(const TestRow& test, TransferSetup& setup, uint32_t run,
+                           std::vector<DepthFigures>& figures, RunTotals& totals)
+{
+    m_scope->testStarting(runName(test, run + 1), m_number, static_cast<int>(m_rows.size()));
+    const uint64_t stream = streamOf(m_number, run, m_settings.steadyState);
+    // Fresh data for every run, so no drive can shortcut what it was given before.
+    fillRandom(setup.buffer().data(), bufferBytesOf(test),
+               streamSeed(m_outcome.seed, (uint64_t{1} << 40) + stream));
+    DepthJob job;
+    job.fd = setup.file().fd();
+    job.fileBytes = m_fileBytes;
+    job.spec = test.depth;
+    job.mixReadPercent = m_outcome.mixReadPercent;
+    job.seed = streamSeed(m_outcome.seed, (uint64_t{2} << 40) + stream);
+    // Rounds follow each other as one workload: the warm-up comes before the first alone.
+    const bool warmUp = !m_settings.steadyState || run == 0;
+    job.warmupNs = warmUp ? uint64_t{m_settings.warmupSeconds} * kNsPerSecond : 0;
+    job.durationNs = uint64_t{m_settings.seconds.value_or(0)} * kNsPerSecond;
+    job.buffer = setup.buffer().data();
+    job.cancel = m_env.cancel;
+    const DepthMeasurement measurement = setup.engine().measure(job);
+    if (measurement.cancelled || stopRequested()) {
+        m_outcome.cancelled = true;
+        return false;
+    }
+    figures.push_back(depthFiguresOf(measurement));
+    totals.readTransfers += measurement.readTransfers;
+    totals.untimedTransfers += measurement.completed - measurement.transfers;
+    totals.transfers += measurement.transfers;
+    totals.latency.merge(measurement.latency);
+    // A failed run ends the test with what was measured.
+    if (!measurement.operation.empty())
+        totals.fault = TestFault{measurement.operation, m_ws.workFilePath(), measurement.error};
+    return true;
 }
 
 void DepthBody::runTest(const TestRow& test, TransferSetup& setup)
 {
     ++m_number;
-    const uint32_t runs = std::clamp<uint32_t>(m_settings.runsPerTest, 1, kMaxRunsPerTest);
     std::vector<DepthFigures> figures;
     RunTotals totals;
     const DeviceCounters before = m_scope->deviceCounters();
-    for (uint32_t run = 0; run < runs; ++run) {
-        std::string name(test.caption);
-        if (runs > 1) name += ", run " + std::to_string(run + 1) + " of " + std::to_string(runs);
-        m_scope->testStarting(name, m_number, static_cast<int>(m_rows.size()));
-        const uint64_t stream = uint64_t{kMaxRunsPerTest} * static_cast<uint64_t>(m_number) + run;
-        // Fresh data for every run, so no drive can shortcut what it was given before.
-        fillRandom(setup.buffer().data(), bufferBytesOf(test),
-                   streamSeed(m_outcome.seed, (uint64_t{1} << 40) + stream));
-        DepthJob job;
-        job.fd = setup.file().fd();
-        job.fileBytes = m_fileBytes;
-        job.spec = test.depth;
-        job.mixReadPercent = m_outcome.mixReadPercent;
-        job.seed = streamSeed(m_outcome.seed, (uint64_t{2} << 40) + stream);
-        job.warmupNs = uint64_t{m_settings.warmupSeconds} * kNsPerSecond;
-        job.durationNs = uint64_t{m_settings.seconds.value_or(0)} * kNsPerSecond;
-        job.buffer = setup.buffer().data();
-        job.cancel = m_env.cancel;
-        const DepthMeasurement measurement = setup.engine().measure(job);
-        if (measurement.cancelled || stopRequested()) {
-            m_outcome.cancelled = true;
-            return;
-        }
-        figures.push_back(depthFiguresOf(measurement));
-        totals.readTransfers += measurement.readTransfers;
-        totals.untimedTransfers += measurement.completed - measurement.transfers;
-        totals.transfers += measurement.transfers;
-        totals.latency.merge(measurement.latency);
-        if (!measurement.operation.empty()) {
-            totals.fault = TestFault{measurement.operation, m_ws.workFilePath(), measurement.error};
-            break;  // a failed run ends the test with what was measured
-        }
+    for (uint32_t run = 0;; ++run) {
+        if (!measureRun(test, setup, run, figures, totals)) return;
+        if (totals.fault || !anotherRunDue(figures)) break;
     }
     record(test, figures, totals, trafficBetween(before, m_scope->deviceCounters()),
            setup.file().direct());
@@ -192,7 +282,16 @@ void DepthBody::record(const TestRow& test, const std::vector<DepthFigures>& run
     record.name = std::string(test.caption);
     record.score = test.score;
     record.runs = runs;
-    record.figures = medianFigures(runs);
+    if (m_settings.steadyState) {
+        record.steady = steadyStateOf(figureValues(runs, &DepthFigures::iops));
+        // The counts are of every round, as the latencies are.
+        record.figures = combinedFigures(runs, figureRuns(record), meanOf);
+    } else {
+        record.figures = medianFigures(runs);
+    }
+    const RepeatPlan plan = repeatPlanOf(m_settings);
+    if (plan.untilStablePercent && !m_settings.steadyState && !totals.fault)
+        record.settled = settled(plan, figureValues(runs, &DepthFigures::mbPerSec));
     record.latency = totals.latency;
     record.cacheBypassed = direct;
     record.traffic = traffic;
@@ -252,33 +351,37 @@ DepthFigures depthFiguresOf(const DepthMeasurement& measurement)
     return figures;
 }
 
-double medianOf(std::vector<double> values)
-{
-    if (values.empty()) return 0;
-    std::sort(values.begin(), values.end());
-    const size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
-
 DepthFigures medianFigures(const std::vector<DepthFigures>& runs)
 {
-    DepthFigures figures;
-    for (const DepthFigures& run : runs) {
-        figures.transfers += run.transfers;
-        figures.bytes += run.bytes;
-        figures.readTransfers += run.readTransfers;
-        figures.elapsedMs += run.elapsedMs;
-    }
-    for (double DepthFigures::*figure :
-         {&DepthFigures::mbPerSec, &DepthFigures::iops, &DepthFigures::meanLatencyUs,
-          &DepthFigures::p50LatencyUs, &DepthFigures::p99LatencyUs, &DepthFigures::p999LatencyUs,
-          &DepthFigures::maxLatencyUs}) {
-        std::vector<double> values;
-        values.reserve(runs.size());
-        for (const DepthFigures& run : runs) values.push_back(run.*figure);
-        figures.*figure = medianOf(std::move(values));
-    }
-    return figures;
+    return combinedFigures(runs, runs, medianOf);
+}
+
+std::vector<DepthFigures> figureRuns(const std::vector<DepthFigures>& runs,
+                                     const std::optional<SteadyState>& steady)
+{
+    if (!steady || !steady->window) return runs;
+    const size_t last = std::min(steady->window->lastRound, runs.size());
+    const size_t first = last >= kSteadyWindowRounds ? last - kSteadyWindowRounds : 0;
+    return {runs.begin() + static_cast<long>(first), runs.begin() + static_cast<long>(last)};
+}
+
+std::vector<DepthFigures> figureRuns(const DepthTestRecord& record)
+{
+    return figureRuns(record.runs, record.steady);
+}
+
+std::vector<double> figureValues(const std::vector<DepthFigures>& runs,
+                                 double DepthFigures::*figure)
+{
+    std::vector<double> values;
+    values.reserve(runs.size());
+    for (const DepthFigures& run : runs) values.push_back(run.*figure);
+    return values;
+}
+
+RepeatPlan repeatPlanOf(const DepthSettings& settings)
+{
+    return {settings.runsPerTest, settings.untilStablePercent};
 }
 
 FigureRange rangeOf(const std::vector<DepthFigures>& runs, double DepthFigures::*figure)

@@ -16,6 +16,9 @@
 
 #include "engine/depth/depth_engine.h"
 #include "engine/depth/depth_tests.h"
+#include "engine/depth/steady_state.h"
+#include "engine/run/confidence_interval.h"
+#include "engine/run/repeat_plan.h"
 #include "engine/run/run_frame.h"
 #include "engine/storage/cache_verdict.h"
 
@@ -45,8 +48,13 @@ struct DepthTestRecord {
     CacheJudgement cache;
     DeviceTraffic
         traffic;  // what the devices at the bottom of the storage moved, warm-ups included
-    // Each run's figures in the order measured; `figures` holds their medians.
+    // Each run's figures in the order measured (with steady state, each
+    // round's); `figures` holds their medians (the steady-state window's average).
     std::vector<DepthFigures> runs;
+    // Until stable: its interval came within the plan's bounds; none otherwise.
+    std::optional<bool> settled;
+    // With steady state: whether and at which round its IOPS were steady.
+    std::optional<SteadyState> steady;
     // The completion latencies of every run's counted transfers together, ns:
     // what pooled percentiles over runs, or over machines, are merged from.
     LatencyHistogram latency;
@@ -66,11 +74,9 @@ struct DepthRunOutcome : RunEnd {
     std::string bufferMemory;
     uint64_t bufferBytes = 0;
     uint32_t mixReadPercent = 0;  // the share of reads of the Mix tests
+    bool preconditioned = false;  // the work file was written twice first (not purged)
     std::vector<DepthTestRecord> tests;
 };
-
-// The most runs a test may be measured in.
-inline constexpr uint32_t kMaxRunsPerTest = 9;
 
 // What a depth run is asked for: the runner's options or the window's lists,
 // when a test is pressed.
@@ -83,7 +89,20 @@ struct DepthSettings {
     // 1 to kMaxRunsPerTest: each test measured this often, its warm-up each
     // time, the median shown.
     uint32_t runsPerTest = 1;
+    // Each test measured until its interval is within ±this % of its median.
+    std::optional<uint32_t> untilStablePercent;
+    // Each test in rounds of `seconds` (one warm-up before the first) until
+    // its IOPS are steady, at most kMostSteadyRounds; its figures the
+    // steady window's average.
+    bool steadyState = false;
+    // The work file written whole twice in 128 KiB transfers before the
+    // first test, in place of the one write in 1 MiB transfers; the drive is
+    // not purged.
+    bool precondition = false;
 };
+
+// The runs a depth run's settings ask for.
+RepeatPlan repeatPlanOf(const DepthSettings& settings);
 
 // What a depth run measures with besides the frame's setting.
 struct DepthRunEnvironment : RunSetting {
@@ -109,13 +128,20 @@ namespace velmora {
 // latencies in µs over its timed interval.
 DepthFigures depthFiguresOf(const DepthMeasurement& measurement);
 
-// The median of some values (of an even count the middle two's mean); 0 for none.
-double medianOf(std::vector<double> values);
-
 // Several runs' figures as one: each rate and latency the median of the
 // runs' (of an even count the mean of the middle two), the counts and the
 // timed intervals summed. No runs: zeros.
 DepthFigures medianFigures(const std::vector<DepthFigures>& runs);
+
+// The runs a test's figures come from: all of them, or with steady state the
+// window's rounds.
+std::vector<DepthFigures> figureRuns(const std::vector<DepthFigures>& runs,
+                                     const std::optional<SteadyState>& steady);
+std::vector<DepthFigures> figureRuns(const DepthTestRecord& record);
+
+// One figure of each of some runs, in their order.
+std::vector<double> figureValues(const std::vector<DepthFigures>& runs,
+                                 double DepthFigures::*figure);
 
 // The lowest and highest of one figure over a test's runs; zeros for none.
 struct FigureRange {

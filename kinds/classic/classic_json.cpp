@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "kinds/classic/classic_intervals.h"
 #include "kinds/classic/classic_kind.h"
 #include "kinds/list_choices.h"
 #include "output/json/storage_json.h"
@@ -44,6 +45,19 @@ Json testsJson(const RunOutcome& outcome)
         item["elapsedMs"] = record.elapsedMs;
         setCache(item, record.cacheBypassed, record.cache);
         setTraffic(item, record.traffic);
+        const bool copy = test && test->kind == TestKind::Copy;
+        Json runs = Json::array();
+        for (const ClassicRunFigures& figures : record.runs) {
+            Json run = {{"kbPerSec", figures.kbPerSec}};
+            if (copy) run["opsPerMin"] = figures.opsPerMin;
+            run["bytes"] = figures.bytes;
+            run["passes"] = figures.passes;
+            run["elapsedMs"] = figures.elapsedMs;
+            runs.push_back(std::move(run));
+        }
+        item["runs"] = std::move(runs);
+        setIntervals(item, classicFigureRuns(record));
+        if (record.settled) item["settled"] = *record.settled;
         tests.push_back(std::move(item));
     }
     return tests;
@@ -76,6 +90,9 @@ void ClassicJson::writeRequest(Json& run) const
     run["copySizeBytes"] = copySizeBytes;
     run["copySizeText"] = copySizeText(m_settings);
     run["units"] = m_settings.unitsOpsPerMin ? "ops" : "kbps";
+    run["runsPerTest"] = m_settings.runsPerTest;
+    run["untilStablePercent"] =
+        m_settings.untilStablePercent ? Json(*m_settings.untilStablePercent) : Json();
     Json selected = Json::array();
     for (const TestRow* test : singleTestsInRunOrder(classicTests())) {
         if (m_settings.mask & test->maskBit) selected.push_back(std::string(test->token));

@@ -7,11 +7,13 @@
 #include <bit>
 
 #include "engine/platform/byte_units.h"
+#include "kinds/classic/classic_intervals.h"
 #include "kinds/classic/classic_json.h"
 #include "kinds/classic/cli_host.h"
 #include "kinds/classic/result_lines.h"
 #include "kinds/classic/test_names.h"
 #include "kinds/list_choices.h"
+#include "kinds/repeat_settings.h"
 #include "output/report.h"
 
 namespace velmora {
@@ -40,8 +42,11 @@ public:
         for (const TestRecord& record : m_outcome.tests)
             lines << testResultLine(record, m_host) << '\n';
         lines.flush();
+        std::vector<const TestRecord*> records;
+        for (const TestRecord& record : m_outcome.tests) records.push_back(&record);
         out << withNewlines(buildReport(reportFiguresOf(m_host), m_outcome.driveRoot,
-                                        sizeText(m_settings), copySizeText(m_settings)));
+                                        sizeText(m_settings), copySizeText(m_settings)) +
+                            reportIntervalLines(classicIntervals(records)));
     }
     size_t testsSelected() const override
     {
@@ -137,6 +142,8 @@ const KindSetting kSettings[] = {
              "composite: operations per minute (default) or KB/s",
      .jsonKey = "units",
      .apply = applyUnits},
+    runsSetting<&ClassicSettings::runsPerTest>(),
+    untilStableSetting<&ClassicSettings::untilStablePercent>(),
 };
 
 // A copy test's figures are its pair, a drive test's its score.
@@ -152,7 +159,8 @@ const RunKind kClassic{
     .caption = QT_TRANSLATE_NOOP("velmora::HistoryDialog", "Classic"),
     .usage =
         "[--drive DIR] [--size MB] [--copy-size MB] [--tests LIST]\n"
-        "[--units ops|kbps] [--json] [--list-drives]",
+        "[--units ops|kbps] [--runs N | --until-stable [PCT]]\n"
+        "[--json] [--list-drives]",
     .profileHelp = "the classic tests (default)",
     .outputHelp =
         "Output: the 13-line report on stdout. Before it, stderr gets one line per test\n"
@@ -161,7 +169,9 @@ const RunKind kClassic{
         "figure may not be the drive's (see docs/cache-verdicts.md). With\n"
         "--json, stdout gets the JSON object instead (also when the work directory\n"
         "could not be made) and these lines are left out. When stderr is a terminal,\n"
-        "it also shows the test running and its place, e.g. \"Random Read (3/8)\".",
+        "it also shows the test running and its place, e.g. \"Random Read (3/8)\".\n"
+        "With --runs or --until-stable each figure is the median of its test's runs, and\n"
+        "the report's 13 lines are followed by each repeated figure's 95% interval.",
     .settings = kSettings,
     .figures = kFigures,
     .defaults = defaultSettings<ClassicSettings>,

@@ -19,6 +19,8 @@ std::string testResultLine(const TestRecord& record, CliHost& host)
     } else {
         line += " " + std::to_string(host.getValue(record.score)) + " KB/s";
     }
+    if (record.runs.size() > 1)
+        line += " (median of " + std::to_string(record.runs.size()) + " runs)";
     if (record.cache.verdict != CacheVerdict::Bypassed) {
         line += std::string(" (cache ") + verdictText(record.cache.verdict) + ": " +
                 record.cache.reason + ")";

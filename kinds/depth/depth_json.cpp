@@ -8,6 +8,7 @@
 
 #include "engine/depth/depth_tests.h"
 #include "kinds/depth/depth_kind.h"
+#include "output/json/interval_json.h"
 #include "output/json/latency_json.h"
 #include "output/json/storage_json.h"
 
@@ -28,6 +29,35 @@ void setFigures(Json& json, const DepthFigures& f)
     json["p99LatencyUs"] = jsonReal(f.p99LatencyUs);
     json["p999LatencyUs"] = jsonReal(f.p999LatencyUs);
     json["maxLatencyUs"] = jsonReal(f.maxLatencyUs);
+}
+
+Json steadyJson(const SteadyState& steady)
+{
+    Json json = {{"reached", steady.reached},
+                 {"round", steady.reached ? Json(steady.rounds) : Json()},
+                 {"rounds", steady.rounds}};
+    if (const std::optional<SteadyWindow>& w = steady.window) {
+        json["window"] = {{"firstRound", w->lastRound - kSteadyWindowRounds + 1},
+                          {"lastRound", w->lastRound},
+                          {"averageIops", jsonReal(w->average)},
+                          {"minimumIops", jsonReal(w->minimum)},
+                          {"maximumIops", jsonReal(w->maximum)},
+                          {"slopeIopsPerRound", jsonReal(w->slopePerRound)},
+                          {"rangeHolds", w->rangeHolds},
+                          {"slopeHolds", w->slopeHolds}};
+    } else {
+        json["window"] = Json();
+    }
+    return json;
+}
+
+void setIntervalsOf(Json& json, const DepthTestRecord& record)
+{
+    const std::vector<DepthFigures> runs = figureRuns(record);
+    setIntervals(json, {{"mbPerSec", figureValues(runs, &DepthFigures::mbPerSec)},
+                        {"iops", figureValues(runs, &DepthFigures::iops)},
+                        {"p50LatencyUs", figureValues(runs, &DepthFigures::p50LatencyUs)},
+                        {"p99LatencyUs", figureValues(runs, &DepthFigures::p99LatencyUs)}});
 }
 
 Json testJson(const DepthTestRecord& record)
@@ -51,6 +81,9 @@ Json testJson(const DepthTestRecord& record)
         runs.push_back(std::move(run));
     }
     json["runs"] = std::move(runs);
+    setIntervalsOf(json, record);
+    if (record.settled) json["settled"] = *record.settled;
+    if (record.steady) json["steadyState"] = steadyJson(*record.steady);
     json["latencyHistogram"] = latencyHistogramJson(record.latency);
     setCache(json, record.cacheBypassed, record.cache);
     setTraffic(json, record.traffic);
@@ -70,6 +103,10 @@ void DepthJson::writeRequest(Json& run) const
     run["seconds"] = m_settings.seconds.value_or(0);
     run["warmupSeconds"] = m_settings.warmupSeconds;
     run["runsPerTest"] = m_settings.runsPerTest;
+    run["untilStablePercent"] =
+        m_settings.untilStablePercent ? Json(*m_settings.untilStablePercent) : Json();
+    run["steadyState"] = m_settings.steadyState;
+    run["precondition"] = m_settings.precondition;
     run["mixReadPercent"] = m_settings.mixReadPercent ? Json(*m_settings.mixReadPercent) : Json();
     Json selected = Json::array();
     for (const TestRow* test : singleTestsInRunOrder(depthTests())) {
@@ -85,6 +122,8 @@ void DepthJson::writeFacts(Json& run) const
     run["seed"] = std::to_string(m_outcome.seed);
     run["bufferMemory"] = m_outcome.bufferMemory;
     run["bufferBytes"] = m_outcome.bufferBytes;
+    // What the steady-state rule assumes of a drive it was not told: no purge came first.
+    if (m_settings.steadyState || m_settings.precondition) run["purged"] = false;
 }
 
 void DepthJson::writeRecords(Json& run) const

@@ -12,6 +12,7 @@
 #include "kinds/depth/depth_table.h"
 #include "kinds/list_choices.h"
 #include "kinds/progress_host.h"
+#include "kinds/repeat_settings.h"
 
 namespace velmora {
 
@@ -117,14 +118,24 @@ const KindSetting kSettings[] = {
      .windowList = kMixList,
      .windowDefault = 1,
      .apply = applyNumber<&DepthSettings::mixReadPercent>},
-    {.option = "--runs",
-     .valueName = "N",
-     .help = "depth: measure each test N times, {range} (default {default}), and\n"
-             "show the median; stderr names the runs' MB/s range",
-     .jsonKey = "runsPerTest",
-     .range = {1, kMaxRunsPerTest, "a whole number"},
-     .apply = applyNumber<&DepthSettings::runsPerTest>,
-     .shown = shownNumber<&DepthSettings::runsPerTest>},
+    runsSetting<&DepthSettings::runsPerTest>(),
+    untilStableSetting<&DepthSettings::untilStablePercent>(),
+    {.option = "--steady-state",
+     .help = "depth: each test in rounds of S seconds until its IOPS are steady\n"
+             "(SNIA PTS 2.0.2: over the last 5 rounds the range within 20% and the\n"
+             "best-fit line within 10% of their average), at most 25 rounds; its\n"
+             "figures the average of those 5 rounds",
+     .jsonKey = "steadyState",
+     .inKey = true,
+     .excludes = "--runs",
+     .bothSay = "both say how often each test is measured",
+     .apply = applySwitch<&DepthSettings::steadyState>},
+    {.option = "--precondition",
+     .help = "depth: first write the work file whole twice in 128 KiB transfers\n"
+             "(the drive is not purged)",
+     .jsonKey = "precondition",
+     .inKey = true,
+     .apply = applySwitch<&DepthSettings::precondition>},
 };
 
 const KindFigure kFigures[] = {
@@ -139,7 +150,8 @@ const RunKind kDepth{
     .caption = QT_TRANSLATE_NOOP("velmora::HistoryDialog", "Queue depth"),
     .usage =
         "[--drive DIR] [--size MB] [--seconds S]\n"
-        "[--warmup S] [--depth-tests LIST] [--mix PCT] [--runs N]\n"
+        "[--warmup S] [--depth-tests LIST] [--mix PCT]\n"
+        "[--runs N | --until-stable [PCT] | --steady-state] [--precondition]\n"
         "[--json]",
     .profileHelp =
         "the queue-depth tests:\n"

@@ -10,6 +10,7 @@
 
 #include "engine/depth/depth_tests.h"
 #include "engine/platform/printable_text.h"
+#include "output/figure_text.h"
 
 namespace velmora {
 
@@ -79,10 +80,53 @@ std::string depthTableText(const DepthRunOutcome& outcome, bool showMix)
     }
     text += "MB/s: 10^6 bytes per second. Engine: " + outcome.engine + ".\n";
     size_t runs = 1;
-    for (const DepthTestRecord& record : outcome.tests) runs = std::max(runs, record.runs.size());
-    if (runs > 1)
+    bool steady = false;
+    for (const DepthTestRecord& record : outcome.tests) {
+        runs = std::max(runs, record.runs.size());
+        steady = steady || record.steady;
+    }
+    if (outcome.preconditioned)
+        text +=
+            "The work file was first written twice in 128 KiB transfers; the drive was not "
+            "purged.\n";
+    if (steady) {
+        text += "Each figure is the average of its test's steady-state window.\n";
+    } else if (runs > 1) {
         text += "Each figure is the median of " + std::to_string(runs) + " runs of its test.\n";
+    }
+    return text + depthIntervalsText(outcome);
+}
+
+std::string depthIntervalsText(const DepthRunOutcome& outcome)
+{
+    std::string text;
+    for (const DepthTestRecord& record : outcome.tests) {
+        const std::string name = withControlsEscaped(record.name);
+        if (record.steady) text += name + ": " + steadyStateText(*record.steady) + "\n";
+        const auto interval =
+            confidenceInterval95(figureValues(figureRuns(record), &DepthFigures::mbPerSec));
+        if (interval)
+            text += name + ": " + intervalText(record.figures.mbPerSec, "MB/s", *interval) +
+                    (record.settled == false ? ", not settled" : "") + "\n";
+    }
     return text;
+}
+
+std::string steadyStateText(const SteadyState& steady)
+{
+    std::string text = steady.reached
+                           ? "steady at round " + std::to_string(steady.rounds)
+                           : "not steady in " + std::to_string(steady.rounds) + " rounds";
+    if (!steady.window) return text;
+    const SteadyWindow& w = *steady.window;
+    const double scale = w.average != 0 ? 100 / w.average : 0;
+    char figures[192];
+    std::snprintf(figures, sizeof figures,
+                  " (rounds %zu to %zu: %.0f IOPS, range %.1f%%, best-fit line %+.1f%%)",
+                  w.lastRound - kSteadyWindowRounds + 1, w.lastRound, w.average,
+                  (w.maximum - w.minimum) * scale,
+                  w.slopePerRound * (kSteadyWindowRounds - 1) * scale);
+    return text + figures;
 }
 
 std::string depthResultLine(const DepthTestRecord& record)
@@ -92,7 +136,11 @@ std::string depthResultLine(const DepthTestRecord& record)
     std::snprintf(figures, sizeof figures, " %.1f MB/s %.0f IOPS p99 %.0f µs", f.mbPerSec, f.iops,
                   f.p99LatencyUs);
     std::string line = record.name + figures;
-    if (record.runs.size() > 1) {
+    if (record.steady) {
+        line += record.steady->reached
+                    ? " (steady at round " + std::to_string(record.steady->rounds) + ")"
+                    : " (not steady in " + std::to_string(record.steady->rounds) + " rounds)";
+    } else if (record.runs.size() > 1) {
         const FigureRange range = rangeOf(record.runs, &DepthFigures::mbPerSec);
         std::snprintf(figures, sizeof figures, " (median of %zu runs, %.1f to %.1f MB/s)",
                       record.runs.size(), range.lowest, range.highest);

@@ -6,6 +6,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <cmath>
+
 #include "kinds/sustained/sustained_kind.h"
 #include "output/json/storage_json.h"
 
@@ -27,6 +30,84 @@ Json timelineSamplesJson(const std::vector<SustainedSample>& samples, size_t sen
         list.push_back(std::move(sample));
     }
     return list;
+}
+
+namespace {
+
+double realAt(const Json& object, const char* key, double missing = 0)
+{
+    const auto it = object.find(key);
+    return it != object.end() && it->is_number() ? it->get<double>() : missing;
+}
+
+uint64_t countAt(const Json& object, const char* key)
+{
+    const auto it = object.find(key);
+    return it != object.end() && it->is_number_unsigned() ? it->get<uint64_t>() : 0;
+}
+
+std::vector<SustainedSample> samplesOf(const Json& run, const char* key, size_t sensors)
+{
+    std::vector<SustainedSample> samples;
+    const auto list = run.find(key);
+    if (list == run.end() || !list->is_array()) return samples;
+    for (const Json& item : *list) {
+        if (!item.is_object()) continue;
+        SustainedSample s;
+        s.endMs = static_cast<int64_t>(countAt(item, "endMs"));
+        s.bytesWritten = countAt(item, "bytes");
+        s.mbPerSec = realAt(item, "mbPerSec");
+        s.iops = realAt(item, "iops");
+        s.p99LatencyUs = realAt(item, "p99LatencyUs", NAN);
+        const auto celsius = item.find("celsius");
+        if (celsius != item.end() && celsius->is_array())
+            for (size_t i = 0; i < std::min({sensors, celsius->size(), s.celsius.size()}); ++i)
+                s.celsius[i] = (*celsius)[i].is_number() ? (*celsius)[i].get<double>() : NAN;
+        samples.push_back(s);
+    }
+    return samples;
+}
+
+}  // namespace
+
+SustainedRunOutcome sustainedOutcomeOf(const Json& run)
+{
+    SustainedRunOutcome outcome;
+    if (!run.is_object()) return outcome;
+    outcome.targetBytes = countAt(run, "targetBytes");
+    const auto limit = run.find("timeLimitReached");
+    outcome.timeLimitReached = limit != run.end() && limit->is_boolean() && limit->get<bool>();
+    const auto sensors = run.find("sensors");
+    if (sensors != run.end() && sensors->is_array()) {
+        for (const Json& item : *sensors) {
+            if (!item.is_object() || outcome.sensors.size() == kMaxDriveSensors) continue;
+            DriveSensor sensor;
+            if (const auto label = item.find("label"); label != item.end() && label->is_string())
+                sensor.label = label->get<std::string>();
+            sensor.warningCelsius = realAt(item, "warningCelsius", NAN);
+            sensor.criticalCelsius = realAt(item, "criticalCelsius", NAN);
+            outcome.sensors.push_back(std::move(sensor));
+        }
+    }
+    outcome.samples = samplesOf(run, "samples", outcome.sensors.size());
+    outcome.readSamples = samplesOf(run, "readSamples", outcome.sensors.size());
+    WriteCacheFindings& f = outcome.findings;
+    if (const auto end = run.find("cacheEndInterval");
+        end != run.end() && end->is_number_unsigned())
+        f.cacheEndInterval = std::min<uint64_t>(end->get<uint64_t>(), outcome.samples.size());
+    f.tooFewIntervals = !f.cacheEndInterval && outcome.samples.size() < kFewestSamplesToTell;
+    f.cacheBytes = countAt(run, "cacheBytes");
+    f.inCacheMbPerSec = realAt(run, "inCacheMbPerSec");
+    if (const auto after = run.find("afterCacheMbPerSec"); after != run.end() && after->is_number())
+        f.afterCacheMbPerSec = after->get<double>();
+    f.slowestPercentMbPerSec = realAt(run, "slowestPercentMbPerSec");
+    f.consistency = realAt(run, "consistency");
+    if (const auto throttled = run.find("throttledIntervals");
+        throttled != run.end() && throttled->is_array())
+        for (const Json& i : *throttled)
+            if (i.is_number_unsigned() && i.get<uint64_t>() < outcome.samples.size())
+                f.throttledIntervals.push_back(i.get<size_t>());
+    return outcome;
 }
 
 const char* SustainedJson::profile() const

@@ -35,4 +35,9 @@ private:
 // each with its end, its bytes so far, its speeds and the sensors' readings.
 Json timelineSamplesJson(const std::vector<SustainedSample>& samples, size_t sensors);
 
+// What the chart draws of a run, read back from its JSON: the samples, the
+// sensors and what the timeline showed; what is missing or of another type
+// stays empty.
+SustainedRunOutcome sustainedOutcomeOf(const Json& run);
+
 }  // namespace velmora

@@ -156,9 +156,11 @@ const RunKind kSustained{
         "1 MiB, 8 in flight, written on until an amount or a\n"
         "time limit, sampled every interval, to find where the\n"
         "drive's write cache runs out and whether it throttles",
+    .oneRun = "the sustained write is one long run, its samples its figures, and is not repeated",
     .settings = kSettings,
     .figures = kFigures,
     .figurePlace = {.tests = "", .testName = "sustained", .testCaption = "Sustained write"},
+    .paintCardChart = paintSustainedCardChart,
     .defaults = defaultSettings<SustainedSettings>,
     .makeRun = makeKindRun<SustainedRun, SustainedSettings>,
 };

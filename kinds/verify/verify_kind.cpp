@@ -161,6 +161,7 @@ const RunKind kVerify{
         "the read-back's MB/s with their slowest 1 % and cache verdicts, whether the\n"
         "drive's own cache was ruled out, and the link. Exit status 4 when data were\n"
         "lost or the drive is a fake.",
+    .oneRun = "the capacity check is one long run over the free space and is not repeated",
     .exitStatusHelp = "4 the capacity check found data lost or a fake drive",
     .settings = kSettings,
     .figures = kFigures,

@@ -18,5 +18,9 @@ Json conditionsJson(const RunConditions& conditions);
 
 // "drives" and, where read, "conditions" into the run's object.
 void setDriveFacts(Json& run, const RunEnd& end);
+// The same read back from a run's JSON (a kept run, a result card's) into
+// `end`, for the words the runner shows; what is missing or of another type
+// stays unset, as a run that could not read it left it.
+void readDriveFacts(const Json& run, RunEnd& end);
 
 }  // namespace velmora

@@ -176,6 +176,22 @@
         <source>Cache %1: %2</source>
         <translation>Cache %1: %2</translation>
     </message>
+    <message>
+        <source>Runs per test</source>
+        <translation>Läufe je Test</translation>
+    </message>
+    <message>
+        <source>1 run</source>
+        <translation>1 Lauf</translation>
+    </message>
+    <message>
+        <source>%1 runs</source>
+        <translation>%1 Läufe</translation>
+    </message>
+    <message>
+        <source>Until stable (±%1 %)</source>
+        <translation>Bis stabil (±%1 %)</translation>
+    </message>
 </context>
 <context>
     <name>velmora::DepthChart</name>
@@ -378,6 +394,36 @@
         <source>Drive: %1</source>
         <translation>Laufwerk: %1</translation>
     </message>
+    <message>
+        <source>Steady state</source>
+        <translation>Eingeschwungen</translation>
+    </message>
+    <message>
+        <source>Steady at round %1</source>
+        <translation>Eingeschwungen in Runde %1</translation>
+    </message>
+    <message>
+        <source>Not steady in %1 rounds</source>
+        <translation>Nicht eingeschwungen in %1 Runden</translation>
+    </message>
+    <message>
+        <source>Until ±%1 %</source>
+        <translation>Bis ±%1 %</translation>
+    </message>
+    <message>
+        <source>Preconditioned</source>
+        <translation>Vorkonditioniert</translation>
+    </message>
+    <message>
+        <source>How often each test is measured: the median shows, the spread in its hint and the report
+Until ±3 %: until its interval is that narrow, at most 9 runs
+Steady state: in rounds until steady by SNIA&apos;s rule, at most 25
+Preconditioned: the same, after the work file is written twice</source>
+        <translation>Wie oft jeder Test gemessen wird: der Median wird angezeigt, die Streuung im Hinweis und im Bericht
+Bis ±3 %: bis sein Intervall so schmal ist, höchstens 9 Läufe
+Eingeschwungen: in Runden, bis er nach der Regel der SNIA eingeschwungen ist, höchstens 25
+Vorkonditioniert: ebenso, nachdem die Arbeitsdatei zweimal geschrieben wurde</translation>
+    </message>
 </context>
 <context>
     <name>velmora::DriveList</name>
@@ -438,6 +484,10 @@
     <message>
         <source>No kept run has this figure.</source>
         <translation>Kein gespeicherter Lauf hat diesen Wert.</translation>
+    </message>
+    <message>
+        <source>95 % interval of the runs</source>
+        <translation>95-%-Intervall der Läufe</translation>
     </message>
 </context>
 <context>
@@ -667,6 +717,10 @@
     <message>
         <source>A run goes on in &quot;%1&quot;. One run at a time, so that each figure is the drive&apos;s alone: wait for it to end, or stop it there.</source>
         <translation>In „%1“ läuft ein Lauf. Nur ein Lauf zur Zeit, damit jeder Wert allein der des Laufwerks ist: warten Sie sein Ende ab oder halten Sie ihn dort an.</translation>
+    </message>
+    <message>
+        <source>Drive information...</source>
+        <translation>Laufwerksinformationen...</translation>
     </message>
 </context>
 <context>
@@ -1222,6 +1276,93 @@ Später lässt sie auf dem Laufwerk, bis sie geprüft werden; Start mit dieser W
     <message>
         <source>%1 %2 of %3 (%4 %)</source>
         <translation>%1 %2 von %3 (%4 %)</translation>
+    </message>
+</context>
+<context>
+    <name>velmora::IntervalHint</name>
+    <message>
+        <source>%1 %2, 95 % between %3 and %4 over %5 runs</source>
+        <translation>%1 %2, 95 % zwischen %3 und %4 über %5 Läufe</translation>
+    </message>
+    <message>
+        <source>Each repeated test shows the median of its runs:</source>
+        <translation>Jeder wiederholte Test zeigt den Median seiner Läufe:</translation>
+    </message>
+    <message>
+        <source>%1 %2, 95 % between %3 and %4 over %5 rounds</source>
+        <translation>%1 %2, 95 % zwischen %3 und %4 über %5 Runden</translation>
+    </message>
+    <message>
+        <source>Each test in rounds shows the average of its last five rounds:</source>
+        <translation>Jeder Test in Runden zeigt das Mittel seiner letzten fünf Runden:</translation>
+    </message>
+</context>
+<context>
+    <name>velmora::RoundsChart</name>
+    <message>
+        <source>Round</source>
+        <translation>Runde</translation>
+    </message>
+    <message>
+        <source>steady: rounds %1 to %2</source>
+        <translation>eingeschwungen: Runden %1 bis %2</translation>
+    </message>
+    <message>
+        <source>not steady: the last rounds, %1 to %2</source>
+        <translation>nicht eingeschwungen: die letzten Runden, %1 bis %2</translation>
+    </message>
+    <message>
+        <source>their average, ±10 %</source>
+        <translation>ihr Mittel, ±10 %</translation>
+    </message>
+</context>
+<context>
+    <name>velmora::RoundsDialog</name>
+    <message>
+        <source>%1 - Steady state</source>
+        <translation>%1 - Eingeschwungener Zustand</translation>
+    </message>
+    <message>
+        <source>Test</source>
+        <translation>Test</translation>
+    </message>
+</context>
+<context>
+    <name>velmora::DrivePanel</name>
+    <message>
+        <source>&amp;Copy</source>
+        <translation>&amp;Kopieren</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>Drive information: %1</source>
+        <translation>Laufwerksinformationen: %1</translation>
+    </message>
+    <message>
+        <source>Drive information</source>
+        <translation>Laufwerksinformationen</translation>
+    </message>
+</context>
+<context>
+    <name>velmora::CardSaving</name>
+    <message>
+        <source>Save Card...</source>
+        <translation>Karte sichern...</translation>
+    </message>
+    <message>
+        <source>Save Card</source>
+        <translation>Karte sichern</translation>
+    </message>
+    <message>
+        <source>PNG pictures (*.png)</source>
+        <translation>PNG-Bilder (*.png)</translation>
+    </message>
+    <message>
+        <source>Cannot save the card to %1: %2</source>
+        <translation>Die Karte kann nicht unter %1 gesichert werden: %2</translation>
     </message>
 </context>
 </TS>

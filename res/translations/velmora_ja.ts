@@ -176,6 +176,22 @@
         <source>Cache %1: %2</source>
         <translation>キャッシュ %1: %2</translation>
     </message>
+    <message>
+        <source>Runs per test</source>
+        <translation>テストごとの回数</translation>
+    </message>
+    <message>
+        <source>1 run</source>
+        <translation>1回</translation>
+    </message>
+    <message>
+        <source>%1 runs</source>
+        <translation>%1回</translation>
+    </message>
+    <message>
+        <source>Until stable (±%1 %)</source>
+        <translation>安定するまで (±%1 %)</translation>
+    </message>
 </context>
 <context>
     <name>velmora::DepthChart</name>
@@ -378,6 +394,36 @@
         <source>Drive: %1</source>
         <translation>ドライブ: %1</translation>
     </message>
+    <message>
+        <source>Steady state</source>
+        <translation>定常状態</translation>
+    </message>
+    <message>
+        <source>Steady at round %1</source>
+        <translation>%1ラウンド目で定常</translation>
+    </message>
+    <message>
+        <source>Not steady in %1 rounds</source>
+        <translation>%1ラウンドで定常に達せず</translation>
+    </message>
+    <message>
+        <source>Until ±%1 %</source>
+        <translation>±%1 %まで</translation>
+    </message>
+    <message>
+        <source>Preconditioned</source>
+        <translation>プレコンディション</translation>
+    </message>
+    <message>
+        <source>How often each test is measured: the median shows, the spread in its hint and the report
+Until ±3 %: until its interval is that narrow, at most 9 runs
+Steady state: in rounds until steady by SNIA&apos;s rule, at most 25
+Preconditioned: the same, after the work file is written twice</source>
+        <translation>各テストを測る回数：中央値を表示し、ばらつきはヒントとレポートに示します
+±3 %まで：区間がその幅に収まるまで（最大9回）
+定常状態：SNIAの規則で定常になるまでラウンドを繰り返します（最大25）
+プレコンディション：作業ファイルを2回書き込んでから同じく行います</translation>
+    </message>
 </context>
 <context>
     <name>velmora::DriveList</name>
@@ -438,6 +484,10 @@
     <message>
         <source>No kept run has this figure.</source>
         <translation>この値を持つ記録はありません。</translation>
+    </message>
+    <message>
+        <source>95 % interval of the runs</source>
+        <translation>実行の95 %区間</translation>
     </message>
 </context>
 <context>
@@ -667,6 +717,10 @@
     <message>
         <source>A run goes on in &quot;%1&quot;. One run at a time, so that each figure is the drive&apos;s alone: wait for it to end, or stop it there.</source>
         <translation>「%1」で実行中です。各数値がドライブだけのものになるよう、実行は一度に 1 つです。終わるのを待つか、そちらで停止してください。</translation>
+    </message>
+    <message>
+        <source>Drive information...</source>
+        <translation>ドライブ情報...</translation>
     </message>
 </context>
 <context>
@@ -1222,6 +1276,93 @@ Later leaves them on the drive, waiting to be verified; Start with the choice ma
     <message>
         <source>%1 %2 of %3 (%4 %)</source>
         <translation>%1 %3 中 %2 (%4 %)</translation>
+    </message>
+</context>
+<context>
+    <name>velmora::IntervalHint</name>
+    <message>
+        <source>%1 %2, 95 % between %3 and %4 over %5 runs</source>
+        <translation>%1 %2、95 %区間 %3～%4（%5回）</translation>
+    </message>
+    <message>
+        <source>Each repeated test shows the median of its runs:</source>
+        <translation>繰り返したテストは各実行の中央値を表示します：</translation>
+    </message>
+    <message>
+        <source>%1 %2, 95 % between %3 and %4 over %5 rounds</source>
+        <translation>%1 %2、95 %区間 %3～%4（%5ラウンド）</translation>
+    </message>
+    <message>
+        <source>Each test in rounds shows the average of its last five rounds:</source>
+        <translation>ラウンドで測ったテストは最後の5ラウンドの平均を表示します：</translation>
+    </message>
+</context>
+<context>
+    <name>velmora::RoundsChart</name>
+    <message>
+        <source>Round</source>
+        <translation>ラウンド</translation>
+    </message>
+    <message>
+        <source>steady: rounds %1 to %2</source>
+        <translation>定常：ラウンド %1～%2</translation>
+    </message>
+    <message>
+        <source>not steady: the last rounds, %1 to %2</source>
+        <translation>定常に達せず：最後のラウンド %1～%2</translation>
+    </message>
+    <message>
+        <source>their average, ±10 %</source>
+        <translation>その平均、±10 %</translation>
+    </message>
+</context>
+<context>
+    <name>velmora::RoundsDialog</name>
+    <message>
+        <source>%1 - Steady state</source>
+        <translation>%1 - 定常状態</translation>
+    </message>
+    <message>
+        <source>Test</source>
+        <translation>テスト</translation>
+    </message>
+</context>
+<context>
+    <name>velmora::DrivePanel</name>
+    <message>
+        <source>&amp;Copy</source>
+        <translation>コピー(&amp;C)</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>閉じる</translation>
+    </message>
+    <message>
+        <source>Drive information: %1</source>
+        <translation>ドライブ情報: %1</translation>
+    </message>
+    <message>
+        <source>Drive information</source>
+        <translation>ドライブ情報</translation>
+    </message>
+</context>
+<context>
+    <name>velmora::CardSaving</name>
+    <message>
+        <source>Save Card...</source>
+        <translation>カードを保存...</translation>
+    </message>
+    <message>
+        <source>Save Card</source>
+        <translation>カードを保存</translation>
+    </message>
+    <message>
+        <source>PNG pictures (*.png)</source>
+        <translation>PNG 画像 (*.png)</translation>
+    </message>
+    <message>
+        <source>Cannot save the card to %1: %2</source>
+        <translation>カードを %1 に保存できません: %2</translation>
     </message>
 </context>
 </TS>

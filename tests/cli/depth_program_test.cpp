@@ -186,7 +186,7 @@ TEST(DepthProgram, UsageErrorsExitTwo)
         {{"--profile", "depth", "--depth-tests", "rnd4k-q64t1"},
          "--depth-tests: unknown test list \"rnd4k-q64t1\""},
         {{"--profile", "fast"}, "--profile must be classic, depth, sustained or verify"},
-        {{"--runs", "3"}, "--runs needs --profile depth"},
+        {{"--precondition"}, "--precondition needs --profile depth"},
         {{"--profile", "depth", "--runs", "0"}, "--runs must be a whole number from 1 to 9"},
         {{"--profile", "depth", "--runs", "10"}, "--runs must be a whole number from 1 to 9"},
     };

@@ -488,5 +488,83 @@ TEST_F(HistoryProgram, RunsOfAFleetAreComparedAsOne)
     EXPECT_EQ(runProgram({"--compare", beta, "--baseline", alpha, "--csv"}).exitStatus, 2);
 }
 
+// Repeated runs compare by their 95 % intervals: two whose intervals
+// overlap are no significant change even 12 % apart (exit 0, "~"); two
+// whose intervals lie apart by more than the threshold are a regression
+// (exit 3, "!s"); single runs compare as before (12 % worse: exit 3) and
+// are marked so. A fleet's host whose interval holds the median is not slow.
+TEST_F(HistoryProgram, RepeatedRunsCompareByTheirIntervals)
+{
+    const ProgramResult measured = classicRun({"--runs", "3", "--json", "--no-save"});
+    ASSERT_EQ(measured.exitStatus, 0) << measured.err;
+    const Json run = Json::parse(measured.out);
+    ASSERT_TRUE(run.at("tests").at(0).contains("intervals")) << measured.out;
+    // The run's Read at kbPerSec, within [low, high] over 3 runs; none without.
+    const auto readAt = [&run](double kbPerSec, std::optional<std::pair<double, double>> interval) {
+        Json edited = run;
+        edited.at("scores").at("read") = kbPerSec;
+        Json& test = edited.at("tests").at(0);
+        if (interval) {
+            test["intervals"]["kbPerSec"] = {
+                {"ci95Low", interval->first}, {"ci95High", interval->second}, {"runs", 3}};
+        } else {
+            test.erase("intervals");
+        }
+        return edited;
+    };
+    const std::string base = writeFile("base.json", readAt(100000, std::pair{90000, 110000}));
+    const std::string overlapping =
+        writeFile("overlapping.json", readAt(88000, std::pair{80000, 95000}));
+    const std::string apart = writeFile("apart.json", readAt(80000, std::pair{76000, 84000}));
+
+    const ProgramResult noise = runProgram({"--compare", base, overlapping});
+    EXPECT_EQ(noise.exitStatus, 0) << noise.out << noise.err;
+    EXPECT_NE(noise.out.find("88000 -12.0% ~\n"), std::string::npos) << noise.out;
+    EXPECT_NE(noise.out.find("~ not significant"), std::string::npos) << noise.out;
+    EXPECT_EQ(noise.out.find("single runs: no interval)"), std::string::npos) << noise.out;
+    const ProgramResult noiseJson = runProgram({"--compare", base, overlapping, "--json"});
+    const Json compared = Json::parse(noiseJson.out);
+    EXPECT_FALSE(compared.at("regressed").get<bool>());
+    EXPECT_EQ(compared.at("figures")[0].at("significant"), Json::array({nullptr, false}));
+    EXPECT_EQ(compared.at("figures")[0].at("intervals")[1].at("ci95Low"), 80000);
+    EXPECT_FALSE(compared.at("runs")[1].at("singleRuns").get<bool>());
+
+    const ProgramResult regression = runProgram({"--compare", base, apart, "--threshold", "10"});
+    EXPECT_EQ(regression.exitStatus, 3) << regression.out << regression.err;
+    EXPECT_NE(regression.out.find("80000 -20.0% !s\n"), std::string::npos) << regression.out;
+    // Apart, but by less than the threshold: significant, not a regression.
+    EXPECT_EQ(runProgram({"--compare", base, apart, "--threshold", "25"}).exitStatus, 0);
+
+    const std::string singleBase = writeFile("single-base.json", readAt(100000, std::nullopt));
+    const std::string single = writeFile("single.json", readAt(88000, std::nullopt));
+    const ProgramResult singles = runProgram({"--compare", singleBase, single});
+    EXPECT_EQ(singles.exitStatus, 3) << singles.out << singles.err;
+    EXPECT_NE(singles.out.find("88000 -12.0% !\n"), std::string::npos) << singles.out;
+    EXPECT_NE(singles.out.find("(single runs: no interval)"), std::string::npos) << singles.out;
+    // A repeated run against a single one: the threshold alone, as before.
+    EXPECT_EQ(runProgram({"--compare", singleBase, overlapping}).exitStatus, 3);
+
+    // A fleet: the slow host's interval holds the median, so it is not slow;
+    // without its interval it is.
+    for (const bool repeated : {true, false}) {
+        SCOPED_TRACE(repeated ? "repeated" : "single");
+        std::vector<std::string> args{"--compare"};
+        for (const auto& [host, kbPerSec] :
+             {std::pair{"alpha", 100000.0}, std::pair{"beta", 100000.0},
+              std::pair{"gamma", 85000.0}}) {
+            Json result = readAt(kbPerSec, repeated ? std::optional(std::pair{80000.0, 101000.0})
+                                                    : std::nullopt);
+            result["host"]["name"] = host;
+            args.push_back(writeFile(std::string("fleet-") + host + ".json", result));
+        }
+        const ProgramResult fleet = runProgram(args);
+        EXPECT_EQ(fleet.exitStatus, repeated ? 0 : 3) << fleet.out << fleet.err;
+        EXPECT_NE(fleet.out.find(repeated ? "\nSlow hosts: none\n" : "\nSlow hosts: gamma\n"),
+                  std::string::npos)
+            << fleet.out;
+        EXPECT_EQ(fleet.out.find("85000 ~") != std::string::npos, repeated) << fleet.out;
+    }
+}
+
 }  // namespace
 }  // namespace velmora

@@ -90,6 +90,10 @@ TEST_P(DepthEngines, CountWhatTheyMoveInsideTheFile)
         {specOf(128 * 1024, DepthPattern::Sequential, DepthDirection::Write, 4, 2)},
         {specOf(4096, DepthPattern::Random, DepthDirection::Mix, 4, 1)},
         {specOf(4096, DepthPattern::Random, DepthDirection::Read, 1, 1)},
+        // 512 in flight: more than most disks' block layer holds (256 on a
+        // virtual disk), so the rings' transfers are turned away and wait.
+        {specOf(4096, DepthPattern::Random, DepthDirection::Read, 32, 16)},
+        {specOf(4096, DepthPattern::Random, DepthDirection::Mix, 32, 16)},
     };
     const std::unique_ptr<DepthEngine> engine = engineNamed(GetParam());
     if (std::string(GetParam()) != "threads" && !RingEngine::probe().ok())
@@ -180,6 +184,22 @@ TEST_P(DepthEngines, FailedTransferEndsTheTest)
     EXPECT_EQ(m.error.code(), EBADF);
     EXPECT_EQ(m.issued, m.completed);
     EXPECT_EQ(m.transfers, 0u);
+}
+
+// tmpfs takes O_DIRECT but refuses RWF_NOWAIT (EOPNOTSUPP): the rings go
+// without it, and no transfer fails for it.
+TEST(RingEngineOnAFileSystemWithoutNowait, MeasuresAsBefore)
+{
+    if (!RingEngine::probe().ok()) GTEST_SKIP() << "io_uring is not available here";
+    test::DepthFile file(8 << 20, 0x5A, "/dev/shm");
+    if (file.fd() < 0) GTEST_SKIP() << "no /dev/shm that takes O_DIRECT here";
+    const DepthSpec spec = specOf(4096, DepthPattern::Random, DepthDirection::Mix, 8, 2);
+    Buffer buffer(size_t{spec.threads} * spec.queueDepth * spec.blockBytes);
+    const DepthMeasurement m = RingEngine().measure(jobFor(file, spec, buffer.pages.data()));
+    ASSERT_TRUE(m.operation.empty()) << m.operation << " " << m.error.code();
+    EXPECT_GT(m.transfers, 100u);
+    EXPECT_EQ(m.issued, m.completed);
+    EXPECT_EQ(m.latency.count(), m.transfers);
 }
 
 INSTANTIATE_TEST_SUITE_P(RealFile, DepthEngines,

@@ -19,7 +19,9 @@ namespace velmora::test {
 
 class DepthFile {
 public:
-    explicit DepthFile(uint64_t sizeBytes, unsigned char fill = 0x5A) : m_sizeBytes(sizeBytes)
+    explicit DepthFile(uint64_t sizeBytes, unsigned char fill = 0x5A,
+                       const std::string& parent = "/tmp")
+        : m_scratch(parent), m_sizeBytes(sizeBytes)
     {
         m_path = m_scratch.path() + "/work";
         const int writer = open(m_path.c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0600);

@@ -114,10 +114,13 @@ struct RunFixture {
         DepthSettings settings;
         settings.sizeMb = host.sizeMb;
         settings.seconds = host.seconds;
-        settings.warmupSeconds = 0;
         settings.mask = mask;
         if (mask & kMaskDepthMix) settings.mixReadPercent = 70;
         settings.runsPerTest = runsPerTest;
+        settings.untilStablePercent = untilStablePercent;
+        settings.steadyState = steadyState;
+        settings.precondition = precondition;
+        settings.warmupSeconds = warmupSeconds;
         return runDepthBenchmark(host, {host.driveRoot}, settings, env);
     }
     test::ScratchDir scratch;
@@ -127,6 +130,10 @@ struct RunFixture {
     std::atomic<bool> cancel{false};
     DepthHost host;
     uint32_t runsPerTest = 1;
+    std::optional<uint32_t> untilStablePercent;
+    bool steadyState = false;
+    bool precondition = false;
+    uint32_t warmupSeconds = 0;
 };
 
 // The default four, Read then Write each, numbered for the host; the
@@ -346,6 +353,123 @@ TEST(DepthRun, SeveralRunsPerTestGiveTheMedian)
     EXPECT_EQ(broken.seen.size(), 2u);
     ASSERT_EQ(failed.failures.size(), 1u);
     EXPECT_EQ(failing.scratch.tree(), std::vector<std::string>{});
+}
+
+// Until stable: a test whose runs agree stops after three, one that
+// wanders runs nine times and is named after the run; either has its runs'
+// interval.
+TEST(DepthRun, UntilStableStopsWhenTheIntervalIsNarrow)
+{
+    const uint32_t read = rowOf(depthTests(), kScoreRnd4kQ1T1Read)->maskBit;
+    const struct {
+        const char* runs;
+        std::vector<uint64_t> elapsedNs;
+        size_t measured;
+        bool settled;
+    } cases[] = {
+        {"that agree", {100000000, 100500000, 99500000}, 3, true},
+        {"that wander", {100000000, 140000000, 70000000}, 9, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.runs);
+        RunFixture f;
+        f.untilStablePercent = 3;
+        RecordingEngine engine;
+        engine.elapsedNs = c.elapsedNs;
+        FactoryOf factory(&engine);
+        const DepthRunOutcome outcome = f.run(read, &factory);
+        ASSERT_EQ(outcome.tests.size(), 1u);
+        EXPECT_EQ(outcome.tests[0].runs.size(), c.measured);
+        EXPECT_EQ(outcome.tests[0].settled, c.settled);
+        EXPECT_EQ(f.host.log[1], "start RND4K Q1T1 Read, run 1 of at most 9 1/1");
+        EXPECT_EQ(outcome.notices.empty(), c.settled);
+        if (!c.settled) {
+            EXPECT_EQ(outcome.notices[0], "Not settled within \u00B13% in 9 runs: RND4K Q1T1 Read");
+        }
+        EXPECT_EQ(f.scratch.tree(), std::vector<std::string>{});
+    }
+}
+
+// Steady state: rounds back to back after one warm-up, until the IOPS of the
+// last five hold still; the figures are those five's average, every round is
+// kept. IOPS falling from 10000 to 5000 by round 5 and flat after are steady
+// at round 9; a test that swings by a third never is, in 25 rounds.
+TEST(DepthRun, SteadyStateRunsRoundsUntilTheWindowHolds)
+{
+    const uint32_t write = rowOf(depthTests(), kScoreRnd4kQ1T1Write)->maskBit;
+    const struct {
+        const char* rounds;
+        std::vector<uint64_t> elapsedNs;
+        bool reached;
+        size_t rounds_;
+        double iops;
+    } cases[] = {
+        {"that fall and settle",
+         {100000000, 125000000, 150000000, 175000000, 200000000, 200000000, 200000000, 200000000,
+          200000000, 200000000},
+         true,
+         9,
+         5000},
+        {"that swing", {100000000, 150000000}, false, 25, (10000 * 3 + 1e6 / 150 * 2) / 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rounds);
+        RunFixture f;
+        f.steadyState = true;
+        f.warmupSeconds = 1;
+        RecordingEngine engine;
+        engine.elapsedNs = c.elapsedNs;
+        FactoryOf factory(&engine);
+        const DepthRunOutcome outcome = f.run(write, &factory);
+        ASSERT_EQ(outcome.tests.size(), 1u);
+        const DepthTestRecord& test = outcome.tests[0];
+        ASSERT_TRUE(test.steady);
+        EXPECT_EQ(test.steady->reached, c.reached);
+        EXPECT_EQ(test.steady->rounds, c.rounds_);
+        EXPECT_EQ(test.runs.size(), c.rounds_);
+        EXPECT_NEAR(test.figures.iops, c.iops, 1e-6);
+        EXPECT_EQ(test.figures.transfers, 1000 * c.rounds_) << "the counts of every round";
+        EXPECT_EQ(engine.seen[0].job.warmupNs, 1000000000u);
+        EXPECT_EQ(engine.seen[1].job.warmupNs, 0u);
+        EXPECT_EQ(f.host.log[1], "start RND4K Q1T1 Write, round 1 of at most 25 1/1");
+        std::set<uint64_t> seeds;
+        for (const RecordingEngine::Seen& s : engine.seen) seeds.insert(s.job.seed);
+        EXPECT_EQ(seeds.size(), engine.seen.size()) << "fresh offsets every round";
+        EXPECT_FALSE(outcome.preconditioned);
+        EXPECT_EQ(f.scratch.tree(), std::vector<std::string>{});
+    }
+}
+
+// Preconditioned: the work file is written whole twice in 128 KiB transfers
+// before the first test, once in 1 MiB transfers without.
+TEST(DepthRun, PreconditioningWritesTheWorkFileTwice)
+{
+    RunFixture plain;
+    RecordingEngine plainEngine;
+    FactoryOf plainFactory(&plainEngine);
+    std::map<uint32_t, uint64_t> plainWrites;  // transfer size -> its count
+    plain.files.beforeTransfer = [&](test::Call call, const FileHandle&, uint32_t bytes) {
+        if (call == test::Call::Write) ++plainWrites[bytes];
+    };
+    EXPECT_FALSE(
+        plain.run(rowOf(depthTests(), kScoreRnd4kQ1T1Read)->maskBit, &plainFactory).preconditioned);
+    EXPECT_EQ(plainWrites, (std::map<uint32_t, uint64_t>{{1u << 20, 4}}));
+
+    RunFixture f;
+    f.precondition = true;
+    std::map<uint32_t, uint64_t> writes;
+    f.files.beforeTransfer = [&](test::Call call, const FileHandle&, uint32_t bytes) {
+        if (call == test::Call::Write) ++writes[bytes];
+    };
+    RecordingEngine engine;
+    FactoryOf factory(&engine);
+    const DepthRunOutcome outcome =
+        f.run(rowOf(depthTests(), kScoreRnd4kQ1T1Read)->maskBit, &factory);
+    EXPECT_TRUE(outcome.preconditioned);
+    ASSERT_EQ(engine.seen.size(), 1u);
+    EXPECT_TRUE(engine.seen[0].fileWrittenWhole);
+    EXPECT_EQ(writes, (std::map<uint32_t, uint64_t>{{128u << 10, 2 * 32}}));
+    EXPECT_EQ(f.scratch.tree(), std::vector<std::string>{});
 }
 
 TEST(DepthRun, MedianFiguresOfRuns)

@@ -79,9 +79,10 @@ void PrintTo(const Screen& screen, std::ostream* out)
     *out << screen.name;
 }
 
-// A small laptop's screen at 100 %, and a 1920×1080 one at 200 %.
+// A small laptop's screen at 100 %, and a 1920×1080 one at 200 % (the queue-depth
+// window, its runs list wide enough for the ways of repeating, is 770 wide at least).
 const Screen kLaptop{"1366x768 at 100 %", 1366, 768, 1, 800, 520, 1300, 700};
-const Screen kScaled{"1920x1080 at 200 %", 1920, 1080, 2, 760, 500, 950, 530};
+const Screen kScaled{"1920x1080 at 200 %", 1920, 1080, 2, 780, 500, 950, 530};
 
 // The program on a screen under openbox, with a home of its own and one
 // drive: the directory given.

@@ -68,9 +68,10 @@ struct FsRequest {
     // failing one waits first; "" for none.
     std::string failures = "";
     int failDelayMs = 0;
-    // Slowed: the writes that slow down once enough of them have passed, as
-    // slowfs takes them after --pace ("write=40@128M": 40 MB/s after 128 MiB);
-    // "" for none.
+    // Slowed: the reads or writes that slow down once enough of them have
+    // passed, as slowfs takes them after --pace ("write=40@128M": 40 MB/s
+    // after 128 MiB; "write=20>8/6s@16M": from 20 to 8 MB/s over 6 s, then 8;
+    // "write=20~8/2s@16M": 20 and 8 MB/s by turns, 2 s each); "" for none.
     std::string pace = "";
     // Slowed: how the data lies, as slowfs takes it after --lie ("wrap=64M",
     // "flip=1000", "cache=8"); the data is then kept in base()/../device; "" for none.

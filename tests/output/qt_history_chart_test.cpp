@@ -9,13 +9,18 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include <QImage>
 #include <QPainter>
 
 #include "output/qt_history_chart.h"
+#include "tests/output/chart_pixels.h"
 
 namespace velmora {
 namespace {
+
+using namespace test;
 
 const QDateTime kFirst = QDateTime(QDate(2026, 12, 1), QTime(10, 0), Qt::UTC);
 
@@ -37,30 +42,6 @@ QImage render(const FigureHistory& history, bool dark, qreal scale)
     QPainter painter(&image);
     paintHistoryChart(painter, QRectF(0, 0, 600, 300), history, chartColours(dark));
     return image;
-}
-
-bool near(QRgb pixel, QColor colour)
-{
-    return std::abs(qRed(pixel) - colour.red()) + std::abs(qGreen(pixel) - colour.green()) +
-               std::abs(qBlue(pixel) - colour.blue()) <
-           60;
-}
-
-QRgb at(const QImage& image, QPointF logical)
-{
-    return image.pixel((logical * image.devicePixelRatio()).toPoint());
-}
-
-// Pixels near `colour` in the logical rectangle.
-int count(const QImage& image, QRectF logical, QColor colour)
-{
-    const qreal scale = image.devicePixelRatio();
-    const QRect area =
-        QRectF(logical.topLeft() * scale, logical.size() * scale).toRect() & image.rect();
-    int found = 0;
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x) found += near(image.pixel(x, y), colour);
-    return found;
 }
 
 TEST(HistoryChart, PointsWhereTheRunsAreInBothPalettesAndScales)
@@ -94,6 +75,52 @@ TEST(HistoryChart, PointsWhereTheRunsAreInBothPalettesAndScales)
             EXPECT_GT(count(image, QRectF(0, 0, 600, 30), colours.text), 40);
         }
     }
+}
+
+// A repeated run's interval is a bar with a cap at either end through its
+// point; a run without one has none, and an interval above every value
+// raises the axis to hold it.
+TEST(HistoryChart, ErrorBarsSpanTheIntervalsOfRepeatedRunsOnly)
+{
+    FigureHistory history = threeRuns();
+    history.runs[0].interval = std::pair{80.0, 130.0};
+    history.runs[2].interval = std::pair{120.0, 180.0};
+    const auto xOf = [](double days) { return 64 + 512 * (days + 1) / 22; };
+    const auto yOf = [](double value) { return 260 - 226 * value / 220; };
+    const QColor paper = chartColours(false).background;
+    for (const qreal scale : {1.0, 2.0}) {
+        SCOPED_TRACE(scale);
+        const QImage image = render(history, false, scale);
+        for (const auto& [days, value, low, high] :
+             {std::tuple{0.0, 100.0, 80.0, 130.0}, std::tuple{20.0, 150.0, 120.0, 180.0}}) {
+            SCOPED_TRACE(days);
+            const double x = xOf(days);
+            // The bar from the point up to its high end and down to its low one.
+            const double upPx = yOf(value) - yOf(high);
+            const double downPx = yOf(low) - yOf(value);
+            EXPECT_GE(inked(image, QRectF(x - 1.5, yOf(high) + 2, 3, upPx - 10), paper),
+                      (upPx - 10) * scale);
+            EXPECT_GE(inked(image, QRectF(x - 1.5, yOf(value) + 8, 3, downPx - 10), paper),
+                      (downPx - 10) * scale);
+            // The caps, wider than the bar, and nothing of it past its ends.
+            for (const double end : {yOf(high), yOf(low)}) {
+                EXPECT_GT(inked(image, QRectF(x - 4, end - 1.5, 2, 3), paper), 0) << end;
+                EXPECT_GT(inked(image, QRectF(x + 2, end - 1.5, 2, 3), paper), 0) << end;
+            }
+            EXPECT_EQ(inked(image, QRectF(x - 1.5, yOf(high) - 12, 3, 9), paper), 0);
+            EXPECT_EQ(inked(image, QRectF(x - 1.5, yOf(low) + 3, 3, 9), paper), 0);
+        }
+        // The run between them was not repeated: nothing in its column but its point.
+        EXPECT_EQ(inked(image, QRectF(xOf(10) - 1.5, yOf(200) + 6, 3, 40), paper), 0);
+        EXPECT_EQ(inked(image, QRectF(xOf(10) - 1.5, 37, 3, yOf(200) - 6 - 37), paper), 0);
+    }
+
+    history.runs[2].interval = std::pair{120.0, 400.0};
+    const QImage raised = render(history, false, 1);
+    // 0..440 now: the last run's point at half the height it had, the bar's top in the plot.
+    const auto raisedY = [](double value) { return 260 - 226 * value / 440; };
+    EXPECT_TRUE(near(at(raised, {xOf(20), raisedY(150)}), chartColours(false).write));
+    EXPECT_GT(inked(raised, QRectF(xOf(20) - 4, raisedY(400) - 1.5, 2, 3), paper), 0);
 }
 
 TEST(HistoryChart, OneRunAndNone)

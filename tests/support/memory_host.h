@@ -34,7 +34,12 @@ public:
     RunRequest request() const { return {driveRoot}; }
     ClassicSettings settings(uint32_t mask) const
     {
-        return {testSizeMb, copySizeBytes, opsPerMin, mask};
+        ClassicSettings settings;
+        settings.sizeMb = testSizeMb;
+        settings.copySizeBytes = copySizeBytes;
+        settings.unitsOpsPerMin = opsPerMin;
+        settings.mask = mask;
+        return settings;
     }
 
     bool unitsOpsPerMin() override

@@ -3,8 +3,8 @@
 // SPDX-License-Identifier: MIT
 
 #pragma once
-// A fresh directory under /tmp for one test, removed with everything in it
-// when the test ends.
+// A fresh directory under /tmp (or another parent) for one test, removed
+// with everything in it when the test ends.
 
 #include <stdlib.h>
 
@@ -17,10 +17,10 @@ namespace velmora::test {
 
 class ScratchDir {
 public:
-    ScratchDir()
+    explicit ScratchDir(const std::string& parent = "/tmp")
     {
-        char pattern[] = "/tmp/velmora-test-XXXXXX";
-        if (mkdtemp(pattern)) m_path = pattern;
+        std::string pattern = parent + "/velmora-test-XXXXXX";
+        if (mkdtemp(pattern.data())) m_path = pattern;
     }
     ~ScratchDir()
     {

@@ -9,13 +9,19 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QRadioButton>
+#include <QTimer>
 
 #include "depth_dialog_support.h"
+#include "ui/drive_panel.h"
 
 namespace velmora::test {
 namespace {
@@ -81,6 +87,38 @@ TEST_F(DepthDialogLayoutTest, ButtonAndMenuEntryOpenTheDialog)
         EXPECT_TRUE(depth.isVisible());
         depth.reject();
     }
+}
+
+// The window's background menu, opened from the keyboard on a control,
+// offers the last run's card (none yet) and the drive's panel, which reads
+// the window's drive.
+TEST_F(DepthDialogLayoutTest, TheBackgroundMenuOffersTheCardAndTheDrivePanel)
+{
+    DepthDialog& depth = openDepth();
+    QWidget& control = inDepth("m_btnSave");
+    control.setFocus();
+    std::map<QString, bool> entries;
+    QTimer::singleShot(0, [&] {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            for (QAction* action : menu->actions()) entries[action->text()] = action->isEnabled();
+            for (QAction* action : menu->actions())
+                if (action->text() == QStringLiteral("Drive information...")) action->trigger();
+            menu->close();
+        }
+    });
+    QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(2, 2),
+                            control.mapToGlobal(QPoint(2, 2)));
+    QCoreApplication::sendEvent(&control, &event);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(entries, (std::map<QString, bool>{{QStringLiteral("Save Card..."), false},
+                                                {QStringLiteral("Drive information..."), true}}));
+    ASSERT_TRUE(pumpUntil([&] { return depth.findChild<DrivePanel*>() != nullptr; }, 30000));
+    const QString text = depth.findChild<DrivePanel*>()->text();
+    EXPECT_TRUE(text.contains(QStringLiteral("storage: "))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("conditions: "))) << text.toStdString();
+    EXPECT_TRUE(depth.findChild<DrivePanel*>()->windowTitle().contains(
+        QString::fromStdString(m_scratch.path())));
+    depth.reject();
 }
 
 // Each preset shows its four tests, the sequential ones first, two to a

@@ -228,9 +228,12 @@ TEST_F(DepthDialogRunTest, PresetRunsAndMixReachTheRunAndItsReport)
     // SEQ1M Q8T1 Read: the first three measurements, 100, 200 and 300 ms of
     // 1000 MiB transfers; the median the middle one.
     EXPECT_NEAR(depth.figuresOf(kScoreSeq1mQ8T1Read)->mbPerSec, 1000.0 * 1048576 / 0.2 / 1e6, 0.01);
+    // The runs' mean 6408 MB/s ± t(0.975, 2) 4.303 · 3638 / √3, its low end held at 0.
     EXPECT_EQ(depth.scoreButton(kScoreSeq1mQ8T1Read).accessibleDescription(),
-              QStringLiteral("Median of 3 runs: %1 to %2 MB/s")
-                  .arg(QLocale().toString(3495), QLocale().toString(10486)));
+              QStringLiteral("Median of 3 runs: %1 to %2 MB/s. %3 MB/s, 95 % between 0 and %4 "
+                             "over 3 runs")
+                  .arg(QLocale().toString(3495), QLocale().toString(10486),
+                       QLocale().toString(5243), QLocale().toString(15445)));
 
     const std::string report = depth.buildCurrentReport();
     EXPECT_NE(report.find("\r\nRuns     3 per test, the median shown\r\n"), std::string::npos)
@@ -241,6 +244,78 @@ TEST_F(DepthDialogRunTest, PresetRunsAndMixReachTheRunAndItsReport)
     EXPECT_NE(report.find("\r\nRND4K Q32T16 Mix "), std::string::npos) << report;
     EXPECT_EQ(report.find("SEQ1M Q1T1"), std::string::npos) << report;
     EXPECT_TRUE(m_scratch.tree().empty());
+}
+
+// In rounds until steady, a test whose rounds slow by n × 100 ms each never
+// settles: 25 rounds, its button says so with the interval of the last five,
+// the box after the run gives the interval, and the rounds window draws them
+// with the last five shaded. Until stable gives up after nine runs.
+TEST_F(DepthDialogRunTest, SteadyStateRoundsReachTheButtonTheBoxAndTheRoundsWindow)
+{
+    m_depthOptions.engineFactory = &m_held;
+    DepthDialog& depth = openShortest();
+    QComboBox& runs = inDepth<QComboBox>("m_comboRuns");
+    runs.setCurrentIndex(runs.findText(QStringLiteral("Steady state")));
+    ASSERT_GE(runs.currentIndex(), 0);
+    EXPECT_EQ(depth.roundsWindow(), nullptr);
+    m_held.release();
+    QTest::mouseClick(&depth.scoreButton(kScoreSeq1mQ1T1Read), Qt::LeftButton);
+    ASSERT_TRUE(waitForDepthIdle(depth));
+
+    EXPECT_EQ(m_held.measured(), 25);
+    const QString description = depth.scoreButton(kScoreSeq1mQ1T1Read).accessibleDescription();
+    EXPECT_TRUE(description.startsWith(QStringLiteral("Not steady in 25 rounds. ")))
+        << description.toStdString();
+    EXPECT_TRUE(description.endsWith(QStringLiteral(" over 5 rounds")))
+        << description.toStdString();
+    auto* box = depth.findChild<QMessageBox*>(QStringLiteral("runFailures"));
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->text().contains(
+        QStringLiteral("Each test in rounds shows the average of its last five rounds:\n"
+                       "SEQ1M Q1T1 Read: ") +
+        description.section(QStringLiteral(". "), 1)))
+        << box->text().toStdString();
+    box->close();
+    const std::string report = depth.buildCurrentReport();
+    EXPECT_NE(report.find("in rounds until steady"), std::string::npos) << report;
+
+    RoundsDialog* window = depth.roundsWindow();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    const ChartedRounds& shown = window->chart().rounds();
+    EXPECT_EQ(shown.title, QStringLiteral("SEQ1M Q1T1 Read"));
+    ASSERT_EQ(shown.iops.size(), 25u);
+    EXPECT_NEAR(shown.iops[0], 1000 / 0.1, 1e-6);
+    EXPECT_NEAR(shown.iops[24], 1000 / 2.5, 1e-6);
+    EXPECT_FALSE(shown.steady.reached);
+    ASSERT_TRUE(shown.steady.window.has_value());
+    EXPECT_EQ(shown.steady.window->lastRound, 25u);
+    // Drawn: the background under the first round, shaded under the last.
+    const QImage face = window->chart().grab().toImage();
+    const int plotTopPx = 40;
+    EXPECT_NE(face.pixel(face.width() - 30, plotTopPx), face.pixel(80, plotTopPx));
+    EXPECT_TRUE(m_scratch.tree().empty());
+
+    // Runs slowing so never come within ±3 %: nine of them.
+    runs.setCurrentIndex(runs.findText(QString::fromUtf8("Until ±3 %")));
+    m_held.reset();
+    m_held.release();
+    QTest::mouseClick(&depth.scoreButton(kScoreSeq1mQ1T1Read), Qt::LeftButton);
+    ASSERT_TRUE(waitForDepthIdle(depth));
+    EXPECT_EQ(m_held.measured(), 9);
+    auto* unsettled = depth.findChild<QMessageBox*>(QStringLiteral("runFailures"));
+    ASSERT_NE(unsettled, nullptr);
+    EXPECT_TRUE(unsettled->text().contains(
+        QStringLiteral("Not settled within ±3% in 9 runs: SEQ1M Q1T1 Read")))
+        << unsettled->text().toStdString();
+    unsettled->close();
+    EXPECT_NE(depth.buildCurrentReport().find("until stable within ±3%, at most 9 per test"),
+              std::string::npos);
+    EXPECT_TRUE(depth.scoreButton(kScoreSeq1mQ1T1Read)
+                    .accessibleDescription()
+                    .endsWith(QStringLiteral(" over 9 runs")));
+    depth.done(QDialog::Rejected);
+    EXPECT_FALSE(window->isVisible()) << "closes with the queue-depth window";
 }
 
 // Stop, only usable during a run, ends the held test at its next transfer:

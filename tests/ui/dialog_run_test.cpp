@@ -11,13 +11,21 @@
 
 #include <fstream>
 
+#include <QAccessible>
+#include <QClipboard>
+#include <QEnterEvent>
+#include <QGuiApplication>
+#include <QLocale>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 #include <QTimer>
 
+#include "controls/hint_window.h"
 #include "dialog_support.h"
+#include "tests/support/text_lines.h"
 
 namespace velmora::test {
 namespace {
@@ -67,6 +75,82 @@ TEST_F(DialogRunTest, TwoKRunStoresItsScoreAndRecomputesTheComposites)
     EXPECT_EQ(m_files.calls[Call::CreateDirectory], 1);
     EXPECT_TRUE(m_scratch.tree().empty());
     EXPECT_EQ(dlg.findChild<QMessageBox*>(), nullptr);
+}
+
+// Runs per test, chosen from the background menu: 2K measured three times
+// shows the median of its runs; its hint, screen-reader text and the box give
+// the interval, and the report's 13 lines are followed by it. One run again:
+// the 13 lines alone and no interval left on the button.
+TEST_F(DialogRunTest, RunsPerTestFromTheMenuRepeatAndGiveTheInterval)
+{
+    BenchDialog& dlg = makeDialog();
+    dlg.show();
+    const auto copiedReport = [this] {
+        QGuiApplication::clipboard()->clear();
+        QTest::mouseClick(&get("m_btnCopyText"), Qt::LeftButton);
+        return QGuiApplication::clipboard()->text().remove(QLatin1Char('\r')).toStdString();
+    };
+    const auto choose = [&dlg](const QString& text) {
+        const std::unique_ptr<QMenu> menu = dlg.createContextMenu();
+        const auto* runs = menu->findChild<QMenu*>(QStringLiteral("runsMenu"));
+        ASSERT_NE(runs, nullptr);
+        for (QAction* action : runs->actions())
+            if (action->text() == text) return action->trigger();
+        FAIL() << text.toStdString();
+    };
+    choose(QStringLiteral("3 runs"));
+    EXPECT_EQ(dlg.repeatPlan().runs, 3u);
+    dlg.startRun(kMask2K);
+    ASSERT_TRUE(waitForIdle());
+
+    EXPECT_EQ(m_files.calls[Call::CreateDirectory], 1);
+    ScoreButton& button = dlg.scoreButton(kScore2K);
+    const QString hint = button.accessibleDescription();
+    const QLocale locale;
+    EXPECT_TRUE(hint.startsWith(locale.toString(dlg.getValue(kScore2K)) +
+                                QStringLiteral(" operations per minute, 95 % between ")))
+        << hint.toStdString();
+    EXPECT_TRUE(hint.endsWith(QStringLiteral(" over 3 runs"))) << hint.toStdString();
+    // The same text is the button's hint.
+    auto* tip = dlg.findChild<HintWindow*>();
+    ASSERT_NE(tip, nullptr);
+    const QPointF inside(5, 5);
+    QEnterEvent enter(inside, button.mapTo(&dlg, inside), button.mapToGlobal(inside));
+    tip->relayEvent(&button, &enter);
+    EXPECT_EQ(tip->currentState().currentTool, &button);
+    EXPECT_EQ(tip->currentState().hintText, hint);
+    QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(&button);
+    ASSERT_NE(spoken, nullptr);
+    EXPECT_EQ(spoken->text(QAccessible::Description), hint);
+    auto* box = dlg.findChild<QMessageBox*>(QStringLiteral("runFailures"));
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->text().contains(QStringLiteral("2K: ") + hint)) << box->text().toStdString();
+    box->close();
+    const std::vector<std::string> report = linesOf(copiedReport());
+    ASSERT_EQ(report.size(), 13u + 3) << copiedReport();
+    EXPECT_EQ(report[13], "95% intervals of the runs (Student's t of their mean):");
+    EXPECT_EQ(report[14].rfind("2K ", 0), 0u) << report[14];
+    EXPECT_NE(report[14].find(" ops/min, 95% "), std::string::npos) << report[14];
+    EXPECT_EQ(report[15].rfind("2K ", 0), 0u) << report[15];
+    EXPECT_NE(report[15].find(" KB/s, 95% "), std::string::npos) << report[15];
+
+    // Until stable: the fixture's clock makes every run alike, so three do.
+    choose(QString::fromUtf8("Until stable (±3 %)"));
+    EXPECT_EQ(dlg.repeatPlan().untilStablePercent, 3u);
+    dlg.startRun(kMask2K);
+    ASSERT_TRUE(waitForIdle());
+    EXPECT_TRUE(button.accessibleDescription().endsWith(QStringLiteral(" over 3 runs")))
+        << button.accessibleDescription().toStdString();
+    if (auto* stable = dlg.findChild<QMessageBox*>(QStringLiteral("runFailures"))) stable->close();
+
+    choose(QStringLiteral("1 run"));
+    dlg.startRun(kMask2K);
+    ASSERT_TRUE(waitForIdle());
+    EXPECT_TRUE(button.accessibleDescription().isEmpty());
+    EXPECT_EQ(spoken->text(QAccessible::Description), button.figureText());
+    EXPECT_EQ(linesOf(copiedReport()).size(), 13u);
+    EXPECT_EQ(dlg.findChild<QMessageBox*>(QStringLiteral("runFailures")), nullptr);
+    EXPECT_TRUE(m_scratch.tree().empty());
 }
 
 TEST_F(DialogRunTest, CopyResultsShowInTheUnitCheckedWhenTheCopyPhaseStarts)

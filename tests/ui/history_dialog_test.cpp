@@ -12,11 +12,14 @@
 
 #include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
+#include <QFileDialog>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLocale>
 #include <QMenu>
 #include <QMessageBox>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <sys/mount.h>
@@ -29,6 +32,7 @@
 #include <thread>
 
 #include "depth_dialog_support.h"
+#include "output/card_chunk.h"
 #include "tests/history/run_fixtures.h"
 #include "tests/support/history_writer.h"
 #include "ui/history_dialog.h"
@@ -212,10 +216,14 @@ TEST_F(HistoryDialogTest, TwoPickedRunsShowTheirChangesAndRegressions)
 }
 
 // The chosen figure of the listed runs oldest first; the runs of another
-// kind or settings hollow, the picked ones ringed.
+// kind or settings hollow, the picked ones ringed, a repeated run's
+// interval its error bar.
 TEST_F(HistoryDialogTest, OneFigureOverTime)
 {
-    keepClassic(100000, "2026-12-17T10:00:00Z");
+    Json repeated = classicRunFixture(100000, "2026-12-17T10:00:00Z");
+    repeated["tests"][0]["intervals"] = {
+        {"kbPerSec", {{"ci95Low", 96000}, {"ci95High", 104500}, {"runs", 5}}}};
+    keep(repeated, kAnn, "2026-12-17T10:00:00Z");
     const int64_t second = keepClassic(80000, "2026-12-18T10:00:00Z");
     Json bigger = classicRunFixture(50000);
     bigger["sizeMb"] = 1000;
@@ -237,7 +245,9 @@ TEST_F(HistoryDialogTest, OneFigureOverTime)
         EXPECT_EQ(history.runs[i].value, values[i]);
         EXPECT_EQ(history.runs[i].otherKey, i == 2);
         EXPECT_EQ(history.runs[i].picked, i == 1);
+        EXPECT_EQ(history.runs[i].interval.has_value(), i == 0);
     }
+    EXPECT_EQ(history.runs[0].interval, (std::pair{96000.0, 104500.0}));
     EXPECT_EQ(history.runs[0].startedAt, QDateTime(QDate(2026, 12, 17), QTime(10, 0), Qt::UTC));
 
     figures.setCurrentIndex(figures.findText(QStringLiteral("2k ops/min")));
@@ -315,6 +325,49 @@ TEST_F(HistoryDialogTest, CopyPutsTheListOrTheComparisonOnTheClipboard)
 }
 
 // What the window says where it has no runs to list.
+// The background menu's "Save Card..." draws the one picked run's card,
+// which carries the run as the history keeps it; with two picked it is off.
+TEST_F(HistoryDialogTest, SaveCardDrawsThePickedRunsCard)
+{
+    const int64_t older = keepClassic(100000, "2026-12-17T10:00:00Z");
+    const int64_t newer = keepClassic(80000, "2026-12-18T10:00:00Z");
+    HistoryDialog& window = open();
+    const auto menuEntry = [&](bool trigger) {
+        bool enabled = false;
+        QTimer::singleShot(0, [&] {
+            if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+                for (QAction* action : menu->actions()) {
+                    if (action->text() != QStringLiteral("Save Card...")) continue;
+                    enabled = action->isEnabled();
+                    if (trigger && enabled) action->trigger();
+                }
+                menu->close();
+            }
+        });
+        QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(10, 10),
+                                window.mapToGlobal(QPoint(10, 10)));
+        QCoreApplication::sendEvent(&window, &event);
+        QCoreApplication::processEvents();
+        return enabled;
+    };
+    pick({older, newer});
+    EXPECT_FALSE(menuEntry(false));
+    pick({older});
+    ASSERT_TRUE(menuEntry(true));
+    auto* files = window.findChild<QFileDialog*>(QStringLiteral("saveCardDialog"));
+    ASSERT_TRUE(files);
+    const std::string path = m_dir.path() + "/card.png";
+    emit files->fileSelected(QString::fromStdString(path));
+    files->reject();
+    std::ifstream card(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(card)),
+                            std::istreambuf_iterator<char>());
+    std::string error;
+    const std::optional<std::string> carried = runJsonOfCard(bytes, error);
+    ASSERT_TRUE(carried) << error;
+    EXPECT_EQ(ResultStore(storePath()).run(older)->json, *carried);
+}
+
 TEST_F(HistoryDialogTest, AHistoryThatCannotBeReadOrIsEmptySaysSo)
 {
     const std::string file = m_dir.path() + "/a-file";

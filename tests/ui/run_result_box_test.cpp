@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QMessageBox>
+#include <QWidget>
+
 #include "ui/run_result_box.h"
 
 namespace velmora {
@@ -63,6 +66,32 @@ TEST(RunResultBox, ARepeatedSentenceIsSaidOnceWithTheTestsItHit)
     };
     for (const auto& c : cases) {
         EXPECT_EQ(failureLines(c.failures), c.lines) << c.name;
+    }
+}
+
+// A notice (the repeated tests' intervals, tests that did not settle) goes
+// after what the storage and the drive said and before the heading of the
+// list of failures or leftovers, which stays next to its list.
+TEST(RunResultBox, NoticesComeBeforeTheHeadingOfTheList)
+{
+    QWidget parent;
+    for (const bool failed : {false, true}) {
+        SCOPED_TRACE(failed);
+        RunEnd outcome;
+        outcome.tested = true;
+        outcome.leftovers.push_back(Leftover{"/media/ann/TRUSKEL.00A456AB", 2, 2 << 20});
+        if (failed) outcome.failures.push_back(failure("Write", "Write: Input/output error"));
+        outcome.notices = {"Each repeated test shows the median of its runs:\n2K: 365,556 ..."};
+        openRunResultBox(&parent, outcome);
+        auto* box = parent.findChild<QMessageBox*>(QStringLiteral("runFailures"));
+        ASSERT_NE(box, nullptr);
+        const QStringList parts = box->text().split(QStringLiteral("\n\n"));
+        ASSERT_EQ(parts.size(), 3);
+        EXPECT_TRUE(parts[0].startsWith(QStringLiteral("Storage: ")));
+        EXPECT_EQ(parts[1].toStdString(), outcome.notices[0]);
+        EXPECT_TRUE(parts[2].endsWith(QLatin1Char(':'))) << parts[2].toStdString();
+        EXPECT_TRUE(box->informativeText().contains(QStringLiteral("TRUSKEL.00A456AB")));
+        delete box;
     }
 }
 

@@ -11,6 +11,7 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
@@ -33,6 +34,7 @@
 #include "controls/hint_window.h"
 #include "controls/icon_button.h"
 #include "depth_dialog_support.h"
+#include "engine/run/repeat_plan.h"
 #include "engine/run/run_messages.h"
 #include "history/result_store.h"
 #include "output/qt_about_dialog.h"
@@ -265,7 +267,7 @@ bool sameByDesign(const std::string& key, const std::string& language)
         {"ja",
          {"main/hint:m_comboSize", "main/hint:m_comboCopySize", "depth/hint:m_comboSize",
           "main/m_comboSize.accessibleDescription", "main/m_comboCopySize.accessibleDescription",
-          "depth/m_comboSize.accessibleDescription", "about/title", "menu/5"}},
+          "depth/m_comboSize.accessibleDescription", "about/title", "menu/7"}},
     };
     if (everywhere.count(key)) return true;
     // What a screen reader says for a score button: the figure and its unit.
@@ -352,10 +354,16 @@ protected:
                     if (actions[i]->isSeparator()) continue;
                     shown[prefix + std::to_string(i)] =
                         unmeasured(actions[i]->text(), listing->font());
+                    if (!actions[i]->menu()) continue;
+                    const QList<QAction*> choices = actions[i]->menu()->actions();
+                    for (qsizetype c = 0; c < choices.size(); ++c)
+                        if (!choices[c]->isSeparator())
+                            shown[prefix + std::to_string(i) + '/' + std::to_string(c)] =
+                                unmeasured(choices[c]->text(), listing->font());
                 }
             }
-            EXPECT_EQ(menu->actions().size(), 6);
-            if (menu->actions().size() == 6) menu->actions()[3]->trigger();  // History...
+            EXPECT_EQ(menu->actions().size(), 8);
+            if (menu->actions().size() == 8) menu->actions()[3]->trigger();  // History...
         }
         if (auto* history = m_dialog->findChild<HistoryDialog*>()) {
             EXPECT_TRUE(QTest::qWaitForWindowExposed(history));
@@ -369,6 +377,22 @@ protected:
         DepthDialog& depth = openDepth();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&depth));
         collectControls(depth, "depth/", shown);
+        {
+            // The runs list's ways of repeating past a count, each in the closed list.
+            auto* runs = depth.findChild<QComboBox*>(QStringLiteral("m_comboRuns"));
+            EXPECT_NE(runs, nullptr);
+            QStyleOptionComboBox option;
+            if (runs) option.initFrom(runs);
+            const int fieldPx = runs ? runs->style()
+                                           ->subControlRect(QStyle::CC_ComboBox, &option,
+                                                            QStyle::SC_ComboBoxEditField, runs)
+                                           .width()
+                                     : 0;
+            for (int i = 0; runs && i < runs->count(); ++i)
+                if (runs->itemData(i).toUInt() > kMaxRunsPerTest)
+                    shown["depth/m_comboRuns." + std::to_string(i)] =
+                        onOneLine(runs->itemText(i), *runs, fieldPx - 2);
+        }
         collectHints(depth, "depth/", {"m_comboSize", "m_comboSeconds", "m_radioMbPerSec"}, shown);
         QTest::mouseClick(&inDepth("m_btnSustained"), Qt::LeftButton);
         if (auto* sustained = depth.findChild<SustainedDialog*>()) {

@@ -13,4 +13,6 @@ std::optional<std::string> writeSustainedPlot(const std::string&, const Sustaine
     return "this build of VELMORA draws no pictures (built without Qt)";
 }
 
+void paintSustainedCardChart(QPainter&, const QRectF&, const Json&, bool) {}
+
 }  // namespace velmora

@@ -9,7 +9,9 @@
 
 #include <QGuiApplication>
 
+#include "kinds/sustained/sustained_json.h"
 #include "kinds/sustained/sustained_plot.h"
+#include "output/qt_offscreen_app.h"
 #include "output/qt_sustained_chart.h"
 
 namespace velmora {
@@ -17,19 +19,16 @@ namespace velmora {
 std::optional<std::string> writeSustainedPlot(const std::string& path,
                                               const SustainedRunOutcome& outcome)
 {
-    std::unique_ptr<QGuiApplication> app;
-    if (!QGuiApplication::instance()) {
-        static int argc = 3;
-        static char name[] = "velmora-cli";
-        static char platformOption[] = "-platform";
-        static char offscreen[] = "offscreen";
-        static char* argv[] = {name, platformOption, offscreen, nullptr};
-        app = std::make_unique<QGuiApplication>(argc, argv);
-    }
+    const std::unique_ptr<QGuiApplication> app = offscreenAppIfNone();
     const std::optional<QString> error =
         saveSustainedChart(path, outcome, QSize(960, 480), 1, false);
     if (error) return error->toStdString();
     return std::nullopt;
+}
+
+void paintSustainedCardChart(QPainter& painter, const QRectF& area, const Json& run, bool dark)
+{
+    paintSustainedChart(painter, area, sustainedOutcomeOf(run), chartColours(dark));
 }
 
 }  // namespace velmora

@@ -4,10 +4,10 @@
 
 // slowfs: a FUSE file system for the fault suite that shows a base directory
 // as it is and makes chosen requests wait, so a test can act while a request
-// is still in progress, and makes reads or writes fail once enough of them
-// have passed, as a failing disk does, and lies about the data it keeps as
-// fake drives do (the command line: slowfs_options.h; the lies:
-// lying_device.h).
+// is still in progress, makes reads or writes fail once enough of them
+// have passed, as a failing disk does, paces them as a drive whose speed
+// changes over time does, and lies about the data it keeps as fake drives do
+// (the command line: slowfs_options.h; the lies: lying_device.h).
 //
 // It runs in the foreground, one request at a time, until the mount point is
 // unmounted. Every delayed request is told on stderr as it begins and ends
@@ -99,11 +99,41 @@ int InjectedFailure(const char* operation, const char* path)
     return -failure->second.error;
 }
 
-// A read's or write's result, its bytes counted towards --fail.
+// Each paced kind's clock: when its first paced request came, and when the
+// pace lets the one now carried out end.
+struct PaceClock {
+    bool started = false;
+    std::chrono::steady_clock::time_point first;
+    std::chrono::steady_clock::time_point due;
+};
+std::map<std::string, PaceClock> g_paceClocks;
+
+// Once its kind has passed its --pace byte count, a request of `bytes` ends
+// when the pace has let them through at its rate of that moment; FUSE's own
+// time for the request is inside that, not added to it.
+void Paced(const char* operation, uint64_t before, uint64_t bytes)
+{
+    const auto pace = g_options.pace.find(operation);
+    if (pace == g_options.pace.end() || bytes == 0 || before < pace->second.afterBytes) return;
+    using Clock = std::chrono::steady_clock;
+    PaceClock& clock = g_paceClocks[operation];
+    const Clock::time_point now = Clock::now();
+    if (!clock.started) clock = {true, now, now};
+    clock.due = std::max(clock.due, now);
+    const double elapsed = std::chrono::duration<double>(clock.due - clock.first).count();
+    const std::chrono::duration<double> takes(static_cast<double>(bytes) /
+                                              pace->second.rateAt(elapsed));
+    clock.due += std::chrono::duration_cast<Clock::duration>(takes);
+    std::this_thread::sleep_until(clock.due);
+}
+
+// A read's or write's result, its bytes counted towards --fail and paced.
 int Passed(const char* operation, ssize_t returned)
 {
     if (returned < 0) return -errno;
-    g_passedBytes[operation] += static_cast<uint64_t>(returned);
+    uint64_t& passed = g_passedBytes[operation];
+    Paced(operation, passed, static_cast<uint64_t>(returned));
+    passed += static_cast<uint64_t>(returned);
     return static_cast<int>(returned);
 }
 
@@ -209,9 +239,12 @@ int Read(const char* path, char* buffer, size_t size, off_t offset, fuse_file_in
     if (!g_device) return Passed("read", pread(fd, buffer, size, offset));
     struct stat st {};
     if (fstat(fd, &st) != 0) return -errno;
+    const uint64_t before = g_passedBytes["read"];
     const int read = g_device->Read(g_inodes[fd], buffer, size, static_cast<uint64_t>(offset),
                                     static_cast<uint64_t>(st.st_size));
-    if (read > 0) g_passedBytes["read"] += static_cast<uint64_t>(read);
+    if (read <= 0) return read;
+    g_passedBytes["read"] += static_cast<uint64_t>(read);
+    Paced("read", before, static_cast<uint64_t>(read));
     return read;
 }
 
@@ -234,13 +267,10 @@ int Write(const char* path, const char* buffer, size_t size, off_t offset, fuse_
 {
     Delay delay("write", path);
     if (const int error = InjectedFailure("write", path)) return error;
+    if (!g_device) return Passed("write", pwrite(static_cast<int>(fi->fh), buffer, size, offset));
     const uint64_t before = g_passedBytes["write"];
-    const int written =
-        g_device ? LyingWrite(buffer, size, offset, static_cast<int>(fi->fh))
-                 : Passed("write", pwrite(static_cast<int>(fi->fh), buffer, size, offset));
-    const velmora::slowfs::Pace& pace = g_options.writePace;
-    if (written > 0 && pace.bytesPerSecond > 0 && before >= pace.afterBytes)
-        std::this_thread::sleep_for(std::chrono::duration<double>(written / pace.bytesPerSecond));
+    const int written = LyingWrite(buffer, size, offset, static_cast<int>(fi->fh));
+    if (written > 0) Paced("write", before, static_cast<uint64_t>(written));
     return written;
 }
 

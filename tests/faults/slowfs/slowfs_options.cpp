@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <set>
 #include <sstream>
 
@@ -81,19 +82,49 @@ std::string AddFailure(const std::string& item, Options* options)
     return "";
 }
 
-// write=MBPS@BYTES; "" or what is wrong with it.
-std::string SetPace(const std::string& item, Options* options)
+// A positive number that is the whole of text, with `suffix` after it allowed.
+bool Positive(std::string text, const char* suffix, double* value)
 {
-    const size_t at = item.find('@');
-    if (!item.starts_with("write=") || at == std::string::npos)
-        return "--pace takes write=MBPS@BYTES, not " + item;
+    if (text.ends_with(suffix)) text.resize(text.size() - std::strlen(suffix));
     char* end = nullptr;
-    const std::string rate = item.substr(6, at - 6);
-    const double mbps = std::strtod(rate.c_str(), &end);
-    if (rate.empty() || *end != '\0' || !(mbps > 0)) return "bad rate in --pace " + item;
-    if (!Bytes(item.substr(at + 1), &options->writePace.afterBytes))
-        return "bad byte count in --pace " + item;
-    options->writePace.bytesPerSecond = mbps * 1e6;
+    *value = std::strtod(text.c_str(), &end);
+    return !text.empty() && *end == '\0' && *value > 0;
+}
+
+// MBPS, FROM>TO/Ss or A~B/Ss into pace; false when the text is none of them.
+bool Rate(const std::string& text, Pace* pace)
+{
+    const size_t mark = text.find_first_of(">~");
+    if (mark == std::string::npos) {
+        if (!Positive(text, "", &pace->bytesPerSecond)) return false;
+        pace->bytesPerSecond *= 1e6;
+        return true;
+    }
+    const size_t slash = text.find('/', mark);
+    if (slash == std::string::npos) return false;
+    pace->shape = text[mark] == '>' ? Pace::Shape::Ramp : Pace::Shape::Turns;
+    if (!Positive(text.substr(0, mark), "", &pace->bytesPerSecond) ||
+        !Positive(text.substr(mark + 1, slash - mark - 1), "", &pace->otherBytesPerSecond) ||
+        !Positive(text.substr(slash + 1), "s", &pace->seconds))
+        return false;
+    pace->bytesPerSecond *= 1e6;
+    pace->otherBytesPerSecond *= 1e6;
+    return true;
+}
+
+// One OP=RATE@BYTES of the --pace list; "" or what is wrong with it.
+std::string AddPace(const std::string& item, Options* options)
+{
+    const size_t equals = item.find('=');
+    const size_t at = item.find('@');
+    const std::string name = item.substr(0, equals);
+    if ((name != "read" && name != "write") || equals == std::string::npos ||
+        at == std::string::npos || at < equals)
+        return "--pace takes read or write=RATE@BYTES, not " + item;
+    Pace pace;
+    if (!Rate(item.substr(equals + 1, at - equals - 1), &pace)) return "bad rate in --pace " + item;
+    if (!Bytes(item.substr(at + 1), &pace.afterBytes)) return "bad byte count in --pace " + item;
+    options->pace[name] = pace;
     return "";
 }
 
@@ -133,6 +164,20 @@ std::string AddEach(const std::string& list, Options* options,
 
 }  // namespace
 
+double Pace::rateAt(double elapsedSeconds) const
+{
+    switch (shape) {
+    case Shape::Even: return bytesPerSecond;
+    case Shape::Ramp:
+        if (elapsedSeconds >= seconds) return otherBytesPerSecond;
+        return bytesPerSecond + (otherBytesPerSecond - bytesPerSecond) * elapsedSeconds / seconds;
+    case Shape::Turns:
+        return static_cast<uint64_t>(elapsedSeconds / seconds) % 2 ? otherBytesPerSecond
+                                                                   : bytesPerSecond;
+    }
+    return bytesPerSecond;
+}
+
 int Options::DelayOf(const std::string& operation) const
 {
     const auto found = slow.find(operation);
@@ -155,7 +200,7 @@ std::string ParseOptions(const std::vector<std::string>& args, Options* options)
         } else if (arg == "--fail" && hasValue) {
             problem = AddEach(args[++i], options, AddFailure);
         } else if (arg == "--pace" && hasValue) {
-            problem = SetPace(args[++i], options);
+            problem = AddEach(args[++i], options, AddPace);
         } else if (arg == "--lie" && hasValue) {
             problem = AddEach(args[++i], options, AddLie);
         } else if (arg == "--device" && hasValue) {
