@@ -63,6 +63,7 @@ Json runJsonOf(const KeptRun& kept)
         {"firmware", r.storage.firmware},
         {"scheduler", r.storage.scheduler},
         {"comparisonKey", r.comparisonKey},
+        {"stopped", r.stopped},
         {"figures", figuresJson(r)}};
     setPath(json, "drive", r.drive);
     return json;
@@ -133,6 +134,7 @@ Json comparisonJson(const Comparison& c, const std::vector<ComparedRun>& runs)
                         {"kind", r.kind},
                         {"storage", r.storage.description},
                         {"comparisonKey", r.comparisonKey},
+                        {"stopped", r.stopped},
                         {"otherKey", static_cast<bool>(c.otherKey[i])},
                         {"singleRuns", static_cast<bool>(c.singleRuns[i])},
                         {"conditions", r.conditions.known ? Json(r.conditions.text) : Json()},
@@ -171,7 +173,8 @@ void printComparison(const Comparison& c, const std::vector<ComparedRun>& runs, 
         const RunSummary& r = runs[i].summary;
         out << padded(withControlsEscaped(c.labels[i]), 12) << withControlsEscaped(r.startedAt)
             << "  " << withControlsEscaped(r.hostName) << "  " << r.kind << "  "
-            << withControlsEscaped(r.storage.description) << (i == c.baseline ? "  (baseline)" : "")
+            << withControlsEscaped(r.storage.description) << (r.stopped ? "  (stopped)" : "")
+            << (i == c.baseline ? "  (baseline)" : "")
             << (c.otherKey[i] ? "  (measured something else)" : "")
             << (c.singleRuns[i] ? "  (single runs: no interval)" : "")
             << (r.conditions.known ? "  " + withControlsEscaped(r.conditions.text) : "")
@@ -255,7 +258,8 @@ int runHistoryList(const CliOptions& options, CliContext& context)
             context.out << padded('#' + std::to_string(run.id), 6)
                         << withControlsEscaped(r.startedAt) << "  "
                         << padded(withControlsEscaped(r.kind), 10) << withControlsEscaped(r.drive)
-                        << "  " << withControlsEscaped(r.storage.description) << '\n'
+                        << "  " << withControlsEscaped(r.storage.description)
+                        << (r.stopped ? "  (stopped)" : "") << '\n'
                         << "      " << headlineText(r) << "  ("
                         << withControlsEscaped(cacheVerdictsText(r)) << ")\n";
         }

@@ -61,12 +61,16 @@ int finishRun(const CliOptions& options, const std::string& driveRoot, KindRun& 
     printErrors(end, context);
     if (end.cancelled || cancelled(context)) {
         context.err << kProgramName << ": interrupted\n";
+        const std::string runText = runJson(driveRoot, end, json);
         if (options.json) {
-            context.out << runJson(driveRoot, end, json) << '\n';
+            context.out << runText << '\n';
         } else if (end.tested) {
             run.printStopped(context.out);
         }
-        return finish(context, cancelledStatus(context));
+        const int status = finish(context, cancelledStatus(context));
+        // What it measured before it was stopped is kept, marked so.
+        if (end.tested) keepRun(options, runText, reportText(run, context, false), context);
+        return status;
     }
     const bool complete = everyTestRan(end, run, context);
     const std::string runText = runJson(driveRoot, end, json);

@@ -50,11 +50,14 @@ QString ScoreAccessible::text(QAccessible::Text kind) const
         return set.isEmpty() ? button()->caption() : set;
     }
     case QAccessible::Value: return button()->figureText();
-    // What the window says of the figure (its interval over repeated runs,
-    // that it is left from an earlier run), else the figure itself.
     case QAccessible::Description: {
-        const QString set = widget()->accessibleDescription();
-        return set.isEmpty() ? button()->figureText() : set;
+        // The figure, then what the window says of it (its interval over
+        // repeated runs, a cache verdict, that it is left from an earlier run).
+        const QString said = widget()->accessibleDescription();
+        const QString figure = button()->figureText();
+        // An interval's words begin with the figure themselves: said once.
+        if (said.isEmpty() || figure.isEmpty()) return figure + said;
+        return said.startsWith(figure) ? said : figure + QStringLiteral(". ") + said;
     }
     default: return QAccessibleWidget::text(kind);
     }

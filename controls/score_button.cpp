@@ -6,6 +6,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QPolygonF>
 
 #include <algorithm>
 #include <cmath>
@@ -54,6 +55,38 @@ void drawFocusDots(QPainter& painter, const QRect& rect, QColor band)
         dot(rect.left(), y);
         dot(rect.right(), y);
     }
+}
+
+// Amber with a black edge and a black "!": it reads on the light and on the
+// dark bands alike, and apart from the red of a disabled band.
+void drawCacheMark(QPainter& painter, const QRect& band)
+{
+    const qreal right = band.right() - 3;
+    const QPolygonF sign{QPointF(right - 11, band.bottom() - 1), QPointF(right, band.bottom() - 1),
+                         QPointF(right - 5.5, band.top() + 1)};
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(Qt::black, 1));
+    painter.setBrush(QColor(255, 176, 0));
+    painter.drawPolygon(sign);
+    painter.fillRect(QRectF(right - 6, band.top() + 5, 1, 5), Qt::black);
+    painter.fillRect(QRectF(right - 6, band.bottom() - 3, 1, 1), Qt::black);
+    painter.restore();
+}
+
+// A filled pointer in the caption's colour before the caption.
+void drawRunningMark(QPainter& painter, const QRect& band)
+{
+    const qreal left = band.left() + 4;
+    const QPolygonF pointer{QPointF(left, band.top() + 3), QPointF(left, band.bottom() - 2),
+                            QPointF(left + 6, (band.top() + band.bottom() + 1) / 2.0)};
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QColor colour = painter.pen().color();
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(colour);
+    painter.drawPolygon(pointer);
+    painter.restore();
 }
 
 }  // namespace
@@ -136,6 +169,20 @@ void ScoreButton::setStale(bool stale)
     update();
 }
 
+void ScoreButton::setCacheMark(bool marked)
+{
+    if (m_cacheMark == marked) return;
+    m_cacheMark = marked;
+    update();
+}
+
+void ScoreButton::setRunning(bool running)
+{
+    if (m_running == running) return;
+    m_running = running;
+    update();
+}
+
 QSize ScoreButton::sizeHint() const
 {
     return QSize(kWidthPx, kHeightPx);
@@ -160,6 +207,9 @@ void ScoreButton::paintEvent(QPaintEvent*)
     painter.setPen(palette().color(QPalette::Active, QPalette::ButtonText));
     painter.drawText(QRect(content, QSize(face.width(), kBandHeightPx)),
                      Qt::AlignCenter | Qt::TextSingleLine, caption());
+
+    if (m_cacheMark) drawCacheMark(painter, QRect(content, QSize(face.width(), kBandHeightPx)));
+    if (m_running) drawRunningMark(painter, QRect(content, QSize(face.width(), kBandHeightPx)));
 
     if (m_stale) painter.setOpacity(kStaleOpacity);
     std::array<int, kDigitCells> cells = scoreCells(m_value, m_blank != 0);

@@ -56,6 +56,13 @@ public:
     // A figure left from an earlier run: its digits are drawn faint.
     void setStale(bool stale);
     bool isStale() const { return m_stale; }
+    // A figure that may not be the drive's (its cache verdict is not
+    // "bypassed"): a warning sign at the band's right end.
+    void setCacheMark(bool marked);
+    bool hasCacheMark() const { return m_cacheMark; }
+    // The test in progress: a pointer at the band's left end.
+    void setRunning(bool running);
+    bool isRunning() const { return m_running; }
 
     bool isBlank() const { return m_blank != 0; }
     // The figure with its unit as a screen reader reads it, e.g. "730 KB/s";
@@ -75,6 +82,8 @@ private:
     QRgb m_bandRgb = kDefaultBandRgb;
     int32_t m_blank = 0;
     bool m_stale = false;
+    bool m_cacheMark = false;
+    bool m_running = false;
     int m_decimals = 0;
 };
 

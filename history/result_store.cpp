@@ -28,7 +28,7 @@ namespace {
 
 // Each schema version's step from the one before; the file's user_version
 // says how many it has taken.
-constexpr std::array<const char*, 3> kMigrations{
+constexpr std::array<const char*, 4> kMigrations{
     R"(CREATE TABLE runs (
          id INTEGER PRIMARY KEY,
          startedAt TEXT NOT NULL, kind TEXT NOT NULL, drive TEXT NOT NULL,
@@ -51,6 +51,7 @@ constexpr std::array<const char*, 3> kMigrations{
     R"(ALTER TABLE figures ADD COLUMN ci95Low REAL;
        ALTER TABLE figures ADD COLUMN ci95High REAL;
        ALTER TABLE figures ADD COLUMN runs INTEGER;)",
+    R"(ALTER TABLE runs ADD COLUMN stopped INTEGER NOT NULL DEFAULT 0;)",
 };
 static_assert(kMigrations.size() == ResultStore::kSchemaVersion);
 
@@ -161,9 +162,13 @@ constexpr const char* kRunColumns =
     "id, startedAt, kind, drive, comparisonKey, settings, hostName, kernel, machineIdHash, fsType, "
     "mountOptions, "
     "model, transport, link, shape, storageDescription, source, report, json, ";
-// The columns the second schema added, or their defaults in a file of the first
+// The columns each later schema added, or their defaults in an older file
 // that is read as it is.
-constexpr const char* kAddedColumns[] = {"'', ''", "firmware, scheduler"};
+std::string addedColumns(int64_t version)
+{
+    return std::string(version >= 2 ? "firmware, scheduler" : "'', ''") +
+           (version >= 4 ? ", stopped" : ", 0");
+}
 // The figures' columns, with the third schema's intervals or none in an older file.
 constexpr const char* kFigureColumns[] = {
     "test, caption, figure, unit, label, value, higherIsBetter, verdict, NULL, NULL, NULL",
@@ -511,8 +516,8 @@ std::optional<int64_t> ResultStore::insertRun(const RunSummary& summary, const s
         m_db,
         "INSERT INTO runs (startedAt, kind, drive, comparisonKey, settings, hostName, kernel, "
         "machineIdHash, fsType, mountOptions, model, transport, link, shape, storageDescription, "
-        "source, report, json, firmware, scheduler) VALUES "
-        "(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
+        "source, report, json, firmware, scheduler, stopped) VALUES "
+        "(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
     insert.bind(summary.startedAt)
         .bind(summary.kind)
         .bind(summary.drive)
@@ -532,7 +537,8 @@ std::optional<int64_t> ResultStore::insertRun(const RunSummary& summary, const s
         .bind(report)
         .bind(json)
         .bind(s.firmware)
-        .bind(s.scheduler);
+        .bind(s.scheduler)
+        .bind(int64_t{summary.stopped});
     if (insert.step() != SQLITE_DONE) return failed();
     const int64_t id = sqlite3_last_insert_rowid(m_db);
     Statement figure(m_db,
@@ -562,7 +568,7 @@ std::vector<KeptRun> ResultStore::select(const std::string& where, const std::st
 {
     std::vector<KeptRun> found;
     if (!m_db) return found;
-    const std::string sql = std::string("SELECT ") + kRunColumns + kAddedColumns[m_version >= 2] +
+    const std::string sql = std::string("SELECT ") + kRunColumns + addedColumns(m_version) +
                             " FROM runs" + where + " ORDER BY startedAt DESC, id DESC";
     Statement query(m_db, sql.c_str());
     if (!where.empty()) {
@@ -596,6 +602,7 @@ std::vector<KeptRun> ResultStore::select(const std::string& where, const std::st
                                    &r.storage.firmware,
                                    &r.storage.scheduler})
             *field = query.text(c++);
+        r.stopped = query.integer(c) != 0;
         r.conditions = conditionsOfRunText(run.json);
         found.push_back(std::move(run));
     }

@@ -65,7 +65,7 @@ public:
     // The runs with this comparison key, newest first.
     std::vector<KeptRun> runsWithKey(const std::string& key);
 
-    static constexpr int kSchemaVersion = 3;
+    static constexpr int kSchemaVersion = 4;
     // PRAGMA application_id of a history ("VLMR"); files of the first
     // versions have 0 and are told by their tables.
     static constexpr int32_t kApplicationId = 0x564C4D52;

@@ -23,8 +23,9 @@ std::optional<Spread> spreadOf(const std::vector<RunSummary>& repeats,
                                const std::string& figure)
 {
     std::vector<double> values;
+    // A stopped run's figures are no measure of how alike full runs come out.
     for (const RunSummary& run : repeats) {
-        if (conditionsDiffer(run.conditions, conditions)) continue;
+        if (run.stopped || conditionsDiffer(run.conditions, conditions)) continue;
         if (const RunFigure* f = findFigure(run, test, figure)) values.push_back(f->value);
     }
     if (values.size() < 2) return std::nullopt;

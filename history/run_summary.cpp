@@ -200,6 +200,7 @@ std::optional<RunSummary> summarizeRun(const Json& run, std::string* error)
     if (!tests.empty() && !(run.contains(tests) && run[tests].is_array()))
         return fail("the run has no tests");
     summary.startedAt = textOf(run, "startedAt");
+    summary.stopped = run.contains("cancelled") && run["cancelled"] == true;
     if (run.contains("host")) {
         summary.hostName = textOf(run["host"], "name");
         summary.kernel = textOf(run["host"], "kernel");

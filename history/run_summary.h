@@ -64,6 +64,9 @@ struct RunSummary {
     // Compared beside the key: runs of other conditions measured something else.
     ConditionsSummary conditions;
     std::vector<RunFigure> figures;
+    // Stopped before its end: its figures are what it measured until then,
+    // never a baseline's spread.
+    bool stopped = false;
 };
 
 // The summary of one run's JSON; nullopt with the reason in `error` when the

@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include <QCoreApplication>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -16,16 +17,57 @@ namespace velmora {
 
 namespace {
 
+constexpr qreal kLegendLinePx = kChartTextPx + 5;  // a second line of the legend
 constexpr qreal kPointPx = 3.5;
 constexpr qreal kRingPx = 7;
 constexpr qreal kCapPx = 4;  // half an error bar's cap
-constexpr qint64 kHour = 3600;
+constexpr qint64 kMinute = 60;
+constexpr qint64 kHour = 60 * kMinute;
 constexpr qint64 kDay = 24 * kHour;
 // The time axis's steps; the first that leaves room for its labels.
-constexpr std::array<qint64, 13> kTimeSteps = {
-    kHour,     3 * kHour, 6 * kHour, 12 * kHour, kDay,       2 * kDay,  7 * kDay,
-    14 * kDay, 30 * kDay, 91 * kDay, 182 * kDay, 365 * kDay, 730 * kDay};
+constexpr std::array<qint64, 19> kTimeSteps = {
+    kMinute,   5 * kMinute, 10 * kMinute, 15 * kMinute, 30 * kMinute, kHour,     3 * kHour,
+    6 * kHour, 12 * kHour,  kDay,         2 * kDay,     7 * kDay,     14 * kDay, 30 * kDay,
+    91 * kDay, 182 * kDay,  365 * kDay,   730 * kDay,   1461 * kDay};
 constexpr qreal kTimeLabelPx = 90;  // the room one label of the time axis takes
+
+// The entry for the hollow points, when some runs measured something else.
+QString otherKeyText()
+{
+    return QCoreApplication::translate("velmora::HistoryChart", "measured something else");
+}
+
+// The entry for the error bars, when some runs were repeated.
+QString intervalText()
+{
+    return QCoreApplication::translate("velmora::HistoryChart", "95 % interval of the runs");
+}
+
+bool anyOtherKey(const FigureHistory& history)
+{
+    return std::any_of(history.runs.begin(), history.runs.end(),
+                       [](const ChartedRun& run) { return run.otherKey; });
+}
+
+bool anyInterval(const FigureHistory& history)
+{
+    return std::any_of(history.runs.begin(), history.runs.end(),
+                       [](const ChartedRun& run) { return run.interval.has_value(); });
+}
+
+// Whether the legend's entries need two lines in the plot's width: the
+// figure's on the first, the others after it.
+bool legendOnTwoLines(const QPainter& painter, const QRectF& area, const FigureHistory& history)
+{
+    const bool intervals = anyInterval(history);
+    const bool otherKeys = anyOtherKey(history);
+    if (!intervals && !otherKeys) return false;
+    const QFontMetricsF metrics(painter.font());
+    qreal needed = 20 + metrics.horizontalAdvance(history.title);
+    if (intervals) needed += 14 + 16 + metrics.horizontalAdvance(intervalText());
+    if (otherKeys) needed += 14 + 20 + metrics.horizontalAdvance(otherKeyText());
+    return needed > area.width() - kPlotLeftPx - kPlotRightPx;
+}
 
 // Seconds since the epoch onto the plot, with a little room either side.
 struct TimeAxes {
@@ -42,10 +84,11 @@ struct TimeAxes {
     }
 };
 
-TimeAxes axesFor(const QRectF& area, const FigureHistory& history)
+TimeAxes axesFor(const QRectF& area, const FigureHistory& history, bool twoLegendLines)
 {
     TimeAxes axes;
-    axes.plot = area.adjusted(kPlotLeftPx, kPlotTopPx, -kPlotRightPx, -kPlotBottomPx);
+    axes.plot = area.adjusted(kPlotLeftPx, kPlotTopPx + (twoLegendLines ? kLegendLinePx : 0),
+                              -kPlotRightPx, -kPlotBottomPx);
     if (history.runs.empty()) return axes;
     qint64 first = history.runs.front().startedAt.toSecsSinceEpoch();
     qint64 last = first;
@@ -55,7 +98,8 @@ TimeAxes axesFor(const QRectF& area, const FigureHistory& history)
         axes.maxValue = std::max(axes.maxValue, run.value);
         if (run.interval) axes.maxValue = std::max(axes.maxValue, run.interval->second);
     }
-    const qint64 room = std::max<qint64>((last - first) / 20, kHour);
+    // Runs a few minutes apart spread over the plot rather than meet in its middle.
+    const qint64 room = std::max<qint64>((last - first) / 20, kMinute);
     axes.from = first - room;
     axes.to = last + room;
     axes.maxValue *= 1.1;
@@ -75,9 +119,12 @@ void drawTimeTicks(QPainter& painter, const TimeAxes& axes, const ChartColours& 
         return axes.plot.width() * static_cast<double>(step) / span >= kTimeLabelPx;
     };
     const qint64 step = *std::find_if(kTimeSteps.begin(), kTimeSteps.end() - 1, fits);
-    const QString format =
-        step < kDay ? QStringLiteral("MM-dd HH:mm") : QStringLiteral("yyyy-MM-dd");
+    // The day only where the axis reaches over more than one.
     const qint64 offset = localOffset(axes.from);
+    const bool oneDay = (axes.from + offset) / kDay == (axes.to + offset) / kDay;
+    const QString format = step >= kDay ? QStringLiteral("yyyy-MM-dd")
+                           : oneDay     ? QStringLiteral("HH:mm")
+                                        : QStringLiteral("MM-dd HH:mm");
     for (qint64 t = ((axes.from + offset) / step + 1) * step - offset; t < axes.to; t += step) {
         const QString label = QDateTime::fromSecsSinceEpoch(t).toString(format);
         drawColumnGridLine(painter, axes.plot, axes.at(t, 0).x(), label, colours);
@@ -138,36 +185,39 @@ void drawRuns(QPainter& painter, const TimeAxes& axes, const FigureHistory& hist
     }
 }
 
+// The figure's entry, and the hollow points' after it or, where the width
+// has no room for both, on a line of its own; the title shortened in its
+// middle where even a line of its own is too narrow for it.
 void drawLegend(QPainter& painter, const TimeAxes& axes, const FigureHistory& history,
-                const ChartColours& colours)
+                const ChartColours& colours, bool twoLines)
 {
-    const qreal y = axes.plot.top() - kPlotTopPx / 2;
-    qreal x = drawLegendEntry(painter, axes.plot.left(), y, colours.write, history.title, colours);
-    const bool intervals =
-        std::any_of(history.runs.begin(), history.runs.end(),
-                    [](const ChartedRun& run) { return run.interval.has_value(); });
-    if (intervals) {
+    qreal y = axes.plot.top() - kPlotTopPx / 2 - (twoLines ? kLegendLinePx : 0);
+    const QString title =
+        painter.fontMetrics().elidedText(history.title, Qt::ElideMiddle,
+                                         static_cast<int>(axes.plot.width() - 24));
+    qreal x = drawLegendEntry(painter, axes.plot.left(), y, colours.write, title, colours);
+    if (!anyInterval(history) && !anyOtherKey(history)) return;
+    if (twoLines) {
+        x = axes.plot.left();
+        y += kLegendLinePx;
+    }
+    if (anyInterval(history)) {
         painter.setPen(QPen(colours.text, 1));
         painter.drawLine(QPointF(x + 8, y - kChartTextPx / 2),
                          QPointF(x + 8, y + kChartTextPx / 2));
-        const QString text =
-            QCoreApplication::translate("velmora::HistoryChart", "95 % interval of the runs");
+        const QString text = intervalText();
         painter.drawText(QRectF(x + 16, y - kChartTextPx, axes.plot.right() - x - 16,
                                 2 * kChartTextPx),
                          Qt::AlignLeft | Qt::AlignVCenter, text);
         x += 16 + painter.fontMetrics().horizontalAdvance(text) + 14;
     }
-    const bool otherKeys = std::any_of(history.runs.begin(), history.runs.end(),
-                                       [](const ChartedRun& run) { return run.otherKey; });
-    if (!otherKeys) return;
+    if (!anyOtherKey(history)) return;
     painter.setPen(QPen(colours.write, 1.5));
     painter.setBrush(colours.background);
     painter.drawEllipse(QPointF(x + 8, y), kPointPx, kPointPx);
     painter.setPen(colours.text);
     painter.drawText(QRectF(x + 20, y - kChartTextPx, axes.plot.right() - x - 20, 2 * kChartTextPx),
-                     Qt::AlignLeft | Qt::AlignVCenter,
-                     QCoreApplication::translate("velmora::HistoryChart",
-                                                 "measured something else"));
+                     Qt::AlignLeft | Qt::AlignVCenter, otherKeyText());
 }
 
 }  // namespace
@@ -177,7 +227,8 @@ void paintHistoryChart(QPainter& painter, const QRectF& area, const FigureHistor
 {
     painter.save();
     beginChart(painter, area, colours);
-    const TimeAxes axes = axesFor(area, history);
+    const bool twoLines = legendOnTwoLines(painter, area, history);
+    const TimeAxes axes = axesFor(area, history, twoLines);
     drawAxes(painter, axes, history, colours, area);
     if (history.runs.empty()) {
         painter.drawText(axes.plot, Qt::AlignCenter,
@@ -189,7 +240,7 @@ void paintHistoryChart(QPainter& painter, const QRectF& area, const FigureHistor
         drawRuns(painter, axes, history, colours);
         painter.setClipping(false);
     }
-    drawLegend(painter, axes, history, colours);
+    drawLegend(painter, axes, history, colours, twoLines);
     painter.restore();
 }
 

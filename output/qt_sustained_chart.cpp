@@ -8,11 +8,12 @@
 #include <charconv>
 #include <cmath>
 
+#include <QCoreApplication>
 #include <QPainter>
 #include <QPainterPath>
 
 #include "engine/platform/byte_units.h"
-#include "output/qt_picture_file.h"
+#include "output/qt_chart_file.h"
 
 namespace velmora {
 
@@ -20,6 +21,18 @@ namespace {
 
 constexpr qreal kTextPx = kChartTextPx;
 constexpr qreal kRightAxisPx = 52;  // right of the plot with a temperature axis
+
+// The chart's words in the window's language; the runner's pictures keep them as written.
+QString chartText(const char* text)
+{
+    return QCoreApplication::translate("velmora::SustainedChart", text);
+}
+
+// Seconds as the summary gives them: tenths below ten.
+QString secondsText(double seconds)
+{
+    return QString::number(seconds, 'f', seconds < 10 ? 1 : 0);
+}
 
 // Maps values onto the plot's rectangle.
 struct Axes {
@@ -96,10 +109,13 @@ void drawAxes(QPainter& painter, const Axes& axes, const SustainedRunOutcome& ou
     for (double g = 0; g <= axes.maxGiB + 1e-9; g += xStep)
         drawColumnGridLine(painter, plot, axes.at(g, 0).x(), tickText(g, xStep), colours);
     const double seconds = outcome.samples.empty() ? 0 : outcome.samples.back().endMs / 1000.0;
-    drawPlotFrame(painter, plot, QStringLiteral("GiB written (in %1 s)").arg(std::lround(seconds)),
+    drawPlotFrame(painter, plot,
+                  chartText(QT_TRANSLATE_NOOP("velmora::SustainedChart", "GiB written (in %1 s)"))
+                      .arg(secondsText(seconds)),
                   colours);
-    painter.drawText(QRectF(4, 4, 200, kTextPx + 6), Qt::AlignLeft | Qt::AlignVCenter,
-                     QStringLiteral("MB/s"));
+    painter.drawText(QRectF(plot.left() - kPlotLeftPx + 4, plot.top() - kPlotTopPx + 4, 200,
+                            kTextPx + 6),
+                     Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("MB/s"));
     if (!temperatures) return;
     const double cStep = niceStep(axes.maxCelsius - axes.minCelsius, 5);
     for (double c = axes.minCelsius; c <= axes.maxCelsius + 1e-9; c += cStep) {
@@ -108,7 +124,8 @@ void drawAxes(QPainter& painter, const Axes& axes, const SustainedRunOutcome& ou
                          Qt::AlignLeft | Qt::AlignVCenter, tickText(c, cStep));
     }
     painter.setPen(colours.temperature);
-    painter.drawText(QRectF(plot.right() - 100, 4, 100 + kRightAxisPx - 4, kTextPx + 6),
+    painter.drawText(QRectF(plot.right() - 100, plot.top() - kPlotTopPx + 4, 100 + kRightAxisPx - 4,
+                            kTextPx + 6),
                      Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("°C"));
 }
 
@@ -157,7 +174,7 @@ void drawTemperatures(QPainter& painter, const Axes& axes, const SustainedRunOut
         painter.drawText(QRectF(axes.plot.left() + 4, y - kTextPx - 4, axes.plot.width() - 8,
                                 kTextPx + 4),
                          Qt::AlignRight | Qt::AlignBottom,
-                         QStringLiteral("%1 warning %2 °C")
+                         chartText(QT_TRANSLATE_NOOP("velmora::SustainedChart", "%1 warning %2 °C"))
                              .arg(QString::fromStdString(outcome.sensors[i].label))
                              .arg(std::lround(warning)));
     }
@@ -181,10 +198,12 @@ void drawCacheEnd(QPainter& painter, const Axes& axes, const SustainedRunOutcome
     if (!f.cacheEndInterval) {
         const QString text =
             f.tooFewIntervals
-                ? QStringLiteral("too few intervals to tell the cache's end (%1 of the %2 needed)")
+                ? chartText(QT_TRANSLATE_NOOP("velmora::SustainedChart",
+                                              "too short to find a cache: %1 samples"))
                       .arg(outcome.samples.size())
-                      .arg(kCacheEndFewestIntervals)
-                : QStringLiteral("no cache exhaustion within %1 GiB").arg(gibText(axes.maxGiB));
+                : chartText(QT_TRANSLATE_NOOP("velmora::SustainedChart",
+                                              "no cache exhaustion within %1 GiB"))
+                      .arg(gibText(axes.maxGiB));
         painter.drawText(QRectF(axes.plot.left() + 6, axes.plot.top() + 4, axes.plot.width() - 12,
                                 kTextPx + 6),
                          Qt::AlignLeft | Qt::AlignVCenter, text);
@@ -198,23 +217,30 @@ void drawCacheEnd(QPainter& painter, const Axes& axes, const SustainedRunOutcome
     painter.setPen(colour);
     painter.drawText(QRectF(x + 4, axes.plot.top() + 4, axes.plot.right() - x - 8, kTextPx + 6),
                      Qt::AlignLeft | Qt::AlignVCenter,
-                     QStringLiteral("cache end: %1 GiB").arg(gibText(gibOf(f.cacheBytes))));
+                     chartText(QT_TRANSLATE_NOOP("velmora::SustainedChart", "cache end: %1 GiB"))
+                         .arg(gibText(gibOf(f.cacheBytes))));
     painter.drawText(QRectF(x + 4, y - kTextPx - 6, axes.plot.right() - x - 8, kTextPx + 4),
                      Qt::AlignRight | Qt::AlignBottom,
-                     QStringLiteral("after the cache: %1 MB/s")
+                     chartText(QT_TRANSLATE_NOOP("velmora::SustainedChart",
+                                                 "after the cache: %1 MB/s"))
                          .arg(std::lround(f.afterCacheMbPerSec.value_or(0))));
 }
 
 void drawLegend(QPainter& painter, const Axes& axes, const SustainedRunOutcome& outcome,
                 const ChartColours& colours)
 {
-    const qreal y = kPlotTopPx / 2;
-    qreal x = drawLegendEntry(painter, axes.plot.left(), y, colours.write, QStringLiteral("Write"),
-                              colours);
+    const qreal y = axes.plot.top() - kPlotTopPx / 2;
+    qreal x =
+        drawLegendEntry(painter, axes.plot.left(), y, colours.write,
+                        chartText(QT_TRANSLATE_NOOP("velmora::SustainedChart", "Write")), colours);
     if (!outcome.readSamples.empty())
-        x = drawLegendEntry(painter, x, y, colours.read, QStringLiteral("Read back"), colours);
+        x = drawLegendEntry(painter, x, y, colours.read,
+                            chartText(QT_TRANSLATE_NOOP("velmora::SustainedChart", "Read back")),
+                            colours);
     if (hasTemperatures(outcome))
-        drawLegendEntry(painter, x, y, colours.temperature, QStringLiteral("Temperature"), colours);
+        drawLegendEntry(painter, x, y, colours.temperature,
+                        chartText(QT_TRANSLATE_NOOP("velmora::SustainedChart", "Temperature")),
+                        colours);
 }
 
 }  // namespace
@@ -229,7 +255,8 @@ void paintSustainedChart(QPainter& painter, const QRectF& area, const SustainedR
     drawAxes(painter, axes, outcome, colours, temperatures);
     painter.setClipRect(axes.plot.adjusted(-1, -1, 1, 1));
     if (temperatures) drawTemperatures(painter, axes, outcome, colours.temperature);
-    // A timeline that is only a read-back (a capacity check's kept files) has no cache to tell of.
+    // Under the curves; before a run there is nothing to find, and a timeline that is only a
+    // read-back (a capacity check's kept files) has no cache to tell of.
     if (!outcome.samples.empty()) drawCacheEnd(painter, axes, outcome, colours.cacheEnd);
     drawSpeeds(painter, axes, outcome.readSamples, colours.read);
     drawSpeeds(painter, axes, outcome.samples, colours.write);
@@ -242,10 +269,11 @@ std::optional<QString> saveSustainedChart(const std::string& path,
                                           const SustainedRunOutcome& outcome, QSize size,
                                           qreal scale, bool dark)
 {
-    return savePicture(path, size, scale, QStringLiteral("Sustained write"),
-                       [&](QPainter& painter, const QRectF& area) {
-                           paintSustainedChart(painter, area, outcome, chartColours(dark));
-                       });
+    return saveChartFile(
+        path, size, scale, dark, chartCaption(outcome.driveRoot, outcome.startedAt),
+        [&outcome](QPainter& painter, const QRectF& area, const ChartColours& colours) {
+            paintSustainedChart(painter, area, outcome, colours);
+        });
 }
 
 }  // namespace velmora

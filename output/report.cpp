@@ -110,6 +110,20 @@ std::string buildReport(const ReportFigures& figures, const std::string& driveRo
     return out;
 }
 
+std::string verdictLines(const std::vector<ReportVerdict>& verdicts)
+{
+    std::string out;
+    for (const ReportVerdict& v : verdicts) {
+        if (v.cache.verdict == CacheVerdict::Bypassed) continue;
+        if (out.empty()) appendLine(out, "%s", "Cache verdicts other than bypassed:");
+        // The reason's first clause: "loop device over /a.img without direct I/O".
+        const std::string reason = v.cache.reason.substr(0, v.cache.reason.find_first_of(":;"));
+        appendLine(out, "  %s: %s (%s)", withControlsEscaped(v.test).c_str(),
+                   verdictText(v.cache.verdict), withControlsEscaped(reason).c_str());
+    }
+    return out;
+}
+
 std::string reportIntervalLines(const std::vector<ReportInterval>& intervals)
 {
     if (intervals.empty()) return {};

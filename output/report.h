@@ -12,6 +12,7 @@
 
 #include "engine/classic/classic_run.h"
 #include "engine/run/confidence_interval.h"
+#include "engine/storage/cache_verdict.h"
 #include "output/version.h"
 
 namespace velmora {
@@ -37,6 +38,17 @@ ReportFigures reportFiguresOf(RunHost& scores, TestTable tests = classicTests())
 std::string buildReport(const ReportFigures& figures, const std::string& driveRoot,
                         const std::string& sizeText, const std::string& copySizeText);
 
+// A test whose figure the report shows, with its cache verdict.
+struct ReportVerdict {
+    std::string test;  // the button's caption: "Read"
+    CacheJudgement cache;
+};
+
+// The lines that follow the 13 when a figure may not be the drive's: a
+// heading, then each test whose verdict is not "bypassed" with that verdict
+// and the reason's first words, every line ending in CR LF. Nothing when
+// every verdict is "bypassed".
+std::string verdictLines(const std::vector<ReportVerdict>& verdicts);
 // One figure of a repeated test, as the lines after the report's 13 show it.
 struct ReportInterval {
     std::string test;  // the test's caption: "Write", "2K"

@@ -44,28 +44,27 @@ std::string sustainedSummaryText(const SustainedRunOutcome& outcome)
     const WriteCacheFindings& f = outcome.findings;
     const double writtenGiB =
         outcome.samples.empty() ? 0 : gibOf(outcome.samples.back().bytesWritten);
-    std::string text =
-        formatted("Written            %.2f GiB", writtenGiB) +
-        formatted(" in %.0f s",
-                  outcome.samples.empty() ? 0 : outcome.samples.back().endMs / 1000.0) +
-        (outcome.timeLimitReached ? " (the time limit)" : "") + "\n";
+    const double seconds = outcome.samples.empty() ? 0 : outcome.samples.back().endMs / 1000.0;
+    // A write of a few seconds keeps its tenths: "in 0 s" says nothing.
+    std::string text = formatted("Written            %.2f GiB", writtenGiB) +
+                       formatted(seconds < 10 ? " in %.1f s" : " in %.0f s", seconds) +
+                       (outcome.timeLimitReached ? " (the time limit)" : "") + "\n";
     if (f.cacheEndInterval) {
         text += formatted("Write cache        %.2f GiB, then the speed fell for good\n",
                           gibOf(f.cacheBytes));
         text += formatted("Speed in cache     %.1f MB/s\n", f.inCacheMbPerSec);
         text += formatted("Speed after it     %.1f MB/s\n", f.afterCacheMbPerSec.value_or(0));
     } else if (f.tooFewIntervals) {
-        text +=
-            formatted("Write cache        too few intervals to tell (%.0f of the %.0f needed)\n",
-                      static_cast<double>(outcome.samples.size()),
-                      static_cast<double>(kCacheEndFewestIntervals));
+        text += formatted("Write cache        too short to find a cache: %.0f samples\n",
+                          static_cast<double>(outcome.samples.size()));
         text += formatted("Speed              %.1f MB/s\n", f.inCacheMbPerSec);
     } else {
         text += formatted("Write cache        no cache exhaustion within %.2f GiB\n", writtenGiB);
         text += formatted("Speed              %.1f MB/s\n", f.inCacheMbPerSec);
     }
     text += formatted("Slowest 1 %%        %.1f MB/s\n", f.slowestPercentMbPerSec);
-    text += formatted("Consistency        %.1f %% (slowest 1 %% / median)\n", f.consistency * 100);
+    text += formatted("Consistency        %.1f %% (slowest 1 %% / fastest 1 %%)\n",
+                      f.consistency * 100);
     if (const auto range = temperatureRange(outcome)) {
         text += formatted("Temperature        %.0f to %.0f °C\n", range->first, range->second);
         text +=
@@ -87,7 +86,7 @@ std::string sustainedSummaryText(const SustainedRunOutcome& outcome)
             withControlsEscaped(std::string("Cache              ") +
                                 verdictText(outcome.cache.verdict) + ": " + outcome.cache.reason) +
             "\n";
-    text += "MB/s: 10^6 bytes per second. Engine: " + outcome.engine + ".\n";
+    text += "MB/s: 10^6 bytes per second; GiB: 2^30 bytes. Engine: " + outcome.engine + ".\n";
     return text;
 }
 

@@ -47,6 +47,7 @@ BenchDialog::BenchDialog(BenchDialogOptions options)
       m_btnVersion(this),
       m_btnCopyText(this),
       m_btnDepth(this),
+      m_btnTools(this),
       m_options(std::move(options))
 {
     createControls();
@@ -114,6 +115,7 @@ void BenchDialog::nameControls()
         {&m_btnVersion, "m_btnVersion"},
         {&m_btnCopyText, "m_btnCopyText"},
         {&m_btnDepth, "m_btnDepth"},
+        {&m_btnTools, "m_btnTools"},
     });
 }
 
@@ -131,7 +133,7 @@ void BenchDialog::setTabOrder()
         if (line == kCopyLine) order.push_back(&m_comboCopySize);
     }
     order.insert(order.end(), {&m_radioOpsPerMin, &m_radioKBPerSec, &m_btnCopyText, &m_btnVersion,
-                               &m_btnDepth, &m_btnPrint});
+                               &m_btnDepth, &m_btnTools, &m_btnPrint});
     chainTabOrder(order);
 }
 
@@ -151,6 +153,8 @@ void BenchDialog::onInitDialog()
     m_btnCopyText.setCaptionIcon(tr("Copy"), loadResourceIcon(kIconCopy, 16));
     m_btnCopyText.setAccessibleName(tr("Copy report"));  // not the COPY test's name
     m_btnDepth.setCaptionIcon(tr("Depth"), loadResourceIcon(kIconDepth, 16));
+    m_btnTools.setCaptionIcon(tr("Tools"), style()->standardIcon(QStyle::SP_ArrowDown).pixmap(16));
+    m_btnTools.setAccessibleName(tr("Other windows and help"));
     initLists();
     widenColumnForDrives();
     placeScoreButtons();
@@ -183,6 +187,7 @@ void BenchDialog::initLists()
 {
     std::vector<DriveItem> drives = m_options.drives ? *m_options.drives : listDrives();
     const int defaultIndex = defaultDriveIndex(drives);
+    m_comboDrive.offerOtherFolder();
     m_comboDrive.setDrives(std::move(drives), defaultIndex);
 
     const ClassicWindowSettings lists = classicWindowSettings();
@@ -218,16 +223,18 @@ void BenchDialog::placeRightColumn()
 }
 
 // Flush against each other in the top-left corner: Print, Copy, Version, Depth,
-// each as wide as its caption needs.
+// Tools, each as wide as its caption needs.
 void BenchDialog::placeIconButtons()
 {
-    for (IconButton* button : {&m_btnPrint, &m_btnCopyText, &m_btnVersion, &m_btnDepth}) {
+    for (IconButton* button :
+         {&m_btnPrint, &m_btnCopyText, &m_btnVersion, &m_btnDepth, &m_btnTools}) {
         button->resize(button->sizeHint());
     }
     m_btnPrint.move(0, 0);
     m_btnCopyText.move(m_btnPrint.width(), 0);
     m_btnVersion.move(m_btnPrint.width() + m_btnCopyText.width(), 0);
     m_btnDepth.move(m_btnVersion.x() + m_btnVersion.width(), 0);
+    m_btnTools.move(m_btnDepth.x() + m_btnDepth.width(), 0);
 }
 
 void BenchDialog::sizeAndCentreWindow()

@@ -82,18 +82,22 @@ public:
     void onCopyReport();
     void onPrintReport();
     void onVersion();
-    // Opens the queue-depth dialog over this one, on the selected drive.
+    // Opens the queue-depth window beside this one, on the selected drive.
     void onDepth();
-    // Opens the sustained write's window over this one, on the selected drive.
+    // Opens the sustained write's window beside this one, on the selected drive.
     void onSustained();
-    // Opens the capacity check's window over this one, on the selected drive.
+    // Opens the capacity check's window beside this one, on the selected drive.
     void onCapacity();
-    // Opens the history window over this one, on the selected drive's runs.
+    // Opens the history window beside this one, on the selected drive's runs.
     void onHistory();
+    // Opens the help at its first page.
+    void onHelp();
 
-    // The background's context menu, with the queue-depth, history, runs per
-    // test and about entries.
+    // The background's context menu: the other windows, the history, runs per
+    // test, the card and the drive's information.
     std::unique_ptr<QMenu> createContextMenu();
+    // The Tools button's menu: the other windows and the help.
+    std::unique_ptr<QMenu> createToolsMenu();
     // How often a press measures each test, as the menu's Runs per test chose.
     const RepeatPlan& repeatPlan() const { return m_repeatPlan; }
     void setRepeatPlan(const RepeatPlan& plan) { m_repeatPlan = plan; }
@@ -123,6 +127,9 @@ private:
     void sizeAndCentreWindow();
     void centreOnScreen();
     void connectCommands();
+    // The entries of both menus that open the other windows.
+    void addWindowEntries(QMenu& menu);
+    void onTools();
     // The drive, size and copy-size lists.
     std::array<QComboBox*, 3> lists();
     // Screen readers: names of the lists and radios, the score buttons' units.
@@ -139,12 +146,21 @@ private:
     std::string buildCurrentReport();
     // Keeps a run that has ended in the history, with its report.
     void keepRun(RunOutcome& outcome);
+    // The tests of a run starting lose their marks; those of a run ended
+    // take their verdicts.
+    void clearVerdicts(uint32_t mask);
+    void takeVerdicts(const RunOutcome& outcome);
+    void showHint(ScoreId id);
 
     ClassicSettings m_runSettings;  // of the run going on, or the last one
-    RepeatPlan m_repeatPlan;        // the Runs per test the menu chose
+    // The cache verdict of each figure shown, from the run that measured it.
+    std::map<ScoreId, CacheJudgement> m_verdicts;
+    RepeatPlan m_repeatPlan;  // the Runs per test the menu chose
     // Each test's record as its latest run left it: its runs, for the
     // interval after the report and on its button.
     std::map<ScoreId, TestRecord> m_lastRecords;
+    // Each figure's interval as its hint gives it; empty for one of a single run.
+    std::map<ScoreId, QString> m_intervalHints;
     // One per row of the test table, in its order; made before the lists so
     // that they come first among the dialog's children.
     std::vector<std::unique_ptr<ScoreButton>> m_scoreButtons;
@@ -157,6 +173,7 @@ private:
     IconButton m_btnVersion;
     IconButton m_btnCopyText;
     IconButton m_btnDepth;
+    IconButton m_btnTools;  // a menu of the other windows and the help
 
     BenchDialogOptions m_options;
     std::unique_ptr<DepthDialog> m_depthDlg;          // made when first opened

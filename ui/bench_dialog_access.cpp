@@ -86,9 +86,8 @@ QStringList BenchDialog::showIntervals()
                 lines << QStringLiteral("%1: %2").arg(QString::fromStdString(interval.test), hint);
             }
         }
-        ScoreButton& button = scoreButton(row.score);
-        m_tip.addTool(&button, hint, hintTextColor(), -1, -1);
-        button.setAccessibleDescription(hint);
+        m_intervalHints[row.score] = hint;
+        showHint(row.score);
     }
     return lines;
 }

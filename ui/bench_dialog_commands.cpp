@@ -19,6 +19,8 @@
 #include "res/strings.h"
 #include "ui/bench_dialog.h"
 #include "ui/dialog_tables.h"
+#include "ui/help_window.h"
+#include "ui/window_keys.h"
 
 namespace velmora {
 
@@ -35,6 +37,8 @@ void BenchDialog::connectCommands()
     connect(&m_btnVersion, &QAbstractButton::clicked, this, &BenchDialog::onVersion);
     connect(&m_btnPrint, &QAbstractButton::clicked, this, &BenchDialog::onPrintReport);
     connect(&m_btnDepth, &QAbstractButton::clicked, this, &BenchDialog::onDepth);
+    connect(&m_btnTools, &QAbstractButton::clicked, this, &BenchDialog::onTools);
+    addWindowKeys(*this, nullptr, QStringLiteral("README.md"));
 }
 
 // The score buttons and the lists; the radios and the icon buttons stay
@@ -73,6 +77,11 @@ std::string BenchDialog::buildCurrentReport()
 {
     const ReportFigures figures = reportFiguresOf(*this, m_options.tests);
     const DriveItem* drive = m_comboDrive.currentDrive();
+    std::vector<ReportVerdict> verdicts;
+    for (const TestRow& row : m_options.tests) {
+        if (const auto verdict = m_verdicts.find(row.score); verdict != m_verdicts.end())
+            verdicts.push_back({std::string(row.caption), verdict->second});
+    }
     std::vector<const TestRecord*> records;
     for (const TestRow* row : singleTestsInRunOrder(m_options.tests))
         if (const auto found = m_lastRecords.find(row->score); found != m_lastRecords.end())
@@ -80,7 +89,7 @@ std::string BenchDialog::buildCurrentReport()
     return buildReport(figures, drive ? drive->rootPath : std::string(),
                        m_comboSize.currentText().toStdString(),
                        m_comboCopySize.currentText().toStdString()) +
-           reportIntervalLines(classicIntervals(records));
+           reportIntervalLines(classicIntervals(records)) + verdictLines(verdicts);
 }
 
 void BenchDialog::onCopyReport()
@@ -102,8 +111,9 @@ void BenchDialog::onDepth()
 {
     if (isBusy()) return;  // one run at a time on the drive
     if (!m_depthDlg) m_depthDlg = std::make_unique<DepthDialog>(this, m_options.depth);
-    m_depthDlg->setDrive(m_comboDrive.currentDrive());
-    m_depthDlg->open();
+    if (!m_depthDlg->isBusy())
+        m_depthDlg->setDrives(m_comboDrive.drives(), m_comboDrive.currentDrive());
+    showOwnWindow(*m_depthDlg);
 }
 
 void BenchDialog::onSustained()
@@ -126,22 +136,71 @@ void BenchDialog::onHistory()
                       m_comboDrive.currentDrive());
 }
 
+void BenchDialog::onHelp()
+{
+    openHelp(this, QStringLiteral("README.md"));
+}
+
+namespace {
+
+// The other windows, as both menus list them: what opens each, and whether
+// it opens while this window runs.
+struct WindowEntry {
+    const char* text;
+    void (BenchDialog::*open)();
+    bool duringRun;
+};
+
+constexpr WindowEntry kWindowEntries[] = {
+    {QT_TRANSLATE_NOOP("velmora::BenchDialog", "Queue depth..."), &BenchDialog::onDepth, false},
+    {QT_TRANSLATE_NOOP("velmora::BenchDialog", "Sustained write..."), &BenchDialog::onSustained,
+     false},
+    {QT_TRANSLATE_NOOP("velmora::BenchDialog", "Capacity check..."), &BenchDialog::onCapacity,
+     false},
+    {QT_TRANSLATE_NOOP("velmora::BenchDialog", "History..."), &BenchDialog::onHistory, true},
+};
+
+}  // namespace
+
+void BenchDialog::addWindowEntries(QMenu& menu)
+{
+    for (const WindowEntry& entry : kWindowEntries) {
+        QAction* action = menu.addAction(tr(entry.text));
+        action->setEnabled(entry.duringRun || !isBusy());
+        connect(action, &QAction::triggered, this, entry.open);
+    }
+}
+
 std::unique_ptr<QMenu> BenchDialog::createContextMenu()
 {
     auto menu = std::make_unique<QMenu>(this);
-    QAction* depth = menu->addAction(tr("Queue depth..."), this, &BenchDialog::onDepth);
-    depth->setEnabled(!isBusy());
-    QAction* sustained = menu->addAction(tr("Sustained write..."), this, &BenchDialog::onSustained);
-    sustained->setEnabled(!isBusy());
-    QAction* capacity = menu->addAction(tr("Capacity check..."), this, &BenchDialog::onCapacity);
-    capacity->setEnabled(!isBusy());
-    menu->addAction(tr("History..."), this, &BenchDialog::onHistory);
+    addWindowEntries(*menu);
     addRunsMenu(*menu);
     const DriveItem* drive = m_comboDrive.currentDrive();
     addCardAndDriveEntries(*menu, drive ? drive->rootPath : std::string(), m_options.probeStack);
     const QString aboutText = loadResourceString(kStringAboutMenu);
     if (!aboutText.isEmpty()) menu->addAction(aboutText, this, &BenchDialog::onVersion);
     return menu;
+}
+
+std::unique_ptr<QMenu> BenchDialog::createToolsMenu()
+{
+    auto menu = std::make_unique<QMenu>(this);
+    addWindowEntries(*menu);
+    const DriveItem* drive = m_comboDrive.currentDrive();
+    addDriveEntry(*menu, drive ? drive->rootPath : std::string(), m_options.probeStack);
+    menu->addSeparator();
+    QAction* help = menu->addAction(tr("Help"), this, &BenchDialog::onHelp);
+    help->setShortcut(QKeySequence::HelpContents);
+    return menu;
+}
+
+// The menu under the button, as a menu bar's opens.
+void BenchDialog::onTools()
+{
+    const std::unique_ptr<QMenu> menu = createToolsMenu();
+    menu->setObjectName(QStringLiteral("toolsMenu"));
+    menu->exec(m_btnTools.mapToGlobal(QPoint(0, m_btnTools.height())));
 }
 
 // Runs per test: 1 to 9, or until stable; the choice checked. Here, where it

@@ -5,6 +5,7 @@
 // The run side of the main dialog: the request a press takes from the
 // lists, the run on the worker, and the window as the run's host.
 
+#include "engine/platform/printable_text.h"
 #include "engine/platform/tick_source.h"
 #include "kinds/classic/classic_json.h"
 #include "output/report.h"
@@ -12,14 +13,16 @@
 #include "ui/dialog_tables.h"
 #include "ui/interval_hint.h"
 #include "ui/size_list.h"
+#include "ui/verdict_texts.h"
 #include "ui/window_history.h"
 
 namespace velmora {
 
 void BenchDialog::startRun(uint32_t mask)
 {
-    if (isBusy()) return;
+    if (!mayStartRun()) return;
     m_runSettings = takeSettings(mask);
+    clearVerdicts(mask);
     const RunRequest request = takeRequest();
     startOnWorker<RunOutcome>(
         [this, request] {
@@ -36,6 +39,7 @@ void BenchDialog::startRun(uint32_t mask)
 void BenchDialog::keepRun(RunOutcome& outcome)
 {
     for (const TestRecord& record : outcome.tests) m_lastRecords[record.score] = record;
+    takeVerdicts(outcome);
     const QString intervals = intervalsNotice(showIntervals());
     if (!intervals.isEmpty())
         outcome.notices.insert(outcome.notices.begin(), intervals.toStdString());
@@ -44,6 +48,45 @@ void BenchDialog::keepRun(RunOutcome& outcome)
     settings.unitsOpsPerMin = m_radioOpsPerMin.isChecked();
     keepRunInHistory(m_options.depth.sustained.history.storePath, outcome,
                      ClassicJson(settings, outcome, *this), withNewlines(buildCurrentReport()));
+}
+
+void BenchDialog::clearVerdicts(uint32_t mask)
+{
+    for (const TestRow& row : m_options.tests) {
+        if (isComposite(row) || (row.maskBit & mask) == 0) continue;
+        m_verdicts.erase(row.score);
+        showHint(row.score);
+    }
+}
+
+void BenchDialog::takeVerdicts(const RunOutcome& outcome)
+{
+    for (const TestRecord& test : outcome.tests) {
+        m_verdicts[test.score] = test.cache;
+        showHint(test.score);
+    }
+}
+
+// The cache mark on the button, and the figure's interval and cache verdict
+// in its hint and for screen readers.
+void BenchDialog::showHint(ScoreId id)
+{
+    const auto verdict = m_verdicts.find(id);
+    const bool known = verdict != m_verdicts.end();
+    const bool marked = known && verdict->second.verdict != CacheVerdict::Bypassed;
+    ScoreButton& button = scoreButton(id);
+    button.setCacheMark(marked);
+    QStringList words;
+    if (const auto interval = m_intervalHints.find(id);
+        interval != m_intervalHints.end() && !interval->second.isEmpty())
+        words << interval->second;
+    if (marked)
+        words << tr("Cache %1: %2")
+                     .arg(cacheVerdictText(verdict->second.verdict),
+                          reasonText(verdict->second.reason));
+    else if (known && verdict->second.provenShare) words << provenText(verdict->second);
+    button.setAccessibleDescription(words.join(QStringLiteral(". ")));
+    m_tip.addTool(&button, words.join(QLatin1Char('\n')), hintTextColor(), -1, -1);
 }
 
 // What the lists show when a test is pressed.

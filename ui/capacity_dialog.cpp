@@ -4,6 +4,7 @@
 
 #include "ui/capacity_dialog.h"
 
+#include <algorithm>
 #include <functional>
 
 #include <QCoreApplication>
@@ -23,6 +24,7 @@
 #include "res/icons.h"
 #include "ui/dialog_tables.h"
 #include "ui/size_list.h"
+#include "ui/window_keys.h"
 
 namespace velmora {
 
@@ -31,6 +33,8 @@ namespace {
 constexpr int kMarginPx = 10;
 constexpr int kContentWidthPx = 700;
 constexpr int kChartHeightPx = 240;
+constexpr int kLeastChartHeightPx = 110;  // room for three speeds along its axis
+constexpr int kLeastMapHeightPx = 80;     // its legend on two lines
 constexpr int kMapHeightPx = 150;
 constexpr int kVerdictHeightPx = 40;
 constexpr int kReportHeightPx = 175;  // a check of a USB drive read back after a replug: 12 lines
@@ -45,7 +49,7 @@ QString dialogTitle()
 }  // namespace
 
 CapacityDialog::CapacityDialog(QWidget* parent, CapacityDialogOptions options)
-    : RunDialog(parent, kDialogWindowFlags, RunOnClose::Stop),
+    : RunDialog(parent, kOwnWindowFlags, RunOnClose::Stop),
       m_options(std::move(options)),
       m_btnStart(this),
       m_btnCopyText(this),
@@ -79,6 +83,8 @@ CapacityDialog::CapacityDialog(QWidget* parent, CapacityDialogOptions options)
     connect(this, &RunDialog::runEnded, this, [this] {
         if (std::exchange(m_askReplug, false) && isVisible()) askForReplug();
     });
+    addWindowKeys(
+        *this, [this] { onCopy(); }, QStringLiteral("docs/capacity-check.md"));
     m_btnStart.setFocus();
 }
 
@@ -151,8 +157,8 @@ void CapacityDialog::nameControls()
 }
 
 // The icon buttons and the drive along the top; the list and the choice
-// under them with History at their right; the chart, the map, the verdict
-// and its figures.
+// under them with History at their right; the chart (taking what the
+// window's height leaves), the map, the verdict and its figures.
 void CapacityDialog::placeControls()
 {
     int x = 0;
@@ -160,22 +166,41 @@ void CapacityDialog::placeControls()
         button->move(x, 0);
         x += button->width();
     }
-    const int width = kMarginPx + kContentWidthPx + kMarginPx;
+    const int width = std::max(this->width(), kMarginPx + kContentWidthPx + kMarginPx);
+    const int innerPx = width - 2 * kMarginPx;
     m_labelDrive.setGeometry(x + 4, 0, width - x - 4, m_btnStart.height());
     const int listsY = m_btnStart.height() + kGapPx;
     m_comboAmount.setGeometry(kMarginPx, listsY, 170, kListHeightPx);
     m_btnHistory.move(width - kMarginPx - m_btnHistory.width(), listsY);
     m_checkReplug.setGeometry(kMarginPx + 180, listsY, m_btnHistory.x() - kMarginPx - 190,
                               kListHeightPx);
-    int y = listsY + std::max(kListHeightPx, m_btnHistory.height()) + kGapPx;
-    m_chart.setGeometry(kMarginPx, y, kContentWidthPx, kChartHeightPx);
-    y += kChartHeightPx + kGapPx;
-    m_map.setGeometry(kMarginPx, y, kContentWidthPx, kMapHeightPx);
-    y += kMapHeightPx + kGapPx;
-    m_labelVerdict.setGeometry(kMarginPx, y, kContentWidthPx, kVerdictHeightPx);
+    const int chartY = listsY + std::max(kListHeightPx, m_btnHistory.height()) + kGapPx;
+    // The chart and the map share what the window's height leaves, as 240 to 150.
+    const int under = kGapPx + kGapPx + kVerdictHeightPx + kReportHeightPx + kMarginPx;
+    const int sharedPx =
+        std::max(height() - chartY - under, kLeastChartHeightPx + kLeastMapHeightPx);
+    const int mapPx =
+        std::max(sharedPx * kMapHeightPx / (kChartHeightPx + kMapHeightPx), kLeastMapHeightPx);
+    const int chartPx = std::max(sharedPx - mapPx, kLeastChartHeightPx);
+    m_chart.setGeometry(kMarginPx, chartY, innerPx, chartPx);
+    int y = chartY + chartPx + kGapPx;
+    m_map.setGeometry(kMarginPx, y, innerPx, mapPx);
+    y += mapPx + kGapPx;
+    m_labelVerdict.setGeometry(kMarginPx, y, innerPx, kVerdictHeightPx);
     y += kVerdictHeightPx;
-    m_labelReport.setGeometry(kMarginPx, y, kContentWidthPx, kReportHeightPx);
-    setFixedSize(width, y + kReportHeightPx + kMarginPx);
+    m_labelReport.setGeometry(kMarginPx, y, innerPx, kReportHeightPx);
+    if (minimumWidth() == 0) {
+        setMinimumSize(kMarginPx + kContentWidthPx + kMarginPx,
+                       chartY + kLeastChartHeightPx + kLeastMapHeightPx + under);
+        resize(kMarginPx + kContentWidthPx + kMarginPx,
+               chartY + kChartHeightPx + kMapHeightPx + under);
+    }
+}
+
+void CapacityDialog::resizeEvent(QResizeEvent* event)
+{
+    RunDialog::resizeEvent(event);
+    placeControls();
 }
 
 void CapacityDialog::setDrive(const DriveItem* drive)
@@ -319,7 +344,7 @@ void openCapacityWindow(std::unique_ptr<CapacityDialog>& window, QWidget* parent
 {
     if (!window) window = std::make_unique<CapacityDialog>(parent, options);
     if (!window->isBusy()) window->setDrive(drive);
-    window->open();
+    showOwnWindow(*window);
 }
 
 void CapacityDialog::contextMenuEvent(QContextMenuEvent* event)

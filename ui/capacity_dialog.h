@@ -91,6 +91,7 @@ protected:
     void setControlsEnabled(bool enable) override;
     QString idleTitle() const override;
     void closeDependents() override;
+    void resizeEvent(QResizeEvent* event) override;
     // The background's menu: the last run's card, the drive's information.
     void contextMenuEvent(QContextMenuEvent* event) override;
 

@@ -16,6 +16,7 @@
 #include "res/strings.h"
 #include "ui/depth_dialog_tables.h"
 #include "ui/size_list.h"
+#include "ui/window_keys.h"
 
 namespace velmora {
 
@@ -43,29 +44,36 @@ std::vector<const TestRow*> windowRows(TestTable tests)
 }  // namespace
 
 DepthDialog::DepthDialog(QWidget* parent, DepthDialogOptions options)
-    : RunDialog(parent, kDialogWindowFlags, RunOnClose::Stop),
+    : RunDialog(parent, kOwnWindowFlags, RunOnClose::Stop),
       m_options(std::move(options)),
       m_btnCopyText(this),
       m_btnSave(this),
+      m_btnSaveImage(this),
       m_btnStop(this),
       m_btnSustained(this),
       m_btnHistory(this),
       m_labelDrive(this),
+      m_comboDrive(this),
       m_bandMix(this),
       m_comboSize(this),
       m_comboSeconds(this),
       m_comboRuns(this),
       m_comboPreset(this),
-      m_comboMix(this)
+      m_comboMix(this),
+      m_progress(this),
+      m_labelUnits(this),
+      m_chart(this)
 {
     createScores();
     createControls();
     placeControls();
+    resize(std::max(width(), kDepthWindowWidthPx), m_testsBottomPx + kDepthChartRoomPx);
     connectCommands();
     labelForScreenReaders();
     addHints();
     showBandUnits();
     colourIconButtons();
+    showChart();
     if (!m_scores.empty()) m_scores.front().button->setFocus();
 }
 
@@ -127,6 +135,10 @@ void DepthDialog::createControls()
                              style()->standardIcon(QStyle::SP_DialogSaveButton).pixmap(16));
     m_btnSave.setAccessibleName(tr("Save report"));
     m_btnSave.resize(m_btnSave.sizeHint());
+    m_btnSaveImage.setCaptionIcon(tr("Save Image"),
+                                  style()->standardIcon(QStyle::SP_DialogSaveButton).pixmap(16));
+    m_btnSaveImage.setAccessibleName(tr("Save the chart as a picture"));
+    m_btnSaveImage.resize(m_btnSaveImage.sizeHint());
     m_btnStop.setCaptionIcon(tr("Stop"), style()->standardIcon(QStyle::SP_BrowserStop).pixmap(16));
     m_btnStop.setAccessibleName(tr("Stop the run"));
     m_btnStop.resize(m_btnStop.sizeHint());
@@ -156,6 +168,13 @@ void DepthDialog::createControls()
     m_comboRuns.addItem(tr("Preconditioned"), QVariant::fromValue(kRunsSteadyPreconditioned));
     for (const DepthPreset& preset : kDepthPresets) m_comboPreset.addItem(tr(preset.text));
     fillSettingList(m_comboMix, lists.mix);
+    m_labelDrive.setText(tr("Drive:"));
+    m_labelDrive.setBuddy(&m_comboDrive);
+    m_comboDrive.offerOtherFolder();
+    m_labelUnits.setText(tr(kDepthUnitsLine));
+    m_labelUnits.setWordWrap(true);
+    m_chart.setAccessibleName(tr("Chart: MB/s and p99 latency of each test of the latest run"));
+    m_chart.setMinimumHeight(kDepthChartMinPx);
     nameControls();
     setTabOrder();
 }
@@ -165,16 +184,21 @@ void DepthDialog::nameControls()
     setObjectNames({
         {&m_btnCopyText, "m_btnCopyText"},
         {&m_btnSave, "m_btnSave"},
+        {&m_btnSaveImage, "m_btnSaveImage"},
         {&m_btnStop, "m_btnStop"},
         {&m_btnSustained, "m_btnSustained"},
         {&m_btnHistory, "m_btnHistory"},
         {&m_labelDrive, "m_labelDrive"},
+        {&m_comboDrive, "m_comboDrive"},
         {&m_bandMix, "m_bandMix"},
         {&m_comboSize, "m_comboSize"},
         {&m_comboSeconds, "m_comboSeconds"},
         {&m_comboRuns, "m_comboRuns"},
         {&m_comboPreset, "m_comboPreset"},
         {&m_comboMix, "m_comboMix"},
+        {&m_progress, "m_progress"},
+        {&m_labelUnits, "m_labelUnits"},
+        {&m_chart, "m_chart"},
     });
 }
 
@@ -190,28 +214,58 @@ void DepthDialog::setTabOrder()
                 order.push_back(score.button.get());
         }
     }
-    order.insert(order.end(),
-                 {&m_comboSize, &m_comboSeconds, &m_comboRuns, &m_comboPreset, &m_comboMix,
-                  &m_btnCopyText, &m_btnSave, &m_btnStop, &m_btnSustained, &m_btnHistory});
+    order.insert(order.end(), {&m_comboSize, &m_comboSeconds, &m_comboRuns, &m_comboPreset,
+                               &m_comboMix, &m_comboDrive, &m_btnCopyText, &m_btnSave,
+                               &m_btnSaveImage, &m_btnStop, &m_btnSustained, &m_btnHistory});
     chainTabOrder(order);
 }
 
 // ALL and the test blocks on the left, the lists and radios in the classic
-// right-hand column; the window as wide as the classic one and as high as
-// its lowest control needs.
+// right-hand column; the window at least as wide as the classic one and as
+// high as its lowest control needs with room for the chart.
 void DepthDialog::placeControls()
 {
-    m_btnCopyText.move(0, 0);
-    m_btnSave.move(m_btnCopyText.width(), 0);
-    m_btnStop.move(m_btnSave.x() + m_btnSave.width(), 0);
-    m_btnSustained.move(m_btnStop.x() + m_btnStop.width(), 0);
-    m_btnHistory.move(m_btnSustained.x() + m_btnSustained.width(), 0);
     const int testsBottomPx = placeTests();
     const int columnBottomPx = placeRightColumn(depthButtonYPx(0));
-    setFixedSize(kRightColumnXPx + m_comboSize.width() + kClientRightMarginPx,
-                 std::max(testsBottomPx, columnBottomPx) + kDepthClientBottomMarginPx);
-    const int labelXPx = m_btnHistory.x() + m_btnHistory.width() + 4;
-    m_labelDrive.setGeometry(labelXPx, 0, width() - labelXPx, m_btnCopyText.height());
+    m_testsBottomPx = std::max(testsBottomPx, columnBottomPx);
+    int rowPx = 0;
+    for (IconButton* button :
+         {&m_btnCopyText, &m_btnSave, &m_btnSaveImage, &m_btnStop, &m_btnSustained, &m_btnHistory})
+        rowPx += button->width();
+    const int blockPx = kRightColumnXPx + m_comboSize.width() + kClientRightMarginPx;
+    setMinimumSize(std::max(blockPx, rowPx + kDepthDriveMinPx),
+                   m_testsBottomPx + kDepthChartMinPx + kDepthUnderTestsPx);
+    placeAroundTests();
+}
+
+void DepthDialog::resizeEvent(QResizeEvent* event)
+{
+    RunDialog::resizeEvent(event);
+    placeAroundTests();
+}
+
+void DepthDialog::placeAroundTests()
+{
+    int x = 0;
+    for (IconButton* button : {&m_btnCopyText, &m_btnSave, &m_btnSaveImage, &m_btnStop,
+                               &m_btnSustained, &m_btnHistory}) {
+        button->move(x, 0);
+        x += button->width();
+    }
+    const int barPx = m_btnCopyText.height();
+    m_labelDrive.setGeometry(x + 6, 0, m_labelDrive.sizeHint().width(), barPx);
+    const int listX = m_labelDrive.geometry().right() + 4;
+    m_comboDrive.setGeometry(listX, (barPx - kListHeightPx) / 2,
+                             std::max(width() - kClientRightMarginPx - listX, 40), kListHeightPx);
+    const int left = scoreButtonXPx(0);
+    const int innerPx = width() - left - kClientRightMarginPx;
+    int y = m_testsBottomPx + 8;
+    m_progress.setGeometry(left, y, innerPx, kDepthProgressPx);
+    y += kDepthProgressPx + 4;
+    const int unitsPx = m_labelUnits.heightForWidth(innerPx);
+    m_labelUnits.setGeometry(left, y, innerPx, unitsPx);
+    y += unitsPx + 4;
+    m_chart.setGeometry(left, y, innerPx, std::max(height() - y - 8, kDepthChartMinPx));
 }
 
 // The sequential tests before the random ones, larger blocks first, then
@@ -316,6 +370,7 @@ int DepthDialog::placeRightColumn(int topPx)
 void DepthDialog::onPresetChosen()
 {
     placeControls();
+    showChart();
     update();
 }
 
@@ -348,11 +403,16 @@ std::vector<QLabel*> DepthDialog::bandLabels()
     return labels;
 }
 
+void DepthDialog::setDrives(const std::vector<DriveItem>& drives, const DriveItem* current)
+{
+    m_comboDrive.setDrives(drives, -1);
+    m_comboDrive.setCurrentIndex(current ? m_comboDrive.indexOf(current->rootPath) : -1);
+    if (current && m_comboDrive.currentIndex() < 0) m_comboDrive.addFolder(current->rootPath);
+}
+
 void DepthDialog::setDrive(const DriveItem* drive)
 {
-    m_drive = drive ? std::optional<DriveItem>(*drive) : std::nullopt;
-    const std::string shown = drive ? listedPath(drive->itemText()) : std::string();
-    m_labelDrive.setText(tr("Drive: %1").arg(QString::fromStdString(shown)));
+    setDrives(drive ? std::vector<DriveItem>{*drive} : std::vector<DriveItem>{}, drive);
 }
 
 void DepthDialog::paintEvent(QPaintEvent*)

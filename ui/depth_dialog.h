@@ -26,8 +26,11 @@
 #include "engine/storage/drives.h"
 #include "kinds/depth/depth_json.h"
 #include "output/depth_report.h"
+#include "ui/depth_chart_view.h"
+#include "ui/drive_list.h"
 #include "ui/rounds_dialog.h"
 #include "ui/run_dialog.h"
+#include "ui/run_progress.h"
 #include "ui/sustained_dialog.h"
 
 namespace velmora {
@@ -64,8 +67,13 @@ public:
     explicit DepthDialog(QWidget* parent, DepthDialogOptions options = {});
     ~DepthDialog() override;
 
-    // The drive the runs use (the classic dialog's selection; nullptr: none).
+    // The drives the list offers (the main window's) and the one selected
+    // (nullptr: none).
+    void setDrives(const std::vector<DriveItem>& drives, const DriveItem* current);
+    // That drive alone.
     void setDrive(const DriveItem* drive);
+    // The drive the next run uses; nullptr: none.
+    const DriveItem* currentDrive() const { return m_comboDrive.currentDrive(); }
 
     // DepthRunHost, called by the worker: carried out on the window's thread
     // while the worker waits.
@@ -89,11 +97,19 @@ public:
     // The steady-state rounds of the latest run in rounds; nullptr before one.
     RoundsDialog* roundsWindow() const { return m_roundsDlg.get(); }
     // Writes the report into `path` whole, or leaves what was there; the
-    // system's reason when it cannot.
+    // system's reason when it cannot. A name ending in .json gets the latest
+    // run's JSON (as the runner writes it), one in .csv a line per test of
+    // it, any other the text report.
     std::optional<QString> saveReport(const QString& path) const;
+    // The results' chart, as Save Image writes it (PNG, or SVG for .svg).
+    std::optional<QString> saveImage(const QString& path) const;
+    std::string csvText() const;
+    // What the chart shows: the latest run's tests.
+    std::vector<DepthChartRow> chartRows() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void setControlsEnabled(bool enable) override;
     QString idleTitle() const override;
     void closeDependents() override;
@@ -126,6 +142,13 @@ private:
     void nameControls();
     void setTabOrder();
     void placeControls();
+    // The icon row and the drive list along the top, the progress, the
+    // units line and the chart under the tests, in the window's width and
+    // height.
+    void placeAroundTests();
+    void onSaveImage();
+    void showChart();
+    void markRunning(const std::string& name);
     int placeTests();
     int placeRightColumn(int topPx);
     void onPresetChosen();
@@ -155,6 +178,7 @@ private:
     std::vector<Band> m_bands;
     IconButton m_btnCopyText;
     IconButton m_btnSave;                             // the report into a text file
+    IconButton m_btnSaveImage;                        // the results' chart into a picture
     IconButton m_btnStop;                             // during a run: stop it at the next transfer
     IconButton m_btnSustained;                        // opens the sustained write's window
     std::unique_ptr<SustainedDialog> m_sustainedDlg;  // made when first opened
@@ -162,14 +186,19 @@ private:
     std::unique_ptr<HistoryDialog> m_historyDlg;  // made when first opened
     std::unique_ptr<RoundsDialog> m_roundsDlg;    // made after the first run in rounds
     QLabel m_labelDrive;
-    QLabel m_bandMix;  // over the Mix row: "Mix R70/W30 (MB/s)"
+    DriveList m_comboDrive;  // the main window's drives, and other folders
+    QLabel m_bandMix;        // over the Mix row: "Mix R70/W30 (MB/s)"
     QComboBox m_comboSize;
     QComboBox m_comboSeconds;
     QComboBox m_comboRuns;                                    // runs per test, 1 to 9
     QComboBox m_comboPreset;                                  // the tests shown: Default, NVMe
     QComboBox m_comboMix;                                     // the Mix tests' share of reads
     std::vector<std::unique_ptr<QRadioButton>> m_unitRadios;  // one per kDepthUnits row
-    std::optional<DriveItem> m_drive;
+    RunProgress m_progress;
+    QLabel m_labelUnits;  // what the units are
+    DepthChartView m_chart;
+    int m_testsBottomPx = 0;        // under the tests and the lists
+    std::string m_lastJson;         // of the latest run that tested
     DepthReportHeader m_lastRun;    // what the latest run that tested measured with
     DepthReportHeader m_runHeader;  // the request of the run going on, as the report names it
     DepthSettings m_runSettings;    // and as the run, its JSON and its key take it

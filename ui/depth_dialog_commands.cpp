@@ -12,15 +12,23 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QLocale>
 #include <QMessageBox>
+#include <QPainter>
 
+#include "engine/platform/printable_text.h"
 #include "engine/platform/saved_file.h"
+#include "output/qt_chart_file.h"
 #include "output/qt_clipboard.h"
 #include "res/strings.h"
 #include "ui/depth_dialog.h"
 #include "ui/depth_dialog_tables.h"
+#include "ui/from_std.h"
 #include "ui/interval_hint.h"
 #include "ui/screen_reader_label.h"
+#include "ui/verdict_texts.h"
+#include "ui/window_keys.h"
 
 namespace velmora {
 
@@ -57,13 +65,15 @@ void DepthDialog::connectCommands()
     connect(&m_btnStop, &QAbstractButton::clicked, this, [this] { stopRun(); });
     connect(&m_btnSustained, &QAbstractButton::clicked, this, [this] {
         if (isBusy()) return;  // one run at a time on the drive
-        openSustainedWindow(m_sustainedDlg, this, m_options.sustained,
-                            m_drive ? &*m_drive : nullptr);
+        openSustainedWindow(m_sustainedDlg, this, m_options.sustained, currentDrive());
     });
     connect(&m_btnHistory, &QAbstractButton::clicked, this, [this] {
-        openHistoryWindow(m_historyDlg, this, m_options.sustained.history,
-                          m_drive ? &*m_drive : nullptr);
+        openHistoryWindow(m_historyDlg, this, m_options.sustained.history, currentDrive());
     });
+    connect(&m_btnSaveImage, &QAbstractButton::clicked, this, &DepthDialog::onSaveImage);
+    addWindowKeys(
+        *this, [this] { onCopyReport(); },
+        QStringLiteral("docs/windows-and-runner.md#the-queue-depth-tests"));
 }
 
 // The score buttons and the lists; the radios and Copy stay usable during a run.
@@ -82,8 +92,10 @@ void DepthDialog::setControlsEnabled(bool enable)
     for (QComboBox* list :
          {&m_comboSize, &m_comboSeconds, &m_comboRuns, &m_comboPreset, &m_comboMix})
         list->setEnabled(enable);
+    m_comboDrive.setEnabled(enable);
     m_btnStop.setEnabled(!enable);
     m_btnSustained.setEnabled(enable);
+    m_chart.setDark(colours().dark);
 }
 
 // The sustained write's window goes with this one, stopping its run; the history's too.
@@ -115,11 +127,18 @@ void DepthDialog::showFigure(Score& score)
     // A figure from before the latest run that tested is not that run's.
     const bool stale = score.figures && score.run != m_runNumber && score.run != m_reportedRun;
     score.button->setStale(stale);
+    const bool marked = score.figures && score.cache.verdict != CacheVerdict::Bypassed;
+    score.button->setCacheMark(marked);
     const QString spread = runsSpread(score);
-    m_tip.addTool(score.button.get(), spread, hintTextColor(), -1, -1);
     QStringList description;
     if (stale) description << tr("From an earlier run");
     if (!spread.isEmpty()) description << spread.split(QLatin1Char('\n'));
+    if (marked)
+        description << tr("Cache %1: %2")
+                           .arg(cacheVerdictText(score.cache.verdict),
+                                reasonText(score.cache.reason));
+    else if (score.figures && score.cache.provenShare) description << provenText(score.cache);
+    m_tip.addTool(score.button.get(), description.join(QLatin1Char('\n')), hintTextColor(), -1, -1);
     score.button->setAccessibleDescription(description.join(QStringLiteral(". ")));
 }
 
@@ -132,7 +151,7 @@ QString DepthDialog::runsSpread(const Score& score) const
     const DepthUnitRow& unit = checkedUnit();
     const auto shown = [](double figure) {
         const ShownFigure f = shownFigure(figure);
-        return QString::number(f.value / std::pow(10.0, f.decimals), 'f', f.decimals);
+        return QLocale().toString(f.value / std::pow(10.0, f.decimals), 'f', f.decimals);
     };
     QStringList hint;
     if (score.steady) {
@@ -208,24 +227,106 @@ std::string DepthDialog::buildCurrentReport() const
 
 std::optional<QString> DepthDialog::saveReport(const QString& path) const
 {
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    const std::string text = suffix == QLatin1String("json")  ? m_lastJson + '\n'
+                             : suffix == QLatin1String("csv") ? csvText()
+                                                              : buildCurrentReport();
     if (const std::optional<std::string> error =
-            saveFile(QFile::encodeName(path).toStdString(), buildCurrentReport()))
+            saveFile(QFile::encodeName(path).toStdString(), text))
         return QString::fromStdString(*error);
     return std::nullopt;
 }
 
+// A line per test of the latest run, its figures as the JSON has them, the
+// cache verdict last.
+std::string DepthDialog::csvText() const
+{
+    std::string text =
+        "test,mbPerSec,iops,meanLatencyUs,p50LatencyUs,p99LatencyUs,"
+        "p999LatencyUs,cacheVerdict\n";
+    for (const Score& score : m_scores) {
+        if (isComposite(*score.row) || !score.figures || score.run != m_reportedRun) continue;
+        const DepthFigures& f = *score.figures;
+        char line[256];
+        std::snprintf(line, sizeof line, "%s,%.3f,%.3f,%.3f,%.3f,%.3f,%.3f,%s\n",
+                      std::string(score.row->token).c_str(), f.mbPerSec, f.iops, f.meanLatencyUs,
+                      f.p50LatencyUs, f.p99LatencyUs, f.p999LatencyUs,
+                      verdictText(score.cache.verdict));
+        text += line;
+    }
+    return text;
+}
+
+// Text, JSON or CSV, as the name's ending or the filter chosen says.
 void DepthDialog::onSaveReport()
 {
-    auto* dialog = new QFileDialog(this, tr("Save report"),
-                                   QDir::home().filePath(QStringLiteral("velmora-depth.txt")),
-                                   tr("Text files (*.txt)"));
+    auto* dialog = new QFileDialog(
+        this, tr("Save report"), QDir::home().filePath(QStringLiteral("velmora-depth.txt")),
+        tr("Text report (*.txt);;JSON, as the runner writes it (*.json);;CSV, a line per test "
+           "(*.csv)"));
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setObjectName(QStringLiteral("saveReportDialog"));
+    connect(dialog, &QFileDialog::filterSelected, dialog, [dialog](const QString& filter) {
+        const QString suffix = filter.section(QStringLiteral("*."), 1).chopped(1);
+        dialog->setDefaultSuffix(suffix);
+        dialog->selectFile(QStringLiteral("velmora-depth.") + suffix);
+    });
+    dialog->setDefaultSuffix(QStringLiteral("txt"));
     connect(dialog, &QFileDialog::fileSelected, this, [this](const QString& path) {
         if (const std::optional<QString> error = saveReport(path))
             QMessageBox::warning(this, depthDialogTitle(),
                                  tr("Cannot save the report to %1: %2").arg(path, *error));
+    });
+    dialog->open();
+}
+
+// The latest run's, also while it goes on.
+std::vector<DepthChartRow> DepthDialog::chartRows() const
+{
+    unsigned latest = 0;
+    for (const Score& score : m_scores)
+        if (score.figures) latest = std::max(latest, score.run);
+    std::vector<DepthChartRow> rows;
+    for (const Score& score : m_scores) {
+        if (isComposite(*score.row) || !score.figures || score.run != latest) continue;
+        rows.push_back({fromStd(std::string(score.row->caption)), score.figures->mbPerSec,
+                        score.figures->p99LatencyUs,
+                        score.cache.verdict != CacheVerdict::Bypassed});
+    }
+    return rows;
+}
+
+void DepthDialog::showChart()
+{
+    m_chart.setRows(chartRows());
+    m_chart.setDark(colours().dark);
+}
+
+std::optional<QString> DepthDialog::saveImage(const QString& path) const
+{
+    const std::vector<DepthChartRow> rows = chartRows();
+    const QString caption = QString::fromStdString(withControlsEscaped(m_lastRun.driveRoot)) +
+                            QStringLiteral("  ") + QString::fromStdString(m_lastRun.date);
+    return saveChartFile(
+        QFile::encodeName(path).toStdString(), m_chart.size().expandedTo(QSize(640, 320)), 2, false,
+        caption, [&rows](QPainter& painter, const QRectF& area, const ChartColours& colours) {
+            paintDepthChart(painter, area, rows, colours);
+        });
+}
+
+void DepthDialog::onSaveImage()
+{
+    auto* dialog = new QFileDialog(this, tr("Save Image"),
+                                   QDir::home().filePath(QStringLiteral("velmora-depth.png")),
+                                   tr("Pictures (*.png *.svg)"));
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setObjectName(QStringLiteral("saveImageDialog"));
+    connect(dialog, &QFileDialog::fileSelected, this, [this](const QString& path) {
+        if (const std::optional<QString> error = saveImage(path))
+            QMessageBox::warning(this, depthDialogTitle(),
+                                 tr("Cannot save the picture to %1: %2").arg(path, *error));
     });
     dialog->open();
 }
@@ -255,7 +356,8 @@ void DepthDialog::labelForScreenReaders()
 
 void DepthDialog::contextMenuEvent(QContextMenuEvent* event)
 {
-    showCardAndDriveMenu(event, m_drive ? m_drive->rootPath : std::string(), m_options.probeStack);
+    const DriveItem* drive = currentDrive();
+    showCardAndDriveMenu(event, drive ? drive->rootPath : std::string(), m_options.probeStack);
 }
 
 }  // namespace velmora

@@ -6,11 +6,14 @@
 // drive and the lists, the run on the worker, the window as the run's host,
 // and the end of a run.
 
+#include <bit>
+
 #include <QDateTime>
 
 #include "engine/platform/byte_units.h"
 #include "engine/platform/tick_source.h"
 #include "kinds/depth/depth_json.h"
+#include "output/json/run_json.h"
 #include "ui/depth_dialog.h"
 #include "ui/depth_dialog_tables.h"
 #include "ui/interval_hint.h"
@@ -33,7 +36,7 @@ std::string bufferText(const DepthRunOutcome& outcome)
 
 void DepthDialog::startRun(uint32_t mask)
 {
-    if (isBusy()) return;
+    if (!mayStartRun()) return;
     const RunRequest request = takeRequest();
     m_runSettings = takeSettings(mask);
     m_runHeader = DepthReportHeader{};
@@ -56,6 +59,11 @@ void DepthDialog::startRun(uint32_t mask)
     }
     if (m_runSettings.mixReadPercent) m_runHeader.mixText = m_comboMix.currentText().toStdString();
     ++m_runNumber;
+    // Each test is its warm-up and its time, as often as it is measured.
+    const int tests = std::popcount(m_runSettings.mask);
+    m_progress.beginTests(
+        tests, int64_t{1000} * (m_runSettings.warmupSeconds + m_runSettings.seconds.value_or(0)) *
+                   m_runSettings.runsPerTest);
     startOnWorker<DepthRunOutcome>(
         [this, request] {
             FileOps& files = m_options.files ? *m_options.files : m_systemFiles;
@@ -74,7 +82,7 @@ void DepthDialog::startRun(uint32_t mask)
 RunRequest DepthDialog::takeRequest() const
 {
     RunRequest request;
-    if (m_drive) request.driveRoot = m_drive->rootPath;
+    if (const DriveItem* drive = currentDrive()) request.driveRoot = drive->rootPath;
     return request;
 }
 
@@ -103,6 +111,8 @@ DepthSettings DepthDialog::takeSettings(uint32_t mask) const
 // in the history with it.
 void DepthDialog::finishRun(DepthRunOutcome& outcome)
 {
+    markRunning({});
+    m_progress.endRun(outcome.tested && !outcome.cancelled && !outcome.hasErrors());
     if (!outcome.tested || outcome.engine.empty()) return;
     m_reportedRun = m_runNumber;
     m_lastRun = m_runHeader;
@@ -113,14 +123,16 @@ void DepthDialog::finishRun(DepthRunOutcome& outcome)
     m_lastRun.date =
         QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toStdString();
     for (Score& score : m_scores) showFigure(score);  // figures of earlier runs now show as stale
+    showChart();
     const QString intervals =
         intervalsNotice(intervalLines(),
                         m_runSettings.steadyState ? Repeats::Rounds : Repeats::Runs);
     if (!intervals.isEmpty())
         outcome.notices.insert(outcome.notices.begin(), intervals.toStdString());
     if (m_runSettings.steadyState) showRounds();
-    keepRunInHistory(m_options.sustained.history.storePath, outcome,
-                     DepthJson(m_runSettings, outcome), buildCurrentReport());
+    const DepthJson json(m_runSettings, outcome);
+    m_lastJson = runJson(outcome.driveRoot, outcome, json);
+    keepRunInHistory(m_options.sustained.history.storePath, outcome, json, buildCurrentReport());
 }
 
 QString DepthDialog::idleTitle() const
@@ -137,6 +149,23 @@ void DepthDialog::enableControls(bool enable)
 void DepthDialog::testStarting(const std::string& name, int number, int count)
 {
     showTestStarting(name, number, count);
+    windowCalls().call([&] {
+        markRunning(name);
+        m_progress.testStarting(QString::fromStdString(name), number);
+    });
+}
+
+// The button of the test `name` names ("RND4K Q32T1 Read, run 2 of 3") is
+// marked, the others not; none for an empty name.
+void DepthDialog::markRunning(const std::string& name)
+{
+    for (Score& score : m_scores) {
+        const std::string caption(score.row->caption);
+        const bool running = !isComposite(*score.row) && !name.empty() &&
+                             name.compare(0, caption.size(), caption) == 0 &&
+                             (name.size() == caption.size() || name[caption.size()] == ',');
+        score.button->setRunning(running);
+    }
 }
 
 // Stored and shown on the window's thread, so the figure shows at once.
@@ -151,6 +180,7 @@ void DepthDialog::testFinished(const DepthTestRecord& record)
         score->cache = record.cache;
         score->run = m_runNumber;
         showFigure(*score);
+        showChart();
     });
 }
 

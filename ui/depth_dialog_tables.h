@@ -55,7 +55,19 @@ constexpr int depthBlockColumn(int blockInLine)
 // The right-hand column starts level with the first buttons; the radios sit
 // a little apart from the lists.
 inline constexpr int kDepthRadiosGapPx = 8;
-inline constexpr int kDepthClientBottomMarginPx = 14;
+// Under the tests: the progress bar, the units line and the chart, which
+// takes what the window's height leaves.
+inline constexpr int kDepthProgressPx = 20;
+inline constexpr int kDepthUnderTestsPx = 8 + kDepthProgressPx + 4 + 32 + 4 + 8;
+inline constexpr int kDepthChartMinPx = 150;
+inline constexpr int kDepthChartRoomPx = kDepthUnderTestsPx + 230;
+inline constexpr int kDepthWindowWidthPx = 820;
+inline constexpr int kDepthDriveMinPx = 150;  // the drive list beside the icon row, at least
+
+inline constexpr const char* kDepthUnitsLine = QT_TRANSLATE_NOOP(
+    "velmora::DepthDialog",
+    "MB/s: 10^6 bytes per second; IOPS: transfers per second; µs: microseconds of completion "
+    "latency, mean or 99th percentile.");
 
 // The presets: which tests the window shows, by the group of their rows.
 struct DepthPreset {

@@ -5,6 +5,8 @@
 #include "ui/drive_list.h"
 
 #include <QAbstractItemView>
+#include <QFile>
+#include <QFileDialog>
 #include <QFontMetrics>
 #include <QStyleOptionComboBox>
 #include <QStylePainter>
@@ -17,6 +19,41 @@ namespace velmora {
 namespace {
 
 const QString kEllipsis(QChar(0x2026));
+
+// The kinds the drive list names, in the window's language; a FUSE file
+// system's program name stays as the mount table gives it.
+constexpr const char* kKindTexts[] = {
+    QT_TRANSLATE_NOOP("velmora::DriveList", "Hard Disk"),
+    QT_TRANSLATE_NOOP("velmora::DriveList", "Removable"),
+    QT_TRANSLATE_NOOP("velmora::DriveList", "Remote"),
+    QT_TRANSLATE_NOOP("velmora::DriveList", "CD-ROM"),
+    QT_TRANSLATE_NOOP("velmora::DriveList", "RAM Disk"),
+    QT_TRANSLATE_NOOP("velmora::DriveList", "Folder"),
+};
+constexpr const char* kFolderKind = kKindTexts[5];
+
+QString kindText(const std::string& kind)
+{
+    for (const char* known : kKindTexts)
+        if (kind == known) return DriveList::tr(known);
+    return QString::fromStdString(listedPath(kind));
+}
+
+// The folders chosen this session, on the window's thread.
+std::vector<DriveItem>& sessionFolders()
+{
+    static std::vector<DriveItem> folders;
+    return folders;
+}
+
+DriveItem folderItem(const std::string& path)
+{
+    DriveItem item;
+    item.rootPath = path;
+    item.mountPoint = path;
+    item.kind = kFolderKind;
+    return item;
+}
 
 }  // namespace
 
@@ -31,18 +68,96 @@ QString elideDriveItem(const QString& text, const QFontMetrics& metrics, int wid
     return shown.isEmpty() ? kEllipsis : shown;  // no room even for the ellipsis
 }
 
+QString driveItemText(const DriveItem& drive)
+{
+    return QString::fromStdString(listedPath(drive.rootPath)) + QStringLiteral(" (") +
+           kindText(drive.kind) + QLatin1Char(')');
+}
+
 DriveList::DriveList(QWidget* parent) : QComboBox(parent)
 {
     connect(this, &QComboBox::currentIndexChanged, this, &DriveList::describeCurrentItem);
+    connect(this, &QComboBox::activated, this, &DriveList::onActivated);
 }
 
 void DriveList::setDrives(std::vector<DriveItem> drives, int currentIndex)
 {
     clear();
     m_drives = std::move(drives);
-    for (const DriveItem& drive : m_drives)
-        addItem(QString::fromStdString(listedPath(drive.itemText())));
+    for (const DriveItem& folder : sessionFolders()) {
+        const bool listed = std::any_of(m_drives.begin(), m_drives.end(), [&](const DriveItem& d) {
+            return d.rootPath == folder.rootPath;
+        });
+        if (!listed) m_drives.push_back(folder);
+    }
+    for (const DriveItem& drive : m_drives) addItem(driveItemText(drive));
+    if (m_otherFolder) addItem(tr("Other folder…"));
     setCurrentIndex(currentIndex);
+    m_chosenIndex = currentIndex;
+}
+
+int DriveList::indexOf(const std::string& rootPath) const
+{
+    for (size_t i = 0; i < m_drives.size(); ++i)
+        if (m_drives[i].rootPath == rootPath) return static_cast<int>(i);
+    return -1;
+}
+
+void DriveList::offerOtherFolder()
+{
+    if (m_otherFolder) return;
+    m_otherFolder = true;
+    const QSignalBlocker quiet(this);
+    addItem(tr("Other folder…"));
+}
+
+int DriveList::otherFolderIndex() const
+{
+    return m_otherFolder ? count() - 1 : -1;
+}
+
+void DriveList::onActivated(int index)
+{
+    if (index != otherFolderIndex() || index < 0) {
+        m_chosenIndex = index;
+        return;
+    }
+    chooseFolder();
+}
+
+// A directory chooser over the window; until it is answered the list shows
+// its entry, and no drive is selected.
+void DriveList::chooseFolder()
+{
+    auto* chooser = new QFileDialog(window(), tr("Other folder"));
+    chooser->setFileMode(QFileDialog::Directory);
+    chooser->setOption(QFileDialog::ShowDirsOnly);
+    chooser->setObjectName(QStringLiteral("otherFolderDialog"));
+    chooser->setAttribute(Qt::WA_DeleteOnClose);
+    const int before = m_chosenIndex;
+    connect(chooser, &QFileDialog::fileSelected, this, [this](const QString& path) {
+        addFolder(QFile::encodeName(path).toStdString());
+        emit folderChosen();
+    });
+    connect(chooser, &QFileDialog::rejected, this, [this, before] { setCurrentIndex(before); });
+    chooser->open();
+}
+
+void DriveList::addFolder(const std::string& path)
+{
+    std::string root = path;
+    while (root.size() > 1 && root.back() == '/') root.pop_back();
+    if (std::none_of(sessionFolders().begin(), sessionFolders().end(),
+                     [&](const DriveItem& d) { return d.rootPath == root; }))
+        sessionFolders().push_back(folderItem(root));
+    int index = indexOf(root);
+    if (index < 0) {
+        std::vector<DriveItem> drives = m_drives;
+        setDrives(std::move(drives), -1);
+        index = indexOf(root);
+    }
+    setCurrentIndex(index);
+    m_chosenIndex = index;
 }
 
 const DriveItem* DriveList::currentDrive() const

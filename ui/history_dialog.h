@@ -53,9 +53,13 @@ public:
     QString shownText() const;
     // Asks, then deletes the picked runs.
     void onDelete();
+    // Opens a window with the report the run current in the list gave, as
+    // it was kept.
+    void onReport();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     // The background's menu: the picked run's card.
     void contextMenuEvent(QContextMenuEvent* event) override;
@@ -84,10 +88,12 @@ private:
     WindowColours m_colours;
     IconButton m_btnCopyText;
     IconButton m_btnDelete;
+    IconButton m_btnReport;
     QLabel m_labelDrive;
     QComboBox m_comboDrive;  // "All drives", then each drive the history has runs of
     QTreeWidget m_listRuns;
     QLabel m_labelStatus;  // how many runs, an empty history, or why it cannot be read
+    QLabel m_labelUnits;   // what the units are
     QLabel m_labelCompare;
     QTreeWidget m_tableCompare;
     QLabel m_labelMarks;
@@ -102,8 +108,8 @@ private:
     HistoryReader m_reader;                  // last: no reading arrives once the window goes
 };
 
-// Makes the window in `window` when first asked and opens it window-modal
-// over `parent`, on the runs of `drive`, read afresh.
+// Makes the window in `window` when first asked and shows it beside
+// `parent`, on the runs of `drive`, read afresh.
 void openHistoryWindow(std::unique_ptr<HistoryDialog>& window, QWidget* parent,
                        const HistoryDialogOptions& options, const DriveItem* drive);
 

@@ -10,13 +10,17 @@
 
 #include <QDateTime>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShortcut>
 
 #include "engine/platform/printable_text.h"
 #include "output/qt_clipboard.h"
+#include "res/fonts.h"
 #include "ui/from_std.h"
 #include "ui/history_dialog.h"
 #include "ui/history_texts.h"
+#include "ui/window_keys.h"
 
 namespace velmora {
 
@@ -95,10 +99,10 @@ void HistoryDialog::showRuns()
         auto* item =
             new QTreeWidgetItem(&m_listRuns,
                                 {QStringLiteral("#%1").arg(run->id), localStartText(r.startedAt),
-                                 kindText(r.kind), fromStd(listedPath(r.drive)),
+                                 runKindText(r), fromStd(listedPath(r.drive)),
                                  fromStd(withControlsEscaped(r.hostName)),
                                  fromStd(withControlsEscaped(r.storage.description)),
-                                 fromStd(headlineText(r)), verdictsText(r)});
+                                 windowHeadlineText(r), verdictsText(r)});
         item->setData(0, Qt::UserRole, QVariant::fromValue<qint64>(run->id));
         item->setToolTip(6, item->text(6));
         item->setToolTip(5, item->text(5));
@@ -193,18 +197,16 @@ void HistoryDialog::fillComparisonTable()
         lines << comparedRunLine(c, i, m_compared[i].summary);
     }
     m_tableCompare.setHeaderLabels(header);
-    m_tableCompare.setColumnWidth(0, 170);
     m_labelCompare.setText(lines.join(QLatin1Char('\n')));
     m_labelMarks.setText(marksText(c));
     m_labelMarks.show();
     QFont marked = font();
     marked.setBold(true);
     for (const ComparedFigure& f : c.figures) {
-        auto* row = new QTreeWidgetItem(&m_tableCompare,
-                                        {fromStd(withControlsEscaped(f.caption) + ' ' + f.label)});
+        auto* row = new QTreeWidgetItem(&m_tableCompare, {figureNameText(f)});
         for (size_t i = 0; i < f.values.size(); ++i) {
             const int column = static_cast<int>(i) + 1;
-            row->setText(column, fromStd(comparedCellText(f, i)));
+            row->setText(column, windowCellText(f, i));
             if (!f.regressed[i]) continue;
             row->setForeground(column, regressionColour(m_colours.dark));
             row->setFont(column, marked);
@@ -225,8 +227,7 @@ void HistoryDialog::fillFigureList()
     for (const KeptRun* run : listedRuns()) {
         for (const RunFigure& f : run->summary.figures) {
             const QString key = figureKey(f.test, f.figure);
-            if (m_comboFigure.findData(key) < 0)
-                m_comboFigure.addItem(fromStd(f.caption + ' ' + f.label), key);
+            if (m_comboFigure.findData(key) < 0) m_comboFigure.addItem(figureNameText(f), key);
         }
     }
     m_comboFigure.setCurrentIndex(std::max(0, m_comboFigure.findData(current)));
@@ -252,14 +253,18 @@ void HistoryDialog::showChart()
     std::set<int64_t> picked;
     for (const KeptRun* run : pickedRuns()) picked.insert(run->id);
     for (const auto& [run, figure] : charted) {
-        history.title = fromStd(figure->caption + ' ' + figure->label);
-        history.unit = fromStd(figure->unit);
+        history.title = figureNameText(*figure);
+        const bool bytes = figure->unit == "bytes";
+        const double toShown = bytes ? 1.0 / (1024.0 * 1024 * 1024) : 1.0;
+        history.unit = bytes ? QStringLiteral("GiB") : fromStd(figure->unit);
         ChartedRun point{QDateTime::fromString(fromStd(run->summary.startedAt), Qt::ISODate),
-                         figure->value,
-                         run->summary.comparisonKey != charted.back().first->summary.comparisonKey,
+                         figure->value * toShown,
+                         run->summary.stopped || run->summary.comparisonKey !=
+                                                     charted.back().first->summary.comparisonKey,
                          picked.count(run->id) > 0};
         if (figure->interval)
-            point.interval = std::pair{figure->interval->low, figure->interval->high};
+            point.interval =
+                std::pair{figure->interval->low * toShown, figure->interval->high * toShown};
         history.runs.push_back(point);
     }
     m_chart.setHistory(std::move(history));
@@ -297,6 +302,37 @@ void HistoryDialog::onDelete()
         if (answer == QMessageBox::Yes) deleteRuns(ids);
     });
     box->open();
+}
+
+void HistoryDialog::onReport()
+{
+    const QTreeWidgetItem* current = m_listRuns.currentItem();
+    if (!current) return;
+    const int64_t id = current->data(0, Qt::UserRole).toLongLong();
+    const auto run =
+        std::find_if(m_runs.begin(), m_runs.end(), [id](const KeptRun& r) { return r.id == id; });
+    if (run == m_runs.end()) return;
+    auto* report = new QPlainTextEdit(this);
+    report->setWindowFlags(Qt::Window);
+    report->setAttribute(Qt::WA_DeleteOnClose);
+    report->setObjectName(QStringLiteral("reportWindow"));
+    report->setWindowTitle(
+        tr("%1 - Report of #%2").arg(QString::fromLatin1(kProgramTitle)).arg(id));
+    report->setReadOnly(true);
+    report->setLineWrapMode(QPlainTextEdit::NoWrap);
+    QFont fixed = gothicFixedFont();
+    fixed.setPointSize(10);
+    report->setFont(fixed);
+    // As it was kept, its control characters escaped as the runner's --show escapes them.
+    QStringList lines;
+    for (const QString& line : fromStd(run->report).split(QLatin1Char('\n')))
+        lines << fromStd(withControlsEscaped(line.toStdString()));
+    report->setPlainText(lines.join(QLatin1Char('\n')));
+    for (const QKeySequence& key :
+         {QKeySequence(QKeySequence::Close), QKeySequence(Qt::Key_Escape)})
+        connect(new QShortcut(key, report), &QShortcut::activated, report, &QWidget::close);
+    report->resize(640, 420);
+    showOwnWindow(*report);
 }
 
 // The runs stay listed until the reading after the deletion arrives.

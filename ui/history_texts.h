@@ -21,6 +21,20 @@ namespace velmora {
 // The stored UTC time in local time, "2026-12-17 11:00"; as stored when it is no time.
 QString localStartText(const std::string& startedAt);
 QString kindText(const std::string& kind);
+// The run's kind, "(stopped)" after it where it was stopped before its end.
+QString runKindText(const RunSummary& run);
+// A figure's test and name as the window shows them: "Read KB/s", the name
+// translated, bytes in GiB.
+QString figureNameText(const FigureName& figure);
+// The name alone, "KB/s", "p99 µs", "GiB of cache".
+QString figureLabelText(const FigureName& figure);
+// Its value with the locale's separators: "123,456", "2.66" (GiB).
+QString figureValueText(const FigureName& figure, double value);
+// The first figure of each test, "Read 123,456 KB/s", at most three.
+QString windowHeadlineText(const RunSummary& run);
+// A cell of the comparison as the window shows it: the value, its change
+// against the baseline and the marks of comparedCellText.
+QString windowCellText(const ComparedFigure& figure, size_t run);
 // The tests' cache verdicts, each once: "bypassed, unverified".
 QString verdictsText(const RunSummary& run);
 // "#12  2026-12-17 11:00  ann-laptop  Classic  ext4 on sda1", and what it is to the comparison.

@@ -9,7 +9,11 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QMessageBox>
+#include <QRadioButton>
+
 #include <QMenu>
+#include <algorithm>
 
 #include "cli/health/system_drive_health.h"
 #include "controls/icon_button.h"
@@ -23,11 +27,23 @@
 
 namespace velmora {
 
+namespace {
+
+// Every window that runs tests, on the window's thread.
+std::vector<RunDialog*>& runDialogs()
+{
+    static std::vector<RunDialog*> dialogs;
+    return dialogs;
+}
+
+}  // namespace
+
 RunDialog::RunDialog(QWidget* parent, Qt::WindowFlags flags, RunOnClose onClose)
     : QDialog(parent, flags),
       m_onClose(onClose),
       m_colours(windowColoursFor(QApplication::palette()))
 {
+    runDialogs().push_back(this);
     setPalette(windowPaletteFor(m_colours, QApplication::palette()));
     // A window with a palette of its own is not told of the desktop's; the
     // application is.
@@ -56,11 +72,38 @@ void RunDialog::followDesktopPalette()
 void RunDialog::colourIconButtons()
 {
     for (IconButton* button : findChildren<IconButton*>()) button->setFaceColor(m_colours.iconFace);
+    // A radio's circle is drawn from the window's colour and the field's: on
+    // a dark palette both lighter than the window, or an unchecked one is
+    // dark on dark.
+    for (QRadioButton* radio : findChildren<QRadioButton*>())
+        radio->setPalette(radioPaletteFor(m_colours, palette()));
 }
 
 // Reached only after the dialog's own destructor has ended its run; the
 // worker's own destructor stops and joins one left by mistake.
-RunDialog::~RunDialog() = default;
+RunDialog::~RunDialog()
+{
+    std::erase(runDialogs(), this);
+}
+
+bool RunDialog::mayStartRun()
+{
+    if (isBusy()) return false;
+    const auto running =
+        std::find_if(runDialogs().begin(), runDialogs().end(),
+                     [this](const RunDialog* d) { return d != this && d->isBusy(); });
+    if (running == runDialogs().end()) return true;
+    auto* box = new QMessageBox(
+        QMessageBox::Information, windowTitle(),
+        tr("A run goes on in \"%1\". One run at a time, so that each figure is the drive's "
+           "alone: wait for it to end, or stop it there.")
+            .arg((*running)->windowTitle()),
+        QMessageBox::Ok, this);
+    box->setObjectName(QStringLiteral("runRefused"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->open();
+    return false;
+}
 
 void RunDialog::endRunBeforeDestruction()
 {
@@ -115,6 +158,12 @@ void RunDialog::addCardAndDriveEntries(QMenu& menu, const std::string& driveRoot
 {
     QAction* card = menu.addAction(saveCardEntryText(), this, &RunDialog::saveCard);
     card->setEnabled(!m_lastRunJson.empty());
+    addDriveEntry(menu, driveRoot, probeStack);
+}
+
+void RunDialog::addDriveEntry(QMenu& menu, const std::string& driveRoot,
+                              StorageStack (*probeStack)(const std::string& directory))
+{
     QAction* drive = menu.addAction(tr("Drive information..."), this,
                                     [=, this] { showDriveInformation(driveRoot, probeStack); });
     drive->setEnabled(!isBusy() && !driveRoot.empty());

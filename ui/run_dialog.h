@@ -41,6 +41,10 @@ public:
     ~RunDialog() override;
 
     bool isBusy() const { return m_worker.busy(); }
+    // Whether a run may start here: none goes on in this window nor in any
+    // other (one run at a time, so that each figure is the drive's alone). A
+    // run in another window is named in a box saying why nothing started.
+    bool mayStartRun();
     // Keeps the event loop running until the current run (if any) has ended.
     void waitForRunToEnd() { m_worker.waitForEnd(); }
 
@@ -65,7 +69,8 @@ protected:
     // The colours the window draws with, light or dark as the desktop's
     // palette is; the window's palette follows them, for its children too.
     const WindowColours& colours() const { return m_colours; }
-    // Gives the icon buttons their face; called once the controls exist.
+    // Gives the icon buttons their face and the radios their circles' colours;
+    // called once the controls exist.
     void colourIconButtons();
 
     // The one rule for the worker's lifetime: every dialog that runs tests
@@ -97,6 +102,9 @@ protected:
     // `probeStack` where given) into a window's menu.
     void addCardAndDriveEntries(QMenu& menu, const std::string& driveRoot,
                                 StorageStack (*probeStack)(const std::string& directory));
+    // "Drive information..." alone, as the Tools menu has it.
+    void addDriveEntry(QMenu& menu, const std::string& driveRoot,
+                       StorageStack (*probeStack)(const std::string& directory));
     // A window's background menu of those two alone, where `event` asks for one.
     void showCardAndDriveMenu(QContextMenuEvent* event, const std::string& driveRoot,
                               StorageStack (*probeStack)(const std::string& directory));

@@ -16,6 +16,7 @@
 #include "engine/run/leftovers.h"
 #include "output/version.h"
 #include "ui/from_std.h"
+#include "ui/verdict_texts.h"
 
 namespace velmora {
 
@@ -94,7 +95,7 @@ QStringList failureLines(const std::vector<RunFailure>& failures)
         const bool byTests = sentence.named ? !sentence.tests.isEmpty() : sentence.tests.size() > 1;
         lines << (byTests ? sentence.tests.join(QStringLiteral(", ")) + QStringLiteral(": ")
                           : QString()) +
-                     fromStd(sentence.text);
+                     messageText(fromStd(sentence.text));
     }
     return lines;
 }

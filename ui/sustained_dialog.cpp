@@ -23,17 +23,24 @@
 #include "res/fonts.h"
 #include "res/icons.h"
 #include "ui/dialog_tables.h"
+#include "ui/drive_list.h"
 #include "ui/size_list.h"
 #include "ui/window_history.h"
+#include "ui/window_keys.h"
 
 namespace velmora {
 
 namespace {
 
 constexpr int kMarginPx = 10;
+// The chart's size on paper and in a picture; in the window it takes what
+// the window's size leaves, at least the least.
 constexpr int kChartWidthPx = 700;
 constexpr int kChartHeightPx = 320;
+constexpr int kLeastChartHeightPx = 150;
 constexpr int kSummaryHeightPx = 150;
+constexpr int kProgressHeightPx = 20;
+constexpr int kUnitsHeightPx = 16;
 
 QString dialogTitle()
 {
@@ -44,7 +51,7 @@ QString dialogTitle()
 }  // namespace
 
 SustainedDialog::SustainedDialog(QWidget* parent, SustainedDialogOptions options)
-    : RunDialog(parent, kDialogWindowFlags, RunOnClose::Stop),
+    : RunDialog(parent, kOwnWindowFlags, RunOnClose::Stop),
       m_options(std::move(options)),
       m_btnStart(this),
       m_btnCopyText(this),
@@ -56,7 +63,9 @@ SustainedDialog::SustainedDialog(QWidget* parent, SustainedDialogOptions options
       m_comboAmount(this),
       m_comboLimit(this),
       m_chart(this),
-      m_labelSummary(this)
+      m_labelSummary(this),
+      m_progress(this),
+      m_labelUnits(this)
 {
     createControls();
     placeControls();
@@ -72,6 +81,9 @@ SustainedDialog::SustainedDialog(QWidget* parent, SustainedDialogOptions options
     connect(&m_btnHistory, &QAbstractButton::clicked, this, [this] {
         openHistoryWindow(m_historyDlg, this, m_options.history, m_drive ? &*m_drive : nullptr);
     });
+    addWindowKeys(
+        *this, [this] { onCopy(); },
+        QStringLiteral("docs/windows-and-runner.md#the-sustained-write"));
     connect(&m_btnCapacity, &QAbstractButton::clicked, this, [this] {
         if (isBusy()) return;  // one run at a time on the drive
         openCapacityWindow(m_capacityDlg, this, m_options.capacity, m_drive ? &*m_drive : nullptr);
@@ -117,6 +129,7 @@ void SustainedDialog::createControls()
     m_labelSummary.setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_labelSummary.setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_labelSummary.setText(tr("Choose the amount and the time limit, then Start."));
+    m_labelUnits.setText(tr("MB/s: 10^6 bytes per second; GiB: 2^30 bytes."));
     setObjectNames({
         {&m_btnStart, "m_btnStart"},
         {&m_btnCopyText, "m_btnCopyText"},
@@ -129,13 +142,16 @@ void SustainedDialog::createControls()
         {&m_comboLimit, "m_comboLimit"},
         {&m_chart, "m_chart"},
         {&m_labelSummary, "m_labelSummary"},
+        {&m_progress, "m_progress"},
+        {&m_labelUnits, "m_labelUnits"},
     });
     chainTabOrder({&m_comboAmount, &m_comboLimit, &m_btnStart, &m_btnCopyText, &m_btnSaveImage,
                    &m_btnPrint, &m_btnCapacity, &m_btnHistory});
 }
 
 // The icon buttons and the drive along the top, the lists under them with
-// the capacity check and History at their right, the chart, the summary.
+// the capacity check and History at their right, the chart (taking what the
+// window's height leaves), the progress, the units and the summary.
 void SustainedDialog::placeControls()
 {
     int x = 0;
@@ -143,25 +159,57 @@ void SustainedDialog::placeControls()
         button->move(x, 0);
         x += button->width();
     }
-    const int width = kMarginPx + kChartWidthPx + kMarginPx;
-    m_labelDrive.setGeometry(x + 4, 0, width - x - 4, m_btnStart.height());
+    const int width = this->width();
+    m_labelDrive.setGeometry(x + 4, 0, width - x - 4 - kMarginPx, m_btnStart.height());
     const int listsY = m_btnStart.height() + 8;
     m_comboAmount.setGeometry(kMarginPx, listsY, 160, kListHeightPx);
     m_comboLimit.setGeometry(kMarginPx + 170, listsY, 110, kListHeightPx);
     m_btnHistory.move(width - kMarginPx - m_btnHistory.width(), listsY);
     m_btnCapacity.move(m_btnHistory.x() - m_btnCapacity.width(), listsY);
     const int chartY = listsY + kListHeightPx + 8;
-    m_chart.setGeometry(kMarginPx, chartY, kChartWidthPx, kChartHeightPx);
-    m_labelSummary.setGeometry(kMarginPx, chartY + kChartHeightPx + 8, kChartWidthPx,
-                               kSummaryHeightPx);
-    setFixedSize(width, m_labelSummary.geometry().bottom() + kMarginPx);
+    const int innerPx = width - 2 * kMarginPx;
+    const int under = 8 + kProgressHeightPx + 4 + kUnitsHeightPx + 4 + kSummaryHeightPx + kMarginPx;
+    const int chartPx = std::max(height() - chartY - under, kLeastChartHeightPx);
+    m_chart.setGeometry(kMarginPx, chartY, innerPx, chartPx);
+    int y = chartY + chartPx + 8;
+    m_progress.setGeometry(kMarginPx, y, innerPx, kProgressHeightPx);
+    y += kProgressHeightPx + 4;
+    m_labelUnits.setGeometry(kMarginPx, y, innerPx, kUnitsHeightPx);
+    y += kUnitsHeightPx + 4;
+    m_labelSummary.setGeometry(kMarginPx, y, innerPx, kSummaryHeightPx);
+    showDrive();
+    if (minimumWidth() == 0) {
+        setMinimumSize(std::max(x + 160,
+                                300 + m_btnCapacity.width() + m_btnHistory.width() + 2 * kMarginPx),
+                       chartY + kLeastChartHeightPx + under);
+        resize(kMarginPx + kChartWidthPx + kMarginPx, chartY + kChartHeightPx + under);
+    }
+}
+
+void SustainedDialog::resizeEvent(QResizeEvent* event)
+{
+    RunDialog::resizeEvent(event);
+    placeControls();
 }
 
 void SustainedDialog::setDrive(const DriveItem* drive)
 {
     m_drive = drive ? std::optional<DriveItem>(*drive) : std::nullopt;
-    const std::string shown = drive ? listedPath(drive->itemText()) : std::string();
-    m_labelDrive.setText(tr("Drive: %1").arg(QString::fromStdString(shown)));
+    showDrive();
+}
+
+// "Drive: /media/ann/My…/USB (Removable)": a path too long for the room
+// loses its middle, and the hint names it whole.
+void SustainedDialog::showDrive()
+{
+    const QString whole = m_drive ? driveItemText(*m_drive) : QString();
+    const QString label = tr("Drive: %1");
+    const int room = m_labelDrive.width() -
+                     m_labelDrive.fontMetrics().horizontalAdvance(label.arg(QString())) - 4;
+    m_labelDrive.setText(label.arg(m_labelDrive.fontMetrics().elidedText(whole, Qt::ElideMiddle,
+                                                                         room)));
+    m_tip.addTool(&m_labelDrive, whole, hintTextColor(), -1, -1);
+    m_labelDrive.setAccessibleDescription(whole);
 }
 
 void SustainedDialog::onStart()
@@ -170,7 +218,7 @@ void SustainedDialog::onStart()
         stopRun();
         return;
     }
-    if (!m_drive) return;
+    if (!m_drive || !mayStartRun()) return;
     RunRequest request;
     request.driveRoot = m_drive->rootPath;
     m_runSettings = SustainedSettings{};
@@ -181,6 +229,8 @@ void SustainedDialog::onStart()
     m_timeline = SustainedRunOutcome{};
     m_chart.update();
     m_labelSummary.setText(tr("Writing…"));
+    m_progress.beginTests(1, int64_t{1000} * m_runSettings.maxSeconds);
+    m_targetBytes.store(0);
     m_redraw.start();
     startOnWorker<SustainedRunOutcome>(
         [this, request] {
@@ -224,6 +274,36 @@ void SustainedDialog::takePendingSamples()
     for (const auto& [sample, readBack] : taken)
         (readBack ? m_timeline.readSamples : m_timeline.samples).push_back(sample);
     m_chart.update();
+    showProgress();
+}
+
+void SustainedDialog::writeStarting(uint64_t targetBytes)
+{
+    m_targetBytes.store(targetBytes);
+}
+
+// The share of the amount written or of the time limit passed, whichever is
+// further; the time left from the amount left at the latest speed, within
+// the limit.
+void SustainedDialog::showProgress()
+{
+    if (m_timeline.samples.empty()) return;
+    const SustainedSample& last = m_timeline.samples.back();
+    const double limitMs = 1000.0 * m_runSettings.maxSeconds;
+    const double byTime = static_cast<double>(last.endMs) / limitMs;
+    double share = byTime;
+    std::optional<int64_t> leftMs = static_cast<int64_t>(limitMs - static_cast<double>(last.endMs));
+    if (const uint64_t targetBytes = m_targetBytes.load()) {
+        const double target = static_cast<double>(targetBytes);
+        const double byAmount = static_cast<double>(last.bytesWritten) / target;
+        share = std::max(share, byAmount);
+        if (last.mbPerSec > 0)
+            leftMs =
+                std::min(*leftMs,
+                         static_cast<int64_t>((target - static_cast<double>(last.bytesWritten)) /
+                                              (last.mbPerSec * 1e3)));
+    }
+    m_progress.showShare(tr("Writing"), share, leftMs);
 }
 
 void SustainedDialog::finishRun(SustainedRunOutcome& outcome)
@@ -235,6 +315,7 @@ void SustainedDialog::finishRun(SustainedRunOutcome& outcome)
     }
     m_timeline = outcome;
     m_chart.update();
+    m_progress.endRun(!outcome.cancelled && !outcome.hasErrors() && !outcome.samples.empty());
     m_labelSummary.setText(outcome.samples.empty() ? tr("Nothing was written.")
                                                    : QString::fromStdString(summaryText()));
     if (!outcome.samples.empty())
@@ -258,7 +339,7 @@ void SustainedDialog::setControlsEnabled(bool enable)
     m_btnStart.setCaptionIcon(
         enable ? tr("Start") : tr("Stop"),
         style()->standardIcon(enable ? QStyle::SP_MediaPlay : QStyle::SP_BrowserStop).pixmap(16));
-    m_btnStart.update();  // the caption's setter leaves the face as it was
+    m_btnStart.update();  // at once, also with the pointer resting on it
     m_chart.setDark(colours().dark);
 }
 
@@ -343,7 +424,7 @@ void openSustainedWindow(std::unique_ptr<SustainedDialog>& window, QWidget* pare
 {
     if (!window) window = std::make_unique<SustainedDialog>(parent, options);
     if (!window->isBusy()) window->setDrive(drive);
-    window->open();
+    showOwnWindow(*window);
 }
 
 void SustainedDialog::contextMenuEvent(QContextMenuEvent* event)

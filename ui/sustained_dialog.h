@@ -8,6 +8,7 @@
 // under it, Copy, Save Image and Print. It hosts one run at a time on a
 // worker thread and measures on the drive the main window has selected.
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -25,6 +26,7 @@
 #include "ui/capacity_dialog.h"
 #include "ui/history_dialog.h"
 #include "ui/run_dialog.h"
+#include "ui/run_progress.h"
 #include "ui/sustained_chart_view.h"
 
 class QPrinter;
@@ -61,6 +63,7 @@ public:
     // SustainedRunHost, called by the worker.
     void enableControls(bool enable) override;
     void testStarting(const std::string& name, int number, int count) override;
+    void writeStarting(uint64_t targetBytes) override;
     // Queued for the chart; the worker never waits for the window.
     void sampleTaken(const SustainedSample& sample, bool readBack) override;
 
@@ -76,6 +79,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void setControlsEnabled(bool enable) override;
     QString idleTitle() const override;
     void closeDependents() override;
@@ -86,6 +90,8 @@ private:
     void createControls();
     void placeControls();
     void takePendingSamples();
+    void showProgress();
+    void showDrive();
     void finishRun(SustainedRunOutcome& outcome);
     void onCopy();
     void onSaveImage();
@@ -106,18 +112,21 @@ private:
     QComboBox m_comboLimit;
     SustainedChartView m_chart;
     QLabel m_labelSummary;
+    RunProgress m_progress;
+    QLabel m_labelUnits;  // what the units are
     QTimer m_redraw;
     std::mutex m_pendingMutex;
     std::vector<std::pair<SustainedSample, bool>> m_pending;  // taken by the worker, not yet drawn
     SustainedRunOutcome m_timeline;
-    SustainedSettings m_runSettings;  // of the run going on, or the last one
+    std::atomic<uint64_t> m_targetBytes{0};  // of the write going on, set by the worker
+    SustainedSettings m_runSettings;         // of the run going on, or the last one
     std::optional<DriveItem> m_drive;
     SystemFiles m_systemFiles;
     SystemTick m_systemTick;
 };
 
-// Makes the window in `window` when first asked, on `drive`, and opens it
-// window-modal over `parent`.
+// Makes the window in `window` when first asked, on `drive`, and shows it
+// beside `parent`.
 void openSustainedWindow(std::unique_ptr<SustainedDialog>& window, QWidget* parent,
                          const SustainedDialogOptions& options, const DriveItem* drive);
 

@@ -12,7 +12,7 @@ namespace velmora {
 std::optional<WindowRunToKeep> windowRunToKeep(const std::string& storePath, const RunEnd& end,
                                                const RunJsonParts& json, const std::string& report)
 {
-    if (storePath.empty() || !end.tested || end.cancelled) return std::nullopt;
+    if (storePath.empty() || !end.tested) return std::nullopt;
     return WindowRunToKeep{storePath, runJson(end.driveRoot, end, json), report};
 }
 

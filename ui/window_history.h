@@ -22,8 +22,9 @@ struct WindowRunToKeep {
     std::string report;
 };
 
-// What of a run to keep: a run that tested and was not stopped, where there
-// is a history (storePath not empty); nothing otherwise.
+// What of a run to keep: a run that tested (a stopped one too, which the
+// history marks so), where there is a history (storePath not empty);
+// nothing otherwise.
 std::optional<WindowRunToKeep> windowRunToKeep(const std::string& storePath, const RunEnd& end,
                                                const RunJsonParts& json, const std::string& report);
 

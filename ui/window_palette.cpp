@@ -52,4 +52,14 @@ QPalette windowPaletteFor(const WindowColours& colours, const QPalette& desktop)
     return palette;
 }
 
+QPalette radioPaletteFor(const WindowColours& colours, const QPalette& window)
+{
+    if (!colours.dark) return window;
+    QPalette palette(window);
+    palette.setColor(QPalette::Window, QColor(150, 170, 180));  // the edge: this, darker
+    palette.setColor(QPalette::Base, QColor(64, 84, 94));
+    palette.setColor(QPalette::Disabled, QPalette::Base, QColor(44, 58, 66));
+    return palette;
+}
+
 }  // namespace velmora

@@ -23,4 +23,9 @@ WindowColours windowColoursFor(const QPalette& desktop);
 // child draws a surface or a text with, so none is left light on light.
 QPalette windowPaletteFor(const WindowColours& colours, const QPalette& desktop);
 
+// A radio button's under `colours`, from its window's: under the dark
+// variant its circle's edge and inside lighter than the window, so that an
+// unchecked one stands out from it.
+QPalette radioPaletteFor(const WindowColours& colours, const QPalette& window);
+
 }  // namespace velmora

@@ -21,6 +21,32 @@ namespace {
 
 constexpr uint64_t kNsPerMs = 1000000;
 constexpr const char* kTestName = "Sustained write";
+// The shortest interval a fast drive's write is cut into.
+constexpr uint32_t kShortestIntervalMs = 10;
+// What the intervals are cut for: a third more than a finding needs, as each
+// interval moves a little more than its time (the transfers in flight at its
+// end complete in it).
+constexpr size_t kAimedSamples = kFewestSamplesToTell + kFewestSamplesToTell / 3;
+
+// The next interval: the one asked for, or shorter while the rest of the
+// phase, at the fastest speed seen so far and within the time left, would
+// leave it with fewer than kAimedSamples samples (a fast drive writes a few
+// GiB within seconds). The first is the shortest: no speed is known.
+uint32_t nextIntervalMs(uint32_t askedMs, const std::vector<SustainedSample>& samples,
+                        uint64_t bytesLeft, uint64_t msLeft)
+{
+    if (samples.size() >= kAimedSamples) return askedMs;
+    if (samples.empty()) return std::min(askedMs, kShortestIntervalMs);
+    double mbPerSec = 0;
+    for (const SustainedSample& sample : samples) mbPerSec = std::max(mbPerSec, sample.mbPerSec);
+    uint64_t leftMs = msLeft;
+    if (mbPerSec > 0)
+        leftMs = std::min(leftMs,
+                          static_cast<uint64_t>(static_cast<double>(bytesLeft) / (mbPerSec * 1e3)));
+    const uint64_t shareMs = leftMs / (kAimedSamples - samples.size());
+    return static_cast<uint32_t>(
+        std::clamp<uint64_t>(shareMs, std::min(askedMs, kShortestIntervalMs), askedMs));
+}
 
 // The sustained run's body: the work file written on and on, interval by
 // interval, then read back where asked.
@@ -73,10 +99,12 @@ void SustainedBody::run(const RunScope& scope)
 void SustainedBody::write(TransferSetup& setup)
 {
     findSensors();
-    const size_t intervals = size_t{m_settings.maxSeconds} * 1000 / m_outcome.intervalMs + 2;
+    const size_t intervals =
+        size_t{m_settings.maxSeconds} * 1000 / m_outcome.intervalMs + 2 + kAimedSamples;
     m_outcome.samples.reserve(intervals);
     if (m_settings.readBack) m_outcome.readSamples.reserve(intervals);
     m_scope->testStarting(kTestName, 1, 1);
+    m_host.writeStarting(m_outcome.targetBytes);
     const DeviceCounters before = m_scope->deviceCounters();
     const uint64_t targetBlocks = m_outcome.targetBytes / kMiB;
     uint64_t readBlocks = 0;
@@ -137,10 +165,14 @@ bool SustainedBody::phase(TransferSetup& setup, DepthDirection direction, uint64
             m_outcome.cancelled = true;
             return false;
         }
-        if (m_env.tick.nowMs() - startMs >= limitMs) {
+        const uint64_t elapsedMs = m_env.tick.nowMs() - startMs;
+        if (elapsedMs >= limitMs) {
             if (direction == DepthDirection::Write) m_outcome.timeLimitReached = true;
             break;
         }
+        const uint32_t intervalMs =
+            nextIntervalMs(m_outcome.intervalMs, samples, (targetBlocks - blocks) * kMiB,
+                           limitMs - elapsedMs);
         DepthJob job;
         job.fd = setup.file().fd();
         job.fileBytes = targetBlocks * kMiB;
@@ -155,7 +187,7 @@ bool SustainedBody::phase(TransferSetup& setup, DepthDirection direction, uint64
         job.seed = streamSeed(m_outcome.seed, interval);
         job.startBlock = blocks;
         job.blockLimit = targetBlocks;
-        job.durationNs = uint64_t{m_outcome.intervalMs} * kNsPerMs;
+        job.durationNs = uint64_t{intervalMs} * kNsPerMs;
         job.buffer = buffer.data();
         job.cancel = m_env.cancel;
         // Fresh data every interval, so no drive can shortcut what it was given before.

@@ -29,6 +29,9 @@ inline constexpr uint64_t kMaxSustainedBytes = uint64_t{64} << 30;  // the defau
 // What a sustained run needs of its window besides its controls.
 class SustainedRunHost : public RunControls {
 public:
+    // The write begins, to write this much (what half the free space came to,
+    // say); called on the worker.
+    virtual void writeStarting(uint64_t /*targetBytes*/) {}
     // An interval has ended; called on the worker, between two intervals.
     virtual void sampleTaken(const SustainedSample& /*sample*/, bool /*readBack*/) {}
 };

@@ -60,17 +60,17 @@ WriteCacheFindings findWriteCache(const std::vector<SustainedSample>& samples,
                                   const std::vector<double>& warningCelsius)
 {
     WriteCacheFindings findings;
-    findings.tooFewIntervals = samples.size() < kCacheEndFewestIntervals;
+    findings.tooFewIntervals = samples.size() < kFewestSamplesToTell;
     if (samples.empty()) return findings;
-    findings.cacheEndInterval = cacheEnd(samples);
+    if (!findings.tooFewIntervals) findings.cacheEndInterval = cacheEnd(samples);
     const size_t end = findings.cacheEndInterval.value_or(samples.size());
     findings.cacheBytes = end > 0 ? samples[end - 1].bytesWritten : 0;
     findings.inCacheMbPerSec = medianSpeed(samples, 0, end);
     if (findings.cacheEndInterval)
         findings.afterCacheMbPerSec = medianSpeed(samples, end, samples.size());
     findings.slowestPercentMbPerSec = percentileSpeed(samples, 0.01);
-    const double median = medianSpeed(samples, 0, samples.size());
-    findings.consistency = median > 0 ? findings.slowestPercentMbPerSec / median : 0;
+    const double fastest = percentileSpeed(samples, 0.99);
+    findings.consistency = fastest > 0 ? findings.slowestPercentMbPerSec / fastest : 0;
     // Each interval at a warning temperature against the cool intervals of
     // its part (in or after the cache), or of the whole write where its part
     // has none.

@@ -16,7 +16,11 @@
 // - the speed in the cache is the median of the intervals before its end,
 //   after it the median of the rest; without an end, the median of all;
 // - the slowest 1 % is the first percentile of the intervals' speeds, the
-//   consistency that divided by the median of all;
+//   consistency that divided by the fastest 1 % (the 99th percentile): a
+//   drive that keeps its speed reads near 100 %, one that falls from 709 to
+//   150 MB/s about 21 %;
+// - a write of fewer than kFewestSamplesToTell intervals is too short for
+//   any of this to be found with confidence: no cache's end is looked for;
 // - an interval throttled when a sensor with a warning threshold had reached
 //   it and the speed was a third below the median of the cool intervals
 //   (none at a warning) of its part, in or after the cache, or of the whole
@@ -31,18 +35,18 @@
 namespace velmora {
 
 inline constexpr size_t kCacheEndIntervals = 5;
-// The fewest intervals in which an end can show: one before it and
-// kCacheEndIntervals from it on. A shorter write cannot tell.
-inline constexpr size_t kCacheEndFewestIntervals = kCacheEndIntervals + 1;
+// The fewest intervals a write needs for its cache's end (or its absence) to
+// be told; the write shortens its intervals to give at least as many.
+inline constexpr size_t kFewestSamplesToTell = 30;
 
 struct WriteCacheFindings {
     std::optional<size_t> cacheEndInterval;  // the first interval after the cache
-    bool tooFewIntervals = false;  // fewer than kCacheEndFewestIntervals: no end could show
-    uint64_t cacheBytes = 0;       // written before it; without one, everything written
+    bool tooFewIntervals = false;            // fewer than kFewestSamplesToTell: too short to tell
+    uint64_t cacheBytes = 0;                 // written before it; without one, everything written
     double inCacheMbPerSec = 0;
     std::optional<double> afterCacheMbPerSec;
     double slowestPercentMbPerSec = 0;  // the first percentile of the intervals
-    double consistency = 0;             // that ÷ the median of all
+    double consistency = 0;             // that ÷ the 99th percentile
     std::vector<size_t> throttledIntervals;
 };
 

@@ -95,7 +95,7 @@ SustainedRunOutcome sustainedOutcomeOf(const Json& run)
     if (const auto end = run.find("cacheEndInterval");
         end != run.end() && end->is_number_unsigned())
         f.cacheEndInterval = std::min<uint64_t>(end->get<uint64_t>(), outcome.samples.size());
-    f.tooFewIntervals = !f.cacheEndInterval && outcome.samples.size() < kCacheEndFewestIntervals;
+    f.tooFewIntervals = !f.cacheEndInterval && outcome.samples.size() < kFewestSamplesToTell;
     f.cacheBytes = countAt(run, "cacheBytes");
     f.inCacheMbPerSec = realAt(run, "inCacheMbPerSec");
     if (const auto after = run.find("afterCacheMbPerSec"); after != run.end() && after->is_number())

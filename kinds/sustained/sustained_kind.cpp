@@ -130,10 +130,18 @@ const KindSetting kSettings[] = {
 };
 
 const KindFigure kFigures[] = {
-    {.figure = "inCacheMbPerSec", .unit = "MB/s", .label = "MB/s in the cache"},
-    {.figure = "afterCacheMbPerSec", .unit = "MB/s", .label = "MB/s after the cache"},
-    {.figure = "slowestPercentMbPerSec", .unit = "MB/s", .label = "MB/s slowest 1%"},
-    {.figure = "cacheBytes", .unit = "bytes", .label = "bytes of cache"},
+    {.figure = "inCacheMbPerSec",
+     .unit = "MB/s",
+     .label = QT_TRANSLATE_NOOP("velmora::HistoryDialog", "MB/s in the cache")},
+    {.figure = "afterCacheMbPerSec",
+     .unit = "MB/s",
+     .label = QT_TRANSLATE_NOOP("velmora::HistoryDialog", "MB/s after the cache")},
+    {.figure = "slowestPercentMbPerSec",
+     .unit = "MB/s",
+     .label = QT_TRANSLATE_NOOP("velmora::HistoryDialog", "MB/s slowest 1%")},
+    {.figure = "cacheBytes",
+     .unit = "bytes",
+     .label = QT_TRANSLATE_NOOP("velmora::HistoryDialog", "bytes of cache")},
 };
 
 const RunKind kSustained{

@@ -16,6 +16,7 @@ VELMORA_PACKAGES=(
   e2fsprogs dosfstools util-linux mount
   desktop-file-utils dpkg-dev file
   xvfb xdotool xclip parcellite
+  openbox x11-utils  # the windows' desktop test: a window manager, and xprop to see it started
   qt6-wayland weston libweston-10-dev
   libsystemd-dev dbus-daemon
   libsqlite3-dev nlohmann-json3-dev

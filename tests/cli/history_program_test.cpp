@@ -10,6 +10,7 @@
 #include <sqlite3.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -118,6 +119,42 @@ TEST_F(HistoryProgram, KeepsRunsOfEveryKindListsAndShowsThem)
     const ProgramResult missing = runProgram({"--show", "99"});
     EXPECT_EQ(missing.exitStatus, 1);
     EXPECT_NE(missing.err.find("no run #99"), std::string::npos) << missing.err;
+}
+
+// A run stopped by a signal after its first test is kept with what it
+// measured, listed as stopped and never part of a baseline's spread.
+TEST_F(HistoryProgram, AStoppedRunIsKeptAndListedAsStopped)
+{
+    // Stopped once the copy test's files are there, after the write test.
+    const std::string drive = m_drive.path();
+    const auto inCopyTest = [drive] {
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator(drive, error)) {
+            if (entry.path().filename().string().rfind("TRUSKEL.", 0) != 0) continue;
+            for (const auto& file : std::filesystem::directory_iterator(entry.path(), error))
+                if (file.path().filename().string().rfind("VELMORA.0", 0) == 0) return true;
+        }
+        return false;
+    };
+    const ProgramResult stopped =
+        runProgram({"--drive", drive, "--size", "1", "--tests", "write,2k"},
+                   test::SignalPlan{SIGINT, inCopyTest, 300});
+    ASSERT_EQ(stopped.exitStatus, 130) << stopped.err;
+    EXPECT_TRUE(stopped.err.ends_with("velmora-cli: interrupted\n")) << stopped.err;
+
+    const ProgramResult list = runProgram({"--history", "--json"});
+    const Json runs = Json::parse(list.out).at("runs");
+    ASSERT_EQ(runs.size(), 1u) << list.out;
+    EXPECT_TRUE(runs[0].at("stopped").get<bool>());
+    EXPECT_FALSE(runs[0].at("figures").empty()) << runs[0].dump();
+    const ProgramResult text = runProgram({"--history"});
+    EXPECT_NE(text.out.find("(stopped)\n"), std::string::npos) << text.out;
+
+    const ProgramResult whole = classicRun();
+    ASSERT_EQ(whole.exitStatus, 0) << whole.err;
+    const Json both = Json::parse(runProgram({"--history", "--json"}).out).at("runs");
+    ASSERT_EQ(both.size(), 2u);
+    EXPECT_FALSE(both[0].at("stopped").get<bool>());
 }
 
 // A drive whose path is not UTF-8 (a byte 0xFF in a directory's name): its

@@ -71,20 +71,31 @@ TEST(SustainedProgram, SummaryAndJsonOfAOneGiBWrite)
     EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
 }
 
-// A write that ends within its first interval (1 GiB, a minute an interval)
-// has too few intervals for a cache's end to show: it says so, and claims no
-// cache exhaustion.
-TEST(SustainedProgram, AWriteShorterThanTheIntervalsAnEndNeedsCannotTell)
+// 1 GiB with a minute asked for each interval: the write cuts its intervals
+// so that it gives the 30 samples a finding needs; a drive too fast even for
+// the shortest intervals gets a summary that says the write was too short,
+// never a finding.
+TEST(SustainedProgram, AOneGibWriteGivesThirtySamplesOrSaysItIsTooShort)
 {
     CliTempDir dir;
-    const ProgramResult run =
-        runProgram({"--profile", "sustained", "--drive", dir.path(), "--gigabytes", "1",
-                    "--interval-ms", "60000", "--max-seconds", "300"});
-    ASSERT_EQ(run.exitStatus, 0) << run.err;
-    EXPECT_NE(run.out.find("\nWrite cache        too few intervals to tell ("), std::string::npos)
-        << run.out;
-    EXPECT_NE(run.out.find(" of the 6 needed)\nSpeed              "), std::string::npos) << run.out;
-    EXPECT_EQ(run.out.find("no cache exhaustion"), std::string::npos) << run.out;
+    const std::vector<std::string> args{"--profile",     "sustained", "--drive",       dir.path(),
+                                        "--gigabytes",   "1",         "--interval-ms", "60000",
+                                        "--max-seconds", "300"};
+    std::vector<std::string> asJson = args;
+    asJson.push_back("--json");
+    const ProgramResult json = runProgram(asJson);
+    ASSERT_EQ(json.exitStatus, 0) << json.err;
+    const auto parsed = test::parseJson(json.out);
+    ASSERT_TRUE(parsed) << json.out;
+    const size_t samples = parsed->at("samples").size();
+    if (samples < 30) {
+        const ProgramResult text = runProgram(args);
+        ASSERT_EQ(text.exitStatus, 0) << text.err;
+        EXPECT_NE(text.out.find("\nWrite cache        too short to find a cache: "),
+                  std::string::npos)
+            << text.out;
+        EXPECT_EQ(text.out.find("no cache exhaustion"), std::string::npos) << text.out;
+    }
     EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
 }
 

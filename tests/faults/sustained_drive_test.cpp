@@ -41,15 +41,17 @@ std::string fileText(const std::string& path)
 
 TEST(FaultSustainedDrive, TheCacheEndIsFoundWhereTheWritesSlowDown)
 {
+    // Enough after the cache for the 30 intervals a finding needs: an
+    // interval there is at least one round of eight 1 MiB transfers.
     MountedFileSystem fs(FsRequest{
-        .kind = FsKind::Slowed, .sizeMiB = 512, .slowOperations = "", .pace = "write=40@128M"});
+        .kind = FsKind::Slowed, .sizeMiB = 1024, .slowOperations = "", .pace = "write=40@128M"});
     if (!fs.mounted()) GTEST_SKIP() << fs.why();
     const TreeState before = TreeState::of(fs.mountPoint());
     test::ScratchDir pictures;
     const std::string plot = pictures.path() + "/chart.svg";
     const std::vector<std::string> write = {
         "--profile", "sustained",     "--drive", fs.mountPoint(), "--percent-free",
-        "60",        "--interval-ms", "100",     "--max-seconds", "60"};
+        "45",        "--interval-ms", "100",     "--max-seconds", "60"};
     std::vector<std::string> asJson = write;
     asJson.insert(asJson.end(), {"--json", "--plot", plot});
     const ChildResult result = runRunner(asJson);
@@ -68,7 +70,10 @@ TEST(FaultSustainedDrive, TheCacheEndIsFoundWhereTheWritesSlowDown)
     const double cacheMiB = json->at("cacheBytes").get<double>() / kMiB;
     const double lastInCacheMiB = cacheMiB - (end >= 2 ? endMiB(end - 2) : 0);
     const double firstAfterMiB = endMiB(end) - cacheMiB;
-    EXPECT_NEAR(cacheMiB, kCacheMiB, std::max(lastInCacheMiB, firstAfterMiB)) << result.out;
+    // The write's first intervals are short (a finding needs 30): they also
+    // see the kernel hold the dirty data back some way before slowfs's pace
+    // begins, which longer intervals average away.
+    EXPECT_NEAR(cacheMiB, kCacheMiB, std::max({lastInCacheMiB, firstAfterMiB, 48.0})) << result.out;
     // The pace, less FUSE's own time: an interval slower than one round of
     // transfers still counts what it moved.
     EXPECT_LT(json->at("afterCacheMbPerSec").get<double>(), 45);
@@ -82,7 +87,7 @@ TEST(FaultSustainedDrive, TheCacheEndIsFoundWhereTheWritesSlowDown)
     // slowfs counts the writes it passed since it was mounted: the summary's
     // run gets a drive of its own.
     MountedFileSystem again(FsRequest{
-        .kind = FsKind::Slowed, .sizeMiB = 512, .slowOperations = "", .pace = "write=40@128M"});
+        .kind = FsKind::Slowed, .sizeMiB = 1024, .slowOperations = "", .pace = "write=40@128M"});
     ASSERT_TRUE(again.mounted()) << again.why();
     const TreeState againBefore = TreeState::of(again.mountPoint());
     std::vector<std::string> asText = write;
@@ -90,18 +95,17 @@ TEST(FaultSustainedDrive, TheCacheEndIsFoundWhereTheWritesSlowDown)
     const ChildResult text = runRunner(asText);
     ASSERT_EQ(text.exitStatus, 0) << text.err;
     EXPECT_EQ(treeDifference(againBefore, TreeState::of(again.mountPoint())), "");
-    // 128 MiB, within an interval either side: 0.0x to 0.1x GiB.
+    // 128 MiB, give or take: 0.0x to 0.1x GiB.
     EXPECT_NE(text.out.find("Write cache        0."), std::string::npos) << text.out;
     EXPECT_NE(text.out.find(", then the speed fell for good"), std::string::npos) << text.out;
     EXPECT_EQ(treeDifference(before, TreeState::of(fs.mountPoint())), "");
 
-    // At one pace from the start, over enough intervals for an end to show:
-    // unpaced, the page cache takes the write within one interval, too few to tell.
+    // At one pace from the start, over enough intervals for an end to show.
     MountedFileSystem even(FsRequest{
-        .kind = FsKind::Slowed, .sizeMiB = 512, .slowOperations = "", .pace = "write=40@0"});
+        .kind = FsKind::Slowed, .sizeMiB = 1024, .slowOperations = "", .pace = "write=100@0"});
     ASSERT_TRUE(even.mounted()) << even.why();
     const ChildResult steady = runRunner({"--profile", "sustained", "--drive", even.mountPoint(),
-                                          "--percent-free", "20", "--interval-ms", "100"});
+                                          "--percent-free", "40", "--interval-ms", "100"});
     ASSERT_EQ(steady.exitStatus, 0) << steady.err;
     EXPECT_NE(steady.out.find("Write cache        no cache exhaustion within"), std::string::npos)
         << steady.out;

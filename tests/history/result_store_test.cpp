@@ -149,15 +149,18 @@ TEST_F(ResultStoreTest, MovesADamagedFileAsideAndStartsAgain)
     }
 }
 
-// A history of the first schema (no firmware or scheduler, no intervals)
-// or the second (no intervals) is read as it is and takes the third in
-// place, its runs kept; a repeated run kept then has its intervals.
+// A history of the first schema (no firmware or scheduler, no intervals, no
+// stopped mark), the second (no intervals, no stopped mark) or the third (no
+// stopped mark) is read as it is and takes the fourth in place, its runs
+// kept; a repeated, stopped run kept then has its intervals and its mark.
 TEST_F(ResultStoreTest, AnOlderSchemaIsMigratedWithItsRuns)
 {
     const Json run = test::classicRunFixture();
     Json repeated = run;
     repeated["tests"][0]["intervals"] = {
         {"kbPerSec", {{"ci95Low", 120000}, {"ci95High", 125000}, {"runs", 5}}}};
+    RunSummary stopped = summaryOf(repeated);
+    stopped.stopped = true;
     const struct {
         int version;
         const char* undo;
@@ -165,17 +168,20 @@ TEST_F(ResultStoreTest, AnOlderSchemaIsMigratedWithItsRuns)
         {1,
          "ALTER TABLE runs DROP COLUMN firmware; ALTER TABLE runs DROP COLUMN scheduler; "
          "ALTER TABLE figures DROP COLUMN ci95Low; ALTER TABLE figures DROP COLUMN ci95High; "
-         "ALTER TABLE figures DROP COLUMN runs; PRAGMA user_version=1"},
+         "ALTER TABLE figures DROP COLUMN runs; ALTER TABLE runs DROP COLUMN stopped; "
+         "PRAGMA user_version=1"},
         {2,
          "ALTER TABLE figures DROP COLUMN ci95Low; ALTER TABLE figures DROP COLUMN ci95High; "
-         "ALTER TABLE figures DROP COLUMN runs; PRAGMA user_version=2"},
+         "ALTER TABLE figures DROP COLUMN runs; ALTER TABLE runs DROP COLUMN stopped; "
+         "PRAGMA user_version=2"},
+        {3, "ALTER TABLE runs DROP COLUMN stopped; PRAGMA user_version=3"},
     };
     for (const auto& schema : older) {
         SCOPED_TRACE(schema.version);
         std::filesystem::remove(path());
         {
             ResultStore store(path());
-            ASSERT_TRUE(store.keep(summaryOf(repeated), kFromRunner, "old report", run.dump()));
+            ASSERT_TRUE(store.keep(stopped, kFromRunner, "old report", run.dump()));
         }
         sqlite3* db = nullptr;
         ASSERT_EQ(sqlite3_open(path().c_str(), &db), SQLITE_OK);
@@ -185,17 +191,20 @@ TEST_F(ResultStoreTest, AnOlderSchemaIsMigratedWithItsRuns)
             ResultStore reader(path(), HistoryAccess::Read);
             const std::vector<KeptRun> runs = reader.runs();
             ASSERT_EQ(runs.size(), 1u);
-            EXPECT_FALSE(runs[0].summary.figures[0].interval);
+            EXPECT_EQ(runs[0].summary.figures[0].interval.has_value(), schema.version == 3);
+            EXPECT_FALSE(runs[0].summary.stopped);
         }
 
         ResultStore store(path());
         EXPECT_TRUE(store.notices().empty());
-        ASSERT_TRUE(store.keep(summaryOf(repeated), kFromRunner, "new report", run.dump()));
+        ASSERT_TRUE(store.keep(stopped, kFromRunner, "new report", run.dump()));
         const std::vector<KeptRun> runs = store.runs();
         ASSERT_EQ(runs.size(), 2u);
         EXPECT_EQ(runs[1].report, "old report");
         EXPECT_EQ(runs[1].summary.storage.firmware, schema.version == 1 ? "" : "01.01A01");
-        EXPECT_FALSE(runs[1].summary.figures[0].interval);
+        EXPECT_EQ(runs[1].summary.figures[0].interval.has_value(), schema.version == 3);
+        EXPECT_FALSE(runs[1].summary.stopped);
+        EXPECT_TRUE(runs[0].summary.stopped);
         EXPECT_EQ(runs[0].summary.storage.firmware, "01.01A01");
         EXPECT_EQ(runs[0].summary.storage.scheduler, "mq-deadline");
         ASSERT_TRUE(runs[0].summary.figures[0].interval);

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
@@ -174,13 +175,13 @@ TEST(SustainedChart, GivesTheSummarysGiB)
          "cache end: 0.98 GiB"},
         {"640 MiB at one speed, 0.625 GiB", 0, 30, "no cache exhaustion within 0.62 GiB",
          "no cache exhaustion within 0.62 GiB"},
-        // Shorter than the intervals an end needs: no claim either way.
+        // Fewer than the 30 samples a finding needs: no claim either way.
         {"640 MiB in one interval", 0, 1,
-         "Write cache        too few intervals to tell (1 of the 6 needed)\n",
-         "too few intervals to tell the cache's end (1 of the 6 needed)"},
-        {"640 MiB in five intervals", 0, 5, "too few intervals to tell (5 of the 6 needed)",
-         "too few intervals to tell the cache's end (5 of the 6 needed)"},
-        {"640 MiB in six intervals", 0, 6, "no cache exhaustion within 0.62 GiB",
+         "Write cache        too short to find a cache: 1 samples\n",
+         "too short to find a cache: 1 samples"},
+        {"640 MiB in 29 intervals", 0, 29, "too short to find a cache: 29 samples",
+         "too short to find a cache: 29 samples"},
+        {"640 MiB in 30 intervals", 0, 30, "no cache exhaustion within 0.62 GiB",
          "no cache exhaustion within 0.62 GiB"},
     };
     test::ScratchDir dir;
@@ -208,6 +209,22 @@ TEST(SustainedChart, GivesTheSummarysGiB)
     }
 }
 
+// Before a run the chart has its axes and nothing found: no claim of a
+// cache, nor of its absence.
+TEST(SustainedChart, NoFindingBeforeARun)
+{
+    test::ScratchDir dir;
+    const std::string svg = dir.path() + "/empty.svg";
+    ASSERT_EQ(saveSustainedChart(svg, SustainedRunOutcome{}, QSize(640, 320), 1, false),
+              std::nullopt);
+    QFile file(QString::fromStdString(svg));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    EXPECT_TRUE(text.contains("GiB written"));
+    for (const char* finding : {"cache exhaustion", "cache end", "too short"})
+        EXPECT_FALSE(text.contains(finding)) << finding;
+}
+
 // The picture files: PNG at the scale asked, SVG with the labels as text; a
 // place that cannot be written gives the reason and leaves nothing.
 TEST(SustainedChart, PictureFiles)
@@ -216,7 +233,8 @@ TEST(SustainedChart, PictureFiles)
     const SustainedRunOutcome outcome = outcomeOf(true);
     const std::string png = dir.path() + "/chart.png";
     EXPECT_EQ(saveSustainedChart(png, outcome, QSize(640, 320), 2, false), std::nullopt);
-    EXPECT_EQ(QImage(QString::fromStdString(png)).size(), QSize(1280, 640));
+    EXPECT_EQ(QImage(QString::fromStdString(png)).size().width(), 1280);
+    EXPECT_GT(QImage(QString::fromStdString(png)).size().height(), 640) << "a line under it";
 
     const std::string svg = dir.path() + "/chart.svg";
     EXPECT_EQ(saveSustainedChart(svg, outcome, QSize(640, 320), 1, true), std::nullopt);
@@ -226,6 +244,20 @@ TEST(SustainedChart, PictureFiles)
     EXPECT_TRUE(text.contains("<svg"));
     EXPECT_TRUE(text.contains("cache end: 0.98 GiB")) << text.left(400).toStdString();
     EXPECT_TRUE(text.contains("GiB written"));
+
+    // The picture names the drive and the date the run started.
+    SustainedRunOutcome named = outcome;
+    named.driveRoot = "/media/ann/USB";
+    named.startedAt = std::chrono::system_clock::from_time_t(1767225600);  // 2026-01-01 00:00 UTC
+    ASSERT_EQ(saveSustainedChart(svg, named, QSize(640, 320), 1, false), std::nullopt);
+    QFile captioned(QString::fromStdString(svg));
+    ASSERT_TRUE(captioned.open(QIODevice::ReadOnly));
+    const QByteArray captionText = captioned.readAll();
+    EXPECT_TRUE(captionText.contains("/media/ann/USB  " +
+                                     QDateTime::fromSecsSinceEpoch(1767225600)
+                                         .toString(QStringLiteral("yyyy-MM-dd HH:mm"))
+                                         .toUtf8()))
+        << captionText.left(600).toStdString();
 
     const std::optional<QString> error =
         saveSustainedChart(dir.path() + "/missing/chart.png", outcome, QSize(640, 320), 1, false);

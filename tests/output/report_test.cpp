@@ -184,6 +184,32 @@ TEST(BuildReport, CopyCompositeRoundsAQuarterOfSumPlusOneDown)
 
 // The figures are read from the buttons; every copy test of the table enters
 // the copy composite, while the row shows the first four.
+// Bypassed figures add nothing; each other verdict is named with the first
+// clause of its reason, its control characters escaped, in CR LF lines.
+TEST(VerdictLines, NameEachFigureThatMayNotBeTheDrives)
+{
+    const CacheJudgement bypassed{CacheVerdict::Bypassed, "direct I/O on ext4"};
+    EXPECT_EQ(verdictLines({}), "");
+    EXPECT_EQ(verdictLines({{"Read", bypassed}, {"Write", bypassed}}), "");
+    const std::vector<ReportVerdict> verdicts{
+        {"Write", bypassed},
+        {"Read",
+         {CacheVerdict::NotBypassed,
+          "loop device over /a\nb.img without direct I/O: the page "
+          "cache under it serves the data"}},
+        {"2K",
+         {CacheVerdict::Unverified,
+          "FUSE file system (fusefat): it may cache behind the "
+          "kernel"}},
+        {"Random Read", {CacheVerdict::NotBypassed, "tmpfs keeps its files in memory"}},
+    };
+    EXPECT_EQ(verdictLines(verdicts),
+              "Cache verdicts other than bypassed:\r\n"
+              "  Read: not bypassed (loop device over /a\\012b.img without direct I/O)\r\n"
+              "  2K: unverified (FUSE file system (fusefat))\r\n"
+              "  Random Read: not bypassed (tmpfs keeps its files in memory)\r\n");
+}
+
 TEST(reportFiguresOf, CopyTestsOfTheTableEnterTheCompositeInButtonOrder)
 {
     test::MemoryHost host;

@@ -17,7 +17,9 @@ namespace velmora::test {
 
 class VirtualDisplay {
 public:
-    VirtualDisplay() : m_server(serverOptions())
+    // `screen`: Xvfb's WIDTHxHEIGHTxDEPTH.
+    explicit VirtualDisplay(const std::string& screen = "1024x768x24")
+        : m_server(serverOptions(screen))
     {
         m_server.pumpUntil([this] { return m_server.out().find('\n') != std::string::npos; },
                            30000);
@@ -39,11 +41,10 @@ public:
     void end() { m_server.signal(SIGTERM); }
 
 private:
-    static ChildOptions serverOptions()
+    static ChildOptions serverOptions(const std::string& screen)
     {
         ChildOptions options;
-        options.argv = {"Xvfb", "-displayfd",  "1",         "-screen",
-                        "0",    "1024x768x24", "-nolisten", "tcp"};
+        options.argv = {"Xvfb", "-displayfd", "1", "-screen", "0", screen, "-nolisten", "tcp"};
         return options;
     }
 

@@ -52,6 +52,7 @@ public:
     size_t failAtInterval = 0;      // 1, 2, ...; 0: none
     std::filesystem::path temperatureFile;
     std::atomic<bool>* stopAt5 = nullptr;
+    double pacedMbPerSec = 0;  // not 0: each interval moves what its time allows at this speed
     std::vector<DepthJob> jobs;
 
     const char* name() const override { return "scripted"; }
@@ -61,11 +62,19 @@ public:
         const bool slow =
             slowFromInterval ? jobs.size() >= slowFromInterval : job.startBlock >= slowAfterMiB;
         DepthMeasurement m;
-        const uint64_t blocks = std::min<uint64_t>(100, job.blockLimit - job.startBlock);
+        const double bytesPerSecond = pacedMbPerSec > 0 ? pacedMbPerSec * 1e6
+                                      : slow            ? 300e6
+                                                        : 1000e6;
+        const uint64_t wanted =
+            pacedMbPerSec > 0
+                ? std::max<uint64_t>(1, static_cast<uint64_t>(bytesPerSecond *
+                                                              static_cast<double>(job.durationNs) /
+                                                              1e9 / kMiB))
+                : 100;
+        const uint64_t blocks = std::min<uint64_t>(wanted, job.blockLimit - job.startBlock);
         m.transfers = m.issued = m.completed = blocks;
         m.bytes = blocks * kMiB;
-        m.elapsedNs =
-            static_cast<uint64_t>(static_cast<double>(m.bytes) / (slow ? 300e6 : 1000e6) * 1e9);
+        m.elapsedNs = static_cast<uint64_t>(static_cast<double>(m.bytes) / bytesPerSecond * 1e9);
         for (uint64_t i = 0; i < blocks; ++i) m.latency.add(1000000 + i);
         if (!temperatureFile.empty())
             std::ofstream(temperatureFile)
@@ -230,6 +239,32 @@ TEST(SustainedRun, EndsThatKeepTheSamplesSoFar)
         EXPECT_EQ(f.host.readSamples, 5u);
         EXPECT_EQ(f.engine.jobs.back().spec.direction, DepthDirection::Read);
         EXPECT_EQ(outcome.readSamples.back().bytesWritten, 500 * kMiB);
+    }
+}
+
+// A drive that writes 1 GiB in half a second with a second asked for each
+// interval: the write cuts its intervals (the first the shortest, none under
+// 10 ms) so that it gives the 30 samples a finding needs; a drive too slow
+// for that keeps the interval asked for.
+TEST(SustainedRun, IntervalsShortenSoAWriteGivesThirtySamples)
+{
+    for (const double mbPerSec : {2000.0, 20.0}) {
+        SCOPED_TRACE(mbPerSec);
+        Fixture f;
+        f.amountMiB = 1024;
+        f.engine.pacedMbPerSec = mbPerSec;
+        const SustainedRunOutcome outcome = f.run();
+        ASSERT_FALSE(f.engine.jobs.empty());
+        EXPECT_EQ(f.engine.jobs.front().durationNs, 10'000'000u);
+        uint64_t shortest = UINT64_MAX;
+        for (const DepthJob& job : f.engine.jobs) shortest = std::min(shortest, job.durationNs);
+        EXPECT_GE(shortest, 10'000'000u);
+        if (mbPerSec > 1000) {
+            EXPECT_GE(outcome.samples.size(), 30u);
+            EXPECT_FALSE(outcome.findings.tooFewIntervals);
+        } else {
+            EXPECT_EQ(f.engine.jobs.back().durationNs, 1'000'000'000u);
+        }
     }
 }
 

@@ -79,15 +79,15 @@ TEST(WriteCacheFinder, TheCacheEndsWhereTheSpeedFallsForGood)
     }
 }
 
-// Six intervals are the fewest an end shows in: one fast, five slow. With
-// fewer the write cannot tell, and says so rather than claim no end.
-TEST(WriteCacheFinder, AWriteTooShortForAnEndCannotTell)
+// Thirty intervals are the fewest a finding is made from: with fewer the
+// write cannot tell, and says so rather than claim no end or one.
+TEST(WriteCacheFinder, AWriteTooShortToTellSaysSo)
 {
-    const std::vector<double> speeds = joined({900}, repeated(100, 5));
-    const WriteCacheFindings six = findWriteCache(timeline(speeds), {});
-    EXPECT_EQ(six.cacheEndInterval, 1u);
-    EXPECT_FALSE(six.tooFewIntervals);
-    for (const size_t count : {0, 1, 5}) {
+    const std::vector<double> speeds = joined(repeated(900, 10), repeated(100, 20));
+    const WriteCacheFindings thirty = findWriteCache(timeline(speeds), {});
+    EXPECT_EQ(thirty.cacheEndInterval, 10u);
+    EXPECT_FALSE(thirty.tooFewIntervals);
+    for (const size_t count : {0, 1, 6, 29}) {
         SCOPED_TRACE(count);
         const WriteCacheFindings f =
             findWriteCache(timeline(std::vector<double>(speeds.begin(), speeds.begin() + count)),
@@ -97,9 +97,12 @@ TEST(WriteCacheFinder, AWriteTooShortForAnEndCannotTell)
     }
 }
 
+// The slowest 1 % over the fastest 1 %: a steady drive reads near 100 %, one
+// whose speed fell for good reads what it kept of it, whatever share of the
+// write came after the fall.
 TEST(WriteCacheFinder, TheSlowestPercentAndTheConsistency)
 {
-    // 200 intervals: two slow ones are the slowest 1 %.
+    // 200 intervals: two slow ones are the slowest 1 %, two fast ones the fastest.
     std::vector<double> speeds = repeated(400, 198);
     speeds[50] = 40;
     speeds[120] = 80;
@@ -107,7 +110,16 @@ TEST(WriteCacheFinder, TheSlowestPercentAndTheConsistency)
     speeds.push_back(390);
     const WriteCacheFindings f = findWriteCache(timeline(speeds), {});
     EXPECT_DOUBLE_EQ(f.slowestPercentMbPerSec, 80);
-    EXPECT_DOUBLE_EQ(f.consistency, 0.2);
+    EXPECT_DOUBLE_EQ(f.consistency, 80.0 / 400);
+
+    const WriteCacheFindings steady = findWriteCache(timeline(repeated(500, 100)), {});
+    EXPECT_DOUBLE_EQ(steady.consistency, 1.0);
+    for (const size_t fast : {10, 50, 150}) {
+        SCOPED_TRACE(fast);
+        const WriteCacheFindings fell =
+            findWriteCache(timeline(joined(repeated(709, fast), repeated(150, 200 - fast))), {});
+        EXPECT_NEAR(fell.consistency, 150.0 / 709, 1e-9);
+    }
 }
 
 // Composite 45 → 82 °C against a warning at 80 °C: the intervals at or over

@@ -176,7 +176,7 @@ TEST_F(DialogAccessibility, EveryControlIsNamed)
         EXPECT_FALSE(child->text(QAccessible::Name).isEmpty())
             << child->object()->objectName().toStdString();
     }
-    EXPECT_EQ(controls, 11 + 4 + 3 + 2);
+    EXPECT_EQ(controls, 11 + 5 + 3 + 2);  // the score buttons, the icon row, lists, radios
 
     const std::pair<const char*, const char*> names[] = {
         {"m_radioOpsPerMin", "Operation/min"},

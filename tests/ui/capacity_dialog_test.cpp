@@ -128,7 +128,8 @@ TEST_F(CapacityDialogTest, OpensFromTheMenuAndFromTheSustainedWindow)
 {
     CapacityDialog& window = openFromMenu();
     EXPECT_TRUE(window.isVisible());
-    EXPECT_EQ(window.windowModality(), Qt::WindowModal);
+    EXPECT_EQ(window.windowModality(), Qt::NonModal) << "the main window stays usable";
+    EXPECT_GT(window.maximumWidth(), window.minimumWidth()) << "resizable";
     EXPECT_EQ(window.windowTitle(), QStringLiteral("VELMORA - Capacity check"));
     EXPECT_TRUE(in<QLabel>(window, "m_labelDrive")
                     .text()

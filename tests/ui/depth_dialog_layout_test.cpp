@@ -74,10 +74,10 @@ TEST_F(DepthDialogLayoutTest, ButtonAndMenuEntryOpenTheDialog)
         ASSERT_EQ(opened.size(), 1);
         DepthDialog& depth = *opened.front();
         EXPECT_TRUE(depth.isVisible());
-        EXPECT_EQ(depth.windowModality(), Qt::WindowModal);
+        EXPECT_EQ(depth.windowModality(), Qt::NonModal) << "the main window stays usable";
         EXPECT_EQ(depth.windowTitle(), QStringLiteral("VELMORA - Queue depth"));
-        EXPECT_TRUE(inDepth<QLabel>("m_labelDrive")
-                        .text()
+        EXPECT_TRUE(inDepth<QComboBox>("m_comboDrive")
+                        .currentText()
                         .contains(QString::fromStdString(m_scratch.path())));
 
         depth.reject();
@@ -234,8 +234,8 @@ TEST_F(DepthDialogLayoutTest, ControlsStayApartAndInsideTheWindow)
         }
     }
     presets.setCurrentIndex(0);
-    EXPECT_EQ(depth.width(), 640 + inDepth("m_comboSize").width() + 14);
-    EXPECT_EQ(depth.minimumSize(), depth.maximumSize());
+    EXPECT_GE(depth.minimumWidth(), 640 + inDepth("m_comboSize").width() + 14);
+    EXPECT_GT(depth.maximumWidth(), depth.minimumWidth()) << "resizable";
     for (const char* member :
          {"m_comboSize", "m_comboSeconds", "m_comboRuns", "m_comboPreset", "m_comboMix",
           "m_radioMbPerSec", "m_radioIops", "m_radioMeanUs", "m_radioP99Us"}) {

@@ -229,9 +229,11 @@ TEST_F(DepthDialogRunTest, PresetRunsAndMixReachTheRunAndItsReport)
     // 1000 MiB transfers; the median the middle one.
     EXPECT_NEAR(depth.figuresOf(kScoreSeq1mQ8T1Read)->mbPerSec, 1000.0 * 1048576 / 0.2 / 1e6, 0.01);
     // The runs' mean 6408 MB/s ± t(0.975, 2) 4.303 · 3638 / √3, its low end held at 0.
-    EXPECT_EQ(depth.scoreButton(kScoreSeq1mQ8T1Read).accessibleDescription().toStdString(),
-              "Median of 3 runs: 3495 to 10486 MB/s. "
-              "5,243 MB/s, 95 % between 0 and 15,445 over 3 runs");
+    EXPECT_EQ(depth.scoreButton(kScoreSeq1mQ8T1Read).accessibleDescription(),
+              QStringLiteral("Median of 3 runs: %1 to %2 MB/s. %3 MB/s, 95 % between 0 and %4 "
+                             "over 3 runs")
+                  .arg(QLocale().toString(3495), QLocale().toString(10486),
+                       QLocale().toString(5243), QLocale().toString(15445)));
 
     const std::string report = depth.buildCurrentReport();
     EXPECT_NE(report.find("\r\nRuns     3 per test, the median shown\r\n"), std::string::npos)

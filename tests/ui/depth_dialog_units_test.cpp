@@ -153,10 +153,9 @@ TEST_F(DepthDialogUnitsTest, EveryControlIsNamed)
         EXPECT_FALSE(child->text(QAccessible::Name).isEmpty())
             << child->object()->objectName().toStdString();
     }
-    EXPECT_EQ(
-        controls,
-        13 + 5 + 5 +
-            4);  // the score buttons, Copy, Save, Stop, Sustained and History, the lists, the radios
+    // The score buttons; Copy, Save, Save Image, Stop, Sustained and History;
+    // the drive list and the five others; the radios.
+    EXPECT_EQ(controls, 13 + 6 + 6 + 4);
     EXPECT_EQ(QAccessible::queryAccessibleInterface(&depth.scoreButton(kScoreSeq1mQ8T1Write))
                   ->text(QAccessible::Name),
               QStringLiteral("SEQ1M Q8T1 Write"));

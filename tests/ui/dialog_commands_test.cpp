@@ -10,12 +10,15 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QGuiApplication>
+#include <QMessageBox>
 #include <QPrintDialog>
 #include <QTest>
 #include <QTimer>
 
 #include "dialog_support.h"
 #include "output/qt_about_dialog.h"
+#include "output/report.h"
+#include "tests/support/text_lines.h"
 
 namespace velmora::test {
 namespace {
@@ -60,6 +63,62 @@ TEST_F(DialogCommandsTest, CopyPutsTheReportOfTheShownScoresOnTheClipboard)
     EXPECT_TRUE(report.contains(QStringLiteral("    69   120"))) << report.toStdString();
     EXPECT_TRUE(report.contains(QStringLiteral("   600"))) << report.toStdString();
     EXPECT_TRUE(report.contains(QStringLiteral("  1234"))) << report.toStdString();
+}
+
+StorageStack tmpfsStack(const std::string& /*directory*/)
+{
+    StorageStack stack;
+    stack.fsType = "tmpfs";
+    stack.family = FsFamily::Memory;
+    return stack;
+}
+
+// A run whose figures memory served: the copied report goes on after its 13
+// lines with each such test and its verdict, and their buttons are marked;
+// a run of the same tests on a disk makes it the 13 lines again and takes the
+// marks away.
+TEST_F(DialogCommandsTest, ACopiedReportNamesTheFiguresMemoryMayHaveServed)
+{
+    m_probeStack = tmpfsStack;
+    BenchDialog& dlg = makeDialog();
+    dlg.show();
+    get<QComboBox>("m_comboSize").setCurrentIndex(0);
+    QTest::mouseClick(&get("m_btnDisk"), Qt::LeftButton);
+    ASSERT_TRUE(waitForIdle());
+    for (QWidget* box : dlg.findChildren<QMessageBox*>()) box->close();
+    QTest::mouseClick(&get("m_btn2K"), Qt::LeftButton);
+    ASSERT_TRUE(waitForIdle());
+
+    QTest::mouseClick(&get("m_btnCopyText"), Qt::LeftButton);
+    const std::vector<std::string> lines =
+        crLfLines(QGuiApplication::clipboard()->text().toStdString());
+    ASSERT_EQ(lines.size(), 13u + 6u) << QGuiApplication::clipboard()->text().toStdString();
+    EXPECT_EQ(lines[13], "Cache verdicts other than bypassed:");
+    EXPECT_EQ(lines[14], "  Read: not bypassed (tmpfs keeps its files in memory)");
+    EXPECT_EQ(lines[18], "  2K: not bypassed (tmpfs keeps its files in memory)");
+    for (const char* marked :
+         {"m_btnWrite", "m_btnRead", "m_btnRandomRead", "m_btnRandomWrite", "m_btn2K"})
+        EXPECT_TRUE(get<ScoreButton>(marked).hasCacheMark()) << marked;
+    EXPECT_FALSE(get<ScoreButton>("m_btn32K").hasCacheMark());
+    EXPECT_TRUE(get<ScoreButton>("m_btnRead")
+                    .accessibleDescription()
+                    .contains(QStringLiteral("tmpfs keeps its files in memory")));
+
+    dlg.hide();
+    m_dialog.reset();
+    m_probeStack = localDiskStack;
+    BenchDialog& onDisk = makeDialog();
+    onDisk.show();
+    get<QComboBox>("m_comboSize").setCurrentIndex(0);
+    QTest::mouseClick(&get("m_btnDisk"), Qt::LeftButton);
+    ASSERT_TRUE(waitForIdle());
+    QTest::mouseClick(&get("m_btnCopyText"), Qt::LeftButton);
+    const std::string report = QGuiApplication::clipboard()->text().toStdString();
+    EXPECT_EQ(crLfLines(report).size(), 13u) << report;
+    EXPECT_EQ(report, buildReport(reportFiguresOf(onDisk), m_scratch.path(),
+                                  get<QComboBox>("m_comboSize").currentText().toStdString(),
+                                  get<QComboBox>("m_comboCopySize").currentText().toStdString()));
+    EXPECT_FALSE(get<ScoreButton>("m_btnRead").hasCacheMark());
 }
 
 TEST_F(DialogCommandsTest, VersionOpensTheAboutBox)

@@ -89,9 +89,9 @@ TEST_F(DialogListsTest, DriveItemsInOrderWithTheHomeFileSystemSelected)
                                    driveAt("/media/ann/USB", "Removable")});
     QComboBox& drives = get<QComboBox>("m_comboDrive");
     EXPECT_EQ(textsOf(drives),
-              (std::vector<QString>{QStringLiteral("/ (Hard Disk)"),
-                                    QStringLiteral("/home/ann (Hard Disk)"),
-                                    QStringLiteral("/media/ann/USB (Removable)")}));
+              (std::vector<QString>{
+                  QStringLiteral("/ (Hard Disk)"), QStringLiteral("/home/ann (Hard Disk)"),
+                  QStringLiteral("/media/ann/USB (Removable)"), QStringLiteral("Other folder…")}));
     EXPECT_EQ(drives.currentIndex(), 1);
     EXPECT_EQ(dlg.takeRequest().driveRoot, std::optional<std::string>("/home/ann"));
 }
@@ -193,7 +193,7 @@ TEST_F(DialogListsTest, DrivesAreToldApartClosedAndShownWholeOpen)
     auto* tip = m_dialog->findChild<HintWindow*>();
     ASSERT_NE(tip, nullptr);
 
-    for (int i = 0; i < list.count(); ++i) {
+    for (int i = 0; i < static_cast<int>(std::size(drives)); ++i) {
         list.setCurrentIndex(i);
         const QString whole = list.itemText(i);
         SCOPED_TRACE(whole.toStdString());

@@ -165,16 +165,40 @@ TEST_F(DialogStateTest, BackgroundColourAndMenuEntries)
     EXPECT_EQ(QColor(face.pixel(400, 10)), QColor(242, 255, 255));
     EXPECT_EQ(QColor(face.pixel(5, 200)), QColor(242, 255, 255));
 
+    // The other windows, Runs per test, the card, the drive's information and
+    // the about entry; the Tools button's menu lists the same windows, the
+    // drive's information and then the help.
     const std::unique_ptr<QMenu> menu = dlg.createContextMenu();
-    ASSERT_EQ(menu->actions().size(), 8);
-    EXPECT_EQ(menu->actions().front()->text(), QStringLiteral("Queue depth..."));
-    EXPECT_EQ(menu->actions().at(1)->text(), QStringLiteral("Sustained write..."));
-    EXPECT_EQ(menu->actions().at(2)->text(), QStringLiteral("Capacity check..."));
-    EXPECT_EQ(menu->actions().at(3)->text(), QStringLiteral("History..."));
-    EXPECT_EQ(menu->actions().at(4)->text(), QStringLiteral("Runs per test"));
-    EXPECT_EQ(menu->actions().at(5)->text(), QStringLiteral("Save Card..."));
-    EXPECT_EQ(menu->actions().at(6)->text(), QStringLiteral("Drive information..."));
+    const std::unique_ptr<QMenu> tools = dlg.createToolsMenu();
+    const std::vector<std::pair<QString, bool>> windows{
+        {QStringLiteral("Queue depth..."), true},
+        {QStringLiteral("Sustained write..."), true},
+        {QStringLiteral("Capacity check..."), true},
+        {QStringLiteral("History..."), true}};
+    ASSERT_EQ(menu->actions().size(), static_cast<qsizetype>(windows.size() + 4));
+    ASSERT_EQ(tools->actions().size(), static_cast<qsizetype>(windows.size() + 3));
+    for (size_t i = 0; i < windows.size(); ++i) {
+        for (const QMenu* listing : {menu.get(), tools.get()}) {
+            const QAction* entry = listing->actions().at(static_cast<qsizetype>(i));
+            EXPECT_EQ(entry->text(), windows[i].first);
+            EXPECT_EQ(entry->isEnabled(), windows[i].second) << entry->text().toStdString();
+        }
+    }
+    const auto at = [](const std::unique_ptr<QMenu>& listing, size_t i) {
+        return listing->actions().at(static_cast<qsizetype>(i));
+    };
+    EXPECT_EQ(at(menu, windows.size())->text(), QStringLiteral("Runs per test"));
+    EXPECT_EQ(at(menu, windows.size() + 1)->text(), QStringLiteral("Save Card..."));
+    EXPECT_FALSE(at(menu, windows.size() + 1)->isEnabled()) << "no run to make a card of yet";
+    // Both menus open the drive's information, the same way.
+    for (const QAction* drive : {at(menu, windows.size() + 2), at(tools, windows.size())}) {
+        EXPECT_EQ(drive->text(), QStringLiteral("Drive information..."));
+        EXPECT_TRUE(drive->isEnabled());
+    }
     EXPECT_EQ(menu->actions().back()->text(), QString::fromUtf8("バージョン情報 VELMORA(&A)..."));
+    EXPECT_TRUE(at(tools, windows.size() + 1)->isSeparator());
+    EXPECT_EQ(tools->actions().back()->text(), QStringLiteral("Help"));
+    EXPECT_EQ(tools->actions().back()->shortcut(), QKeySequence(Qt::Key_F1));
 }
 
 // The background menu opens from the keyboard too, whichever control has the

@@ -16,6 +16,7 @@
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLocale>
 #include <QMenu>
 #include <QMessageBox>
 #include <QTimer>
@@ -140,7 +141,8 @@ TEST_F(HistoryDialogTest, ListsTheRunsOfTheDriveNewestFirstOrOfAllDrives)
     EXPECT_EQ(row->text(2), QStringLiteral("Classic"));
     EXPECT_EQ(row->text(4), QStringLiteral("ann-laptop"));
     EXPECT_EQ(row->text(5), QStringLiteral("ext4 on sda1"));
-    EXPECT_EQ(row->text(6), QStringLiteral("Read 100000 KB/s, 2k 20.0 KB/s"));
+    EXPECT_EQ(row->text(6), QStringLiteral("Read %1 KB/s, 2k %2 KB/s")
+                                .arg(QLocale().toString(100000), QLocale().toString(20.0, 'f', 1)));
     EXPECT_EQ(row->text(7), QStringLiteral("bypassed, unverified"));
     EXPECT_EQ(runsList().topLevelItem(1)->text(2), QStringLiteral("Queue depth"));
     EXPECT_TRUE(runsList().isColumnHidden(3));  // one drive: no drive column
@@ -169,9 +171,9 @@ TEST_F(HistoryDialogTest, TwoPickedRunsShowTheirChangesAndRegressions)
         const char* cell;
         bool regressed;
     } cases[] = {
-        {80000, "80000 -20.0% !", true},
-        {95000, "95000 -5.0%", false},
-        {130000, "130000 +30.0%", false},
+        {80000, "%1 -20.0% !", true},
+        {95000, "%1 -5.0%", false},
+        {130000, "%1 +30.0%", false},
     };
     int day = 18;
     std::vector<int64_t> ids;
@@ -188,8 +190,10 @@ TEST_F(HistoryDialogTest, TwoPickedRunsShowTheirChangesAndRegressions)
         EXPECT_EQ(compareTable().headerItem()->text(1), QStringLiteral("#%1").arg(base));
         QTreeWidgetItem* row = compareRow(QStringLiteral("Read KB/s"));
         ASSERT_NE(row, nullptr);
-        EXPECT_EQ(row->text(1), QStringLiteral("100000"));
-        EXPECT_EQ(row->text(2), QString::fromLatin1(cases[i].cell));
+        // The window's figures with the locale's separators.
+        EXPECT_EQ(row->text(1), QLocale().toString(100000));
+        EXPECT_EQ(row->text(2), QString::fromLatin1(cases[i].cell)
+                                    .arg(QLocale().toString(static_cast<int>(cases[i].read))));
         EXPECT_EQ(row->font(2).bold(), cases[i].regressed);
         EXPECT_EQ(row->foreground(2).color() == QColor(190, 0, 0), cases[i].regressed);
         const QString runs = get<QLabel>("m_labelCompare").text();
@@ -515,8 +519,9 @@ TEST_F(HistoryDialogTest, TabReachesEveryControl)
         reached.insert(QApplication::focusWidget()->objectName());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     }
-    const std::set<QString> controls{"m_btnCopyText", "m_btnDelete",    "m_comboDrive",
-                                     "m_listRuns",    "m_tableCompare", "m_comboFigure"};
+    const std::set<QString> controls{"m_btnCopyText", "m_btnDelete", "m_btnReport",
+                                     "m_comboDrive",  "m_listRuns",  "m_tableCompare",
+                                     "m_comboFigure"};
     EXPECT_EQ(reached, controls);
 }
 
@@ -538,7 +543,7 @@ protected:
         auto* window = opener.findChild<HistoryDialog*>();
         ASSERT_NE(window, nullptr);
         EXPECT_TRUE(window->isVisible());
-        EXPECT_EQ(window->windowModality(), Qt::WindowModal);
+        EXPECT_EQ(window->windowModality(), Qt::NonModal);
         ASSERT_TRUE(waitForReading(*window));
         auto* list = window->findChild<QTreeWidget*>(QStringLiteral("m_listRuns"));
         ASSERT_EQ(list->topLevelItemCount(), 1);

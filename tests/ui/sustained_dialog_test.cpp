@@ -31,9 +31,9 @@
 namespace velmora::test {
 namespace {
 
-// Moves nothing: each interval "completes" 64 MiB, at 1000 MB/s up to
-// 256 MiB and 300 MB/s after; from the interval `holdAt` on it waits until
-// released or cancelled.
+// Moves nothing: each interval "completes" what its duration allows at
+// 1000 MB/s up to 256 MiB (never past it) and 300 MB/s after; from the
+// interval `holdAt` on it waits until released or cancelled.
 class PacedEngine final : public DepthEngineFactory {
 public:
     std::atomic<int> holdAt{0};
@@ -59,10 +59,14 @@ private:
                    !(job.cancel && *job.cancel) && std::chrono::steady_clock::now() < giveUp)
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
             DepthMeasurement m;
-            const uint64_t blocks = std::min<uint64_t>(64, job.blockLimit - job.startBlock);
+            const double bytesPerSecond = job.startBlock >= 256 ? 300e6 : 1000e6;
+            uint64_t blocks = std::max<uint64_t>(
+                1, static_cast<uint64_t>(bytesPerSecond * static_cast<double>(job.durationNs) /
+                                         1e9 / kMiB));
+            if (job.startBlock < 256) blocks = std::min<uint64_t>(blocks, 256 - job.startBlock);
+            blocks = std::min<uint64_t>(blocks, job.blockLimit - job.startBlock);
             m.transfers = m.issued = m.completed = blocks;
             m.bytes = blocks * kMiB;
-            const double bytesPerSecond = job.startBlock >= 256 ? 300e6 : 1000e6;
             m.elapsedNs =
                 static_cast<uint64_t>(static_cast<double>(m.bytes) / bytesPerSecond * 1e9);
             for (uint64_t i = 0; i < blocks; ++i) m.latency.add(1000000);
@@ -73,6 +77,27 @@ private:
     private:
         PacedEngine& m_owner;
     };
+};
+
+// The caption an icon button had when it was last painted.
+class PaintedCaption : public QObject {
+public:
+    explicit PaintedCaption(IconButton& button) : m_button(button)
+    {
+        button.installEventFilter(this);
+    }
+    QString painted() const { return m_painted; }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) m_painted = m_button.caption();
+        return false;
+    }
+
+private:
+    IconButton& m_button;
+    QString m_painted;
 };
 
 class SustainedDialogTest : public DepthDialogFixture {
@@ -116,7 +141,7 @@ TEST_F(SustainedDialogTest, OpensFromTheMenuAndFromTheQueueDepthWindow)
 {
     SustainedDialog& window = openFromMenu();
     EXPECT_TRUE(window.isVisible());
-    EXPECT_EQ(window.windowModality(), Qt::WindowModal);
+    EXPECT_EQ(window.windowModality(), Qt::NonModal);
     EXPECT_EQ(window.windowTitle(), QStringLiteral("VELMORA - Sustained write"));
     EXPECT_TRUE(window.findChild<QLabel*>(QStringLiteral("m_labelDrive"))
                     ->text()
@@ -141,8 +166,14 @@ TEST_F(SustainedDialogTest, TheChartGrowsDuringTheWriteAndTheSummaryFollows)
 {
     m_engine.holdAt = 5;
     SustainedDialog& window = openFromMenu();
-    QTest::mouseClick(window.findChild<QWidget*>(QStringLiteral("m_btnStart")), Qt::LeftButton);
+    auto& start = *window.findChild<IconButton*>(QStringLiteral("m_btnStart"));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const PaintedCaption painted(start);
+    QTest::mouseMove(&start);
+    QTest::mouseClick(&start, Qt::LeftButton);
     ASSERT_TRUE(pumpUntil([&] { return window.timeline().samples.size() == 4; }));
+    // Shown at once, with the pointer resting on it.
+    EXPECT_EQ(painted.painted(), QStringLiteral("Stop"));
     EXPECT_TRUE(window.isBusy());
     EXPECT_FALSE(window.findChild<QWidget*>(QStringLiteral("m_comboAmount"))->isEnabled());
     EXPECT_EQ(window.findChild<IconButton*>(QStringLiteral("m_btnStart"))->caption(),
@@ -151,7 +182,8 @@ TEST_F(SustainedDialogTest, TheChartGrowsDuringTheWriteAndTheSummaryFollows)
 
     m_engine.released = true;
     ASSERT_TRUE(waitForIdle(window));
-    EXPECT_EQ(window.timeline().samples.size(), 16u);  // 1024 MiB in 64 MiB intervals
+    // 1 GiB in a second or so: intervals short enough for a finding.
+    EXPECT_GE(window.timeline().samples.size(), 30u);
     ASSERT_TRUE(window.timeline().findings.cacheEndInterval.has_value());
     EXPECT_EQ(window.timeline().findings.cacheBytes, 256 * kMiB);
     const QString summary = window.findChild<QLabel*>(QStringLiteral("m_labelSummary"))->text();
@@ -161,6 +193,7 @@ TEST_F(SustainedDialogTest, TheChartGrowsDuringTheWriteAndTheSummaryFollows)
         << summary.toStdString();
     EXPECT_EQ(window.findChild<IconButton*>(QStringLiteral("m_btnStart"))->caption(),
               QStringLiteral("Start"));
+    ASSERT_TRUE(pumpUntil([&] { return painted.painted() == QStringLiteral("Start"); }, 5000));
     EXPECT_TRUE(m_scratch.tree().empty());
 
     // Kept in the history with its summary and the cache's size.

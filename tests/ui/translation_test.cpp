@@ -12,16 +12,20 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRawFont>
+#include <QRegularExpression>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
 #include <QTest>
+#include <QTreeWidget>
 
 #include <functional>
 #include <map>
@@ -31,14 +35,21 @@
 #include "controls/icon_button.h"
 #include "depth_dialog_support.h"
 #include "engine/run/repeat_plan.h"
+#include "engine/run/run_messages.h"
+#include "history/result_store.h"
 #include "output/qt_about_dialog.h"
+#include "output/qt_chart_file.h"
+#include "output/qt_depth_chart.h"
 #include "output/qt_print_error_box.h"
+#include "output/qt_sustained_chart.h"
 #include "res/strings.h"
+#include "tests/history/run_fixtures.h"
 #include "ui/drive_list.h"
 #include "ui/history_dialog.h"
 #include "ui/run_result_box.h"
 #include "ui/sustained_dialog.h"
 #include "ui/ui_translation.h"
+#include "ui/verdict_texts.h"
 
 namespace velmora::test {
 namespace {
@@ -190,9 +201,12 @@ void collectControls(QWidget& window, const std::string& prefix, ShownTexts& sho
         } else if (auto* box = qobject_cast<QCheckBox*>(widget)) {
             shown[name] = onOneLine(box->text(), *box, checkBoxTextWidthPx(*box));
         } else if (auto* label = qobject_cast<QLabel*>(widget); label && label->isVisible()) {
+            // A label that wraps is measured as the box it has.
             shown[name] = label->wordWrap()
                               ? Shown{label->text(), label->font(), -1, label->contentsRect()}
                               : onOneLine(label->text(), *label, label->contentsRect().width());
+        } else if (auto* bar = qobject_cast<QProgressBar*>(widget)) {
+            shown[name] = unmeasured(bar->text(), bar->font());
         }
         for (const auto& [what, text] :
              {std::pair{".accessibleName", widget->accessibleName()},
@@ -253,7 +267,7 @@ bool sameByDesign(const std::string& key, const std::string& language)
         {"ja",
          {"main/hint:m_comboSize", "main/hint:m_comboCopySize", "depth/hint:m_comboSize",
           "main/m_comboSize.accessibleDescription", "main/m_comboCopySize.accessibleDescription",
-          "depth/m_comboSize.accessibleDescription", "about/title", "menu/about"}},
+          "depth/m_comboSize.accessibleDescription", "about/title", "menu/7"}},
     };
     if (everywhere.count(key)) return true;
     // What a screen reader says for a score button: the figure and its unit.
@@ -267,9 +281,9 @@ bool sameByDesign(const std::string& key, const std::string& language)
         return key.rfind("depth/", 0) == 0 || language != "ja";
     }
     static const std::set<std::string> iconButtons = {
-        "m_btnPrint",     "m_btnCopyText", "m_btnVersion",   "m_btnDepth",
-        "m_btnSave",      "m_btnStop",     "m_btnSustained", "m_btnStart",
-        "m_btnSaveImage", "m_btnHistory",  "m_btnDelete",    "m_btnCapacity"};
+        "m_btnPrint",  "m_btnCopyText",  "m_btnVersion", "m_btnDepth",     "m_btnSave",
+        "m_btnStop",   "m_btnSustained", "m_btnStart",   "m_btnSaveImage", "m_btnHistory",
+        "m_btnDelete", "m_btnReport",    "m_btnTools",   "m_btnCapacity"};
     const std::string member = key.substr(key.find('/') + 1);
     if (member.rfind("m_btn", 0) == 0 && !iconButtons.count(member.substr(0, member.find('.'))))
         return true;                                     // the score buttons: test names
@@ -280,6 +294,32 @@ bool sameByDesign(const std::string& key, const std::string& language)
 
 class WindowLanguageTest : public DepthDialogFixture {
 protected:
+    // The History window over a kept sustained write: its kind, figures and
+    // verdicts as the list shows them, and the figures the chart offers.
+    void collectKeptRuns(ShownTexts& shown)
+    {
+        const std::string store =
+            m_scratch.path() + "/history" + std::to_string(++m_histories) + "/results.sqlite3";
+        {
+            ResultStore keeping(store);
+            const Json run = sustainedRunFixture();
+            keeping.keep(*summarizeRun(run, nullptr), kFromWindow, "report", run.dump());
+        }
+        HistoryDialog history(nullptr, HistoryDialogOptions{store});
+        history.setDrive(nullptr);
+        ASSERT_TRUE(pumpUntil([&] { return !history.isReading(); }));
+        auto& runs = *history.findChild<QTreeWidget*>(QStringLiteral("m_listRuns"));
+        ASSERT_EQ(runs.topLevelItemCount(), 1);
+        for (const int column : {2, 6, 7})
+            shown["kept/column" + std::to_string(column)] =
+                unmeasured(runs.topLevelItem(0)->text(column), runs.font());
+        auto& figures = *history.findChild<QComboBox*>(QStringLiteral("m_comboFigure"));
+        for (int i = 0; i < figures.count(); ++i)
+            shown["kept/figure" + std::to_string(i)] =
+                unmeasured(figures.itemText(i), figures.font());
+    }
+    int m_histories = 0;
+
     // Everything the windows show in the language installed now.
     ShownTexts shownNow()
     {
@@ -300,27 +340,30 @@ protected:
                                                  QStyle::SC_ComboBoxEditField, &drives)
                                 .width();
         shown["main/m_comboDrive.closed"] = onOneLine(drives.closedText(), drives, fieldPx - 2);
+        shown["main/m_comboDrive.item"] = unmeasured(drives.itemText(0), drives.font());
+        shown["main/m_comboDrive.other"] =
+            unmeasured(drives.itemText(drives.count() - 1), drives.font());
         {
             const std::unique_ptr<QMenu> menu =
                 m_dialog->createContextMenu();  // gone before the dialog
-            const QList<QAction*> actions = menu->actions();
-            EXPECT_EQ(actions.size(), 8);
-            if (actions.size() == 8) {
-                shown["menu/depth"] = unmeasured(actions[0]->text(), menu->font());
-                shown["menu/sustained"] = unmeasured(actions[1]->text(), menu->font());
-                shown["menu/capacity"] = unmeasured(actions[2]->text(), menu->font());
-                shown["menu/history"] = unmeasured(actions[3]->text(), menu->font());
-                shown["menu/runs"] = unmeasured(actions[4]->text(), menu->font());
-                const QList<QAction*> runs = actions[4]->menu()->actions();
-                for (qsizetype i = 0; i < runs.size(); ++i)
-                    if (!runs[i]->isSeparator())
-                        shown["menu/runs/" + std::to_string(i)] =
-                            unmeasured(runs[i]->text(), menu->font());
-                shown["menu/card"] = unmeasured(actions[5]->text(), menu->font());
-                shown["menu/drive"] = unmeasured(actions[6]->text(), menu->font());
-                shown["menu/about"] = unmeasured(actions[7]->text(), menu->font());
-                actions[3]->trigger();
+            const std::unique_ptr<QMenu> tools = m_dialog->createToolsMenu();
+            for (const auto& [listing, prefix] :
+                 {std::pair{menu.get(), "menu/"}, std::pair{tools.get(), "tools/"}}) {
+                const QList<QAction*> actions = listing->actions();
+                for (qsizetype i = 0; i < actions.size(); ++i) {
+                    if (actions[i]->isSeparator()) continue;
+                    shown[prefix + std::to_string(i)] =
+                        unmeasured(actions[i]->text(), listing->font());
+                    if (!actions[i]->menu()) continue;
+                    const QList<QAction*> choices = actions[i]->menu()->actions();
+                    for (qsizetype c = 0; c < choices.size(); ++c)
+                        if (!choices[c]->isSeparator())
+                            shown[prefix + std::to_string(i) + '/' + std::to_string(c)] =
+                                unmeasured(choices[c]->text(), listing->font());
+                }
             }
+            EXPECT_EQ(menu->actions().size(), 8);
+            if (menu->actions().size() == 8) menu->actions()[3]->trigger();  // History...
         }
         if (auto* history = m_dialog->findChild<HistoryDialog*>()) {
             EXPECT_TRUE(QTest::qWaitForWindowExposed(history));
@@ -329,6 +372,7 @@ protected:
         } else {
             ADD_FAILURE() << "no history window";
         }
+        collectKeptRuns(shown);
 
         DepthDialog& depth = openDepth();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&depth));
@@ -386,6 +430,19 @@ protected:
         outcome.driveRoot = m_scratch.path();
         outcome.failures.push_back(RunFailure{"Read", m_scratch.path(), "Input/output error",
                                               "Read failed", false});
+        // The engine's words for a cache verdict and for want of room, as a run gives them.
+        outcome.failures.push_back(cacheMark("Write",
+                                             {CacheVerdict::NotBypassed,
+                                              "loop device over /var/tmp/a.img without direct "
+                                              "I/O: the page cache under it serves the data"}));
+        outcome.failures.push_back(cacheMark("2K",
+                                             {CacheVerdict::Unverified,
+                                              "FUSE file system (fusefat): it may cache behind "
+                                              "the kernel"}));
+        outcome.failures.push_back(spaceRefusal(
+            "Random Read", m_scratch.path(),
+            "Not enough free space in /media/ann for the 100 MB work file: 16 MB free, 64 MB "
+            "kept free"));
         outcome.leftovers.push_back(Leftover{m_scratch.path() + "/TRUSKEL.00000000", 1, 1024});
         openRunResultBox(m_dialog.get(), outcome);
         auto* box = m_dialog->findChild<QMessageBox*>(QStringLiteral("runFailures"));
@@ -396,6 +453,13 @@ protected:
             for (int i = 0; i < parts.size(); ++i) {
                 const QString part = i == 0 ? parts[i].section(QLatin1Char(':'), 0, 0) : parts[i];
                 shown["result/text" + std::to_string(i)] = unmeasured(part, box->font());
+            }
+            // Each failure line past the tests' names, "Write: cache not bypassed (…)".
+            const QStringList lines = box->informativeText().split(QLatin1Char('\n'));
+            for (int i = 0; i < lines.size(); ++i) {
+                const QString sentence = lines[i].section(QStringLiteral(": "), 1);
+                if (!sentence.isEmpty())
+                    shown["result/line" + std::to_string(i)] = unmeasured(sentence, box->font());
             }
             auto* remove = box->findChild<QPushButton*>(QStringLiteral("removeLeftovers"));
             EXPECT_NE(remove, nullptr);
@@ -470,6 +534,97 @@ TEST_F(WindowLanguageTest, EveryTextIsTranslatedFitsItsControlAndHasGlyphs)
             }
         }
     }
+}
+
+// The words of a chart's picture: each run of three letters or more in its
+// texts, but for the units and the names a drive gives its sensors.
+std::set<QString> chartWords(const std::function<std::optional<QString>(const std::string&)>& save,
+                             const std::string& path)
+{
+    EXPECT_EQ(save(path), std::nullopt);
+    QFile file(QString::fromStdString(path));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString svg = QString::fromUtf8(file.readAll());
+    std::set<QString> words;
+    static const QRegularExpression text(QStringLiteral("<text[^>]*>([^<]*)</text>"));
+    static const QRegularExpression word(QStringLiteral("[A-Za-z]{3,}"));
+    for (QRegularExpressionMatchIterator it = text.globalMatch(svg); it.hasNext();) {
+        const QString shown = it.next().captured(1);
+        for (QRegularExpressionMatchIterator w = word.globalMatch(shown); w.hasNext();)
+            words.insert(w.next().captured(0));
+    }
+    for (const char* same : {"GiB", "nvme", "Composite", "SEQ", "Read"})
+        words.erase(QString::fromLatin1(same));
+    return words;
+}
+
+// The charts' words (axes, legends, findings) in German and Japanese: none
+// of the English ones is left.
+TEST(ChartLanguage, TheChartsWordsAreTranslated)
+{
+    SustainedRunOutcome sustained;
+    for (size_t i = 0; i < 40; ++i) {
+        SustainedSample s;
+        s.endMs = static_cast<int64_t>(i + 1) * 1000;
+        s.bytesWritten = (i + 1) * (100ull << 20);
+        s.mbPerSec = i < 12 ? 1000 : 300;
+        s.celsius[0] = 45 + static_cast<double>(i);
+        sustained.samples.push_back(s);
+        sustained.readSamples.push_back(s);
+    }
+    sustained.sensors.push_back({"nvme0n1 Composite", "", 80, 85});
+    sustained.findings = findWriteCache(sustained.samples, {80});
+    ASSERT_TRUE(sustained.findings.cacheEndInterval);
+    ScratchDir dir;
+    const auto sustainedChart = [&](const std::string& path) {
+        return saveSustainedChart(path, sustained, QSize(800, 400), 1, false);
+    };
+    const std::vector<DepthChartRow> rows{{QStringLiteral("SEQ1M Q8T1 Read"), 3512, 900, false}};
+    const auto depthChart = [&](const std::string& path) {
+        return saveChartFile(path, QSize(640, 320), 1, false, QString(),
+                             [&](QPainter& painter, const QRectF& area, const ChartColours& c) {
+                                 paintDepthChart(painter, area, rows, c);
+                             });
+    };
+    for (const auto& save : std::vector<std::function<std::optional<QString>(const std::string&)>>{
+             sustainedChart, depthChart}) {
+        const std::set<QString> english = chartWords(save, dir.path() + "/en.svg");
+        ASSERT_FALSE(english.empty());
+        for (const char* language : {"de", "ja"}) {
+            SCOPED_TRACE(language);
+            UiTranslation translation;
+            translation.install({QString::fromLatin1(language)});
+            for (const QString& word :
+                 chartWords(save, dir.path() + "/" + std::string(language) + ".svg"))
+                EXPECT_EQ(english.count(word), 0u) << word.toStdString() << " not translated";
+        }
+    }
+}
+
+// The engine's wordings in the window's language, the paths, names and
+// figures in them as they were, a reason inside a reason translated too; a
+// wording the window does not know stays as it is.
+TEST(VerdictLanguage, ReasonsAndMessagesAreTranslatedAroundTheirPaths)
+{
+    UiTranslation translation;
+    translation.install({QStringLiteral("de")});
+    EXPECT_EQ(reasonText("loop device over /var/a b.img without direct I/O: the page cache under "
+                         "it serves the data"),
+              QString::fromUtf8("Loop-Gerät über /var/a b.img ohne Direct I/O: der Seitencache "
+                                "darunter liefert die Daten"));
+    EXPECT_EQ(reasonText("loop device over /a.img on ext4: loop device over /b.img on tmpfs: the "
+                         "data is in memory"),
+              QString::fromUtf8("Loop-Gerät über /a.img auf ext4: Loop-Gerät über /b.img auf "
+                                "tmpfs: die Daten liegen im Speicher"));
+    EXPECT_EQ(messageText(QStringLiteral("cache unverified (FUSE file system (ntfs-3g): it may "
+                                         "cache behind the kernel)")),
+              QString::fromUtf8("Cache nicht überprüft (FUSE-Dateisystem (ntfs-3g): es kann "
+                                "hinter dem Kernel zwischenspeichern)"));
+    EXPECT_EQ(messageText(QStringLiteral("Cannot create the work directory in /media/x: "
+                                         "Read-only file system")),
+              QString::fromUtf8("Das Arbeitsverzeichnis kann nicht in /media/x angelegt werden: "
+                                "Read-only file system"));
+    EXPECT_EQ(reasonText("a reason of \n tomorrow"), QStringLiteral("a reason of \\012 tomorrow"));
 }
 
 // Translated captions may widen the icon buttons and the right-hand column;

@@ -86,6 +86,31 @@ TEST_F(WindowHistoryTest, AQueueDepthRunIsKeptWithItsTable)
     EXPECT_EQ(nlohmann::ordered_json::parse(runs[0].json).at("seconds"), 1);
 }
 
+// Stop during the first test: the run is kept with what it measured, marked
+// stopped, and the history window lists it so.
+TEST_F(WindowHistoryTest, AStoppedRunIsKeptMarkedStopped)
+{
+    m_depthOptions.engineFactory = &m_held;
+    DepthDialog& depth = openDepth();
+    inDepth<QComboBox>("m_comboSize").setCurrentIndex(0);
+    QTest::mouseClick(&depth.scoreButton(kScoreDepthAll), Qt::LeftButton);
+    ASSERT_TRUE(pumpUntil([this] { return m_held.holding(); }));
+    QTest::mouseClick(&inDepth("m_btnStop"), Qt::LeftButton);
+    ASSERT_TRUE(waitForDepthIdle(depth));
+
+    ResultStore store(storePath());
+    const std::vector<KeptRun> runs = store.runs();
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_TRUE(runs[0].summary.stopped);
+    EXPECT_TRUE(nlohmann::ordered_json::parse(runs[0].json).at("cancelled").get<bool>());
+
+    HistoryDialog history(nullptr, m_depthOptions.sustained.history);
+    history.setDrive(nullptr);
+    ASSERT_TRUE(pumpUntil([&] { return !history.isReading(); }));
+    EXPECT_TRUE(history.shownText().contains(QStringLiteral("(stopped)")))
+        << history.shownText().toStdString();
+}
+
 TEST_F(WindowHistoryTest, AHistoryThatCannotKeepTheRunIsNamedInItsBox)
 {
     std::ofstream(m_home.path() + "/velmora") << "a file where the folder should be";
