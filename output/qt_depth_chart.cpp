@@ -15,7 +15,6 @@ namespace velmora {
 
 namespace {
 
-constexpr qreal kTextPx = kChartTextPx;
 constexpr qreal kTopPx = 22;
 constexpr qreal kBottomPx = 22;
 constexpr qreal kGapPx = 16;  // between the two panels

@@ -46,7 +46,7 @@ QTextBrowser* makeHelpWindow(QWidget* owner)
 
 QString helpDirectory()
 {
-    const QString installed = QStringLiteral(VELMORA_HELP_DIR);
+    QString installed = QStringLiteral(VELMORA_HELP_DIR);
     if (QFileInfo::exists(installed + QStringLiteral("/README.md"))) return installed;
     return QStringLiteral(VELMORA_SOURCE_DIR);
 }
