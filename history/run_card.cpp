@@ -15,6 +15,7 @@
 #include "history/run_summary.h"
 #include "kinds/kind_registry.h"
 #include "output/drive_text.h"
+#include "output/figure_text.h"
 #include "output/json/health_json.h"
 #include "output/version.h"
 
@@ -59,6 +60,17 @@ void collectLinks(const Json& storage, std::vector<std::string>& links)
 // The figures' columns beside the test's and the verdict's that a card's width holds.
 constexpr size_t kMostFigureColumns = 5;
 
+// A count of whole things (sectors, bytes) as a whole number with its
+// thousands marked, every other figure as the comparisons show it.
+std::string cardFigureText(const RunFigure& figure)
+{
+    if (figure.unit != "sectors" && figure.unit != "bytes") return figureText(figure.value);
+    std::string text = std::to_string(std::llround(figure.value));
+    const size_t digitsFrom = text.front() == '-' ? 1 : 0;
+    for (size_t at = text.size(); at > digitsFrom + 3; at -= 3) text.insert(at - 3, 1, ',');
+    return text;
+}
+
 // A column per figure, a row per test, the cache verdict last.
 void figureTable(const RunSummary& run, ResultCard& card)
 {
@@ -76,7 +88,7 @@ void figureTable(const RunSummary& run, ResultCard& card)
         card.headings = {"Figure", withControlsEscaped(run.figures.front().caption)};
         for (const RunFigure& f : run.figures)
             card.rows.push_back({withControlsEscaped(f.label.empty() ? f.unit : f.label),
-                                 figureText(f.value)});
+                                 cardFigureText(f)});
         card.rows.push_back({"Cache", withControlsEscaped(run.figures.front().verdict)});
         return;
     }
@@ -92,7 +104,7 @@ void figureTable(const RunSummary& run, ResultCard& card)
                 1 + static_cast<size_t>(std::find(labels.begin(), labels.end(), label) -
                                         labels.begin());
             row[0] = withControlsEscaped(f.caption.empty() ? f.test : f.caption);
-            row[column] = figureText(f.value);
+            row[column] = cardFigureText(f);
             row.back() = withControlsEscaped(f.verdict);
         }
         card.rows.push_back(std::move(row));
@@ -144,6 +156,14 @@ std::optional<ResultCard> resultCardOf(const Json& run, const RunKind*& kind, st
                                          [](const CardFact& f) { return f.label == "conditions"; });
     card.facts.insert(conditions,
                       {"cache verdicts", withControlsEscaped(cacheVerdictsText(*summary))});
+    // A kind that judges the drive (the capacity check) says so in words first.
+    if (const auto verdict = run.find("verdictText");
+        verdict != run.end() && verdict->is_string() && !verdict->get<std::string>().empty()) {
+        const auto word = run.find("verdict");
+        const bool sound = word != run.end() && word->is_string() && *word == "genuine";
+        card.facts.insert(card.facts.begin(),
+                          {"verdict", withControlsEscaped(verdict->get<std::string>()), !sound});
+    }
     return card;
 }
 

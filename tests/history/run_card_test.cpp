@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 
 #include "output/drive_text.h"
 #include "output/json/health_json.h"
@@ -125,6 +126,33 @@ TEST(RunCard, FiguresDrivesStorageLinkVerdictsAndConditions)
     ASSERT_NE(warnings, card->facts.end());
     EXPECT_NE(warnings->text.find("Spare below threshold"), std::string::npos) << warnings->text;
     EXPECT_NE(warnings->text.find("Media errors: 12"), std::string::npos) << warnings->text;
+}
+
+// The capacity check's card: its verdict in words first, a warning unless
+// genuine, and its counts as whole numbers.
+TEST(RunCard, TheCapacityChecksVerdictAndCounts)
+{
+    for (const bool genuine : {true, false}) {
+        Json run = test::verifyRunFixture();
+        if (!genuine) {
+            run["verdict"] = "fake";
+            run["verdictText"] = "Fake: only 268.4 MB are real";
+        }
+        const RunKind* kind = nullptr;
+        std::string error;
+        const std::optional<ResultCard> card = resultCardOf(run, kind, error);
+        ASSERT_TRUE(card) << error;
+        ASSERT_FALSE(card->facts.empty());
+        EXPECT_EQ(card->facts.front().label, "verdict");
+        EXPECT_EQ(card->facts.front().text, run.at("verdictText").get<std::string>());
+        EXPECT_EQ(card->facts.front().warning, !genuine);
+        std::map<std::string, std::string> shown;
+        for (const std::vector<std::string>& row : card->rows) shown[row.front()] = row.back();
+        EXPECT_EQ(shown["sectors ok"], "2,097,152");
+        EXPECT_EQ(shown["sectors changed"], "0");
+        EXPECT_EQ(shown["usable bytes"], "1,073,741,824");
+        EXPECT_EQ(shown["MB/s write"], "4178");
+    }
 }
 
 TEST(RunCard, JsonOfTheWrongShapeGivesWhatItHasAndNoRunNone)

@@ -73,4 +73,26 @@ inline Json sustainedRunFixture()
     return run;
 }
 
+// A capacity check's run as the runner writes it, its samples, map and drives
+// left out.
+inline Json verifyRunFixture()
+{
+    Json run = Json::parse(R"({"format": 3, "profile": "verify", "drive": "/media/ann",
+        "startedAt": "2026-12-17T13:00:00Z", "mode": "check", "targetBytes": 1073741824,
+        "percentFree": null, "fileBytes": 1073741824, "intervalMs": 1000, "tested": true,
+        "cancelled": false, "verdict": "genuine",
+        "verdictText": "Genuine: 1.1 GB written and read back intact", "usableBytes": 1073741824,
+        "firstBadByte": null, "writtenBytes": 1073741824, "readBytes": 1073741824,
+        "readBackComplete": true, "filledEarly": false, "okSectors": 2097152, "changedSectors": 0,
+        "corruptedSectors": 0, "overwrittenSectors": 0, "staleSectors": 0, "unreadableSectors": 0,
+        "writeMbPerSec": 4177.984, "writeSlowestPercentMbPerSec": 4185.524,
+        "writeCacheBytes": null, "readMbPerSec": 9177.281, "readSlowestPercentMbPerSec": 9213.947,
+        "cacheBypassed": true, "cache": {"verdict": "bypassed", "reason": "proven"},
+        "writeCache": {"verdict": "bypassed", "reason": "proven"},
+        "readCache": {"verdict": "bypassed", "reason": "proven"}, "driveCache": "not-ruled-out",
+        "markLost": false, "failures": [], "leftovers": []})");
+    run["storage"] = storageFixture();
+    return run;
+}
+
 }  // namespace velmora::test
