@@ -16,7 +16,7 @@
 
 #include <cstdio>
 
-#include "res/fonts.h"
+#include "tests/ui/screenshot_look.h"
 #include "ui/capacity_dialog.h"
 #include "ui/ui_translation.h"
 
@@ -32,16 +32,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     UiTranslation translation;
     if (argc == 6) translation.install({QString::fromLocal8Bit(argv[5])});
-    QApplication::setFont(gothicUiFont(9));
-    if (QByteArray(argv[3]) == "dark") {
-        QApplication::setStyle(QStringLiteral("Fusion"));
-        QPalette palette(QColor(53, 53, 53));
-        for (QPalette::ColorRole role :
-             {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-            palette.setColor(role, QColor(240, 240, 240));
-        palette.setColor(QPalette::Base, QColor(35, 35, 35));
-        QApplication::setPalette(palette);
-    }
+    test::applyScreenshotLook(argv[3]);
     DriveItem drive;
     drive.rootPath = drive.mountPoint = argv[1];
     drive.kind = "Removable Disk";

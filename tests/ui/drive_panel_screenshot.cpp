@@ -10,13 +10,12 @@
 #include <nlohmann/json.hpp>
 
 #include <QApplication>
-#include <QPalette>
 
 #include <cstdio>
 
 #include "cli/health/system_drive_health.h"
 #include "history/run_card.h"
-#include "res/fonts.h"
+#include "tests/ui/screenshot_look.h"
 #include "ui/drive_panel.h"
 
 using namespace velmora;
@@ -28,16 +27,7 @@ int main(int argc, char** argv)
         return 2;
     }
     QApplication app(argc, argv);
-    QApplication::setFont(gothicUiFont(9));
-    if (QByteArray(argv[3]) == "dark") {
-        QApplication::setStyle(QStringLiteral("Fusion"));
-        QPalette palette(QColor(53, 53, 53));
-        for (QPalette::ColorRole role :
-             {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-            palette.setColor(role, QColor(240, 240, 240));
-        palette.setColor(QPalette::Base, QColor(35, 35, 35));
-        QApplication::setPalette(palette);
-    }
+    test::applyScreenshotLook(argv[3]);
     SystemDriveHealth health;
     const Json facts = driveFactsNow(argv[1], nullptr, &health);
     DrivePanel panel(nullptr, QString::fromLocal8Bit(argv[1]), driveFactsOf(facts));

@@ -14,7 +14,7 @@
 
 #include <cstdio>
 
-#include "res/fonts.h"
+#include "tests/ui/screenshot_look.h"
 #include "ui/sustained_dialog.h"
 
 using namespace velmora;
@@ -26,16 +26,7 @@ int main(int argc, char** argv)
         return 2;
     }
     QApplication app(argc, argv);
-    QApplication::setFont(gothicUiFont(9));
-    if (QByteArray(argv[3]) == "dark") {
-        QApplication::setStyle(QStringLiteral("Fusion"));
-        QPalette palette(QColor(53, 53, 53));
-        for (QPalette::ColorRole role :
-             {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-            palette.setColor(role, QColor(240, 240, 240));
-        palette.setColor(QPalette::Base, QColor(35, 35, 35));
-        QApplication::setPalette(palette);
-    }
+    test::applyScreenshotLook(argv[3]);
     DriveItem drive;
     drive.rootPath = drive.mountPoint = argv[1];
     drive.kind = "Hard Disk";
